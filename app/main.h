@@ -1,0 +1,36 @@
+// The logic's entry point and its root view.
+#pragma once
+
+#include "presentation/framework/app_scope.h"
+
+#include <QCoro/QCoroTask>
+
+class Navigator;
+class UserPreferencesRepositoryImpl;
+
+// The root view: the navigator with the named routes, starting at "loading", and the
+// application-wide objects above every page.
+class MyApp : public AppScope {
+  Q_OBJECT
+ public:
+  explicit MyApp(QWidget* parent = nullptr);
+  ~MyApp() override;
+
+  Navigator* navigator() const { return navigator_; }
+  static inline const QString kTitle = QStringLiteral("Restaurante Zorp Raduvere");
+
+ protected:
+  void resizeEvent(QResizeEvent*) override;
+
+ private:
+  void initState();
+  void listenNotifications();
+  void build();
+
+  Navigator* navigator_;
+  UserPreferencesRepositoryImpl& preferences_;
+};
+
+// Prepares the process-wide services in order, then shows the root view in `host` (the
+// engine's view when null). Answers the root view, or null when a step failed.
+QCoro::Task<MyApp*> appMain(QWidget* host = nullptr);

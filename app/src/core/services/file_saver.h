@@ -1,0 +1,25 @@
+// Writes a generated file into the application-support folder and opens it with the program
+// the system associates with it.
+#pragma once
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <stdexcept>
+
+class FileSaveError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The application-support folder (tests may point it elsewhere).
+QString applicationSupportFolder();
+void setApplicationSupportFolderForTesting(const QString& folder);
+
+// The path a wanted name is saved under: the eight characters / : * ? " < > | become "_",
+// a backslash separates folders. Throws FileSaveError for a name that would leave the folder.
+QString savedFilePath(const QString& fileName);
+
+// Throws FileSaveError when the file cannot be written or opened.
+QCoro::Task<> saveAndLaunchFile(QByteArray content, QString fileName);

@@ -1,0 +1,217 @@
+#include "data/preferences/user_preferences_repository_impl.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace {
+const QString kRestaurantId = QStringLiteral("restaurantId");
+const QString kUserId = QStringLiteral("userId");
+const QString kCiudadId = QStringLiteral("ciudadId");
+const QString kSubrole = QStringLiteral("subrole");
+const QString kRestaurantName = QStringLiteral("restaurantName");
+const QString kRestaurantPhone = QStringLiteral("restaurantPhone");
+const QString kRestaurantEmail = QStringLiteral("restaurantEmail");
+const QString kCity = QStringLiteral("city");
+const QString kCallCenter = QStringLiteral("callcenter");
+const QString kProfileImg = QStringLiteral("restaurantProfileImg");
+const QString kCoverImg = QStringLiteral("restaurantCoverImg");
+const QString kLatitud = QStringLiteral("latitud");
+const QString kLongitud = QStringLiteral("longitud");
+const QString kEstatus = QStringLiteral("estatusrestaurante");
+const QString kCapturaEmpaque = QStringLiteral("capturaempaque");
+const QString kHasAgreements = QStringLiteral("hasAgreements");
+const QString kPagosOnline = QStringLiteral("ciudadPermitePagosOnline");
+const QString kGpsAllowed = QStringLiteral("GPSAllowed");
+const QString kOnborded = QStringLiteral("onborded");
+const QString kMenuActivo = QStringLiteral("menuActivo");
+const QString kTokenFB = QStringLiteral("tokenFB");
+const QString kDefaultAddress = QStringLiteral("defaultAddress");
+const QString kOrderReady = QStringLiteral("order_ready_");
+const QString kLastNotificationId = QStringLiteral("lastNotificationId");
+const QString kLastCountHoliday = QStringLiteral("lastCountHoliday");
+const QString kLastShownHoliday = QStringLiteral("lastShownHoliday");
+const QString kLastShownMenuAndTiming = QStringLiteral("lastShownMenuAndTiming");
+const QString kLastTimingDisabled = QStringLiteral("lastTimingDisabled");
+
+QString defaultPath() {
+  const QString fromEnv = qEnvironmentVariable("RESTAURANT_PREFS_FILE");
+  if (!fromEnv.isEmpty()) return fromEnv;
+  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/preferences.ini");
+}
+}  // namespace
+
+UserPreferencesRepositoryImpl& UserPreferencesRepositoryImpl::instance() {
+  static UserPreferencesRepositoryImpl store;
+  return store;
+}
+
+QCoro::Task<> UserPreferencesRepositoryImpl::initPrefs(QString path) {
+  if (path.isEmpty()) path = defaultPath();
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  if (settings_) settings_->sync();
+  settings_ = std::make_unique<QSettings>(path, QSettings::IniFormat);
+  // Keys are stored as they are named; INI groups would otherwise eat a "/" in a key.
+  co_return;
+}
+
+QString UserPreferencesRepositoryImpl::filePath() const { return settings_ ? settings_->fileName() : QString(); }
+
+QSettings& UserPreferencesRepositoryImpl::store() const {
+  if (!settings_) throw std::logic_error("the preferences store is used before initPrefs");
+  return *settings_;
+}
+
+QVariant UserPreferencesRepositoryImpl::read(const QString& key) const { return store().value(key); }
+
+void UserPreferencesRepositoryImpl::write(const QString& key, const QVariant& value) {
+  store().setValue(key, value);
+  scheduleSync();
+}
+
+void UserPreferencesRepositoryImpl::remove(const QString& key) {
+  store().remove(key);
+  scheduleSync();
+}
+
+void UserPreferencesRepositoryImpl::scheduleSync() {
+  // The disk write happens on a later turn; the value is already visible to every getter.
+  if (syncScheduled_ || !QCoreApplication::instance()) return;
+  syncScheduled_ = true;
+  QTimer::singleShot(0, QCoreApplication::instance(), [this] {
+    syncScheduled_ = false;
+    if (settings_) settings_->sync();
+  });
+}
+
+qint64 UserPreferencesRepositoryImpl::readInt(const QString& key, qint64 absent) const {
+  const QVariant v = read(key);
+  return v.isValid() ? v.toLongLong() : absent;
+}
+
+bool UserPreferencesRepositoryImpl::readBool(const QString& key) const {
+  const QVariant v = read(key);
+  return v.isValid() && v.toBool();
+}
+
+QString UserPreferencesRepositoryImpl::readText(const QString& key, const QString& absent) const {
+  const QVariant v = read(key);
+  return v.isValid() ? v.toString() : absent;
+}
+
+#define PREF_INT(Getter, Setter, key, absent)                                                         \
+  qint64 UserPreferencesRepositoryImpl::Getter() const { return readInt(key, absent); }             \
+  QCoro::Task<> UserPreferencesRepositoryImpl::Setter(qint64 value) {                              \
+    write(key, value);                                                                              \
+    co_return;                                                                                      \
+  }
+#define PREF_TEXT(Getter, Setter, key, absent)                                                        \
+  QString UserPreferencesRepositoryImpl::Getter() const { return readText(key, absent); }           \
+  QCoro::Task<> UserPreferencesRepositoryImpl::Setter(QString value) {                             \
+    write(key, value);                                                                              \
+    co_return;                                                                                      \
+  }
+#define PREF_BOOL(Getter, Setter, key)                                                                \
+  bool UserPreferencesRepositoryImpl::Getter() const { return readBool(key); }                       \
+  QCoro::Task<> UserPreferencesRepositoryImpl::Setter(bool value) {                                \
+    write(key, value);                                                                              \
+    co_return;                                                                                      \
+  }
+
+PREF_INT(getRestaurantId, setRestaurantId, kRestaurantId, 0)
+PREF_INT(getUserId, setUserId, kUserId, 0)
+PREF_INT(getCiudadId, setCiudadId, kCiudadId, 0)
+PREF_TEXT(getSubrole, setSubrole, kSubrole, QString())
+PREF_TEXT(getRestaurantName, setRestaurantName, kRestaurantName, QString())
+PREF_TEXT(getRestaurantPhone, setRestaurantPhone, kRestaurantPhone, QString())
+PREF_TEXT(getRestaurantEmail, setRestaurantEmail, kRestaurantEmail, QString())
+PREF_TEXT(getCityName, setCityName, kCity, QString())
+PREF_TEXT(getCallCenter, setCallCenter, kCallCenter, QString())
+PREF_TEXT(getRestaurantProfileImg, setRestaurantProfileImg, kProfileImg, QString())
+PREF_TEXT(getRestaurantCoverImg, setRestaurantCoverImg, kCoverImg, QString())
+PREF_TEXT(getLatitud, setLatitud, kLatitud, QStringLiteral("0"))
+PREF_TEXT(getLongitud, setLongitud, kLongitud, QStringLiteral("0"))
+PREF_BOOL(getEstatusRestaurante, setEstatusRestaurante, kEstatus)
+PREF_BOOL(getCapturaEmpaque, setCapturaEmpaque, kCapturaEmpaque)
+PREF_BOOL(getHasAgreements, setHasAgreements, kHasAgreements)
+PREF_BOOL(getCiudadPermitePagosOnline, setCiudadPermitePagosOnline, kPagosOnline)
+PREF_BOOL(getGPSAllowed, setGPSAllowed, kGpsAllowed)
+PREF_INT(getMenuActivo, setMenuActivo, kMenuActivo, 1)
+PREF_INT(getLastNotificationId, setLastNotificationId, kLastNotificationId, 0)
+PREF_INT(getLastCountHoliday, setLastCountHoliday, kLastCountHoliday, 0)
+PREF_INT(getLastShownHoliday, setLastShownHoliday, kLastShownHoliday, 0)
+PREF_INT(getLastShownMenuAndTiming, setLastShownMenuAndTiming, kLastShownMenuAndTiming, 0)
+
+#undef PREF_INT
+#undef PREF_TEXT
+#undef PREF_BOOL
+
+bool UserPreferencesRepositoryImpl::getOnborded() const { return readBool(kOnborded); }
+QCoro::Task<> UserPreferencesRepositoryImpl::setOnBorded() {
+  write(kOnborded, true);
+  co_return;
+}
+
+QString UserPreferencesRepositoryImpl::getTokenFB() const { return readText(kTokenFB); }
+QCoro::Task<> UserPreferencesRepositoryImpl::setTokenFB() {
+  write(kTokenFB, QString());
+  co_return;
+}
+
+QCoro::Task<> UserPreferencesRepositoryImpl::setDefaultAddress(qint64 value) {
+  write(kDefaultAddress, value);
+  co_return;
+}
+
+bool UserPreferencesRepositoryImpl::getIsOrderReady(const QString& orderId) const {
+  return readBool(kOrderReady + orderId);
+}
+QCoro::Task<> UserPreferencesRepositoryImpl::setIsOrderReady(const QString& orderId) {
+  write(kOrderReady + orderId, true);
+  co_return;
+}
+
+QCoro::Task<> UserPreferencesRepositoryImpl::resetLastCountHoliday() {
+  remove(kLastCountHoliday);
+  co_return;
+}
+
+std::optional<qint64> UserPreferencesRepositoryImpl::getLastTimingDisabled() const {
+  return getRawInt(kLastTimingDisabled);
+}
+QCoro::Task<> UserPreferencesRepositoryImpl::setLastTimingDisabled(qint64 value) {
+  write(kLastTimingDisabled, value);
+  co_return;
+}
+QCoro::Task<> UserPreferencesRepositoryImpl::resetLastTimingDisabled() {
+  remove(kLastTimingDisabled);
+  co_return;
+}
+
+void UserPreferencesRepositoryImpl::clearPreferences() {
+  write(kRestaurantId, qint64{0});
+  write(kProfileImg, QString());
+  write(kCoverImg, QString());
+  write(kRestaurantName, QString());
+  write(kRestaurantEmail, QString());
+  write(kRestaurantPhone, QString());
+  write(kEstatus, false);
+  write(kSubrole, QString());
+}
+
+std::optional<qint64> UserPreferencesRepositoryImpl::getRawInt(const QString& key) const {
+  const QVariant v = read(key);
+  if (!v.isValid()) return std::nullopt;
+  return v.toLongLong();
+}
+
+void UserPreferencesRepositoryImpl::setRawInt(const QString& key, qint64 value) { write(key, value); }
+
+void UserPreferencesRepositoryImpl::removeRaw(const QString& key) { remove(key); }
+
+qint64 UserPreferencesRepositoryImpl::nowMillis() { return QDateTime::currentMSecsSinceEpoch(); }

@@ -1,0 +1,345 @@
+#include "presentation/framework/navigator.h"
+
+#include "core/debug_print.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+const char kRouteProperty[] = "navigatorRoute";
+Navigator* rootNavigator = nullptr;
+
+// The barrier under a dialog route, holding the dialog's content.
+class BarrierOverlay : public QWidget {
+ public:
+  BarrierOverlay(Route::Kind kind, QWidget* content, double heightFactor, std::function<void()> onBarrierTap)
+      : kind_(kind), content_(content), heightFactor_(heightFactor), onBarrierTap_(std::move(onBarrierTap)) {
+    content->setParent(this);
+    content->show();
+  }
+
+  void placeContent() {
+    if (!content_) return;
+    const QSize avail = size();
+    if (kind_ == Route::Kind::BottomSheet) {
+      int h = heightFactor_ > 0 ? int(avail.height() * heightFactor_) : content_->sizeHint().height();
+      h = std::clamp(h, 0, avail.height());
+      content_->setGeometry(0, avail.height() - h, avail.width(), h);
+    } else {
+      QSize hint = content_->sizeHint().expandedTo(content_->minimumSizeHint());
+      const int maxW = std::max(0, avail.width() - 80);
+      const int maxH = std::max(0, avail.height() - 48);
+      int w = std::min(std::max(hint.width(), 280), maxW);
+      int h = content_->hasHeightForWidth() ? content_->heightForWidth(w) : hint.height();
+      h = std::min(h, maxH);
+      content_->setGeometry((avail.width() - w) / 2, (avail.height() - h) / 2, w, h);
+    }
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0, 0, 0, 138)); }
+  void resizeEvent(QResizeEvent*) override { placeContent(); }
+  void mousePressEvent(QMouseEvent* e) override {
+    if (content_ && !content_->geometry().contains(e->position().toPoint()) && onBarrierTap_) onBarrierTap_();
+  }
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::LayoutRequest) placeContent();
+    return QWidget::event(e);
+  }
+  void childEvent(QChildEvent* e) override { QWidget::childEvent(e); }
+
+ private:
+  Route::Kind kind_;
+  QPointer<QWidget> content_;
+  double heightFactor_;
+  std::function<void()> onBarrierTap_;
+};
+
+}  // namespace
+
+void RouteResult::State::complete(const QVariant& v) {
+  if (value) return;
+  value = v;
+  auto pending = std::move(waiters);
+  waiters.clear();
+  for (auto& w : pending) w(v);
+}
+
+RouteResult RouteResult::completed(const QVariant& v) {
+  RouteResult r;
+  r.state_->complete(v);
+  return r;
+}
+
+void RouteResult::then(QObject* context, std::function<void(const QVariant&)> fn) const {
+  QPointer<QObject> guard(context);
+  auto call = [guard, hasContext = context != nullptr, fn = std::move(fn)](const QVariant& v) {
+    if (hasContext && !guard) return;
+    fn(v);
+  };
+  if (state_->value)
+    call(*state_->value);
+  else
+    state_->waiters.push_back(std::move(call));
+}
+
+Route::Route(Navigator* navigator, Kind kind, QString name, QVariant argument, QWidget* content, bool dismissible)
+    : QObject(navigator), navigator_(navigator), kind_(kind), name_(std::move(name)),
+      argument_(std::move(argument)), content_(content), dismissible_(dismissible) {}
+
+bool Route::isActive() const { return active_; }
+
+bool Route::isCurrent() const { return active_ && navigator_->top() == this; }
+
+bool Route::isCoveredByPage() const {
+  if (!active_) return false;
+  const auto& routes = navigator_->routes_;
+  auto it = std::find(routes.begin(), routes.end(), this);
+  return std::any_of(it + 1, routes.end(), [](Route* r) { return r->kind() == Kind::Page; });
+}
+
+Route* Route::of(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    const QVariant v = w->property(kRouteProperty);
+    if (v.isValid()) return static_cast<Route*>(v.value<QObject*>());
+  }
+  return nullptr;
+}
+
+Navigator::Navigator(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  if (!rootNavigator) rootNavigator = this;
+}
+
+Navigator::~Navigator() {
+  if (rootNavigator == this) rootNavigator = nullptr;
+  // Pending results never complete once the navigator is gone: their waiters may belong to
+  // pages that are being destroyed with it.
+  for (Route* r : routes_) r->active_ = false;
+}
+
+Navigator* Navigator::root() { return rootNavigator; }
+
+Navigator* Navigator::of(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget())
+    if (auto* nav = qobject_cast<Navigator*>(const_cast<QWidget*>(w))) return nav;
+  return rootNavigator;
+}
+
+QWidget* Navigator::buildNamed(const QString& name, const QVariant& argument) const {
+  for (const auto& [routeName, builder] : table_)
+    if (routeName == name) return builder(argument);
+  return nullptr;
+}
+
+QStringList Navigator::routeNames() const {
+  QStringList names;
+  for (Route* r : routes_) names << r->name();
+  return names;
+}
+
+Route* Navigator::addRoute(Route::Kind kind, QWidget* content, const QString& name, const QVariant& argument,
+                           bool dismissible, double heightFactor) {
+  auto* route = new Route(this, kind, name, argument, content, dismissible);
+  content->setProperty(kRouteProperty, QVariant::fromValue<QObject*>(route));
+  if (kind == Route::Kind::Page) {
+    content->setParent(this);
+    route->frame_ = content;
+  } else {
+    QPointer<Route> guard(route);
+    auto* overlay = new BarrierOverlay(kind, content, heightFactor, [this, guard] {
+      if (guard && guard->dismissible()) removeRoute(guard);
+    });
+    overlay->setParent(this);
+    route->frame_ = overlay;
+  }
+  route->active_ = true;
+  routes_.push_back(route);
+  relayout();
+  return route;
+}
+
+RouteResult Navigator::push(QWidget* page, const QString& name, const QVariant& argument) {
+  if (!page) return RouteResult::completed();
+  Route* r = addRoute(Route::Kind::Page, page, name, argument, true);
+  return RouteResult(r->result_);
+}
+
+RouteResult Navigator::pushNamed(const QString& name, const QVariant& argument) {
+  QWidget* page = buildNamed(name, argument);
+  if (!page) {
+    debugPrint(QStringLiteral("Ruta no encontrada: ") + name);
+    return RouteResult::completed();
+  }
+  return push(page, name, argument);
+}
+
+RouteResult Navigator::pushReplacement(QWidget* page, const QString& name, const QVariant& argument,
+                                       const QVariant& result) {
+  if (!page) return RouteResult::completed();
+  Route* old = top();
+  RouteResult r = push(page, name, argument);
+  if (old) removeRoute(old, result);
+  return r;
+}
+
+RouteResult Navigator::pushReplacementNamed(const QString& name, const QVariant& argument, const QVariant& result) {
+  QWidget* page = buildNamed(name, argument);
+  if (!page) {
+    debugPrint(QStringLiteral("Ruta no encontrada: ") + name);
+    return RouteResult::completed();
+  }
+  return pushReplacement(page, name, argument, result);
+}
+
+RouteResult Navigator::pushAndRemoveUntil(QWidget* page, const QString& name, const std::function<bool(Route*)>& keep,
+                                          const QVariant& argument) {
+  if (!page) return RouteResult::completed();
+  std::vector<Route*> below = routes_;
+  RouteResult r = push(page, name, argument);
+  for (auto it = below.rbegin(); it != below.rend(); ++it) {
+    if (keep && keep(*it)) break;
+    removeRoute(*it);
+  }
+  return r;
+}
+
+RouteResult Navigator::pushNamedAndRemoveUntil(const QString& name, const std::function<bool(Route*)>& keep,
+                                               const QVariant& argument) {
+  QWidget* page = buildNamed(name, argument);
+  if (!page) {
+    debugPrint(QStringLiteral("Ruta no encontrada: ") + name);
+    return RouteResult::completed();
+  }
+  return pushAndRemoveUntil(page, name, keep, argument);
+}
+
+RouteResult Navigator::showDialog(QWidget* dialog, bool dismissible, const QString& name) {
+  if (!dialog) return RouteResult::completed();
+  Route* r = addRoute(Route::Kind::Dialog, dialog, name, {}, dismissible);
+  return RouteResult(r->result_);
+}
+
+RouteResult Navigator::showBottomSheet(QWidget* sheet, bool dismissible, double heightFactor, const QString& name) {
+  if (!sheet) return RouteResult::completed();
+  Route* r = addRoute(Route::Kind::BottomSheet, sheet, name, {}, dismissible, heightFactor);
+  return RouteResult(r->result_);
+}
+
+bool Navigator::pop(const QVariant& result) {
+  if (!canPop()) return false;
+  removeRoute(top(), result);
+  return true;
+}
+
+bool Navigator::maybePop() {
+  Route* t = top();
+  if (!t) return false;
+  if (t->kind() != Route::Kind::Page && !t->dismissible()) return false;
+  return pop();
+}
+
+void Navigator::removeRoute(Route* route, const QVariant& result) {
+  auto it = std::find(routes_.begin(), routes_.end(), route);
+  if (it == routes_.end()) return;
+  routes_.erase(it);
+  finish(route, result);
+  relayout();
+}
+
+void Navigator::finish(Route* route, const QVariant& result) {
+  route->active_ = false;
+  if (route->frame_) {
+    route->frame_->hide();
+    route->frame_->deleteLater();
+  }
+  auto state = route->result_;
+  emit route->stateChanged();
+  route->deleteLater();
+  // The popper's caller sees the result on a later turn, after the pop has finished.
+  QTimer::singleShot(0, this, [state, result] { state->complete(result); });
+}
+
+void Navigator::relayout() {
+  // Everything from the topmost page upwards is shown; pages below it are hidden.
+  int firstShown = 0;
+  for (int i = int(routes_.size()) - 1; i >= 0; --i)
+    if (routes_[i]->kind() == Route::Kind::Page) {
+      firstShown = i;
+      break;
+    }
+  for (int i = 0; i < int(routes_.size()); ++i) {
+    QWidget* frame = routes_[i]->frame_;
+    if (!frame) continue;
+    frame->setGeometry(rect());
+    if (i >= firstShown) {
+      frame->show();
+      frame->raise();
+    } else {
+      frame->hide();
+    }
+  }
+  if (Route* t = top()) {
+    if (t->content_) {
+      QWidget* focusTarget = t->content_->focusProxy() ? t->content_->focusProxy() : t->content_.data();
+      if (!focusTarget->hasFocus() && !t->content_->isAncestorOf(QApplication::focusWidget()))
+        focusTarget->setFocus(Qt::OtherFocusReason);
+    }
+  }
+  for (Route* r : routes_) {
+    const bool current = r->isCurrent();
+    const bool covered = r->isCoveredByPage();
+    if (current != r->lastCurrent_ || covered != r->lastCovered_) {
+      r->lastCurrent_ = current;
+      r->lastCovered_ = covered;
+      emit r->stateChanged();
+    }
+  }
+  update();
+  emit changed();
+}
+
+void Navigator::resizeEvent(QResizeEvent*) {
+  for (Route* r : routes_)
+    if (r->frame_) r->frame_->setGeometry(rect());
+}
+
+void Navigator::paintEvent(QPaintEvent*) {
+  QPainter(this).fillRect(rect(), Qt::white);
+  if (!postFrame_.empty() && !postFrameQueued_) {
+    postFrameQueued_ = true;
+    QTimer::singleShot(0, this, [this] { runPostFrameCallbacks(); });
+  }
+}
+
+void Navigator::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) {
+    maybePop();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
+void Navigator::addPostFrameCallback(std::function<void()> fn) {
+  postFrame_.push_back(std::move(fn));
+  if (isVisible()) {
+    update();
+  } else if (!postFrameQueued_) {
+    // Nothing is drawn while hidden: the callback runs on the next turn instead.
+    postFrameQueued_ = true;
+    QTimer::singleShot(0, this, [this] { runPostFrameCallbacks(); });
+  }
+}
+
+void Navigator::runPostFrameCallbacks() {
+  postFrameQueued_ = false;
+  auto callbacks = std::move(postFrame_);
+  postFrame_.clear();
+  for (auto& fn : callbacks) fn();
+}

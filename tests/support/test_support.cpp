@@ -1,0 +1,79 @@
+#include "support/test_support.h"
+
+#include "core/async/platform_channel.h"
+#include "data/preferences/user_preferences_repository_impl.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroTask>
+#include <QDeadlineTimer>
+#include <QTest>
+#include <QVariantMap>
+
+namespace testing_support {
+
+TempPreferences::TempPreferences() {
+  QCoro::waitFor(UserPreferencesRepositoryImpl::instance().initPrefs(path()));
+}
+
+TempPreferences::~TempPreferences() = default;
+
+QString TempPreferences::path() const { return dir_.filePath(QStringLiteral("preferences.ini")); }
+
+FakeChannel::FakeChannel(QString name, Answer answer)
+    : name_(std::move(name)),
+      calls_(std::make_shared<std::vector<engine::MethodCall>>()),
+      answer_(std::make_shared<Answer>(std::move(answer))) {
+  auto calls = calls_;
+  auto answerFn = answer_;
+  engine::Messenger::instance().setHandler(
+      name_, [calls, answerFn](const engine::MethodCall& call, std::shared_ptr<engine::MethodResult> result) {
+        calls->push_back(call);
+        if (*answerFn)
+          (*answerFn)(call, *result);
+        else
+          result->success();
+      });
+}
+
+FakeChannel::~FakeChannel() { engine::Messenger::instance().setHandler(name_, {}); }
+
+QStringList FakeChannel::methods() const {
+  QStringList m;
+  for (const auto& c : *calls_) m << c.method;
+  return m;
+}
+
+FakePlatform::FakePlatform()
+    : audio(QString::fromLatin1(channels::kAudio),
+            [](const engine::MethodCall& call, engine::MethodResult& r) {
+              if (call.method == QLatin1String("create"))
+                r.success(qint64(1));
+              else
+                r.success();
+            }),
+      urlLauncher(QString::fromLatin1(channels::kUrlLauncher),
+                  [](const engine::MethodCall&, engine::MethodResult& r) { r.success(true); }),
+      geolocation(QString::fromLatin1(channels::kGeolocation),
+                  [](const engine::MethodCall& call, engine::MethodResult& r) {
+                    if (call.method == QLatin1String("isLocationServiceEnabled"))
+                      r.success(true);
+                    else
+                      r.success(QVariantMap{{QStringLiteral("latitude"), 19.4326},
+                                            {QStringLiteral("longitude"), -99.1332}});
+                  }),
+      permissions(QString::fromLatin1(channels::kPermissions),
+                  [](const engine::MethodCall&, engine::MethodResult& r) { r.success(QStringLiteral("granted")); }),
+      share(QString::fromLatin1(channels::kShare)),
+      fileSelector(QString::fromLatin1(channels::kFileSelector)) {}
+
+bool waitUntil(const std::function<bool()>& predicate, int timeoutMs) {
+  QDeadlineTimer deadline(timeoutMs);
+  while (!predicate()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QTest::qWait(5);
+  }
+  return true;
+}
+
+}  // namespace testing_support
