@@ -181,9 +181,9 @@ Engine* Engine::current() { return currentEngine; }
 
 PluginRegistrar* PluginRegistrar::fromRef(EnginePluginRegistrarRef ref) { return ref; }
 
-Messenger& PluginRegistrar::messenger() const { return engine_->messenger(); }
+Messenger& PluginRegistrar::messenger() const { return engine_ ? engine_->messenger() : Messenger::instance(); }
 
-QWidget* PluginRegistrar::view() const { return engine_->view(); }
+QWidget* PluginRegistrar::view() const { return engine_ ? engine_->view() : nullptr; }
 
 }  // namespace engine
 
