@@ -9,7 +9,11 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <exception>
 #include <functional>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
 #include <memory>
 #include <vector>
 
@@ -62,5 +66,33 @@ class FakePlatform {
 
 // Runs the event loop until the predicate holds or the time is up.
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 5000);
+
+// Waits for a task on the event loop and gives its value, or throws what it threw.
+// (QCoro::waitFor never returns when the task throws.) Throws std::runtime_error on time-out.
+template <typename T>
+T await(QCoro::Task<T> task, int timeoutMs = 15000) {
+  struct Outcome {
+    bool done = false;
+    std::exception_ptr error;
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
+  };
+  auto outcome = std::make_shared<Outcome>();
+  [](QCoro::Task<T> t, std::shared_ptr<Outcome> o) -> QCoro::Task<> {
+    try {
+      if constexpr (std::is_void_v<T>) {
+        co_await t;
+        o->value = true;
+      } else {
+        o->value = co_await t;
+      }
+    } catch (...) {
+      o->error = std::current_exception();
+    }
+    o->done = true;
+  }(std::move(task), outcome);
+  if (!waitUntil([&] { return outcome->done; }, timeoutMs)) throw std::runtime_error("the task did not finish in time");
+  if (outcome->error) std::rethrow_exception(outcome->error);
+  if constexpr (!std::is_void_v<T>) return std::move(*outcome->value);
+}
 
 }  // namespace testing_support

@@ -7,11 +7,12 @@
 namespace async {
 
 QCoro::Task<QVariant> invokeChannel(QString channel, QString method, QVariant arguments) {
-  const engine::MethodReply reply = co_await Callback<engine::MethodReply>(
-      [&](std::function<void(engine::MethodReply)> done) {
-        engine::MethodChannel(channel).invokeMethod(method, arguments,
-                                                    [done](const engine::MethodReply& r) { done(r); });
-      });
+  // The awaitable is a named local: g++ 12 corrupts the heap when a capturing lambda is
+  // made a temporary inside a co_await expression.
+  Callback<engine::MethodReply> answer([channel, method, arguments](std::function<void(engine::MethodReply)> done) {
+    engine::MethodChannel(channel).invokeMethod(method, arguments, [done](const engine::MethodReply& r) { done(r); });
+  });
+  const engine::MethodReply reply = co_await answer;
   switch (reply.kind) {
     case engine::MethodReply::Kind::Success:
       co_return reply.value;

@@ -1,0 +1,163 @@
+// The preferences store: every key's type and default, the session's end, the ready flags,
+// and persistence across a restart (a second process reads what the first wrote).
+#include "data/preferences/user_preferences_repository_impl.h"
+
+#include "support/test_support.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+
+using testing_support::TempPreferences;
+
+namespace {
+
+UserPreferencesRepositoryImpl& p() { return UserPreferencesRepositoryImpl::instance(); }
+
+class PreferencesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aFreshStoreAnswersEveryDefault() {
+    TempPreferences store;
+    QCOMPARE(p().getRestaurantId(), 0);
+    QCOMPARE(p().getUserId(), 0);
+    QCOMPARE(p().getCiudadId(), 0);
+    QCOMPARE(p().getSubrole(), QString());
+    QCOMPARE(p().getRestaurantName(), QString());
+    QCOMPARE(p().getLatitud(), QStringLiteral("0"));
+    QCOMPARE(p().getLongitud(), QStringLiteral("0"));
+    QCOMPARE(p().getEstatusRestaurante(), false);
+    QCOMPARE(p().getCapturaEmpaque(), false);
+    QCOMPARE(p().getGPSAllowed(), false);
+    QCOMPARE(p().getOnborded(), false);
+    QCOMPARE(p().getMenuActivo(), 1);
+    QCOMPARE(p().getTokenFB(), QString());
+    QCOMPARE(p().getLastNotificationId(), 0);
+    QCOMPARE(p().getLastCountHoliday(), 0);
+    QVERIFY(!p().getLastTimingDisabled().has_value());
+    QVERIFY(!p().getRawInt("saveClosingTime").has_value());
+  }
+
+  void aSetterIsVisibleAtOnce() {
+    TempPreferences store;
+    auto pending = p().setMenuActivo(0);  // not awaited
+    QCOMPARE(p().getMenuActivo(), 0);
+    QCoro::waitFor(p().setLastTimingDisabled(1234));
+    QCOMPARE(p().getLastTimingDisabled().value(), 1234);
+    QCoro::waitFor(p().resetLastTimingDisabled());
+    QVERIFY(!p().getLastTimingDisabled().has_value());
+    QCoro::waitFor(p().setLastCountHoliday(3));
+    QCoro::waitFor(p().resetLastCountHoliday());
+    QCOMPARE(p().getLastCountHoliday(), 0);
+    // An empty text is a value, not an absent key.
+    QCoro::waitFor(p().setLatitud(QString()));
+    QCOMPARE(p().getLatitud(), QString());
+  }
+
+  void clearingTheSessionKeepsTheOtherKeys() {
+    TempPreferences store;
+    QCoro::waitFor(p().setRestaurantId(57));
+    QCoro::waitFor(p().setUserId(301));
+    QCoro::waitFor(p().setCiudadId(3));
+    QCoro::waitFor(p().setCapturaEmpaque(true));
+    QCoro::waitFor(p().setRestaurantName(QStringLiteral("Taquería El Fogón")));
+    QCoro::waitFor(p().setEstatusRestaurante(true));
+    QCoro::waitFor(p().setSubrole(QStringLiteral("cajero")));
+    QCoro::waitFor(p().setMenuActivo(2));
+    p().clearPreferences();
+    QCOMPARE(p().getRestaurantId(), 0);
+    QCOMPARE(p().getRestaurantName(), QString());
+    QCOMPARE(p().getEstatusRestaurante(), false);
+    QCOMPARE(p().getSubrole(), QString());
+    QCOMPARE(p().getUserId(), 301);
+    QCOMPARE(p().getCiudadId(), 3);
+    QCOMPARE(p().getCapturaEmpaque(), true);
+    QCOMPARE(p().getMenuActivo(), 2);
+  }
+
+  void readyFlagsAreOnePerOrderId() {
+    TempPreferences store;
+    QCoro::waitFor(p().setIsOrderReady(QStringLiteral("125")));
+    QVERIFY(p().getIsOrderReady(QStringLiteral("125")));
+    QVERIFY(!p().getIsOrderReady(QStringLiteral("12")));
+    QVERIFY(!p().getIsOrderReady(QStringLiteral("1250")));
+  }
+
+  void usingTheStoreBeforeItIsOpenIsAnError() {
+    // A new process: the store has not been opened yet.
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--unopened")});
+    QVERIFY(child.waitForFinished(10000));
+    QCOMPARE(child.exitCode(), 3);
+  }
+
+  void valuesSurviveARestart() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("preferences.ini"));
+    QProcess writer;
+    writer.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--write"), path});
+    QVERIFY(writer.waitForFinished(10000));
+    QCOMPARE(writer.exitCode(), 0);
+    QProcess reader;
+    reader.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--read"), path});
+    QVERIFY(reader.waitForFinished(10000));
+    QCOMPARE(reader.exitCode(), 0);
+    const QJsonObject got = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    QCOMPARE(got.value("restaurantId").toInteger(), 5000000000LL);
+    QCOMPARE(got.value("restaurantName").toString(), QStringLiteral("Cocina \"Doña Lupe\" @ Centro; #1"));
+    QCOMPARE(got.value("latitud").toString(), QStringLiteral("19.4326"));
+    QCOMPARE(got.value("estatusrestaurante").toBool(), true);
+    QCOMPARE(got.value("menuActivo").toInteger(), 0);
+    QCOMPARE(got.value("ready").toBool(), true);
+    QCOMPARE(got.value("saveClosingTime").toInteger(), 1700000000123LL);
+  }
+};
+
+// The two halves of the restart test, and the unopened store, each in a process of its own.
+int child(const QStringList& args) {
+  auto& store = UserPreferencesRepositoryImpl::instance();
+  if (args.value(1) == QLatin1String("--unopened")) {
+    try {
+      store.getRestaurantId();
+    } catch (const std::logic_error&) {
+      return 3;
+    }
+    return 1;
+  }
+  QCoro::waitFor(store.initPrefs(args.value(2)));
+  if (args.value(1) == QLatin1String("--write")) {
+    QCoro::waitFor(store.setRestaurantId(5000000000LL));
+    QCoro::waitFor(store.setRestaurantName(QStringLiteral("Cocina \"Doña Lupe\" @ Centro; #1")));
+    QCoro::waitFor(store.setLatitud(QStringLiteral("19.4326")));
+    QCoro::waitFor(store.setEstatusRestaurante(true));
+    QCoro::waitFor(store.setMenuActivo(0));
+    QCoro::waitFor(store.setIsOrderReady(QStringLiteral("77")));
+    store.setRawInt(QStringLiteral("saveClosingTime"), 1700000000123LL);
+    QCoreApplication::processEvents();  // the write to disk happens on the loop
+    return 0;
+  }
+  QJsonObject out{{"restaurantId", store.getRestaurantId()},
+                  {"restaurantName", store.getRestaurantName()},
+                  {"latitud", store.getLatitud()},
+                  {"estatusrestaurante", store.getEstatusRestaurante()},
+                  {"menuActivo", store.getMenuActivo()},
+                  {"ready", store.getIsOrderReady(QStringLiteral("77"))},
+                  {"saveClosingTime", store.getRawInt(QStringLiteral("saveClosingTime")).value_or(-1)}};
+  std::fputs(QJsonDocument(out).toJson().constData(), stdout);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (args.size() > 1 && args[1].startsWith(QLatin1String("--"))) return child(args);
+  PreferencesTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "preferences_test.moc"

@@ -1,0 +1,94 @@
+// Application info, the connectivity check and the saving of generated files.
+#include "core/app_info.h"
+#include "core/config/app_config.h"
+#include "core/network_info.h"
+#include "core/services/file_saver.h"
+
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QUrl>
+
+using namespace testing_support;
+
+namespace {
+
+class ServicesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void versionInformationIsUnknownUntilRead() {
+    AppInfo::resetForTesting();
+    QCOMPARE(AppInfo::version(), QStringLiteral("Unknown"));
+    QCOMPARE(AppInfo::buildNumber(), QStringLiteral("Unknown"));
+    qunsetenv("RESTAURANT_PRODUCT_VERSION");
+    QCoro::waitFor(AppInfo::initializeAppInfo());
+    QCOMPARE(AppInfo::version(), QStringLiteral("2.0.63"));
+    QCOMPARE(AppInfo::buildNumber(), QStringLiteral("63"));
+    qputenv("RESTAURANT_PRODUCT_VERSION", "2.1.0");
+    QCoro::waitFor(AppInfo::initializeAppInfo());
+    QCOMPARE(AppInfo::version(), QStringLiteral("2.1.0"));
+    QCOMPARE(AppInfo::buildNumber(), QString());
+    qunsetenv("RESTAURANT_PRODUCT_VERSION");
+  }
+
+  void theConnectivityCheckResolvesTheConfiguredHost() {
+    NetworkInfo net;
+    AppConfig::instance().setOverride("reachability_host", "localhost");
+    QVERIFY(QCoro::waitFor(net.isConnected()));
+    AppConfig::instance().setOverride("reachability_host", "no-such-host.invalid");
+    QVERIFY(!QCoro::waitFor(net.isConnected()));
+  }
+
+  void savedNamesStayInsideTheSupportFolder_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("relative");  // empty: refused
+    QTest::newRow("date slashes") << "Balance 2024/05/01.pdf" << "Balance 2024_05_01.pdf";
+    QTest::newRow("the eight characters") << "a:b*c?d\"e<f>g|h.pdf" << "a_b_c_d_e_f_g_h.pdf";
+    QTest::newRow("backslash makes a subfolder") << "cortes\\mayo.pdf" << "cortes/mayo.pdf";
+    QTest::newRow("climbing out") << "..\\..\\fuera.pdf" << "";
+    QTest::newRow("empty") << "" << "";
+  }
+  void savedNamesStayInsideTheSupportFolder() {
+    QFETCH(QString, name);
+    QFETCH(QString, relative);
+    QTemporaryDir dir;
+    setApplicationSupportFolderForTesting(dir.path());
+    if (relative.isEmpty()) {
+      QVERIFY_THROWS_EXCEPTION(FileSaveError, savedFilePath(name));
+    } else {
+      QCOMPARE(savedFilePath(name), dir.path() + "/" + relative);
+    }
+  }
+
+  void aSavedFileIsWrittenThenOpenedBySystem() {
+    QTemporaryDir dir;
+    setApplicationSupportFolderForTesting(dir.filePath("soporte"));
+    FakePlatform platform;
+    QCoro::waitFor(saveAndLaunchFile(QByteArray("%PDF-1.4 uno"), QStringLiteral("cortes\\Balance 2024/05/01.pdf")));
+    QCoro::waitFor(saveAndLaunchFile(QByteArray("%PDF dos"), QStringLiteral("cortes\\Balance 2024/05/01.pdf")));
+    const QString path = dir.filePath("soporte/cortes/Balance 2024_05_01.pdf");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("%PDF dos"));  // replaced, not appended
+    QCOMPARE(platform.urlLauncher.calls().size(), size_t(2));
+    const QVariantMap args = platform.urlLauncher.calls().back().arguments.toMap();
+    QCOMPARE(platform.urlLauncher.calls().back().method, QStringLiteral("launch"));
+    QCOMPARE(QUrl(args.value("url").toString()).toLocalFile(), path);
+  }
+
+  void aFileThatCannotBeOpenedFailsTheTask() {
+    QTemporaryDir dir;
+    setApplicationSupportFolderForTesting(dir.path());
+    FakeChannel launcher(QString::fromLatin1("restaurant/url_launcher"),
+                         [](const engine::MethodCall&, engine::MethodResult& r) { r.success(false); });
+    QVERIFY_THROWS_EXCEPTION(FileSaveError, await(saveAndLaunchFile("x", "a.pdf")));
+  }
+};
+
+}  // namespace
+
+QTEST_GUILESS_MAIN(ServicesTest)
+#include "services_test.moc"

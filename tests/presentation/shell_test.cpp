@@ -1,0 +1,151 @@
+// The root view: the route table, the bottom bar, the application-wide objects and the
+// handlers of tapped notifications and push messages.
+#include "main.h"
+
+#include "core/services/local_notification_service.h"
+#include "core/services/push_notification_service.h"
+#include "core/services/socket_service.h"
+#include "data/preferences/user_preferences_repository_impl.h"
+#include "presentation/bloc/switch_button_bloc.h"
+#include "presentation/framework/navigator.h"
+#include "presentation/routes.h"
+#include "presentation/widgets/navigation_bar_page.h"
+
+#include "support/test_support.h"
+
+#include <QTest>
+
+using namespace testing_support;
+
+namespace {
+
+class ShellTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TempPreferences> store;
+  std::unique_ptr<FakePlatform> platform;
+
+ private slots:
+  void init() {
+    store = std::make_unique<TempPreferences>();
+    platform = std::make_unique<FakePlatform>();
+  }
+  void cleanup() {
+    platform.reset();
+    store.reset();
+  }
+
+  void theTableHoldsThe31NamesInOrder() {
+    const RouteTable t = getRutas();
+    QStringList names;
+    for (const auto& [name, builder] : t) names << name;
+    QCOMPARE(names, (QStringList{"login", "loading", "requiredupdate", "blockeduser", "home", "profile", "record",
+                                 "notifications", "rating", "changepass", "orderdetail", "legals", "balancePayment",
+                                 "paymentResume", "bill", "mandados", "mandado_address", "coupons", "timing", "menus",
+                                 "menusitems", "StorePage", "benefits", "menusschedules", "address", "TipsPage",
+                                 "PaymentInfoPage", "privacy", "restaurantpicklocation", "restaurantpickimage",
+                                 "restaurantpicklocationwindows"}));
+    for (const auto& [name, builder] : t) {
+      std::unique_ptr<QWidget> w(builder(QVariant()));
+      QVERIFY2(w, qPrintable(name));
+    }
+  }
+
+  void theRootViewStartsOnLoadingAndCreatesNothingUntilAsked() {
+    MyApp app;
+    app.resize(1280, 720);
+    QCOMPARE(app.navigator()->routeNames(), QStringList{"loading"});
+    QVERIFY(!app.hasSocketService());
+    QVERIFY(!app.hasLocationBloc());
+    QVERIFY(!app.hasRestaurantPaymentBloc());
+    QVERIFY(!app.hasSwitchButtonBloc());
+    SocketService& s = AppScope::of(app.navigator()->top()->content())->socketService();
+    QVERIFY(app.hasSocketService());
+    QCOMPARE(&app.socketService(), &s);  // one instance, kept
+    app.switchButtonBloc();
+    QVERIFY(app.hasSwitchButtonBloc());
+    QVERIFY(!app.hasLocationBloc());
+  }
+
+  void theBottomBarStoresItsChoiceAndReplacesThePage_data() {
+    QTest::addColumn<QString>("subrole");
+    QTest::addColumn<int>("tapped");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("history") << "" << 0 << 0 << "record";
+    QTest::newRow("history of a sub-account") << "cajero" << 0 << 1 << "home";
+    QTest::newRow("orders") << "" << 1 << 1 << "home";
+    QTest::newRow("coupons") << "" << 2 << 2 << "coupons";
+  }
+  void theBottomBarStoresItsChoiceAndReplacesThePage() {
+    QFETCH(QString, subrole);
+    QFETCH(int, tapped);
+    QFETCH(int, stored);
+    QFETCH(QString, opened);
+    QCoro::waitFor(prefs().setSubrole(subrole));
+    Navigator nav;
+    nav.setRouteTable(getRutas());
+    nav.pushNamed("profile");
+    nav.pushNamed("rating");
+    auto* bar = new NavigationBarPage(prefs(), nav.top()->content());
+    bar->tap(tapped);
+    QCOMPARE(prefs().getMenuActivo(), qint64(stored));
+    // Only the page that showed the bar is replaced.
+    QCOMPARE(nav.routeNames(), (QStringList{"profile", opened}));
+  }
+
+  void aNewOrderPushReplacesTheCurrentPage() {
+    MyApp app;
+    QCoro::waitFor(prefs().setMenuActivo(2));
+    PushNotificationService::messagesStream().add(QStringLiteral("otra"));
+    QTest::qWait(30);
+    QCOMPARE(app.navigator()->routeNames(), QStringList{"loading"});
+    PushNotificationService::messagesStream().add(QStringLiteral("newOrder"));
+    QVERIFY(waitUntil([&] { return app.navigator()->routeNames() == QStringList{"home"}; }));
+    QCOMPARE(prefs().getMenuActivo(), 1);
+  }
+
+  // Last of the root-view cases: the tap stream keeps its latest value for later listeners.
+  void aTappedNotificationOpensTheDashboardOverTheCurrentPage() {
+    MyApp app;
+    QCoro::waitFor(prefs().setMenuActivo(0));
+    LocalNotificationService::onNotifications().add(QStringLiteral("x"));
+    QVERIFY(waitUntil([&] { return app.navigator()->depth() == 2; }));
+    QCOMPARE(app.navigator()->routeNames(), (QStringList{"loading", "home"}));
+    QCOMPARE(prefs().getMenuActivo(), 1);
+    // Already on the dashboard's tab: nothing opens.
+    LocalNotificationService::onNotifications().add(QStringLiteral("y"));
+    QTest::qWait(50);
+    QCOMPARE(app.navigator()->depth(), 2);
+  }
+
+  void theSwitchHolderEmitsEveryFlagInOrder() {
+    SwitchButtonBloc bloc;
+    QVERIFY(dynamic_cast<const SwitchButtonInitialState*>(bloc.state().get()));
+    QCOMPARE(bloc.state()->online, false);
+    QList<bool> seen;
+    connect(&bloc, &BlocBase::stateChanged, this, [&] { seen << bloc.state()->online; });
+    bloc.add(std::make_shared<SwitchStatusEvent>(true));
+    bloc.add(std::make_shared<SwitchStatusEvent>(false));
+    bloc.add(std::make_shared<SwitchStatusEvent>(true));
+    QVERIFY(waitUntil([&] { return seen.size() == 3; }));
+    QCOMPARE(seen, (QList<bool>{true, false, true}));
+    QVERIFY(dynamic_cast<const SwitchButtonSetState*>(bloc.state().get()));
+  }
+
+  void mainPreparesTheServicesThenShowsTheRootView() {
+    QWidget host;
+    host.resize(1280, 720);
+    MyApp* app = QCoro::waitFor(appMain(&host));
+    QVERIFY(app);
+    QCOMPARE(app->parentWidget(), &host);
+    QCOMPARE(prefs().getTokenFB(), QString());
+    QCOMPARE(platform->audio.methods(), QStringList{"create"});
+    QCOMPARE(app->navigator()->routeNames(), QStringList{"loading"});
+  }
+};
+
+}  // namespace
+
+QTEST_MAIN(ShellTest)
+#include "shell_test.moc"
