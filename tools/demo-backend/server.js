@@ -78,6 +78,9 @@ async function main() {
   };
   process.on('SIGINT', stop);
   process.on('SIGTERM', stop);
+  process.on('unhandledRejection', (err) => {
+    process.stderr.write(`demo-backend: error no esperado: ${err && err.stack ? err.stack : err}\n`);
+  });
   process.on('uncaughtException', (err) => {
     process.stderr.write(`demo-backend: error no esperado: ${err && err.stack ? err.stack : err}\n`);
   });

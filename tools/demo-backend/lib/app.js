@@ -18,15 +18,8 @@ const LOG_LIMIT = 2000;
 
 function redact(obj) {
   if (!obj || typeof obj !== 'object' || Array.isArray(obj)) return obj;
-  let changed = false;
-  const copy = Object.assign({}, obj);
-  for (const k of SECRET_KEYS) {
-    if (k in copy) {
-      copy[k] = '***';
-      changed = true;
-    }
-  }
-  return changed ? copy : obj;
+  if (!SECRET_KEYS.some((k) => Object.prototype.hasOwnProperty.call(obj, k))) return obj;
+  return Object.fromEntries(Object.entries(obj).map(([k, v]) => [k, SECRET_KEYS.includes(k) ? '***' : v]));
 }
 
 function createDemoBackend(options = {}) {

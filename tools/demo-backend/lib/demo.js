@@ -51,7 +51,7 @@ function emit(ctx, body) {
     if (wanted === null) order = createPendingOrder(state, restaurantId);
     const data = order ? V.orderEvent(order, a) : { order_id: wanted, restaurant_id: restaurantId };
     const name = realtime.emit(restaurantId, event, { data });
-    return { ok: true, event: name, order_id: order ? order.id : wanted };
+    return { ok: true, event: name, order_id: order ? order.id : wanted, clients: realtime.clientCount() };
   }
 
   if (event === 'assignedOrder') {
@@ -72,7 +72,7 @@ function emit(ctx, body) {
   }
   const id = order ? order.id : wanted;
   const name = realtime.emit(restaurantId, event, { data: { order_id: id, restaurant_id: restaurantId } });
-  return { ok: true, event: name, order_id: id };
+  return { ok: true, event: name, order_id: id, clients: realtime.clientCount() };
 }
 
 const VERSION = /^[0-9A-Za-z.+-]{1,40}$/;

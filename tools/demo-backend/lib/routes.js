@@ -601,7 +601,8 @@ const routes = {
       apartment: b.str('apartment', { def: '' }), city: b.str('city', { def: '' }), country: b.str('country', { def: '' }),
       defaultAddress: b.flag('defaultAddress', { def: 0 }), instructions: b.str('instructions', { def: '' }),
       lat: b.num('lat', { min: -90, max: 90 }), long: b.num('long', { min: -180, max: 180 }), state: b.str('state', { def: '' }),
-      street: b.str('street', { max: 500 }), user_id: b.id('user_id'), zip: b.str('zip', { def: '', max: 20 }),
+      street: b.str('street', { max: 500 }), user_id: b.id('user_id'),
+      zip: typeof b.raw('zip') === 'number' ? String(b.int('zip', { min: 0 })) : b.str('zip', { def: '', max: 20 }),
       contact_phone: b.str('contact_phone', { def: '', max: 40 }),
     };
     userAccount(state, a.user_id);

@@ -279,6 +279,22 @@ test('uploads replace the picture that the account points to', async () => {
   assert.equal(back.headers.get('content-type'), 'image/png');
   assert.ok(Buffer.from(await back.arrayBuffer()).equals(png));
 
+  // The form as the desktop client writes it: quoted boundary, a length in the file part.
+  const boundary = 'boundary_.oOo._MTIz+/NDU2=';
+  const head = (name, extra = '') => `--${boundary}\r\nContent-Disposition: form-data; name="${name}"${extra}\r\n`;
+  const body = Buffer.concat([
+    Buffer.from(`${head('id')}\r\n1001\r\n${head('folderPath')}\r\n1\r\n`
+      + `${head('img', '; filename="taco.png"')}Content-Type: application/octet-stream\r\nContent-Length: ${png.length}\r\n\r\n`),
+    png,
+    Buffer.from(`\r\n--${boundary}--\r\n`),
+  ]);
+  const item = await fetch(server.url + '/image/menu', { method: 'PUT', headers: { 'Content-Type': `multipart/form-data; boundary="${boundary}"` }, body });
+  assert.equal(item.status, 200);
+  const logged = (await (await fetch(server.url + '/demo/requests')).json()).pop();
+  assert.deepEqual([logged.body.fields, logged.body.files.img.filename, logged.body.files.img.size], [{ id: '1001', folderPath: '1' }, 'taco.png', png.length]);
+  const menu = (await post(server, '/restaurant/getRestaurantMenu', { restaurant_id: 57, restaurantMenuId: 201, textFilterRestaurantMenu: '', skip: 0, limit: 1000, include_no_actives: 1 })).json.data;
+  assert.match(menu.find((i) => i.itemid === 1001).image, /^\/images\/uploads\/menu\/1001-\d+\.png$/);
+
   const notImage = await fetch(server.url + '/image/restaurantImageCover', { method: 'PUT', body: form('cover', Buffer.from('<script>')) });
   assert.equal(notImage.status, 400);
   const wrongPart = await fetch(server.url + '/image/menu', { method: 'PUT', body: form('image', png) });
@@ -319,4 +335,80 @@ test('SIGTERM ends the server cleanly, also with a client connected', async () =
   const code = await stopServer(own);
   socket.close();
   assert.equal(code, 0);
+});
+
+const APP_PATHS = [
+  '/login', '/restaurant/getRestaurantInfo', '/restaurant/switchMode', '/user/closeAccount', '/user/changePass',
+  '/restaurant/getTodayIndicators', '/restaurant/getProfileIndicators', '/restaurant/isOweningMoney', '/restaurant/getPaymentSummary',
+  '/restaurant/getBillingInfo', '/order/getRestaurantOrders', '/order/getRestaurantRecordbyDate', '/order/getRiderRecordbyOrderId',
+  '/order/getRiderRecordbyRestaurantOrderId', '/order/restaurantResponseOrder', '/restaurant/closePickupOrder',
+  '/order/restaurantAddingEmpaque', '/order/restaurantPlaceOrder', '/order/calculateServicePrice',
+  '/restaurant/getRestaurantMenuHeaders', '/restaurant/createMenuHeader', '/restaurant/updateMenuHeader', '/restaurant/setMenuActive',
+  '/restaurant/setOrderRestaurantMenu', '/restaurant/setMenuDeleted', '/restaurant/getRestaurantMenu', '/restaurant/createMenuItem',
+  '/restaurant/updateMenuItem', '/restaurant/setMenuItemActive', '/restaurant/setOrderRestaurantMenuItem', '/restaurant/setMenuItemDeleted',
+  '/restaurant/getRestaurantMenuExtra', '/restaurant/createMenuExtraSection', '/restaurant/updateMenuExtraSection',
+  '/restaurant/setMenuExtraSectionRequired', '/restaurant/setMenuExtraSectionDeleted', '/restaurant/createMenuExtraItem',
+  '/restaurant/updateMenuExtraItem', '/restaurant/setMenuExtraItemDeleted', '/restaurantmenuschedules/getTimingByRestaurantMenuId',
+  '/restaurantmenuschedules/setTimingDay', '/restaurantmenuschedules/setTimingDayOnOff', '/restaurantmenuschedules/deleteTiming',
+  '/restauranttiming/getTimingByRestaurantId', '/restauranttiming/getTimingByDayRestaurantId', '/restauranttiming/setTimingDay',
+  '/restauranttiming/setTimingDayOff', '/restaurantrating/getRestaurantReviews', '/address/createAddress', '/address/getAddressbyUserId',
+  '/address/getAddressbyUserIdandText', '/address/deleteAddress', '/address/setDefaultAddress', '/restaurantlocation/getRestaurantLocation',
+  '/restaurantlocation/setRestaurantLocation', '/restaurantcoupon/createCoupon', '/restaurantcoupon/updateCoupon',
+  '/restaurantcoupon/getCouponsbyRestaurantId', '/restaurantcoupon/deleteCoupon', '/restaurantcoupon/closeCoupon',
+  '/couponused/getCouponsUsedById', '/benefits/getBenefits', '/benefits/deleteBenefits', '/benefits/setBenefit',
+  '/taxpaymentinfo/getPaymentInfo', '/transaction/createTransaction', '/transaction/billingRequest', '/versions/getActualVersion',
+  '/notifications/getNotifications', '/notifications/createNotification',
+];
+
+test('every path of the app is served and refuses an empty body with 400', async () => {
+  assert.equal(APP_PATHS.length, 70);
+  for (const p of APP_PATHS) assert.equal((await post(server, p, {})).status, 400, p);
+  for (const p of ['/image/restaurantImage', '/image/restaurantImageCover', '/image/menu']) {
+    assert.equal((await fetch(server.url + p, { method: 'PUT', body: 'x' })).status, 400, p);
+  }
+});
+
+test('the changes of the later pages are accepted with the bodies the app sends', async () => {
+  const changes = [
+    ['/restaurant/updateMenuHeader', { id: 201, image: '', name: 'Tacos de la casa', description: 'd', active: 1, has_menu_item: 1, index: 0 }, (r) => r.json.name === 'Tacos de la casa'],
+    ['/restaurant/updateMenuItem', { id: 1001, name: 'Taco al pastor', description: 'Con piña', price: 23.5, active: 1 }],
+    ['/restaurant/setMenuItemActive', { restaurant_menu_item_id: 1002, isActive: 0 }],
+    ['/restaurant/setOrderRestaurantMenuItem', { restaurant_menu_id: 201, restaurant_menu_item_id: 1005, index_to_set: 0 }],
+    ['/restaurant/setMenuItemDeleted', { restaurant_menu_item_id: 1004 }],
+    ['/restaurant/updateMenuExtraSection', { id: 3001, name: 'Salsas', active: 1, required: 0, out_of_order: 0 }],
+    ['/restaurant/setMenuExtraSectionRequired', { id: 3001, required: 1 }],
+    ['/restaurant/createMenuExtraItem', { name: 'Salsa macha', price: 8.0, active: 1, restaurant_menu_extra_section_id: 3001, out_of_order: 0 }],
+    ['/restaurant/updateMenuExtraItem', { id: 4001, name: 'Salsa verde cruda', price: 0.0, active: 1 }],
+    ['/restaurant/setMenuExtraItemDeleted', { restaurantMenuExtraItemId: 4002 }],
+    ['/restaurant/setMenuExtraSectionDeleted', { restaurantMenuExtraSectionId: 3002 }],
+    ['/restaurantmenuschedules/setTimingDay', { id: 0, day: null, restaurant_id: 57, restaurant_menu_id: 204, avaible_at: '08:00:00', avaible_to: '12:00:00', active: 1 }, (r) => r.json.data.day === '' && r.json.data.id > 0],
+    ['/restaurantmenuschedules/setTimingDayOnOff', { id: 601, active: 0 }, (r) => r.json.data === 1],
+    ['/restaurantmenuschedules/deleteTiming', { id: 602 }, (r) => r.json.data === 1],
+    ['/restauranttiming/setTimingDay', { day: 'Lunes', restaurant_id: 57, opening_time: '10:00:00', closing_time: '10:00:00' }, (r) => r.json.data[0].opening_time === '10:00:00'],
+    ['/restauranttiming/setTimingDayOff', { day: 'Lunes', restaurant_id: 57, online: 0 }, (r) => r.json.data === 1],
+    ['/address/setDefaultAddress', { id: 905, user_id: 301 }, (r) => r.json.data[0].defaultAddress === 1],
+    ['/address/deleteAddress', { id: 906 }, (r) => r.json.data[0].id === 906],
+    ['/restaurantcoupon/createCoupon', { restaurant_id: 57, coupon_code: 'TACOS30', discount: 30, expire_date: '2031-05-01', type: 'Ambos', limit_users: 10, visible: 1 }, (r) => r.json.data.expire_date.startsWith('2031-05-01')],
+    ['/restaurantcoupon/updateCoupon', { id: 71, coupon_code: 'FOGON15', discount: 15, expire_date: '2031-06-01', type: 'Ambos', limit_users: 5, visible: 0 }, (r) => r.json.data.coupon_code === 'FOGON15'],
+    ['/restaurantcoupon/closeCoupon', { id: 72 }, (r) => new Date(r.json.data.expire_date) <= new Date()],
+    ['/restaurantcoupon/deleteCoupon', { id: 74 }, (r) => r.json.data.id === 74],
+    ['/benefits/setBenefit', { id: 0, tax_id: 3, role: 'user', commerce: 'Taquería El Fogón', benefit: 'Postre gratis', image: '', cover: '', other_field: 'Puebla', contact: '2221234567', lat: '19.0433', long: '-98.1981', expire_date: '2031-01-01' }, (r) => r.json.data.id > 0],
+    ['/benefits/deleteBenefits', { id: 41 }, (r) => r.json.data[0].id === 41],
+    ['/order/restaurantPlaceOrder', { price: 52.5, user_id: '301', restaurant_id: '57', instructions: 'Portón verde', accepted_reason: 'Mandado', total_distance_between_user_and_restaurant: 4, mandado_tel: '2221002030', mandado_nombre: 'Rosa Pérez', mandado_origen: 'Taquería El Fogón', mandado_destino: 'Av. Reforma 1520', restaurant_lat: '19.0433', restaurant_long: '-98.1981', tipo_cobro: 2 }],
+    ['/notifications/createNotification', { tax_id: 3, user_id: 871, title: '¡Orden Lista! ✅', body: 'La orden #1 te está esperando.', isUser: 0, isRider: 1, isRestaurant: 0, tag: 'dashboard' }, (r) => r.json.data.tag === 'dashboard'],
+    ['/transaction/createTransaction', { restaurant_id: 57, rider_user_id: 0, note: 'Pago de comisiones, con fecha de corte 2025-03-31 18:05:09', amount: 350.0, pay_via: 'stripe', type: 'restaurant', stripe_payment: 'pi_demo', last_created: '2025-03-31 18:05:09' }, (r) => Number.isInteger(r.json.transaction_id)],
+    ['/transaction/billingRequest', { restaurant_id: 57, name: 'Taquería El Fogón', amount: '350.0', email_facturacion: 'a@b.example', rfc: 'XAXX010101000', razon_social: 'X', direccion: 'Y', cp: '72000', ciudad: 'Puebla', correoFacturacion: 'c@d.example', regimen: '601' }],
+    ['/user/changePass', { user_id: 301, old_password: 'demo1234', new_password: 'nueva5678' }],
+  ];
+  for (const [p, body, check] of changes) {
+    const r = await post(server, p, body);
+    assert.equal(r.status, 200, `${p}: ${r.text}`);
+    if (check) assert.ok(check(r), `${p}: ${r.text}`);
+  }
+  const items = (await post(server, '/restaurant/getRestaurantMenu', { restaurant_id: 57, restaurantMenuId: 201, textFilterRestaurantMenu: '', skip: 0, limit: 1000, include_no_actives: 1 })).json.data;
+  assert.deepEqual(items.map((i) => i.itemid), [1005, 1001, 1002, 1003]);
+  assert.equal((await post(server, '/login', Object.assign({}, LOGIN, { password: 'nueva5678' }))).status, 200);
+  assert.equal((await post(server, '/login', LOGIN)).status, 400);
+  assert.equal((await post(server, '/user/closeAccount', { user_id: 301 })).status, 200);
+  assert.equal((await post(server, '/login', Object.assign({}, LOGIN, { password: 'nueva5678' }))).status, 400);
 });
