@@ -55,14 +55,15 @@ function hex(c) {
 }
 
 // A picture: a vertical gradient between two colours with a ring and a dot,
-// placed by the seed, so that each demo image looks a little different.
-function drawPicture(width, height, from, to, accent, seed) {
+// placed by the seed (centred for the round logos and avatars), so that each
+// demo image looks a little different.
+function drawPicture(width, height, from, to, accent, seed, centred) {
   const a = hex(from);
   const b = hex(to);
   const c = hex(accent);
   const px = Buffer.alloc(width * height * 3);
-  const cx = width * (0.3 + ((seed * 37) % 40) / 100);
-  const cy = height * (0.35 + ((seed * 53) % 30) / 100);
+  const cx = centred ? width / 2 : width * (0.3 + ((seed * 37) % 40) / 100);
+  const cy = centred ? height / 2 : height * (0.35 + ((seed * 53) % 30) / 100);
   const r = Math.min(width, height) * (0.22 + ((seed * 11) % 10) / 100);
   for (let y = 0; y < height; y++) {
     const t = y / Math.max(1, height - 1);
@@ -133,7 +134,7 @@ class ImageStore {
     if (!data) {
       const [w, h] = SIZES[spec.kind] || SIZES.item;
       const p = PALETTES[spec.seed % PALETTES.length];
-      data = drawPicture(w, h, p[0], p[1], p[2], spec.seed);
+      data = drawPicture(w, h, p[0], p[1], p[2], spec.seed, spec.kind === 'logo' || spec.kind === 'avatar');
       this.cache.set(path, data);
     }
     return { data, type: 'image/png' };

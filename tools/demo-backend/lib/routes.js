@@ -5,9 +5,9 @@
 // { status, body }.
 
 const { dec } = require('./json');
-const { HttpError, badRequest } = require('./http_util');
+const { badRequest } = require('./http_util');
 const {
-  checkPassword, hashPassword, orderTotals, sameDay, ts, dateOnly, WEEK,
+  checkPassword, hashPassword, orderTotals, sameDay, ts, WEEK,
 } = require('./data');
 const V = require('./views');
 
@@ -832,4 +832,4 @@ function upload(path, form, state, images, sniffImage) {
   return ok({ image: newPath });
 }
 
-module.exports = { routes, UPLOADS, upload, isActive, HttpError };
+module.exports = { routes, UPLOADS, upload, isActive };
