@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QNmeaPositionInfoSource>
-#include <QThread>
 
 #include <memory>
 
@@ -27,12 +26,14 @@ QGeoPositionInfoSource* createSource(QObject* parent) {
   return source;
 }
 
-bool serviceEnabled() {
+SourceState sourceState() {
   QGeoPositionInfoSource* source = createSource(nullptr);
-  if (!source) return false;
-  const bool enabled = source->supportedPositioningMethods() != QGeoPositionInfoSource::NoPositioningMethods;
+  if (!source) return {};
+  SourceState state;
+  state.exists = true;
+  state.enabled = source->supportedPositioningMethods() != QGeoPositionInfoSource::NoPositioningMethods;
   delete source;
-  return enabled;
+  return state;
 }
 
 void setAccessDenied(bool denied) {
@@ -42,16 +43,6 @@ void setAccessDenied(bool denied) {
 bool accessDenied() {
   auto* app = QCoreApplication::instance();
   return app && app->property(kAccessDeniedProperty).toBool();
-}
-
-void runOffUiThread(std::function<bool()> work, std::function<void(bool)> done) {
-  QThread* thread = QThread::create([work = std::move(work), done = std::move(done)] {
-    const bool value = work();
-    if (auto* app = QCoreApplication::instance())
-      QMetaObject::invokeMethod(app, [done, value] { done(value); }, Qt::QueuedConnection);
-  });
-  QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-  thread->start();
 }
 
 }  // namespace location

@@ -5,8 +5,10 @@
 // that cannot be read means there is no source at all.
 #pragma once
 
+#include <QCoreApplication>
 #include <QGeoPositionInfoSource>
 #include <QObject>
+#include <QThread>
 
 #include <functional>
 
@@ -15,15 +17,28 @@ namespace location {
 // A new source (owned by parent), or null when none can be made.
 QGeoPositionInfoSource* createSource(QObject* parent);
 
-// Whether a source exists and offers some positioning method. May ask the system service
-// synchronously: call it off the UI thread (see runOffUiThread).
-bool serviceEnabled();
+struct SourceState {
+  bool exists = false;   // a source can be made
+  bool enabled = false;  // and it offers some positioning method
+};
+
+// May ask the system service synchronously: call it off the UI thread (see runOffUiThread).
+SourceState sourceState();
 
 // Process-wide record of the system refusing access, shared by both plugin libraries.
 void setAccessDenied(bool denied);
 bool accessDenied();
 
 // Runs work on a short-lived thread and hands its answer to done on the UI thread.
-void runOffUiThread(std::function<bool()> work, std::function<void(bool)> done);
+template <typename T>
+void runOffUiThread(std::function<T()> work, std::function<void(T)> done) {
+  QThread* thread = QThread::create([work = std::move(work), done = std::move(done)] {
+    T value = work();
+    if (auto* app = QCoreApplication::instance())
+      QMetaObject::invokeMethod(app, [done, value] { done(value); }, Qt::QueuedConnection);
+  });
+  QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+  thread->start();
+}
 
 }  // namespace location

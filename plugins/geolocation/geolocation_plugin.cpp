@@ -4,7 +4,7 @@
 //   getCurrentPosition {timeLimitMs?: int > 0 (3000), accuracy?: "low"|"medium"|"high"|"best"}
 //       -> {latitude, longitude, accuracy, altitude, heading, speed, timestamp}; degrees,
 //          metres, metres per second, milliseconds since the epoch; a value the source does not
-//          know is 0. "high" and "best" ask for satellite positioning, the others for any method.
+//          know is 0 (a missing time is the current time). "high" and "best" ask for satellite positioning, the others for any method.
 //   getLastKnownPosition -> the same map, or null: the last position this plugin answered, else
 //          the one the system source remembers
 // Errors of getCurrentPosition: "timeout" (no position within the time limit), "unavailable"
@@ -19,6 +19,7 @@
 #include "common/plugin_support.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QGeoPositionInfo>
 #include <QPointer>
 #include <QTimer>
@@ -51,7 +52,8 @@ QVariantMap toMap(const QGeoPositionInfo& info) {
   map.insert(QStringLiteral("altitude"), c.type() == QGeoCoordinate::Coordinate3D ? known(c.altitude()) : 0.0);
   map.insert(QStringLiteral("heading"), attribute(info, QGeoPositionInfo::Direction));
   map.insert(QStringLiteral("speed"), attribute(info, QGeoPositionInfo::GroundSpeed));
-  map.insert(QStringLiteral("timestamp"), info.timestamp().toMSecsSinceEpoch());
+  map.insert(QStringLiteral("timestamp"), info.timestamp().isValid() ? info.timestamp().toMSecsSinceEpoch()
+                                                                     : QDateTime::currentMSecsSinceEpoch());
   return map;
 }
 
@@ -142,7 +144,8 @@ void getLastKnownPosition(engine::MethodResult& result) {
 
 void handle(const engine::MethodCall& call, std::shared_ptr<engine::MethodResult> result) {
   if (call.method == QLatin1String("isLocationServiceEnabled")) {
-    location::runOffUiThread(&location::serviceEnabled, [result](bool enabled) { result->success(enabled); });
+    location::runOffUiThread<location::SourceState>(
+        &location::sourceState, [result](location::SourceState state) { result->success(state.enabled); });
   } else if (call.method == QLatin1String("getCurrentPosition")) {
     getCurrentPosition(argumentsOf(call), std::move(result));
   } else if (call.method == QLatin1String("getLastKnownPosition")) {

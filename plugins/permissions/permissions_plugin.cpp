@@ -8,8 +8,8 @@
 // refused it access. No source at all is "denied". A refusal (the source's access error, seen
 // here or by the geolocation plugin) is "permanentlyDenied": the program cannot ask again, the
 // user changes it in the system's settings. A request asks the source for one position so that
-// the system can ask the user; a position clears an earlier refusal, a timeout or another
-// failure leaves the answer to the rule above.
+// the system can ask the user (not while the service is off); a position clears an earlier
+// refusal, a timeout or another failure leaves the answer to the rule above.
 // Errors: "invalid_args" (permission missing), "unknown_permission" (not "location").
 #include "plugins/native_plugins.h"
 
@@ -33,14 +33,8 @@ QString status(bool sourceExists) {
   return location::accessDenied() ? QStringLiteral("permanentlyDenied") : QStringLiteral("granted");
 }
 
-bool sourceExists() {
-  QGeoPositionInfoSource* source = location::createSource(nullptr);
-  const bool exists = source != nullptr;
-  delete source;
-  return exists;
-}
-
-void requestLocation(std::shared_ptr<engine::MethodResult> result) {
+// Asks the source for one position so that the system can put its question to the user.
+void probe(std::shared_ptr<engine::MethodResult> result) {
   QGeoPositionInfoSource* source = location::createSource(QCoreApplication::instance());
   if (!source) {
     result->success(status(false));
@@ -85,11 +79,14 @@ void handle(const engine::MethodCall& call, std::shared_ptr<engine::MethodResult
     result->error(QStringLiteral("unknown_permission"), QStringLiteral("permiso desconocido: %1").arg(*permission));
     return;
   }
-  if (check)
-    // Making a source may ask the system service synchronously.
-    location::runOffUiThread(&sourceExists, [result](bool exists) { result->success(status(exists)); });
-  else
-    requestLocation(std::move(result));
+  // Making a source and reading its methods may ask the system service synchronously.
+  location::runOffUiThread<location::SourceState>(&location::sourceState, [check, result](location::SourceState state) {
+    // A source that offers no method (the service is off) has nothing to ask.
+    if (check || !state.enabled)
+      result->success(status(state.exists));
+    else
+      probe(result);
+  });
 }
 
 }  // namespace
