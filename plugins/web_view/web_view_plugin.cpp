@@ -1,12 +1,12 @@
+// The in-app web view's channel "restaurant/web_view". The logic never calls it on the desktop,
+// so every method answers "not implemented".
 #include "plugins/native_plugins.h"
 
-#include "engine/engine.h"
+#include "common/plugin_support.h"
 
 extern "C" void WebViewPluginRegister(EnginePluginRegistrarRef registrar) {
-  auto* r = engine::PluginRegistrar::fromRef(registrar);
-  if (!r) return;
-  engine::MethodChannel(QStringLiteral("restaurant/web_view"), &r->messenger())
-      .setMethodCallHandler([](const engine::MethodCall&, std::shared_ptr<engine::MethodResult> result) {
-        result->notImplemented();
-      });
+  plugin_support::installHandler(registrar, "restaurant/web_view",
+                                 [](const engine::MethodCall&, std::shared_ptr<engine::MethodResult> result) {
+                                   result->notImplemented();
+                                 });
 }

@@ -1,0 +1,44 @@
+// The position source shared by the geolocation and permissions plugins.
+//
+// RESTAURANT_NMEA_FILE, when set, names an NMEA log that Qt's NMEA reader replays instead of
+// the system's source: for machines without a positioning service (tests, CI, demos). A log
+// that cannot be read means there is no source at all.
+#pragma once
+
+#include <QCoreApplication>
+#include <QGeoPositionInfoSource>
+#include <QObject>
+#include <QThread>
+
+#include <functional>
+
+namespace location {
+
+// A new source (owned by parent), or null when none can be made.
+QGeoPositionInfoSource* createSource(QObject* parent);
+
+struct SourceState {
+  bool exists = false;   // a source can be made
+  bool enabled = false;  // and it offers some positioning method
+};
+
+// May ask the system service synchronously: call it off the UI thread (see runOffUiThread).
+SourceState sourceState();
+
+// Process-wide record of the system refusing access, shared by both plugin libraries.
+void setAccessDenied(bool denied);
+bool accessDenied();
+
+// Runs work on a short-lived thread and hands its answer to done on the UI thread.
+template <typename T>
+void runOffUiThread(std::function<T()> work, std::function<void(T)> done) {
+  QThread* thread = QThread::create([work = std::move(work), done = std::move(done)] {
+    T value = work();
+    if (auto* app = QCoreApplication::instance())
+      QMetaObject::invokeMethod(app, [done, value] { done(value); }, Qt::QueuedConnection);
+  });
+  QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+  thread->start();
+}
+
+}  // namespace location
