@@ -4,7 +4,8 @@
 //
 // Prints "listening <port>" once ready. Reads one JSON command per line on stdin:
 //   {"emit": "57-newOrder", "args": [{"data": {...}}]}   -> "emitted"
-//   {"stamp": "57-newOrder", "order_id": n}   emits {"data": {"order_id": n, "t_us": now}}
+//   {"stamp": "57-newOrder", "order_id": n}   emits {"data": {"order_id": n, "t_us": now}}, now
+//                                             on the monotonic clock, in microseconds
 //   {"restart": true}   closes the server and listens again on the same port -> "listening <port>"
 //   {"clients": true}   -> "clients <n>"
 // and reports "connection" and "disconnect <reason>" as clients come and go.
@@ -12,7 +13,6 @@
 const path = require('path');
 const http = require('http');
 const readline = require('readline');
-const { performance } = require('perf_hooks');
 
 const modules = path.resolve(__dirname, '../../tools/demo-backend/node_modules');
 const createIo = require(path.join(modules, 'socket.io'));
@@ -45,7 +45,8 @@ function start() {
   });
 }
 
-function nowMicros() { return Math.round((performance.timeOrigin + performance.now()) * 1000); }
+// The monotonic clock, which the benchmark's process reads too.
+function nowMicros() { return Number(process.hrtime.bigint() / 1000n); }
 
 const input = readline.createInterface({ input: process.stdin });
 input.on('line', (line) => {
