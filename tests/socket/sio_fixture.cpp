@@ -115,9 +115,11 @@ int SioServer::clientCount() {
   return line.isEmpty() ? -1 : line.mid(8).toInt();
 }
 
-FakeEngineServer::FakeEngineServer()
+FakeEngineServer::FakeEngineServer(const QSslConfiguration* tls)
     : openFrame(QStringLiteral(R"(0{"sid":"fake","upgrades":[],"pingInterval":200,"pingTimeout":200})")),
-      server_(QStringLiteral("fake"), QWebSocketServer::NonSecureMode) {
+      server_(QStringLiteral("fake"), tls ? QWebSocketServer::SecureMode : QWebSocketServer::NonSecureMode),
+      tls_(tls != nullptr) {
+  if (tls) server_.setSslConfiguration(*tls);
   server_.listen(QHostAddress::LocalHost, 0);
   connect(&server_, &QWebSocketServer::newConnection, this, [this] {
     while (QWebSocket* ws = server_.nextPendingConnection()) {
@@ -143,7 +145,10 @@ FakeEngineServer::~FakeEngineServer() {
   qDeleteAll(sockets_);
 }
 
-QString FakeEngineServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
+QString FakeEngineServer::baseUrl() const {
+  return tls_ ? QStringLiteral("https://localhost:%1").arg(server_.serverPort())
+              : QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort());
+}
 
 void FakeEngineServer::send(const QString& frame) {
   if (!sockets_.isEmpty()) sockets_.last()->sendTextMessage(frame);

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QProcess>
+#include <QSslConfiguration>
 #include <QStringList>
 #include <QUrl>
 #include <QWebSocketServer>
@@ -59,7 +60,8 @@ class SioServer : public QObject {
 class FakeEngineServer : public QObject {
   Q_OBJECT
  public:
-  FakeEngineServer();
+  // With a TLS configuration the server speaks wss:// and baseUrl() is https://localhost.
+  explicit FakeEngineServer(const QSslConfiguration* tls = nullptr);
   ~FakeEngineServer() override;
 
   // What each new connection gets: the open packet (empty for none) and "40" afterwards.
@@ -81,6 +83,7 @@ class FakeEngineServer : public QObject {
   QList<QUrl> urls_;
   QStringList received_;
   int connections_ = 0;
+  bool tls_ = false;
 };
 
 }  // namespace sio_testing

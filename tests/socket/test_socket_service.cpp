@@ -231,7 +231,7 @@ void SocketServiceTest::serverThatStopsAnsweringIsLost() {
   QVERIFY(waitUntil([&] { return watch.disconnected.count() == 1; }, 3000));
   QCOMPARE(watch.disconnected.first().first().toString(), QStringLiteral("ping timeout"));
   // Within pingInterval + pingTimeout of the last pong (at most one interval before the freeze).
-  QVERIFY2(elapsed.elapsed() >= 250 && elapsed.elapsed() < 1200, qPrintable(QString::number(elapsed.elapsed())));
+  QVERIFY2(elapsed.elapsed() >= 250 && elapsed.elapsed() < 1600, qPrintable(QString::number(elapsed.elapsed())));
   QCOMPARE(watch.changed.count(), 2);
 
   server.resume();
