@@ -2,12 +2,20 @@
 
 #include "core/assets.h"
 #include "core/async/platform_channel.h"
+#include "core/async/task_utils.h"
 #include "core/debug_print.h"
 
 #include <QVariantMap>
 
+#include <functional>
+#include <vector>
+
 namespace {
 std::optional<qint64> player;  // the plugin's player id
+// The dashboard starts playSound without awaiting it: calls that meet a creation in flight
+// wait for it instead of making a second player that nothing could stop.
+bool creating = false;
+std::vector<std::function<void(bool)>> waitingForPlayer;
 
 QCoro::Task<QVariant> audio(const QString& method, QVariantMap args = {}) {
   if (player) args.insert(QStringLiteral("id"), *player);
@@ -18,8 +26,25 @@ QCoro::Task<QVariant> audio(const QString& method, QVariantMap args = {}) {
 bool SoundService::hasPlayer() { return player.has_value(); }
 
 QCoro::Task<> SoundService::createPlayer() {
-  const QVariant id = co_await async::invokeChannel(QString::fromLatin1(channels::kAudio), QStringLiteral("create"));
-  player = id.toLongLong();
+  if (creating) {
+    const bool made = co_await async::Callback<bool>(
+        [](std::function<void(bool)> done) { waitingForPlayer.push_back(std::move(done)); });
+    if (made) co_return;
+    // That creation failed: this call makes its own attempt (and reports its own error).
+  }
+  creating = true;
+  bool made = false;
+  try {
+    const QVariant id = co_await async::invokeChannel(QString::fromLatin1(channels::kAudio), QStringLiteral("create"));
+    player = id.toLongLong();
+    made = true;
+  } catch (...) {
+    creating = false;
+    for (auto& done : std::exchange(waitingForPlayer, {})) done(false);
+    throw;
+  }
+  creating = false;
+  for (auto& done : std::exchange(waitingForPlayer, {})) done(made);
 }
 
 QCoro::Task<> SoundService::initializeSoundService() { co_await init(); }

@@ -1,0 +1,290 @@
+// The order channel against the real socket.io 2.5.1 server.
+#include "core/services/socket_service.h"
+#include "data/preferences/user_preferences_repository_impl.h"
+#include "sio_fixture.h"
+#include "support/test_support.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QNetworkProxy>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QWebSocket>
+
+#include <unistd.h>
+
+using sio_testing::SioServer;
+using testing_support::waitUntil;
+
+namespace {
+
+// What the service prints to the debug console (stderr) while it lives.
+class StderrCapture {
+ public:
+  StderrCapture() {
+    file_.open();
+    std::fflush(stderr);
+    saved_ = ::dup(2);
+    ::dup2(file_.handle(), 2);
+  }
+  ~StderrCapture() {
+    std::fflush(stderr);
+    ::dup2(saved_, 2);
+    ::close(saved_);
+  }
+  QStringList lines() {
+    std::fflush(stderr);
+    QFile f(file_.fileName());
+    f.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  }
+
+ private:
+  QTemporaryFile file_;
+  int saved_ = -1;
+};
+
+socketio::ClientOptions fastOptions() {
+  socketio::ClientOptions o;
+  o.reconnectionDelayMs = 10;
+  o.reconnectionDelayMaxMs = 50;
+  o.timeoutMs = 2000;
+  return o;
+}
+
+void storeRestaurant(qint64 id) { QCoro::waitFor(UserPreferencesRepositoryImpl::instance().setRestaurantId(id)); }
+
+// Counts the service's notifications and the client's connection changes.
+struct Watch {
+  explicit Watch(SocketService& s)
+      : changed(&s, &ChangeNotifier::changed),
+        connected(&s.client(), &socketio::SocketIoClient::connected),
+        disconnected(&s.client(), &socketio::SocketIoClient::disconnected) {}
+  QSignalSpy changed;
+  QSignalSpy connected;
+  QSignalSpy disconnected;
+};
+
+QString orderIdOf(const QVariant& entry) { return entry.toMap().value(QStringLiteral("order_id")).toString(); }
+
+}  // namespace
+
+class SocketServiceTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase();
+  void init() { storeRestaurant(57); }
+  void eventsByNameAndPendingOrders();
+  void followsTheStoredRestaurant();
+  void clientPingsOutliveTheServersTimeout();
+  void serverThatStopsAnsweringIsLost();
+  void serverRestartIsFollowedWithinTheBackoff();
+  void hundredRestartsInARow();
+
+ private:
+  std::unique_ptr<testing_support::TempPreferences> prefs_;
+};
+
+void SocketServiceTest::initTestCase() {
+  QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+  QVERIFY2(SioServer::ensureInstalled(), "socket.io is not installed in tools/demo-backend (npm ci)");
+  prefs_ = std::make_unique<testing_support::TempPreferences>();
+}
+
+void SocketServiceTest::eventsByNameAndPendingOrders() {
+  SioServer server;
+  QVERIFY(server.start());
+  StderrCapture console;
+  SocketService service(server.baseUrl(), fastOptions());
+  Watch watch(service);
+  QVERIFY(waitUntil([&] { return watch.connected.count() == 1; }));
+  QCOMPARE(watch.changed.count(), 1);  // the connection itself
+  QCOMPARE(service.listenedRestaurantId(), 57);
+
+  // Each emit is followed by a marker event: events keep their order on the connection, so once
+  // the marker is seen, everything before it has been handled.
+  int markers = 0;
+  service.client().on(QStringLiteral("marker"), [&](const nlohmann::json&) { ++markers; });
+  auto emitThenSync = [&](const QString& name, const QByteArray& args) {
+    const int before = watch.changed.count();
+    const int wanted = markers + 1;
+    server.emitEvent(name, args);
+    server.emitEvent(QStringLiteral("marker"));
+    return waitUntil([&] { return markers == wanted; }) ? watch.changed.count() - before : -1;
+  };
+
+  // The backend sends the order id as a number.
+  QCOMPARE(emitThenSync(QStringLiteral("57-newOrder"), R"([{"data":{"order_id":7,"client":"Taquería"}}])"), 1);
+  QCOMPARE(service.pendingOrders().size(), 1);
+  QCOMPARE(service.pendingOrders().first().toMap().value(QStringLiteral("client")).toString(),
+           QStringLiteral("Taquería"));
+  // Another restaurant's events, and names that only look alike, are not ours.
+  QCOMPARE(emitThenSync(QStringLiteral("58-newOrder"), R"([{"data":{"order_id":9}}])"), 0);
+  QCOMPARE(emitThenSync(QStringLiteral("157-newOrder"), R"([{"data":{"order_id":9}}])"), 0);
+  QCOMPARE(emitThenSync(QStringLiteral("57-neworder"), R"([{"data":{"order_id":9}}])"), 0);
+  QCOMPARE(service.pendingOrders().size(), 1);
+  // A courier's events notify without touching the list.
+  QCOMPARE(emitThenSync(QStringLiteral("57-assignedOrder"), R"([{"data":{"order_id":7}}])"), 1);
+  QCOMPARE(emitThenSync(QStringLiteral("57-closeOrder"), "[]"), 1);
+  QCOMPARE(service.pendingOrders().size(), 1);
+  // The same order twice is two entries; a text id and a payload without "data" are kept.
+  emitThenSync(QStringLiteral("57-newOrder"), R"([{"data":{"order_id":7}}])");
+  emitThenSync(QStringLiteral("57-newOrder"), R"([{"data":{"order_id":"8"}}])");
+  emitThenSync(QStringLiteral("57-newOrder"), R"([{"order_id":10}])");
+  QCOMPARE(service.pendingOrders().size(), 4);
+  QCOMPARE(service.pendingOrders().at(3), QVariant(QVariantMap()));
+
+  QSignalSpy changed(&service, &ChangeNotifier::changed);
+  service.removePendingOrder(QStringLiteral("7"));
+  QCOMPARE(service.pendingOrders().size(), 3);
+  QCOMPARE(orderIdOf(service.pendingOrders().at(0)), QStringLiteral("7"));  // only the first went
+  QCOMPARE(orderIdOf(service.pendingOrders().at(1)), QStringLiteral("8"));
+  service.removePendingOrder(QStringLiteral("8"));
+  service.removePendingOrder(QStringLiteral("999"));
+  service.removePendingOrder(QString());  // the empty entry has no order id
+  QCOMPARE(service.pendingOrders().size(), 2);
+  QCOMPARE(changed.count(), 4);  // notified also when nothing was removed
+  service.restartPendingOrder();
+  service.restartPendingOrder();
+  QVERIFY(service.pendingOrders().isEmpty());
+  QCOMPARE(changed.count(), 6);
+
+  const QStringList printed = console.lines();
+  for (const char* line : {"Movil conectado al socket", "acaba de caer una nueva orden", "un rider acepto la orden",
+                           "un rider cerro la orden"})
+    QVERIFY2(printed.contains(QString::fromUtf8(line)), line);
+  QCOMPARE(printed.count(QStringLiteral("acaba de caer una nueva orden")), 4);
+  server.kill();
+  QVERIFY(waitUntil([&] { return watch.disconnected.count() == 1; }));
+  QVERIFY(console.lines().contains(QStringLiteral("Movil desconectado del socket")));
+}
+
+void SocketServiceTest::followsTheStoredRestaurant() {
+  SioServer server;
+  QVERIFY(server.start());
+  storeRestaurant(0);  // no session yet: the id 0
+  SocketService service(server.baseUrl(), fastOptions());
+  Watch watch(service);
+  QVERIFY(waitUntil([&] { return watch.connected.count() == 1; }));
+  server.emitEvent(QStringLiteral("0-newOrder"), R"([{"data":{"order_id":1}}])");
+  QVERIFY(waitUntil([&] { return service.pendingOrders().size() == 1; }));
+
+  // A login stores restaurant 57: its events count, the old list goes.
+  storeRestaurant(57);
+  QVERIFY(service.pendingOrders().isEmpty());
+  server.emitEvent(QStringLiteral("57-newOrder"), R"([{"data":{"order_id":2}}])");
+  QVERIFY(waitUntil([&] { return service.pendingOrders().size() == 1; }));
+
+  // Logout and login as restaurant 58, while no page reads the list: the first event decides.
+  storeRestaurant(0);
+  storeRestaurant(58);
+  const int before = watch.changed.count();
+  server.emitEvent(QStringLiteral("57-newOrder"), R"([{"data":{"order_id":3}}])");
+  server.emitEvent(QStringLiteral("58-assignedOrder"));
+  QVERIFY(waitUntil([&] { return watch.changed.count() == before + 1; }));
+  QVERIFY(service.pendingOrders().isEmpty());  // 57's earlier order and its new one are gone
+  QCOMPARE(service.listenedRestaurantId(), 58);
+  server.emitEvent(QStringLiteral("58-newOrder"), R"([{"data":{"order_id":4}}])");
+  QVERIFY(waitUntil([&] { return service.pendingOrders().size() == 1; }));
+  QCOMPARE(orderIdOf(service.pendingOrders().first()), QStringLiteral("4"));
+  // Nothing changes on the wire: the one connection stayed.
+  QCOMPARE(watch.connected.count(), 1);
+  QCOMPARE(server.clientCount(), 1);
+}
+
+void SocketServiceTest::clientPingsOutliveTheServersTimeout() {
+  SioServer server;  // pingInterval 300, pingTimeout 300: a silent client is dropped after 600 ms
+  QVERIFY(server.start());
+
+  // Control: a bare WebSocket that never pings is dropped by this server.
+  QWebSocket bare;
+  QSignalSpy bareGone(&bare, &QWebSocket::disconnected);
+  bare.open(socketio::channelUrl(server.baseUrl()));
+  QVERIFY(!server.waitForLine(QStringLiteral("disconnect ping timeout"), 3000).isEmpty());
+  QVERIFY(waitUntil([&] { return bareGone.count() == 1; }));
+
+  SocketService service(server.baseUrl(), fastOptions());
+  Watch watch(service);
+  QVERIFY(waitUntil([&] { return watch.connected.count() == 1; }));
+  QTest::qWait(2000);
+  QCOMPARE(watch.disconnected.count(), 0);
+  QCOMPARE(server.clientCount(), 1);
+  QCOMPARE(server.lines().filter(QRegularExpression(QStringLiteral("^disconnect"))).size(), 1);  // the bare one
+  server.emitEvent(QStringLiteral("57-newOrder"), R"([{"data":{"order_id":5}}])");
+  QVERIFY(waitUntil([&] { return service.pendingOrders().size() == 1; }));
+  QCOMPARE(watch.connected.count(), 1);
+}
+
+void SocketServiceTest::serverThatStopsAnsweringIsLost() {
+  SioServer server;
+  QVERIFY(server.start());
+  SocketService service(server.baseUrl(), fastOptions());
+  Watch watch(service);
+  QVERIFY(waitUntil([&] { return watch.connected.count() == 1; }));
+  QTest::qWait(400);
+
+  server.stopAnswering();  // the connection stays open, nothing comes back
+  QElapsedTimer elapsed;
+  elapsed.start();
+  QVERIFY(waitUntil([&] { return watch.disconnected.count() == 1; }, 3000));
+  QCOMPARE(watch.disconnected.first().first().toString(), QStringLiteral("ping timeout"));
+  // Within pingInterval + pingTimeout of the last pong (at most one interval before the freeze).
+  QVERIFY2(elapsed.elapsed() >= 250 && elapsed.elapsed() < 1600, qPrintable(QString::number(elapsed.elapsed())));
+  QCOMPARE(watch.changed.count(), 2);
+
+  server.resume();
+  QVERIFY(waitUntil([&] { return watch.connected.count() == 2; }, 5000));
+  server.emitEvent(QStringLiteral("57-newOrder"), R"([{"data":{"order_id":6}}])");
+  QVERIFY(waitUntil([&] { return service.pendingOrders().size() == 1; }));
+}
+
+void SocketServiceTest::serverRestartIsFollowedWithinTheBackoff() {
+  SioServer server;
+  QVERIFY(server.start());
+  // The standard delays: 1000 ms doubling to 5000 ms, spread by half.
+  SocketService service(server.baseUrl(), socketio::ClientOptions{});
+  Watch watch(service);
+  QVERIFY(waitUntil([&] { return watch.connected.count() == 1; }));
+
+  const int port = server.port();
+  server.kill();
+  QVERIFY(waitUntil([&] { return watch.disconnected.count() == 1; }));
+  QTest::qWait(2500);  // some attempts fail while the server is away
+  QVERIFY(service.client().reconnectAttempts() >= 1);
+
+  SioServer again(SioServer::Options{port, 25000, 20000});
+  QVERIFY(again.start());
+  QElapsedTimer back;
+  back.start();
+  QVERIFY(waitUntil([&] { return watch.connected.count() == 2; }, 8000));
+  QVERIFY2(back.elapsed() <= 5000 + 500, qPrintable(QString::number(back.elapsed())));
+  QCOMPARE(service.client().reconnectAttempts(), 0);
+
+  again.emitEvent(QStringLiteral("57-newOrder"), R"([{"data":{"order_id":11}}])");
+  QVERIFY(waitUntil([&] { return service.pendingOrders().size() == 1; }));
+}
+
+void SocketServiceTest::hundredRestartsInARow() {
+  SioServer server;
+  QVERIFY(server.start());
+  SocketService service(server.baseUrl(), fastOptions());
+  Watch watch(service);
+  QVERIFY(waitUntil([&] { return watch.connected.count() == 1; }));
+
+  for (int i = 1; i <= 100; ++i) {
+    QVERIFY(server.restart());
+    QVERIFY2(waitUntil([&] { return watch.connected.count() == i + 1; }, 5000), qPrintable(QString::number(i)));
+  }
+  QCOMPARE(watch.disconnected.count(), 100);
+  server.emitEvent(QStringLiteral("57-newOrder"), R"([{"data":{"order_id":12}}])");
+  QVERIFY(waitUntil([&] { return service.pendingOrders().size() == 1; }));
+  QCOMPARE(server.clientCount(), 1);
+  // The broken connections are gone, not piling up.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCOMPARE(service.client().findChildren<QWebSocket*>().size(), 1);
+}
+
+QTEST_GUILESS_MAIN(SocketServiceTest)
+#include "test_socket_service.moc"
