@@ -373,6 +373,33 @@ TEST_CASE(refused_view) {
   }
 }
 
+// The engine and plugin libraries are load-time imports: without them nothing of ours runs.
+TEST_CASE(libraries_missing) {
+  const std::wstring alone = wine_test::TempFolder() + L"restaurant-alone";
+  CreateDirectoryW(alone.c_str(), nullptr);
+  const std::wstring copy = alone + L"\\restaurant.exe";
+  CHECK(CopyFileW(ProgramPath().c_str(), copy.c_str(), FALSE));
+
+  wine_test::StandinLog log;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info{};
+  std::wstring command_line = L"\"" + copy + L"\"";
+  if (CreateProcessW(copy.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                     &info)) {
+    CHECK_EQ(WaitForSingleObject(info.hProcess, kTimeoutMs), WAIT_OBJECT_0);
+    DWORD code = 0;
+    GetExitCodeProcess(info.hProcess, &code);
+    CHECK(code != 0);
+    CloseHandle(info.hProcess);
+    CloseHandle(info.hThread);
+  }
+  // Refused by the loader, or started and stopped by it: either way no host code ran.
+  CHECK_MSG(log.Lines().empty(), log.Dump());
+  DeleteFileW(copy.c_str());
+  RemoveDirectoryW(alone.c_str());
+}
+
 TEST_CASE(font_change) {
   wine_test::StandinLog log;
   HostProcess host({});
