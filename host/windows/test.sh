@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds restaurant.exe and its stand-in libraries with mingw-w64 and runs their tests under
 # wine, headless: one Xvfb display and one throwaway wine prefix for the whole run.
+# Extra arguments go to ctest (e.g. -R host_tests, --repeat until-fail:5).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -55,6 +56,8 @@ WINEDLLOVERRIDES="mscoree,mshtml=" wine wineboot -i </dev/null >/dev/null 2>&1
 wineserver -w
 # 96 DPI for the whole prefix; the DPI cases set theirs through the stand-in engine.
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f </dev/null >/dev/null 2>&1
+# There is no window manager on Xvfb: without this wine waits for one at every show and hide.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f </dev/null >/dev/null 2>&1
 wineserver -w
 # Keep one server with its services for every test. They are started here, away from ctest's
 # output pipes, which a service started by a test would hold open until its timeout.
@@ -65,5 +68,5 @@ echo "prefix ready in $((SECONDS - start)) s"
 
 echo "== windows host: tests under wine =="
 status=0
-ctest --test-dir "$build" --output-on-failure -j4 --timeout 120 </dev/null || status=$?
+ctest --test-dir "$build" --output-on-failure -j4 --timeout 120 "$@" </dev/null || status=$?
 exit $status
