@@ -37,7 +37,7 @@ HWND EngineViewController::NativeWindow() const {
   return v ? static_cast<HWND>(EngineViewGetNativeWindow(v)) : nullptr;
 }
 
-std::optional<LRESULT> EngineViewController::HandleTopLevelWindowProc(HWND window, UINT message,
+std::optional<LRESULT> EngineViewController::OfferTopLevelMessage(HWND window, UINT message,
                                                                       WPARAM wparam, LPARAM lparam) {
   intptr_t result = 0;
   if (controller_ && EngineViewControllerHandleTopLevelMessage(controller_, window, message, wparam,

@@ -27,7 +27,7 @@ class EngineViewController {
   HWND NativeWindow() const;
 
   // The engine's say first: a value when it handled the message.
-  std::optional<LRESULT> HandleTopLevelWindowProc(HWND window, UINT message, WPARAM wparam,
+  std::optional<LRESULT> OfferTopLevelMessage(HWND window, UINT message, WPARAM wparam,
                                                   LPARAM lparam);
 
   void ForceRedraw();

@@ -40,7 +40,7 @@ void EngineWindow::OnClosed() {
 LRESULT EngineWindow::HandleMessage(HWND hwnd, UINT const message, WPARAM const wparam,
                                     LPARAM const lparam) noexcept {
   if (engine_controller_) {
-    if (auto result = engine_controller_->HandleTopLevelWindowProc(hwnd, message, wparam, lparam)) {
+    if (auto result = engine_controller_->OfferTopLevelMessage(hwnd, message, wparam, lparam)) {
       return *result;
     }
   }

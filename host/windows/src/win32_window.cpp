@@ -22,7 +22,7 @@ int openWindowCount = 0;
 int Scale(int logical, double scale) { return static_cast<int>(logical * scale); }
 
 // Older systems lack per-monitor non-client scaling; skip it silently there.
-void EnableFullDpiSupportIfAvailable(HWND window) {
+void EnableNonClientDpiScalingIfOffered(HWND window) {
   HMODULE user32 = LoadLibraryA("User32.dll");
   if (!user32) return;
   using EnableNonClientDpiScaling = BOOL(WINAPI*)(HWND);
@@ -156,7 +156,7 @@ LRESULT CALLBACK Win32Window::ClassWindowProc(HWND const window, UINT const mess
     auto* create_struct = reinterpret_cast<CREATESTRUCTW*>(lparam);
     auto* that = static_cast<Win32Window*>(create_struct->lpCreateParams);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(that));
-    EnableFullDpiSupportIfAvailable(window);
+    EnableNonClientDpiScalingIfOffered(window);
     that->window_handle_ = window;
     return DefWindowProcW(window, message, wparam, lparam);
   }

@@ -270,6 +270,10 @@ TEST_CASE(plugins_in_order) {
   HostProcess host({});
   HWND window = host.WaitForWindow();
   CHECK(host.WaitVisible(window));
+  // No DPI setting: the system's, 96 in the test prefix.
+  const auto dpi = log.Matching("dpi ");
+  CHECK_MSG(dpi.size() == 1 && dpi[0].find(" dpi=96") != std::string::npos, log.Dump());
+  CHECK_EQ(RectText(WindowRect(window)), RectText(RECT{10, 10, 10 + 1280, 10 + 720}));
 
   const std::vector<std::string> names = {"AudioPlaybackPlugin", "FileSelectorPlugin", "AppServicesCorePlugin",
                                           "WebViewPlugin",       "GeolocationPlugin",  "PermissionsPlugin",
