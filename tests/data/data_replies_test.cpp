@@ -279,6 +279,12 @@ class DataRepliesTest : public QObject {
     }
   }
 
+  // The real check runs before every call: many in a row must stay sound.
+  void connectivityCheckAskedOften() {
+    NetworkInfo network;
+    for (int i = 0; i < 20; ++i) QVERIFY(awaitTask(network.isConnected()));
+  }
+
   void connectionRefused() {
     auto gone = std::make_unique<FakeHttpServer>();
     const QString address = gone->baseUrl();
