@@ -2,10 +2,12 @@
 // make them, the configured backend address, the real connectivity check.
 #include "core/config/app_config.h"
 #include "data/preferences/user_preferences_repository_impl.h"
-#include "data_test_env.h"
+#include "core/config/constants.h"
+#include "request_table.h"
 #include "support/test_support.h"
 
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -39,6 +41,7 @@ class DataDemoBackendTest : public QObject {
           return !address.isEmpty();
         },
         10000));
+    address_ = address;
     AppConfig::instance().setOverride(QStringLiteral("backend_url"), address);
     AppConfig::instance().setOverride(QStringLiteral("maker_url"), address);
   }
@@ -73,6 +76,39 @@ class DataDemoBackendTest : public QObject {
     QCOMPARE(summary(awaitTask(versions->getActualWindowsVersion())), QStringLiteral("ok:2.0.63"));
   }
 
+  // Every operation of the request table, as we send it, is taken by the stand-in: no error of
+  // the task and no server error. (The table's ids are not all demo ids, and its pictures are
+  // not images, so a refusal with 400 is an answer too.)
+  void everyOperationIsAnswered_data() {
+    QTest::addColumn<int>("row");
+    const auto& table = requestTable();
+    for (int i = 0; i < static_cast<int>(table.size()); ++i) QTest::newRow(table[i].name) << i;
+  }
+  void everyOperationIsAnswered() {
+    QFETCH(int, row);
+    testing_support::TempPreferences p;
+    resetDemo();
+    DataEnv env(address_);
+    const QString outcome = awaitTask(requestTable()[row].call(env));
+    const bool answered = !outcome.contains(QStringLiteral("Error de servidor")) && !outcome.startsWith(QStringLiteral("sent:5"));
+    QVERIFY2(answered, qPrintable(outcome));
+    resetDemo();
+  }
+
+  // Our multipart form as the stand-in reads it: a real picture becomes the logo.
+  void logoUpload() {
+    testing_support::TempPreferences p;
+    resetDemo();
+    DataEnv env(address_);
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString path = env.dir.filePath(QStringLiteral("logo nuevo.png"));
+    QVERIFY(picture.save(path));
+    QCOMPARE(awaitTask(env.user->uploadPhoto(path, 57, true)), 1);
+    QVERIFY(!prefs().getRestaurantProfileImg().isEmpty());
+    resetDemo();
+  }
+
   void wrongPasswordIsRefused() {
     testing_support::TempPreferences p;
     auto user = std::make_shared<RestaurantUserProvider>();
@@ -83,7 +119,14 @@ class DataDemoBackendTest : public QObject {
   }
 
  private:
+  void resetDemo() {
+    http::HttpClient client;
+    const auto reply = awaitTask(client.post(address_ + QStringLiteral("/demo/reset"), headerHTTP(), "{}"));
+    QCOMPARE(reply.status, 200);
+  }
+
   QProcess process_;
+  QString address_;
 };
 
 QTEST_MAIN(DataDemoBackendTest)
