@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -26,8 +27,14 @@ namespace {
 void trace(const QString& line) {
   static const QByteArray path = qgetenv("ENGINE_TRACE_FILE");
   if (path.isEmpty()) return;
+  static QElapsedTimer clock = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }();
   QFile f(QString::fromLocal8Bit(path));
-  if (f.open(QIODevice::Append | QIODevice::Text)) f.write((line + '\n').toUtf8());
+  if (f.open(QIODevice::Append | QIODevice::Text))
+    f.write((line + QStringLiteral("\t%1 ms\n").arg(clock.elapsed())).toUtf8());
 }
 
 QString fromEngineChar(const EngineChar* text) {

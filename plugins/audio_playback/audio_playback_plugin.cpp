@@ -36,10 +36,13 @@ namespace {
 using plugin_support::argumentsOf;
 using plugin_support::invalidArguments;
 
+// The native player and output are made at the first play: creating them talks to the
+// sound system, which would otherwise delay the application's start.
 struct Player {
   QPointer<QMediaPlayer> player;
   QPointer<QAudioOutput> output;
   bool loop = false;
+  float volume = 1.0f;
 };
 
 QHash<qint64, Player>& players() {
@@ -84,10 +87,17 @@ void attachPlayer(qint64 id) {
 
 qint64 createPlayer() {
   const qint64 id = nextId++;
-  Player& p = players()[id];
-  p.output = new QAudioOutput(QCoreApplication::instance());
-  attachPlayer(id);
+  players()[id] = Player{};
   return id;
+}
+
+void ensureNative(qint64 id) {
+  Player& p = players()[id];
+  if (!p.output) {
+    p.output = new QAudioOutput(QCoreApplication::instance());
+    p.output->setVolume(p.volume);
+  }
+  if (!p.player) attachPlayer(id);
 }
 
 void disposePlayer(qint64 id) {
@@ -134,7 +144,7 @@ void handle(const engine::MethodCall& call, engine::MethodResult& result) {
   }
   const qint64 id = idValue.toLongLong();
   auto it = players().find(id);
-  if (it == players().end() || !it->player || !it->output) {
+  if (it == players().end()) {
     result.error(QStringLiteral("no_player"), QStringLiteral("no existe el reproductor %1").arg(id));
     return;
   }
@@ -147,7 +157,7 @@ void handle(const engine::MethodCall& call, engine::MethodResult& result) {
       return;
     }
     p.loop = loop.toBool();
-    p.player->setLoops(p.loop ? QMediaPlayer::Infinite : 1);
+    if (p.player) p.player->setLoops(p.loop ? QMediaPlayer::Infinite : 1);
     result.success();
   } else if (call.method == QLatin1String("setVolume")) {
     const auto volume = volumeFrom(args.value(QStringLiteral("volume")));
@@ -155,7 +165,8 @@ void handle(const engine::MethodCall& call, engine::MethodResult& result) {
       invalidArguments(result, QStringLiteral("volume debe ser un número"));
       return;
     }
-    p.output->setVolume(*volume);
+    p.volume = *volume;
+    if (p.output) p.output->setVolume(*volume);
     result.success();
   } else if (call.method == QLatin1String("play")) {
     const auto path = plugin_support::textArgument(args, QStringLiteral("path"));
@@ -176,7 +187,9 @@ void handle(const engine::MethodCall& call, engine::MethodResult& result) {
       result.error(QStringLiteral("not_found"), QStringLiteral("no se encontró el audio %1").arg(*path));
       return;
     }
-    if (volume) p.output->setVolume(*volume);
+    if (volume) p.volume = *volume;
+    ensureNative(id);
+    p.output->setVolume(p.volume);
     // A player keeps its source: stop first so that the same file starts again.
     p.player->stop();
     p.player->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
@@ -184,7 +197,7 @@ void handle(const engine::MethodCall& call, engine::MethodResult& result) {
     p.player->play();
     result.success();
   } else if (call.method == QLatin1String("stop")) {
-    p.player->stop();
+    if (p.player) p.player->stop();
     result.success();
   } else if (call.method == QLatin1String("dispose")) {
     disposePlayer(id);

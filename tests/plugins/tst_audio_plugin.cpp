@@ -78,17 +78,20 @@ class AudioPluginTest : public QObject {
     const auto outputsBefore = QCoreApplication::instance()->findChildren<QAudioOutput*>(Qt::FindDirectChildrenOnly);
     const qint64 id = createPlayer();
     QVERIFY(id > 0);
+    // Nothing talks to the sound system before the first play: the start stays quick.
+    QVERIFY(newChildren(playersBefore).isEmpty());
+    QVERIFY(newChildren(outputsBefore).isEmpty());
+
+    QVERIFY(call(kChannel, QStringLiteral("setLoop"), withId(id, {{QStringLiteral("loop"), true}})).ok());
+
+    const QVariantMap play = withId(id, {{QStringLiteral("path"), asset()}, {QStringLiteral("volume"), 100.0}});
+    QVERIFY(call(kChannel, QStringLiteral("play"), play).ok());
     const auto players = newChildren(playersBefore);
     const auto outputs = newChildren(outputsBefore);
     QCOMPARE(players.size(), 1);
     QCOMPARE(outputs.size(), 1);
     QMediaPlayer* player = players.first();
-
-    QVERIFY(call(kChannel, QStringLiteral("setLoop"), withId(id, {{QStringLiteral("loop"), true}})).ok());
     QCOMPARE(player->loops(), int(QMediaPlayer::Infinite));
-
-    const QVariantMap play = withId(id, {{QStringLiteral("path"), asset()}, {QStringLiteral("volume"), 100.0}});
-    QVERIFY(call(kChannel, QStringLiteral("play"), play).ok());
     QCOMPARE(outputs.first()->volume(), 1.0f);
     QCOMPARE(player->source(), QUrl::fromLocalFile(asset()));
     QCOMPARE(player->playbackState(), QMediaPlayer::PlayingState);
@@ -122,9 +125,10 @@ class AudioPluginTest : public QObject {
     QFETCH(float, expected);
     const auto outputsBefore = QCoreApplication::instance()->findChildren<QAudioOutput*>(Qt::FindDirectChildrenOnly);
     const qint64 id = createPlayer();
+    QVERIFY(call(kChannel, QStringLiteral("setVolume"), withId(id, {{QStringLiteral("volume"), volume}})).ok());
+    QVERIFY(call(kChannel, QStringLiteral("play"), withId(id, {{QStringLiteral("path"), asset()}})).ok());
     const auto outputs = newChildren(outputsBefore);
     QCOMPARE(outputs.size(), 1);
-    QVERIFY(call(kChannel, QStringLiteral("setVolume"), withId(id, {{QStringLiteral("volume"), volume}})).ok());
     QCOMPARE(outputs.first()->volume(), expected);
     QVERIFY(call(kChannel, QStringLiteral("dispose"), withId(id)).ok());
   }
