@@ -147,16 +147,21 @@ void closeDialogOf(QWidget* widget) {
   if (Route* r = Route::of(widget)) r->navigator()->removeRoute(r);
 }
 
+QWidget* dialogPanel(const QString& title, const QString& message) {
+  QWidget* frame = dialogFrame(title);
+  auto* messageLabel = plainLabel(message, frame, 15);
+  messageLabel->setObjectName(QStringLiteral("dialogMessage"));
+  messageLabel->setStyleSheet(QStringLiteral("color: #424242;"));
+  frame->layout()->addWidget(messageLabel);
+  return frame;
+}
+
 void muestraAlerta(QWidget* context, const QString& title, const QString& message, const QList<QWidget*>& actions,
                    bool dismissible) {
   Navigator* nav = Navigator::of(context);
   if (!nav) return;
-  QWidget* frame = dialogFrame(title);
+  QWidget* frame = dialogPanel(title, message);
   auto* layout = static_cast<QVBoxLayout*>(frame->layout());
-  auto* messageLabel = plainLabel(message, frame, 15);
-  messageLabel->setObjectName(QStringLiteral("dialogMessage"));
-  messageLabel->setStyleSheet(QStringLiteral("color: #424242;"));
-  layout->addWidget(messageLabel);
   layout->addSpacing(4);
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(12);

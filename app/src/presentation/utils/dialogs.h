@@ -26,6 +26,10 @@ QWidget* muestraWidgetSinDatos(const QString& message, const QString& lottieAsse
 // The start-up view: logo, spinner, "Iniciando...".
 QWidget* loader();
 
+// The white rounded panel of an alert: the title and the message (plain text) in a vertical
+// layout that the caller may extend with its own rows; show it with Navigator::showDialog.
+QWidget* dialogPanel(const QString& title, const QString& message);
+
 // A rounded button for a dialog's actions.
 QPushButton* dialogActionButton(const QString& text, const QColor& background, const QColor& foreground,
                                 int radius = 20);
