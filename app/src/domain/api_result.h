@@ -12,6 +12,10 @@
 template <typename T>
 class ApiResult {
  public:
+  // A failure with an empty message. No operation answers it; it exists so that a result
+  // can be held before it is assigned (QCoro::waitFor, containers).
+  ApiResult() = default;
+
   static ApiResult success(T value) { return ApiResult(std::move(value)); }
   static ApiResult failure(QString message) { return ApiResult(std::move(message), 0); }
 

@@ -1,0 +1,117 @@
+#include "core/http/http_client.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QUrl>
+
+namespace http {
+
+namespace {
+
+// Keeps nothing: no Set-Cookie is stored and no Cookie header is ever sent.
+class NoCookieJar : public QNetworkCookieJar {
+ public:
+  using QNetworkCookieJar::QNetworkCookieJar;
+  QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
+  bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
+  bool insertCookie(const QNetworkCookie&) override { return false; }
+};
+
+QNetworkRequest makeRequest(const QString& url, const Headers& headers) {
+  QNetworkRequest request{QUrl(url)};
+  for (auto it = headers.cbegin(); it != headers.cend(); ++it) request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+  return request;
+}
+
+// Waits for the reply and tells an answer from no answer.
+QCoro::Task<HttpReply> finish(QNetworkReply* raw) {
+  QPointer<QNetworkReply> reply(raw);
+  if (!reply->isFinished()) co_await qCoro(raw).waitForFinished(std::chrono::milliseconds(-1));
+  if (!reply) throw TransportError(QString(), QNetworkReply::OperationCanceledError, QStringLiteral("reply deleted"));
+  raw->deleteLater();
+  const QVariant statusAttr = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  const int error = raw->error();
+  // Statuses 4xx/5xx set error() too; those are answers. Network-level errors (1-99), a body
+  // cut short among them, and a missing status are not.
+  if (!statusAttr.isValid() || (error >= 1 && error <= 99))
+    throw TransportError(raw->url().toString(), error, raw->errorString());
+  HttpReply out;
+  out.status = statusAttr.toInt();
+  out.body = raw->readAll();
+  out.contentType = raw->rawHeader("Content-Type");
+  co_return out;
+}
+
+}  // namespace
+
+TransportError::TransportError(const QString& url, int networkError, const QString& detail)
+    : std::runtime_error(QStringLiteral("No answer from %1 (%2): %3").arg(url).arg(networkError).arg(detail).toStdString()),
+      networkError_(networkError) {}
+
+HttpClient::HttpClient() : manager_(new QNetworkAccessManager) {
+  manager_->setCookieJar(new NoCookieJar(manager_));
+  // Nothing of ours is cached: no QNetworkDiskCache is set, and requests ask for the network.
+}
+
+HttpClient::~HttpClient() { manager_->deleteLater(); }
+
+QCoro::Task<HttpReply> HttpClient::post(QString url, Headers headers, QByteArray body) {
+  QNetworkRequest request = makeRequest(url, headers);
+  request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+  // Qt re-sends a POST once by itself when the server closes the connection before the first
+  // byte of a reply (a stale keep-alive connection). Accepted: we add no retry of our own.
+  QNetworkReply* reply = manager_->post(request, body);
+  co_return co_await finish(reply);
+}
+
+QCoro::Task<HttpReply> HttpClient::get(QString url, Headers headers) {
+  QNetworkRequest request = makeRequest(url, headers);
+  request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+  QNetworkReply* reply = manager_->get(request);
+  co_return co_await finish(reply);
+}
+
+QByteArray HttpClient::escapeDispositionValue(const QString& value) {
+  QByteArray out;
+  const QByteArray utf8 = value.toUtf8();
+  out.reserve(utf8.size());
+  for (char c : utf8) {
+    switch (c) {
+      case '"': out += "%22"; break;
+      case '\\': out += "%5C"; break;
+      case '\r': out += "%0D"; break;
+      case '\n': out += "%0A"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+QCoro::Task<HttpReply> HttpClient::putMultipart(QString url, QList<FormField> fields, FilePart file) {
+  auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+  for (const FormField& f : fields) {
+    QHttpPart part;
+    part.setRawHeader("Content-Disposition", "form-data; name=\"" + escapeDispositionValue(f.name) + "\"");
+    part.setBody(f.value.toUtf8());
+    multi->append(part);
+  }
+  QHttpPart filePart;
+  filePart.setRawHeader("Content-Disposition", "form-data; name=\"" + escapeDispositionValue(file.fieldName) +
+                                                   "\"; filename=\"" + escapeDispositionValue(file.fileName) + "\"");
+  filePart.setRawHeader("Content-Type", file.contentType);
+  filePart.setBody(file.bytes);
+  multi->append(filePart);
+
+  QNetworkRequest request{QUrl(url)};
+  QNetworkReply* reply = manager_->put(request, multi);
+  multi->setParent(reply);
+  co_return co_await finish(reply);
+}
+
+}  // namespace http

@@ -1,0 +1,81 @@
+// The one HTTP client of the data layer: POST of a body, GET, and multipart PUT uploads.
+//
+// What it guarantees, for every caller:
+// - Only the headers the caller gives are set by us (Qt adds its transport headers:
+//   Host, Content-Length, Connection, Accept-Encoding, Accept-Language, User-Agent).
+// - No cookie is ever kept or sent: the manager's jar keeps nothing.
+// - No retry, no cache, no time-out of our own.
+// - A request that gets no answer (no status, or a network-level error such as a refused or
+//   broken connection, or a body cut short) throws TransportError; any status, 4xx and 5xx
+//   included, is an answer and is returned as it is.
+// - The client is meant to live in a std::shared_ptr held by everything that awaits it, so
+//   a reply arriving after its page has gone finds a live manager and touches nothing else.
+#pragma once
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+
+class QNetworkAccessManager;
+
+namespace http {
+
+using Headers = QMap<QString, QString>;
+
+// The request got no answer.
+class TransportError : public std::runtime_error {
+ public:
+  TransportError(const QString& url, int networkError, const QString& detail);
+  int networkError() const { return networkError_; }
+
+ private:
+  int networkError_;
+};
+
+struct HttpReply {
+  int status = 0;
+  QByteArray body;
+  QByteArray contentType;  // the reply's Content-Type header as sent, or empty
+};
+
+// A text field of a multipart form.
+struct FormField {
+  QString name;
+  QString value;
+};
+
+// The file part of a multipart form.
+struct FilePart {
+  QString fieldName;
+  QString fileName;  // escaped before it goes into the part header
+  QByteArray contentType = "application/octet-stream";
+  QByteArray bytes;
+};
+
+class HttpClient {
+ public:
+  HttpClient();
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  QCoro::Task<HttpReply> post(QString url, Headers headers, QByteArray body);
+  QCoro::Task<HttpReply> get(QString url, Headers headers);
+  // multipart/form-data; its own content type (with the boundary) is the only header we set.
+  QCoro::Task<HttpReply> putMultipart(QString url, QList<FormField> fields, FilePart file);
+
+  // The value of a Content-Disposition parameter: quotes, backslashes and line breaks are
+  // percent-escaped so that an outside file name cannot end the header or add one.
+  static QByteArray escapeDispositionValue(const QString& value);
+
+ private:
+  QNetworkAccessManager* manager_;  // deleted later: it may go while one of its replies signals
+};
+
+}  // namespace http

@@ -1,0 +1,21 @@
+#include "data/models/order_model_impl.h"
+
+using namespace jsonread;
+
+OrderModel OrderModelImpl::fromJson(const Json& json) {
+  requireObject(json, "order");
+  OrderModel m;
+  m.name = text(json, "name");
+  m.image = text(json, "image");
+  m.id = valueText(json, "id", QString());
+  m.created = text(json, "created");
+  m.price = valueText(json, "price", QStringLiteral("0.0"));
+  m.riderTip = valueText(json, "rider_tip", QStringLiteral("0.0"));
+  m.raduvereFee = valueText(json, "raduvere_fee", QStringLiteral("0.0"));
+  m.walletPayment = valueText(json, "wallet_payment", QStringLiteral("0.0"));
+  m.hotelAccepted = flag(json, "hotel_accepted");
+  m.delivery = flag(json, "delivery");
+  m.assigned = flag(json, "assigned");
+  m.paymentMethodId = valueText(json, "payment_method_id", QStringLiteral("0"));
+  return m;
+}

@@ -1,0 +1,85 @@
+// The request path of every backend family. A remote data source holds one BackendApi and,
+// per operation, builds a JsonBody, awaits post(), and maps the reply with mapReply() or,
+// where the operation departs from the rule, by hand with the same pieces.
+//
+//   QCoro::Task<ApiResult<X>> FooRemoteDSImpl::getX(qint64 id) {
+//     auto api = api_;  // the frame keeps the client alive
+//     const QByteArray body = JsonBody().integer("id", id).bytes();
+//     const http::HttpReply reply = co_await api->post(QStringLiteral("/foo/getX"), body);
+//     co_return mapReply<X>(reply, [](const Json& r) { return XModelImpl::fromJson(object(r, "data")); });
+//   }
+//
+// Repositories put the connectivity step (connectedOr) before each call.
+#pragma once
+
+#include "core/http/http_client.h"
+#include "data/json/json_reader.h"
+#include "domain/api_result.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace backend {
+
+// The failure texts of the common rules.
+inline QString sinConexion() { return QStringLiteral("Actualmente no tienes conexion a internet"); }
+inline QString sinDatos() { return QStringLiteral("No se encontraron datos"); }
+inline QString errorServidor() { return QStringLiteral("Error de servidor"); }
+
+class BackendApi {
+ public:
+  // baseUrl empty: the configured backend address, read at each call.
+  explicit BackendApi(std::shared_ptr<http::HttpClient> client = std::make_shared<http::HttpClient>(),
+                      QString baseUrl = {});
+
+  QString url(const QString& path) const;
+
+  // POST base + path with headerHTTP and the body. Throws http::TransportError on no answer.
+  QCoro::Task<http::HttpReply> post(QString path, QByteArray body);
+  // Multipart PUT base + path (no headerHTTP: the form's own content type).
+  QCoro::Task<http::HttpReply> putMultipart(QString path, QList<http::FormField> fields, http::FilePart file);
+  // GET of a full address with headerHTTP (the maker's site is not the backend).
+  QCoro::Task<http::HttpReply> getAbsolute(QString url);
+
+  const std::shared_ptr<http::HttpClient>& client() const { return client_; }
+
+ private:
+  std::shared_ptr<http::HttpClient> client_;
+  QString baseUrl_;
+};
+
+// The connectivity step's failure, for operations that answer an ApiResult. A repository
+// operation reads:
+//   auto remote = remote_;
+//   auto network = network_;  // copies: nothing of the repository is touched after a suspension
+//   if (!co_await network->isConnected()) co_return backend::offlineFailure<T>();
+//   co_return co_await remote->op(args...);
+template <typename T>
+ApiResult<T> offlineFailure() {
+  return ApiResult<T>::failure(sinConexion());
+}
+
+// The reply body as JSON (decoded by its charset). Throws jsonread::ReplyFormatError.
+jsonread::Json replyJson(const http::HttpReply& reply);
+
+// The common mapping: 200 -> success(read(parsed reply)); 400 -> "No se encontraron datos";
+// any other status -> "Error de servidor". A reader that throws fails the task.
+template <typename T, typename Read>
+ApiResult<T> mapReply(const http::HttpReply& reply, Read read) {
+  if (reply.status == 200) return ApiResult<T>::success(read(replyJson(reply)));
+  if (reply.status == 400) return ApiResult<T>::failure(sinDatos());
+  return ApiResult<T>::failure(errorServidor());
+}
+
+// The same without reading the body: 200 -> success(value).
+template <typename T>
+ApiResult<T> mapStatus(const http::HttpReply& reply, T value) {
+  if (reply.status == 200) return ApiResult<T>::success(std::move(value));
+  if (reply.status == 400) return ApiResult<T>::failure(sinDatos());
+  return ApiResult<T>::failure(errorServidor());
+}
+
+}  // namespace backend

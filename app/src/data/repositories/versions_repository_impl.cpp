@@ -1,0 +1,25 @@
+#include "data/repositories/versions_repository_impl.h"
+
+#include "data/datasources/versions_remote_ds_impl.h"
+#include "data/remote/backend_api.h"
+
+std::shared_ptr<VersionsRepository> VersionsRepository::create() {
+  return std::make_shared<VersionsRepositoryImpl>(std::make_shared<VersionsRemoteDSImpl>(), std::make_shared<NetworkInfo>());
+}
+
+VersionsRepositoryImpl::VersionsRepositoryImpl(std::shared_ptr<VersionsRemoteDS> remote, std::shared_ptr<NetworkInfo> network)
+    : remote_(std::move(remote)), network_(std::move(network)) {}
+
+QCoro::Task<ApiResult<VersionsModel>> VersionsRepositoryImpl::getActualVersion(QString packageName) {
+  auto remote = remote_;
+  auto network = network_;
+  if (!co_await network->isConnected()) co_return backend::offlineFailure<VersionsModel>();
+  co_return co_await remote->getActualVersion(packageName);
+}
+
+QCoro::Task<ApiResult<QString>> VersionsRepositoryImpl::getActualWindowsVersion() {
+  auto remote = remote_;
+  auto network = network_;
+  if (!co_await network->isConnected()) co_return backend::offlineFailure<QString>();
+  co_return co_await remote->getActualWindowsVersion();
+}
