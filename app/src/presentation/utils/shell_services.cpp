@@ -8,7 +8,6 @@ namespace {
 QCoro::Task<bool> connectedNow(std::shared_ptr<NetworkInfo> network) { co_return co_await network->isConnected(); }
 }  // namespace
 
-#if __has_include("domain/providers/restaurant_user_provider.h")
 #include "domain/providers/restaurant_user_provider.h"
 #include "domain/providers/versions_provider.h"
 
@@ -32,12 +31,12 @@ QCoro::Task<ApiResult<bool>> blocked(std::shared_ptr<RestaurantUserProvider> p, 
   co_return ApiResult<bool>::success(r.value().block);
 }
 
-QCoro::Task<ApiResult<bool>> login(std::shared_ptr<RestaurantUserProvider> p, QString email, QString password,
+QCoro::Task<ApiResult<bool>> callLogin(std::shared_ptr<RestaurantUserProvider> p, QString email, QString password,
                                    QString token, QString role) {
   co_return co_await p->login(email, password, token, role);
 }
 
-QCoro::Task<ApiResult<bool>> switchMode(std::shared_ptr<RestaurantUserProvider> p, qint64 id, bool online) {
+QCoro::Task<ApiResult<bool>> callSwitchMode(std::shared_ptr<RestaurantUserProvider> p, qint64 id, bool online) {
   co_return co_await p->switchMode(id, online);
 }
 
@@ -51,32 +50,9 @@ ShellServices ShellServices::real() {
   s.getActualWindowsVersion = [versions] { return windowsVersion(versions); };
   s.isRestaurantBlocked = [account](qint64 id, QString day) { return blocked(account, id, std::move(day)); };
   s.login = [account](QString e, QString pw, QString t, QString r) {
-    return login(account, std::move(e), std::move(pw), std::move(t), std::move(r));
+    return callLogin(account, std::move(e), std::move(pw), std::move(t), std::move(r));
   };
-  s.switchMode = [account](qint64 id, bool online) { return switchMode(account, id, online); };
+  s.switchMode = [account](qint64 id, bool online) { return callSwitchMode(account, id, online); };
   s.isConnected = [] { return connectedNow(std::make_shared<NetworkInfo>()); };
   return s;
 }
-
-#else
-
-// Until the data layer is in: every backend answer is a failure.
-namespace {
-template <typename T>
-QCoro::Task<ApiResult<T>> unavailable() {
-  co_return ApiResult<T>::failure(QStringLiteral("Error de servidor"));
-}
-}  // namespace
-
-ShellServices ShellServices::real() {
-  ShellServices s;
-  s.getActualVersion = [](QString) { return unavailable<StoreVersion>(); };
-  s.getActualWindowsVersion = [] { return unavailable<QString>(); };
-  s.isRestaurantBlocked = [](qint64, QString) { return unavailable<bool>(); };
-  s.login = [](QString, QString, QString, QString) { return unavailable<bool>(); };
-  s.switchMode = [](qint64, bool) { return unavailable<bool>(); };
-  s.isConnected = [] { return connectedNow(std::make_shared<NetworkInfo>()); };
-  return s;
-}
-
-#endif
