@@ -1,0 +1,187 @@
+'use strict';
+
+// One HTTP server for the REST interface, the uploads, the real-time channel,
+// the maker's version file, the demo images and the demo control.
+
+const http = require('http');
+const {
+  JSON_LIMIT, UPLOAD_LIMIT, HttpError, readBody, parseJsonObject, send, sendJson, sendError, Body, parseMultipart,
+} = require('./http_util');
+const { buildState } = require('./data');
+const { routes, UPLOADS, upload } = require('./routes');
+const { ImageStore, sniffImage } = require('./images');
+const { attachRealtime } = require('./realtime');
+const demo = require('./demo');
+
+const SECRET_KEYS = ['password', 'old_password', 'new_password'];
+const LOG_LIMIT = 2000;
+
+function redact(obj) {
+  if (!obj || typeof obj !== 'object' || Array.isArray(obj)) return obj;
+  if (!SECRET_KEYS.some((k) => Object.prototype.hasOwnProperty.call(obj, k))) return obj;
+  return Object.fromEntries(Object.entries(obj).map(([k, v]) => [k, SECRET_KEYS.includes(k) ? '***' : v]));
+}
+
+function createDemoBackend(options = {}) {
+  const verbose = !!options.verbose;
+  const log = (line) => {
+    if (verbose) process.stderr.write(`[demo-backend] ${line}\n`);
+  };
+  const images = new ImageStore();
+  const fresh = () => buildState({ windowsVersion: options.windowsVersion, password: options.password, images });
+  const ctx = { state: fresh(), images, realtime: null, requests: [] };
+
+  const record = (entry) => {
+    ctx.requests.push(Object.assign({ at: new Date().toISOString() }, entry));
+    if (ctx.requests.length > LOG_LIMIT) ctx.requests.splice(0, ctx.requests.length - LOG_LIMIT);
+  };
+
+  async function handle(req, res) {
+    const url = new URL(req.url, 'http://localhost');
+    const path = url.pathname;
+    const method = req.method;
+    log(`${method} ${path}`);
+
+    if (path === '/descargas/comercios/latest_version.txt') {
+      if (method !== 'GET' && method !== 'HEAD') throw new HttpError(405, 'Método no permitido');
+      record({ method, path, body: null });
+      send(res, 200, 'text/plain; charset=utf-8', `${ctx.state.versions.windows_version}\r\n`);
+      return;
+    }
+
+    if (path.startsWith('/images/')) {
+      if (method !== 'GET' && method !== 'HEAD') throw new HttpError(405, 'Método no permitido');
+      const image = images.get(path);
+      if (!image) throw new HttpError(404, 'Imagen no encontrada');
+      send(res, 200, image.type, image.data, { 'Cache-Control': 'public, max-age=60' });
+      return;
+    }
+
+    if (path === '/demo' || path === '/demo/') {
+      if (method !== 'GET' && method !== 'HEAD') throw new HttpError(405, 'Método no permitido');
+      send(res, 200, 'text/html; charset=utf-8', demo.PAGE);
+      return;
+    }
+
+    if (path === '/demo/requests') {
+      if (method === 'GET' || method === 'HEAD') {
+        sendJson(res, 200, ctx.requests);
+      } else if (method === 'DELETE') {
+        ctx.requests = [];
+        sendJson(res, 200, { ok: true });
+      } else {
+        throw new HttpError(405, 'Método no permitido');
+      }
+      return;
+    }
+
+    if (path === '/demo/emit' || path === '/demo/config' || path === '/demo/reset') {
+      if (method !== 'POST') throw new HttpError(405, 'Método no permitido');
+      // A JSON content type keeps other web pages from posting here (it needs a preflight).
+      if (!/^application\/json\b/i.test(req.headers['content-type'] || '')) {
+        throw new HttpError(415, 'Se requiere Content-Type: application/json');
+      }
+      const raw = await readBody(req, JSON_LIMIT);
+      const body = new Body(raw.length ? parseJsonObject(raw) : {});
+      let answer;
+      if (path === '/demo/emit') answer = demo.emit(ctx, body);
+      else if (path === '/demo/config') answer = demo.config(ctx, body);
+      else {
+        images.clearUploads();
+        ctx.state = fresh();
+        ctx.requests = [];
+        answer = { ok: true };
+      }
+      sendJson(res, 200, answer);
+      return;
+    }
+
+    if (UPLOADS[path]) {
+      if (method !== 'PUT') throw new HttpError(405, 'Método no permitido');
+      const contentType = req.headers['content-type'] || '';
+      if (!/^multipart\/form-data\b/i.test(contentType)) throw new HttpError(400, 'Se esperaba multipart/form-data');
+      const raw = await readBody(req, UPLOAD_LIMIT);
+      const form = parseMultipart(raw, contentType);
+      const files = {};
+      for (const [name, f] of Object.entries(form.files)) files[name] = { filename: f.filename, size: f.data.length, contentType: f.contentType };
+      record({ method, path, body: { fields: form.fields, files } });
+      const reply = upload(path, form, ctx.state, images, sniffImage);
+      sendJson(res, reply.status, reply.body);
+      return;
+    }
+
+    const route = Object.prototype.hasOwnProperty.call(routes, path) ? routes[path] : null;
+    if (!route) throw new HttpError(404, 'Ruta no encontrada');
+    if (method !== 'POST') throw new HttpError(405, 'Método no permitido');
+    const raw = await readBody(req, JSON_LIMIT);
+    let obj;
+    try {
+      obj = parseJsonObject(raw);
+    } finally {
+      const text = raw.toString('utf8');
+      let parsed = null;
+      try {
+        parsed = JSON.parse(text);
+      } catch (_) { /* logged as raw text only */ }
+      const safe = redact(parsed);
+      record({ method, path, body: safe, raw: safe === parsed ? text : null });
+    }
+    const reply = route({ b: new Body(obj), state: ctx.state });
+    sendJson(res, reply.status, reply.body);
+  }
+
+  const server = http.createServer((req, res) => {
+    req.on('error', () => {});
+    res.on('error', () => {});
+    handle(req, res).catch((err) => {
+      if (!(err instanceof HttpError)) log(`error: ${err && err.stack ? err.stack : err}`);
+      if (err instanceof HttpError && err.status === 405) res.setHeader('Allow', allowFor(req.url));
+      sendError(res, err);
+    });
+  });
+  server.on('clientError', (err, socket) => {
+    if (socket.writable) socket.end('HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Length: 0\r\n\r\n');
+    else socket.destroy();
+  });
+  ctx.realtime = attachRealtime(server, log);
+
+  const sockets = new Set();
+  server.on('connection', (s) => {
+    sockets.add(s);
+    s.on('close', () => sockets.delete(s));
+  });
+
+  return {
+    server,
+    get state() {
+      return ctx.state;
+    },
+    listen(port, host) {
+      return new Promise((resolve, reject) => {
+        const onError = (err) => reject(err);
+        server.once('error', onError);
+        server.listen(port, host, () => {
+          server.removeListener('error', onError);
+          resolve(server.address());
+        });
+      });
+    },
+    close() {
+      return new Promise((resolve) => {
+        ctx.realtime.disconnectAll();
+        server.close(() => resolve());
+        for (const s of sockets) s.destroy();
+      });
+    },
+  };
+}
+
+function allowFor(rawUrl) {
+  const path = new URL(rawUrl, 'http://localhost').pathname;
+  if (UPLOADS[path]) return 'PUT';
+  if (path === '/demo/requests') return 'GET, HEAD, DELETE';
+  if (path.startsWith('/images/') || path === '/demo' || path === '/demo/' || path.endsWith('.txt')) return 'GET, HEAD';
+  return 'POST';
+}
+
+module.exports = { createDemoBackend };

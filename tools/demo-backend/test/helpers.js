@@ -1,0 +1,67 @@
+'use strict';
+
+const { spawn } = require('child_process');
+const path = require('path');
+
+const SERVER = path.join(__dirname, '..', 'server.js');
+
+// Starts the server on a free port and resolves once its start line is out.
+function startServer(args = []) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(process.execPath, [SERVER, '--port', '0', ...args], { stdio: ['ignore', 'pipe', 'pipe'] });
+    let out = '';
+    let err = '';
+    const timer = setTimeout(() => {
+      child.kill('SIGKILL');
+      reject(new Error(`no start line; stderr: ${err}`));
+    }, 10000);
+    child.stderr.on('data', (d) => { err += d; });
+    child.stdout.on('data', (d) => {
+      out += d;
+      const nl = out.indexOf('\n');
+      if (nl >= 0 && !child.startLine) {
+        child.startLine = out.slice(0, nl);
+        clearTimeout(timer);
+        const m = /^demo-backend listening on (http:\/\/127\.0\.0\.1:(\d+))$/.exec(child.startLine);
+        if (!m) {
+          child.kill('SIGKILL');
+          reject(new Error(`unexpected start line: ${JSON.stringify(child.startLine)}`));
+          return;
+        }
+        resolve({ child, url: m[1], port: Number(m[2]), stdout: () => out, stderr: () => err });
+      }
+    });
+    child.on('exit', (code) => {
+      clearTimeout(timer);
+      if (!child.startLine) reject(new Error(`server exited with ${code}; stderr: ${err}`));
+    });
+  });
+}
+
+function stopServer(server) {
+  return new Promise((resolve) => {
+    if (server.child.exitCode !== null || server.child.signalCode !== null) {
+      resolve(server.child.exitCode);
+      return;
+    }
+    server.child.once('exit', (code) => resolve(code));
+    server.child.kill('SIGTERM');
+  });
+}
+
+// POSTs a JSON body (an object, or raw text) and answers status, raw text and parsed JSON.
+async function post(server, path, body, headers = {}) {
+  const res = await fetch(server.url + path, {
+    method: 'POST',
+    headers: Object.assign({ 'Content-Type': 'application/json' }, headers),
+    body: typeof body === 'string' ? body : JSON.stringify(body),
+  });
+  const text = await res.text();
+  let json = null;
+  try {
+    json = JSON.parse(text);
+  } catch (_) { /* not JSON */ }
+  return { status: res.status, text, json, headers: res.headers };
+}
+
+module.exports = { startServer, stopServer, post };
