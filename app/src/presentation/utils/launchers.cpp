@@ -23,7 +23,7 @@ QUrl serviceLink(const char* base, const QString& path, const std::vector<std::p
   return url;
 }
 
-QCoro::Task<bool> canLaunch(const QUrl& url) {
+QCoro::Task<bool> canLaunch(QUrl url) {
   if (!url.isValid() || url.isEmpty()) co_return false;
   QVariantMap args;
   args.insert(QStringLiteral("url"), url.toString(QUrl::FullyEncoded));
@@ -32,7 +32,7 @@ QCoro::Task<bool> canLaunch(const QUrl& url) {
   co_return answer.toBool();
 }
 
-QCoro::Task<bool> launch(const QUrl& url, const QString& mode) {
+QCoro::Task<bool> launch(QUrl url, QString mode) {
   QVariantMap args;
   args.insert(QStringLiteral("url"), url.toString(QUrl::FullyEncoded));
   args.insert(QStringLiteral("mode"), mode);
@@ -78,7 +78,8 @@ QUrl withFileName(const QString& base, const QString& fileName) {
 namespace {
 
 QCoro::Task<> openAddress(QUrl url, QString shown) {
-  if (!co_await canLaunch(url)) throw LaunchError(QStringLiteral("No se puede abrir la ruta: ") + shown);
+  const bool can = co_await canLaunch(url);
+  if (!can) throw LaunchError(QStringLiteral("No se puede abrir la ruta: ") + shown);
   co_await launch(url, kPlatformDefault);
 }
 
@@ -90,18 +91,21 @@ QCoro::Task<> launchURL(QUrl url) { co_await openAddress(url, url.toString()); }
 
 QCoro::Task<> launchPhoneCall(QString number) {
   const QUrl url = phoneCallLink(number);
-  if (!co_await canLaunch(url)) throw LaunchError(QStringLiteral("No se pudo completar la llamada al: ") + number);
+  const bool can = co_await canLaunch(url);
+  if (!can) throw LaunchError(QStringLiteral("No se pudo completar la llamada al: ") + number);
   co_await launch(url, kPlatformDefault);
 }
 
 QCoro::Task<> launchMap(QString latitude, QString longitude) {
   const QUrl google = googleMapsLink(latitude, longitude);
-  if (co_await canLaunch(google)) {
+  const bool canGoogle = co_await canLaunch(google);
+  if (canGoogle) {
     co_await launch(google, kPlatformDefault);
     co_return;
   }
   const QUrl apple = appleMapsLink(latitude, longitude);
-  if (co_await canLaunch(apple)) {
+  const bool canApple = co_await canLaunch(apple);
+  if (canApple) {
     co_await launch(apple, kPlatformDefault);
     co_return;
   }
@@ -111,7 +115,8 @@ QCoro::Task<> launchMap(QString latitude, QString longitude) {
 QCoro::Task<> launchWhatsapp(QString phone) {
   try {
     const QUrl url = whatsappLink(phone);
-    if (co_await canLaunch(url)) co_await launch(url, QStringLiteral("externalApplication"));
+    const bool can = co_await canLaunch(url);
+    if (can) co_await launch(url, QStringLiteral("externalApplication"));
   } catch (const std::exception& e) {
     debugPrint(QStringLiteral("Error al lanzar WhatsApp Web: ") + QString::fromUtf8(e.what()));
   }

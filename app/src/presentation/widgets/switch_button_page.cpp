@@ -125,8 +125,8 @@ QCoro::Task<> SwitchButtonPage::checkConnection() {
   auto isConnected = services_.isConnected;
   bool reachable = false;
   try {
-    reachable = isConnected ? co_await isConnected() : false;
-  } catch (const std::exception& e) {
+    if (isConnected) reachable = co_await isConnected();
+  } catch (const std::exception&) {
     reachable = false;
   }
   if (!self || generation != generation_) co_return;
