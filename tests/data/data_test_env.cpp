@@ -14,17 +14,18 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-DataEnv::DataEnv() {
+DataEnv::DataEnv(const QString& baseUrl) {
   useNoProxy();
+  const QString base = baseUrl.isEmpty() ? server.baseUrl() : baseUrl;
   // Each family gets its own client, as the providers of a page do.
-  auto api = [this] { return std::make_shared<backend::BackendApi>(std::make_shared<http::HttpClient>(), server.baseUrl()); };
+  auto api = [base] { return std::make_shared<backend::BackendApi>(std::make_shared<http::HttpClient>(), base); };
   orderRepository = std::make_shared<OrderRepositoryImpl>(std::make_shared<OrderRemoteDSImpl>(api()), network);
   orders = std::make_shared<OrderProvider>(orderRepository);
   auto userRepository = std::make_shared<RestaurantUserRepositoryImpl>(std::make_shared<RestaurantUserRemoteDSImpl>(api()), network);
   auto switchOrders = std::make_shared<OrderRepositoryImpl>(std::make_shared<OrderRemoteDSImpl>(api()), network);
   user = std::make_shared<RestaurantUserProvider>(userRepository, switchOrders);
   versions = std::make_shared<VersionsProvider>(std::make_shared<VersionsRepositoryImpl>(
-      std::make_shared<VersionsRemoteDSImpl>(api(), server.baseUrl()), network));
+      std::make_shared<VersionsRemoteDSImpl>(api(), base), network));
   notifications = std::make_shared<NotificationsProvider>(
       std::make_shared<NotificationsRepositoryImpl>(std::make_shared<NotificationsRemoteDSImpl>(api()), network));
 }

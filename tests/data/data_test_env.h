@@ -29,7 +29,8 @@ class SwitchableNetwork : public NetworkInfo {
 };
 
 struct DataEnv {
-  DataEnv();
+  // baseUrl empty: the fake server; else every family (and the maker's site) goes there.
+  explicit DataEnv(const QString& baseUrl = {});
 
   FakeHttpServer server;
   std::shared_ptr<SwitchableNetwork> network = std::make_shared<SwitchableNetwork>();

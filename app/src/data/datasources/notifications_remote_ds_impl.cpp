@@ -15,9 +15,7 @@ QCoro::Task<ApiResult<QList<NotificationsModel>>> NotificationsRemoteDSImpl::get
   const QByteArray body = JsonBody().integer("tax_id", taxId).integer("user_id", userId).bytes();
   const http::HttpReply reply = co_await api->post(QStringLiteral("/notifications/getNotifications"), body);
   co_return backend::mapReply<QList<NotificationsModel>>(reply, [](const Json& r) {
-    const Json* data = member(requireObject(r, "reply"), "data");
-    if (!data) throw ReplyFormatError("member 'data': expected an array");
-    return listOf(*data, &NotificationsModelImpl::fromJson, "data");
+    return list(requireObject(r, "reply"), "data", &NotificationsModelImpl::fromJson);
   });
 }
 

@@ -19,9 +19,7 @@ OrderDetailModel readDetail(const Json& reply) {
 OrderRemoteDSImpl::OrderRemoteDSImpl(std::shared_ptr<backend::BackendApi> api) : api_(std::move(api)) {}
 
 QList<OrderModel> OrderRemoteDSImpl::readOrderList(const Json& reply) {
-  const Json* data = member(requireObject(reply, "orders reply"), "data");
-  if (!data) throw ReplyFormatError("member 'data': expected an array");
-  return listOf(*data, &OrderModelImpl::fromJson, "data");
+  return list(requireObject(reply, "orders reply"), "data", &OrderModelImpl::fromJson);
 }
 
 QCoro::Task<ApiResult<QList<OrderModel>>> OrderRemoteDSImpl::getOrders(qint64 restaurantId) {

@@ -80,7 +80,8 @@ const Json& requireObject(const Json& value, std::string_view what);
 // A JSON value as text, by the rules of valueText.
 QString toValueText(const Json& value);
 
-// The same for an array value itself (a reply's "data").
+// An array value (a reply's "data") whose elements must all be objects, each read by `read`
+// (a function of a const Json& object), in the array's order.
 template <typename Read>
 auto listOf(const Json& array, Read read, std::string_view what = "list")
     -> QList<decltype(read(std::declval<const Json&>()))> {
@@ -94,9 +95,7 @@ auto listOf(const Json& array, Read read, std::string_view what = "list")
   return out;
 }
 
-
-// An array of objects that must be present, each element read by `read` (a function of a
-// const Json& object), in the array's order.
+// The same for a member that must be present.
 template <typename Read>
 auto list(const Json& object, std::string_view key, Read read) -> QList<decltype(read(std::declval<const Json&>()))> {
   const Json* m = member(object, key);

@@ -1,0 +1,322 @@
+// How replies become values: the value kinds, the model readers, the status mapping with its
+// departures, offline, and the errors that end a task.
+#include "data/datasources/order_remote_ds_impl.h"
+#include "data/json/json_reader.h"
+#include "data/models/notifications_model_impl.h"
+#include "data/models/order_detail_model_impl.h"
+#include "data/models/order_model_impl.h"
+#include "data/models/payment_summary_model_impl.h"
+#include "data/models/restaurant_indicators_model_impl.h"
+#include "data/models/restaurant_user_model_impl.h"
+#include "data/models/versions_model_impl.h"
+#include "data/repositories/order_repository_impl.h"
+#include "reply_table.h"
+#include "support/test_support.h"
+
+#include <QTest>
+
+using jsonread::Json;
+
+namespace {
+
+Json parsed(const QByteArray& bytes) { return jsonread::parse(bytes); }
+Json fixtureJson(const char* name) { return parsed(fixture(QString::fromLatin1(name))); }
+
+// The read of member "m" of {"m": member} (or of {} when member is empty) by a kind.
+QString readKind(const QString& kind, const QByteArray& member) {
+  const Json object = parsed(member.isEmpty() ? QByteArray("{}") : "{\"m\":" + member + "}");
+  try {
+    if (kind == "integer") return QString::number(jsonread::integer(object, "m"));
+    if (kind == "text") return jsonread::text(object, "m");
+    if (kind == "valueText") return jsonread::valueText(object, "m", QStringLiteral("D"));
+    if (kind == "decimal") return QString::number(jsonread::decimal(object, "m"));
+    if (kind == "strictDecimal") return QString::number(jsonread::strictDecimal(object, "m"));
+    if (kind == "flag") return jsonread::flag(object, "m") ? QStringLiteral("true") : QStringLiteral("false");
+    if (kind == "wholeNumberText") return jsonread::wholeNumberText(object, "m", QStringLiteral("D"));
+    if (kind == "requiredDecimal") return QString::number(jsonread::requiredDecimal(object, "m"));
+    if (kind == "list")
+      return QString::number(jsonread::list(object, "m", [](const Json& j) { return j.size(); }).size());
+  } catch (const jsonread::ReplyFormatError&) {
+    return QStringLiteral("!");
+  }
+  qFatal("unknown kind");
+}
+
+}  // namespace
+
+class DataRepliesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { useNoProxy(); }
+
+  void valueKinds_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("member");  // empty: absent
+    QTest::addColumn<QString>("read");       // "!": the read fails
+    struct Row { const char* kind; const char* member; const char* read; };
+    const Row rows[] = {
+        {"integer", "", "0"}, {"integer", "null", "0"}, {"integer", "12", "12"}, {"integer", "-3", "-3"},
+        {"integer", "3.0", "!"}, {"integer", "\"12\"", "!"}, {"integer", "true", "!"},
+        {"text", "", ""}, {"text", "null", ""}, {"text", "\"Taquería\"", "Taquería"}, {"text", "12", "!"},
+        {"valueText", "", "D"}, {"valueText", "null", "D"}, {"valueText", "\"x\"", "x"}, {"valueText", "12", "12"},
+        {"valueText", "12.5", "12.5"}, {"valueText", "12.0", "12.0"}, {"valueText", "true", "true"},
+        {"valueText", "false", "false"},
+        {"decimal", "", "0"}, {"decimal", "12", "12"}, {"decimal", "12.5", "12.5"}, {"decimal", "\"12\"", "!"},
+        {"strictDecimal", "", "!"}, {"strictDecimal", "12", "!"}, {"strictDecimal", "12.0", "12"},
+        {"strictDecimal", "1e2", "100"},
+        {"flag", "", "false"}, {"flag", "1", "true"}, {"flag", "1.0", "true"}, {"flag", "0", "false"},
+        {"flag", "2", "false"}, {"flag", "\"1\"", "false"}, {"flag", "true", "false"},
+        {"wholeNumberText", "", "D"}, {"wholeNumberText", "1234.5", "1235"}, {"wholeNumberText", "80", "80"},
+        {"wholeNumberText", "-2.5", "-3"}, {"wholeNumberText", "0.4", "0"}, {"wholeNumberText", "\"5\"", "!"},
+        {"requiredDecimal", "45", "45"}, {"requiredDecimal", "\"45\"", "!"}, {"requiredDecimal", "", "!"},
+        {"list", "[]", "0"}, {"list", "[{},{}]", "2"}, {"list", "", "!"}, {"list", "[1]", "!"}, {"list", "{}", "!"},
+    };
+    for (const Row& r : rows)
+      QTest::addRow("%s %s", r.kind, *r.member ? r.member : "absent")
+          << QString::fromLatin1(r.kind) << QByteArray(r.member) << QString::fromUtf8(r.read);
+  }
+  void valueKinds() {
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, member);
+    QFETCH(QString, read);
+    QCOMPARE(readKind(kind, member), read);
+  }
+
+  void orderRows() {
+    const auto list = OrderRemoteDSImpl::readOrderList(fixtureJson("orders_active.json"));
+    QCOMPARE(list.size(), 3);
+    const OrderModel& a = list[0];
+    QCOMPARE(a.name, QStringLiteral("Ana López"));
+    QCOMPARE(a.id, QStringLiteral("1201"));
+    QCOMPARE(a.price, QStringLiteral("185.5"));
+    QCOMPARE(a.riderTip, QStringLiteral("20"));
+    QCOMPARE(a.raduvereFee, QStringLiteral("15.00"));
+    QCOMPARE(a.walletPayment, QStringLiteral("0"));
+    QCOMPARE(a.hotelAccepted, false);
+    QCOMPARE(a.delivery, true);
+    QCOMPARE(a.paymentMethodId, QStringLiteral("0"));
+    QCOMPARE(list[1].riderTip, QStringLiteral("0.0"));  // null
+    QCOMPARE(list[1].hotelAccepted, true);
+    QCOMPARE(list[1].delivery, false);
+    // Only an id: every other field takes its default.
+    OrderModel defaults;
+    defaults.id = QStringLiteral("1203");
+    QCOMPARE(list[2], defaults);
+    QVERIFY(!(list[0] == list[1]));
+  }
+
+  void orderAcceptanceKinds() {
+    // Rejected and a text "1" both read as not accepted in a row; the detail keeps the code
+    // and refuses a text.
+    QCOMPARE(OrderModelImpl::fromJson(parsed("{\"hotel_accepted\":2}")).hotelAccepted, false);
+    QCOMPARE(OrderModelImpl::fromJson(parsed("{\"hotel_accepted\":\"1\"}")).hotelAccepted, false);
+    Json d = fixtureJson("order_detail.json")["data"];
+    d["hotel_accepted"] = 2;
+    QCOMPARE(OrderDetailModelImpl::fromJson(d).hotelAccepted, qint64(OrderAcceptance::rejected));
+    d["hotel_accepted"] = "1";
+    QVERIFY_THROWS_EXCEPTION(jsonread::ReplyFormatError, OrderDetailModelImpl::fromJson(d));
+  }
+
+  void orderDetail() {
+    const OrderDetailModel m = OrderDetailModelImpl::fromJson(fixtureJson("order_detail.json")["data"]);
+    QCOMPARE(m.id, QStringLiteral("1201"));
+    QCOMPARE(m.restaurantName, QStringLiteral("Taquería El Fogón"));
+    QCOMPARE(m.restaurantLat, QStringLiteral("22.1565"));
+    QCOMPARE(m.restaurantLong, QStringLiteral("-100.9855"));
+    QCOMPARE(m.userFirstName, QStringLiteral("Ana"));
+    QCOMPARE(m.addressStreet, QStringLiteral("Av. Carranza 1500"));
+    QCOMPARE(m.riderId, QStringLiteral("7"));
+    QCOMPARE(m.riderFirstName, QStringLiteral("Jorge"));
+    QCOMPARE(m.riderTip, QStringLiteral("20"));
+    QCOMPARE(m.subTotal, QStringLiteral("155.5"));
+    QCOMPARE(m.price, QStringLiteral("185.5"));
+    QCOMPARE(m.raduvereFee, QStringLiteral("15"));
+    QCOMPARE(m.currencyCode, QStringLiteral("MXN"));
+    QCOMPARE(m.status, 1);
+    QCOMPARE(m.acceptedReason, QStringLiteral("Listo en 20 min"));
+    QCOMPARE(m.orderDetails.size(), 2);
+    QCOMPARE(m.orderDetails[0].orderMenuExtraItems.size(), 1);
+    QCOMPARE(m.orderDetails[0].getTotalItem(), QStringLiteral("25.00"));
+    QCOMPARE(m.orderDetails[0].orderMenuExtraItems[0].getTotalItem(), QStringLiteral("16.00"));
+    QCOMPARE(m.ordersubtotalDouble(), 155.5);
+    QCOMPARE(m.orderpackageDouble(), 10.0);
+    QCOMPARE(m.orderrestaurant_fee_paymentDouble(), 23.33);
+    QCOMPARE(m, OrderDetailModelImpl::fromJson(fixtureJson("order_detail.json")["data"]));
+
+    OrderDetailItemModel big;
+    big.price = QStringLiteral(" 1234.5 ");
+    big.quantity = QStringLiteral("1");
+    QCOMPARE(big.getTotalItem(), QStringLiteral("1,234.50"));
+    big.quantity = QStringLiteral("dos");
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, big.getTotalItem());
+  }
+
+  void orderDetailWithoutAddressOrCourier() {
+    const OrderDetailModel m = OrderDetailModelImpl::fromJson(fixtureJson("order_detail_minimal.json")["data"]);
+    QCOMPARE(m.addressStreet, QString());
+    QCOMPARE(m.addressLat, QString());
+    QCOMPARE(m.riderId, QString());
+    QCOMPARE(m.price, QStringLiteral("0.00"));
+    QCOMPARE(m.riderTip, QStringLiteral("0.00"));
+    QCOMPARE(m.paymentMethodId, QString());
+    QCOMPARE(m.acceptedReason, QString());
+    QVERIFY(m.orderDetails.isEmpty());
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, m.orderrestaurant_fee_paymentDouble());
+
+    Json d = fixtureJson("order_detail.json")["data"];
+    d["riderOrder"]["rider"]["id"] = nullptr;
+    QCOMPARE(OrderDetailModelImpl::fromJson(d).riderId, QStringLiteral("null"));
+  }
+
+  // A detail whose shape is wrong at one place fails the whole read.
+  void orderDetailShape_data() {
+    QTest::addColumn<QString>("pointer");
+    QTest::addColumn<QByteArray>("value");  // empty: the member is removed
+    QTest::newRow("no lines") << "/OrderDetails" << QByteArray();
+    QTest::newRow("lines not a list") << "/OrderDetails" << QByteArray("{}");
+    QTest::newRow("line without extras") << "/OrderDetails/1/OrderMenuExtraItems" << QByteArray();
+    QTest::newRow("no restaurant") << "/restaurant" << QByteArray();
+    QTest::newRow("no restaurant location") << "/restaurant/restaurant_location" << QByteArray();
+    QTest::newRow("no currency") << "/restaurant/currency" << QByteArray();
+    QTest::newRow("no customer") << "/user_info" << QByteArray();
+    QTest::newRow("courier order without courier") << "/riderOrder/rider" << QByteArray();
+    QTest::newRow("status as text") << "/status" << QByteArray("\"1\"");
+    QTest::newRow("name as number") << "/restaurant/name" << QByteArray("5");
+    QTest::newRow("address not an object") << "/user_address" << QByteArray("\"calle\"");
+  }
+  void orderDetailShape() {
+    QFETCH(QString, pointer);
+    QFETCH(QByteArray, value);
+    Json d = fixtureJson("order_detail.json")["data"];
+    const Json::json_pointer p(pointer.toStdString());
+    if (value.isEmpty())
+      d[p.parent_pointer()].erase(p.back());
+    else
+      d[p] = parsed(value);
+    QVERIFY_THROWS_EXCEPTION(jsonread::ReplyFormatError, OrderDetailModelImpl::fromJson(d));
+  }
+
+  void account() {
+    const RestaurantUserModel m = RestaurantUserModelImpl::fromJson(fixtureJson("account.json"));
+    RestaurantUserModel want;
+    want.taxId = 3;
+    want.city = QStringLiteral("San Luis Potosí");
+    want.userId = 301;
+    want.restaurantId = 57;
+    want.name = QStringLiteral("Taquería El Fogón");
+    want.phone = QStringLiteral("4441234567");
+    want.email = QStringLiteral("demo@zorpraduvere.com");
+    want.image = QStringLiteral("restaurants/fogon.png");
+    want.coverImage = QStringLiteral("restaurants/fogon_cover.png");
+    want.block = false;
+    want.online = true;
+    want.callcenter = QStringLiteral("4440001111");
+    want.bitEmpaque = true;
+    want.latitud = QStringLiteral("22.1565");
+    want.longitud = QStringLiteral("-100.9855");
+    want.allowPayOnline = true;
+    want.hasAgreement = false;
+    QCOMPARE(m, want);
+    QCOMPARE(RestaurantUserModelImpl::fromJson(parsed("{\"data\":{}}")), RestaurantUserModel{});
+    QVERIFY_THROWS_EXCEPTION(jsonread::ReplyFormatError, RestaurantUserModelImpl::fromJson(parsed("{\"data\":[]}")));
+  }
+
+  void figures() {
+    const auto ind = RestaurantIndicatorsModelImpl::fromJson(57, fixtureJson("indicators.json"));
+    QCOMPARE(ind.restaurantId, 57);
+    QCOMPARE(ind.todaytrips, QStringLiteral("3"));
+    QCOMPARE(ind.averagerating, QStringLiteral("4.5"));
+    QCOMPARE(ind.todayincome, QStringLiteral("1235"));
+    const auto summary = PaymentSummaryModelImpl::fromJson(fixtureJson("payment_summary.json")["data"]);
+    QCOMPARE(summary.ingresoTarjeta, 2100.0);
+    QCOMPARE(summary.ivaDeComision, 150.73);
+    QCOMPARE(summary.details.size(), 2);
+    QCOMPARE(summary.details[0].order, QStringLiteral("1201"));
+    QCOMPARE(summary.details[1].subtotal, 92.0);
+    QCOMPARE(summary, PaymentSummaryModelImpl::fromJson(fixtureJson("payment_summary.json")["data"]));
+  }
+
+  void versionsAndNotifications() {
+    const VersionsModel v = VersionsModelImpl::fromJson(parsed("{\"id\":1,\"version_code\":null}"));
+    QCOMPARE(v.versionCode, 0);
+    QCOMPARE(v.requiredUpdate, 0);
+    const NotificationsModel n = NotificationsModelImpl::fromJson(fixtureJson("notifications.json")["data"][1]);
+    QCOMPARE(n.id, 87);
+    QCOMPARE(n.tag, QString());
+    QCOMPARE(n.created, QString());
+    QCOMPARE(n.isRestaurant, 0);
+    QVERIFY_THROWS_EXCEPTION(jsonread::ReplyFormatError,
+                             NotificationsModelImpl::fromJson(parsed("{\"id\":1,\"isRider\":true}")));
+  }
+
+  void replies_data() {
+    QTest::addColumn<int>("row");
+    const auto& table = replyTable();
+    for (int i = 0; i < static_cast<int>(table.size()); ++i) QTest::newRow(table[i].name) << i;
+  }
+  void replies() {
+    QFETCH(int, row);
+    const ReplyRow& r = replyTable()[row];
+    testing_support::TempPreferences prefsFile;
+    DataEnv env;
+    env.network->online = r.online;
+    for (const auto& reply : r.replies) env.server.enqueue(reply);
+    QString outcome;
+    try {
+      outcome = awaitTask(r.call(env));
+    } catch (const http::TransportError&) {
+      outcome = QStringLiteral("error:transport");
+    } catch (const jsonread::ReplyFormatError&) {
+      outcome = QStringLiteral("error:format");
+    }
+    QCOMPARE(outcome, r.outcome);
+    if (r.requests >= 0) {
+      QCOMPARE(env.server.requests().size(), r.requests);
+    } else {
+      // Qt may re-send a POST once after an early close; we never add a retry of our own.
+      QVERIFY(env.server.requests().size() >= 1 && env.server.requests().size() <= 2);
+    }
+  }
+
+  // The real check runs before every call: many in a row must stay sound.
+  void connectivityCheckAskedOften() {
+    NetworkInfo network;
+    for (int i = 0; i < 20; ++i) QVERIFY(awaitTask(network.isConnected()));
+  }
+
+  void connectionRefused() {
+    auto gone = std::make_unique<FakeHttpServer>();
+    const QString address = gone->baseUrl();
+    gone.reset();  // nothing listens there now
+    OrderProvider provider(std::make_shared<OrderRepositoryImpl>(
+        std::make_shared<OrderRemoteDSImpl>(
+            std::make_shared<backend::BackendApi>(std::make_shared<http::HttpClient>(), address)),
+        std::make_shared<SwitchableNetwork>()));
+    QVERIFY_THROWS_EXCEPTION(http::TransportError, awaitTask(provider.getOrders(57)));
+  }
+
+  // The provider (and its page) may go while a request is in flight: the reply still ends the
+  // task, and nothing that went is touched.
+  void replyAfterTheProviderWent() {
+    FakeHttpServer server;
+    server.enqueue(ScriptedReply::withMode(ScriptedReply::Mode::hold, 200, "{\"data\":[{\"id\":5}]}"));
+    auto provider = std::make_unique<OrderProvider>(std::make_shared<OrderRepositoryImpl>(
+        std::make_shared<OrderRemoteDSImpl>(
+            std::make_shared<backend::BackendApi>(std::make_shared<http::HttpClient>(), server.baseUrl())),
+        std::make_shared<SwitchableNetwork>()));
+    std::optional<ApiResult<QList<OrderModel>>> result;
+    auto watch = [](QCoro::Task<ApiResult<QList<OrderModel>>> t,
+                    std::optional<ApiResult<QList<OrderModel>>>& out) -> QCoro::Task<> { out.emplace(co_await t); };
+    auto running = watch(provider->getOrders(57), result);
+    QVERIFY(server.waitForRequests(1));
+    QTRY_COMPARE(server.heldCount(), 1);
+    provider.reset();
+    server.releaseHeld();
+    QVERIFY(testing_support::waitUntil([&] { return result.has_value(); }));
+    QCOMPARE(summary(*result), QStringLiteral("ok:1 orders [5]"));
+  }
+};
+
+QTEST_MAIN(DataRepliesTest)
+#include "data_replies_test.moc"
