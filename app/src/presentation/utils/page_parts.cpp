@@ -10,27 +10,36 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+CentredColumnHolder::CentredColumnHolder(int maxWidth, int vertical, QWidget* parent)
+    : QWidget(parent), maxWidth_(maxWidth), vertical_(vertical), column_(new QVBoxLayout(this)) {
+  column_->setSpacing(0);
+  column_->setContentsMargins(24, vertical_, 24, vertical_);
+}
+
+void CentredColumnHolder::resizeEvent(QResizeEvent* e) {
+  const int side = std::max(24, (width() - maxWidth_) / 2);
+  if (column_->contentsMargins().left() != side) column_->setContentsMargins(side, vertical_, side, vertical_);
+  QWidget::resizeEvent(e);
+}
+
 QScrollArea* centredScrollColumn(QWidget* page, int maxWidth, QVBoxLayout** content) {
-  auto* holder = new QWidget;
+  auto* holder = new CentredColumnHolder(maxWidth);
   holder->setObjectName(QStringLiteral("columnHolder"));
-  auto* outer = new QVBoxLayout(holder);
-  outer->setContentsMargins(24, 24, 24, 24);
+  auto* outer = holder->column();
   outer->addStretch();
-  auto* column = new QWidget(holder);
-  column->setObjectName(QStringLiteral("column"));
-  column->setMaximumWidth(maxWidth);
-  column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  auto* layout = new QVBoxLayout(column);
+  auto* layout = new QVBoxLayout;
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  outer->addWidget(column, 0, Qt::AlignHCenter);
+  outer->addLayout(layout);
   outer->addStretch();
   auto* scroll = new QScrollArea(page);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setWidget(holder);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea, #columnHolder, #column { background: white; }"));
+  scroll->setStyleSheet(QStringLiteral("QScrollArea, #columnHolder { background: white; }"));
   *content = layout;
   return scroll;
 }

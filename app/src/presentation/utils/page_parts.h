@@ -6,12 +6,29 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QWidget>
 
 class QLabel;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
+
+// A column at most `maxWidth` wide, centred in whatever width it is given (its side margins
+// follow its width); for the inside of a scroll area.
+class CentredColumnHolder : public QWidget {
+ public:
+  CentredColumnHolder(int maxWidth, int vertical = 24, QWidget* parent = nullptr);
+  QVBoxLayout* column() const { return column_; }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override;
+
+ private:
+  int maxWidth_;
+  int vertical_;
+  QVBoxLayout* column_;
+};
 
 // A vertically scrolling area filling `page`, holding a column at most `maxWidth` wide and
 // centred; `content` receives the column's layout. Centred vertically when it fits.

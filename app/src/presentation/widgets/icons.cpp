@@ -95,11 +95,12 @@ QPixmap appIcon(AppIcon icon, int size, const QColor& color) {
       cloud.addEllipse(QRectF(s * 0.26, s * 0.18, s * 0.44, s * 0.44));
       cloud.addEllipse(QRectF(s * 0.56, s * 0.36, s * 0.34, s * 0.34));
       cloud.addRect(QRectF(s * 0.27, s * 0.50, s * 0.46, s * 0.22));
+      cloud.setFillRule(Qt::WindingFill);
       cloud = cloud.simplified();
       p.setPen(Qt::NoPen);
       p.setBrush(color);
       p.drawPath(cloud);
-      // The arrow cut out in white-through (drawn with the clear mode).
+      // The arrow cut out of the cloud.
       p.setCompositionMode(QPainter::CompositionMode_Clear);
       QPainterPath arrow;
       arrow.addRect(QRectF(s * 0.455, s * 0.32, s * 0.09, s * 0.20));
@@ -107,6 +108,7 @@ QPixmap appIcon(AppIcon icon, int size, const QColor& color) {
       arrow.lineTo(s * 0.65, s * 0.50);
       arrow.lineTo(s * 0.50, s * 0.66);
       arrow.closeSubpath();
+      arrow.setFillRule(Qt::WindingFill);
       p.drawPath(arrow.simplified());
       break;
     }

@@ -79,6 +79,7 @@ void SwitchButtonPage::build() {
   toggle_->setControlled(true);
   connect(toggle_, &ToggleSwitch::requested, this, &SwitchButtonPage::onToggleRequested);
   onlineRow->addWidget(toggle_);
+  onlineRow->addStretch();
   stack_->addWidget(online);
 
   auto* offline = new QWidget(this);
@@ -98,6 +99,7 @@ void SwitchButtonPage::build() {
   retry_->setToolTip(QStringLiteral("Reintentar"));
   connect(retry_, &QToolButton::clicked, this, &SwitchButtonPage::rebuild);
   offlineRow->addWidget(retry_);
+  offlineRow->addStretch();
   stack_->addWidget(offline);
 
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

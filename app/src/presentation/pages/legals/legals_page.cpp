@@ -1,6 +1,7 @@
 #include "presentation/pages/legals/legals_page.h"
 
 #include "presentation/framework/navigator.h"
+#include "presentation/utils/page_parts.h"
 #include "presentation/widgets/icons.h"
 
 #include <QLabel>
@@ -60,13 +61,9 @@ QWidget* LegalTextPage::crearTitulo(const QString& title) {
 }
 
 QWidget* LegalTextPage::crearText(const QList<LegalBlock>& blocks) {
-  auto* column = new QWidget;
+  auto* column = new CentredColumnHolder(kReadingWidth, 4);
   column->setObjectName(QStringLiteral("legalColumn"));
-  column->setMaximumWidth(kReadingWidth);
-  column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  auto* layout = new QVBoxLayout(column);
-  layout->setContentsMargins(20, 4, 20, 24);
-  layout->setSpacing(0);
+  QVBoxLayout* layout = column->column();
   for (const LegalBlock& b : blocks) {
     QWidget* w = b.kind == LegalBlock::Kind::Bullet ? bullet(b.texts.value(0)) : richParagraphs(b.texts);
     layout->addWidget(w, 0, Qt::AlignTop);
@@ -76,18 +73,13 @@ QWidget* LegalTextPage::crearText(const QList<LegalBlock>& blocks) {
 }
 
 QScrollArea* LegalTextPage::crearCuerpo(QWidget* column) {
-  auto* holder = new QWidget;
-  holder->setObjectName(QStringLiteral("legalHolder"));
-  auto* row = new QHBoxLayout(holder);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->addWidget(column, 1, Qt::AlignHCenter | Qt::AlignTop);
   auto* scroll = new QScrollArea(this);
   scroll->setObjectName(QStringLiteral("legalScroll"));
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setWidget(holder);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea, #legalHolder, #legalColumn { background: white; }"));
+  scroll->setWidget(column);
+  scroll->setStyleSheet(QStringLiteral("QScrollArea, #legalColumn { background: white; }"));
   return scroll;
 }
 

@@ -166,10 +166,8 @@ LoginPage::LoginPage(ShellServices services, QWidget* parent)
   scroll_->setWidgetResizable(true);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // Transparent: the logo band behind shows through.
-  scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-  scroll_->viewport()->setAutoFillBackground(false);
   auto* content = new QWidget;
-  content->setAutoFillBackground(false);
+  content->setObjectName(QStringLiteral("loginContent"));
   auto* contentColumn = new QVBoxLayout(content);
   contentColumn->setContentsMargins(0, 0, 0, 24);
   contentColumn->setSpacing(0);
@@ -180,6 +178,10 @@ LoginPage::LoginPage(ShellServices services, QWidget* parent)
   contentColumn->addWidget(card_, 0, Qt::AlignHCenter);
   contentColumn->addStretch();
   scroll_->setWidget(content);
+  scroll_->setAutoFillBackground(false);
+  scroll_->viewport()->setAutoFillBackground(false);
+  content->setAutoFillBackground(false);
+  scroll_->setStyleSheet(QStringLiteral("#loginScroll, #loginContent { background: transparent; }"));
   column->addWidget(scroll_, 1);
   updateLayout();
 }
