@@ -1,6 +1,11 @@
 #include "presentation/routes.h"
 
+#include "presentation/pages/blocked_user/blocked_user_page.h"
+#include "presentation/pages/legals/legals_page.h"
+#include "presentation/pages/loading/loading_page.h"
+#include "presentation/pages/login/login_page.h"
 #include "presentation/pages/placeholder_page.h"
+#include "presentation/pages/required_update/required_update_page.h"
 
 namespace {
 RouteBuilder placeholder(const char* name) {
@@ -10,10 +15,10 @@ RouteBuilder placeholder(const char* name) {
 
 RouteTable getRutas() {
   return {
-      {QStringLiteral("login"), placeholder("login")},
-      {QStringLiteral("loading"), placeholder("loading")},
-      {QStringLiteral("requiredupdate"), placeholder("requiredupdate")},
-      {QStringLiteral("blockeduser"), placeholder("blockeduser")},
+      {QStringLiteral("login"), [](const QVariant&) -> QWidget* { return new LoginPage; }},
+      {QStringLiteral("loading"), [](const QVariant&) -> QWidget* { return new LoadingPage; }},
+      {QStringLiteral("requiredupdate"), [](const QVariant&) -> QWidget* { return new RequiredUpdatePage(QString()); }},
+      {QStringLiteral("blockeduser"), [](const QVariant&) -> QWidget* { return new BlockedUserPage; }},
       {QStringLiteral("home"), placeholder("home")},
       {QStringLiteral("profile"), placeholder("profile")},
       {QStringLiteral("record"), placeholder("record")},
@@ -21,7 +26,7 @@ RouteTable getRutas() {
       {QStringLiteral("rating"), placeholder("rating")},
       {QStringLiteral("changepass"), placeholder("changepass")},
       {QStringLiteral("orderdetail"), placeholder("orderdetail")},
-      {QStringLiteral("legals"), placeholder("legals")},
+      {QStringLiteral("legals"), [](const QVariant&) -> QWidget* { return new LegalsPage; }},
       {QStringLiteral("balancePayment"), placeholder("balancePayment")},
       {QStringLiteral("paymentResume"), placeholder("paymentResume")},
       {QStringLiteral("bill"), placeholder("bill")},
@@ -37,7 +42,7 @@ RouteTable getRutas() {
       {QStringLiteral("address"), placeholder("address")},
       {QStringLiteral("TipsPage"), placeholder("TipsPage")},
       {QStringLiteral("PaymentInfoPage"), placeholder("PaymentInfoPage")},
-      {QStringLiteral("privacy"), placeholder("privacy")},
+      {QStringLiteral("privacy"), [](const QVariant&) -> QWidget* { return new PrivacyPolicyPage; }},
       {QStringLiteral("restaurantpicklocation"), placeholder("restaurantpicklocation")},
       {QStringLiteral("restaurantpickimage"), placeholder("restaurantpickimage")},
       {QStringLiteral("restaurantpicklocationwindows"), placeholder("restaurantpicklocationwindows")},

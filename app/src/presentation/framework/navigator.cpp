@@ -159,6 +159,7 @@ Route* Navigator::addRoute(Route::Kind kind, QWidget* content, const QString& na
     overlay->setParent(this);
     route->frame_ = overlay;
   }
+  route->frame_->installEventFilter(this);
   route->active_ = true;
   routes_.push_back(route);
   relayout();
@@ -326,10 +327,19 @@ void Navigator::keyPressEvent(QKeyEvent* e) {
   QWidget::keyPressEvent(e);
 }
 
+bool Navigator::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Paint && !postFrame_.empty() && !postFrameQueued_) {
+    postFrameQueued_ = true;
+    QTimer::singleShot(0, this, [this] { runPostFrameCallbacks(); });
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void Navigator::addPostFrameCallback(std::function<void()> fn) {
   postFrame_.push_back(std::move(fn));
   if (isVisible()) {
     update();
+    if (Route* t = top(); t && t->frame_) t->frame_->update();
   } else if (!postFrameQueued_) {
     // Nothing is drawn while hidden: the callback runs on the next turn instead.
     postFrameQueued_ = true;

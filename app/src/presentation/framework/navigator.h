@@ -157,6 +157,9 @@ class Navigator : public QWidget {
   void paintEvent(QPaintEvent*) override;
   void resizeEvent(QResizeEvent*) override;
   void keyPressEvent(QKeyEvent*) override;
+  // Paints of the routes' frames count as frames too: an opaque page covers the navigator,
+  // which then gets no paint event of its own.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   friend class Route;

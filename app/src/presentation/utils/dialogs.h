@@ -1,9 +1,12 @@
-// The shared dialogs: the standard alert and the wait dialog, both routes of the navigator.
+// The shared dialogs (routes of the navigator) and the shared views: the standard alert, the
+// wait dialog, the empty-list view and the start-up view.
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
 
+class QPushButton;
 class QWidget;
 
 // A modal alert with a title, a message (both plain text) and, without actions, one button
@@ -15,3 +18,20 @@ void muestraAlerta(QWidget* context, const QString& title, const QString& messag
 // The wait dialog: `textToShow`, or "Espere..." when empty, over a moving progress bar. A tap
 // outside does not close it; the caller closes it with one navigator pop.
 void mostrarLoading(QWidget* context, const QString& textToShow = {});
+
+// The empty-list view: the message over the grey logo, or over the animation when an
+// animation asset is named.
+QWidget* muestraWidgetSinDatos(const QString& message, const QString& lottieAsset = {});
+
+// The start-up view: logo, spinner, "Iniciando...".
+QWidget* loader();
+
+// The white rounded panel of an alert: the title and the message (plain text) in a vertical
+// layout that the caller may extend with its own rows; show it with Navigator::showDialog.
+QWidget* dialogPanel(const QString& title, const QString& message);
+
+// A rounded button for a dialog's actions.
+QPushButton* dialogActionButton(const QString& text, const QColor& background, const QColor& foreground,
+                                int radius = 20);
+// Closes the dialog route that holds `widget` (one of its buttons, say).
+void closeDialogOf(QWidget* widget);

@@ -1,0 +1,44 @@
+// Building blocks of the shell's static pages: a centred, scrolling column on white, labels
+// of a given size and weight (always plain text), pictures of a fixed height and the
+// full-width brand button.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+class QWidget;
+
+// A column at most `maxWidth` wide, centred in whatever width it is given (its side margins
+// follow its width); for the inside of a scroll area.
+class CentredColumnHolder : public QWidget {
+ public:
+  CentredColumnHolder(int maxWidth, int vertical = 24, QWidget* parent = nullptr);
+  QVBoxLayout* column() const { return column_; }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override;
+
+ private:
+  int maxWidth_;
+  int vertical_;
+  QVBoxLayout* column_;
+};
+
+// A vertically scrolling area filling `page`, holding a column at most `maxWidth` wide and
+// centred; `content` receives the column's layout. Centred vertically when it fits.
+QScrollArea* centredScrollColumn(QWidget* page, int maxWidth, QVBoxLayout** content);
+
+QLabel* textLabel(const QString& text, int pixelSize, QFont::Weight weight = QFont::Normal,
+                  const QColor& color = Qt::black, Qt::Alignment align = Qt::AlignCenter);
+
+// An asset image shown `height` pixels high, keeping its proportions, sharp on HiDPI.
+QLabel* assetImage(const QString& asset, int height);
+
+// The brand-yellow rounded button with white bold text.
+QPushButton* brandButton(const QString& text, int pixelSize = 15);

@@ -1,0 +1,41 @@
+// Display forms, small computations and the clipboard, shared by every page.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+// "2024-05-01T13:45:10.000Z" -> "2024-05-01. 13:45:10": every "T" becomes ". ", then every
+// ".000Z" goes.
+QString formateaFecha(const QString& text);
+
+// Pattern "#,##0.00" as in es_MX: "," groups thousands, "." before exactly two decimals,
+// a leading "-" for negative amounts, no currency sign.
+QString formatNumbertoCurrency(double value);
+
+// Today's weekday by the local clock, without accents: "Lunes" ... "Domingo".
+QString getTodayDayofWeek();
+
+// Great-circle distance (haversine, sphere of radius 6378137 m) in whole kilometres, halves
+// away from zero. Arguments in degrees.
+double getDistanceBetween2points(double lat1, double lng1, double lat2, double lng2);
+
+// Nothing for a filled field, else "Campo requerido".
+std::optional<QString> fieldFormRequiredValidation(const QString& text);
+
+// True unless the view is wider than it is high.
+bool isPortrait(const QWidget* context);
+
+// The digits of a phone number; a 12-digit result starting with "52" loses that prefix.
+QString cleanPhone(const QString& phone);
+
+// The invitation text the dashboard shares: the logged-in restaurant's name between
+// asterisks, the promotional lines and the download link. Built at each call, so it always
+// names the restaurant logged in now.
+QString shareText();
+
+// Puts the text on the clipboard and shows "Datos copiados al portapapeles" for 2 s over the
+// page that holds `context`. Returns at once.
+void copyToClipboard(QWidget* context, const QString& text);

@@ -1,0 +1,31 @@
+// A two-state check box in the brand yellow, and the edit sheets' check row that keeps its
+// own value and reports each change.
+#pragma once
+
+#include <QAbstractButton>
+
+#include <functional>
+
+class CheckMark : public QAbstractButton {
+  Q_OBJECT
+ public:
+  explicit CheckMark(QWidget* parent = nullptr);
+  QSize sizeHint() const override { return {32, 32}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+class BottomSheetCheck : public QWidget {
+  Q_OBJECT
+ public:
+  BottomSheetCheck(bool value, std::function<void(bool)> onChanged, QWidget* parent = nullptr);
+  bool checkValue() const { return checkValue_; }
+  CheckMark* control() const { return check_; }
+
+ private:
+  bool checkValue_;
+  std::function<void(bool)> onChanged_;
+  CheckMark* check_;
+};

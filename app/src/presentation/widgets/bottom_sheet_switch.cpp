@@ -1,0 +1,74 @@
+#include "presentation/widgets/bottom_sheet_switch.h"
+
+#include "core/config/constants.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent) {
+  setCheckable(true);
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::StrongFocus);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  setFixedSize(sizeHint());
+  knob_.setDuration(140);
+  knob_.setStartValue(0.0);
+  knob_.setEndValue(0.0);
+  connect(&knob_, &QVariantAnimation::valueChanged, this, [this] { update(); });
+}
+
+void ToggleSwitch::nextCheckState() {
+  if (controlled_) {
+    emit requested(!isChecked());
+    return;
+  }
+  QAbstractButton::nextCheckState();
+}
+
+void ToggleSwitch::checkStateSet() {
+  knob_.stop();
+  knob_.setStartValue(knob_.currentValue().isValid() ? knob_.currentValue() : QVariant(isChecked() ? 0.0 : 1.0));
+  knob_.setEndValue(isChecked() ? 1.0 : 0.0);
+  if (isVisible())
+    knob_.start();
+  else
+    knob_.setCurrentTime(knob_.duration());
+  update();
+}
+
+void ToggleSwitch::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  qreal t = knob_.state() == QAbstractAnimation::Running ? knob_.currentValue().toReal() : (isChecked() ? 1.0 : 0.0);
+  const QRectF track(6, 9, 36, 14);
+  QColor trackColor = isChecked() ? colorAmarilloZorp : colorDeshabilitadoBajo;
+  if (!isChecked()) trackColor = trackColor.darker(104);
+  if (!isEnabled()) trackColor.setAlphaF(0.5);
+  p.setPen(Qt::NoPen);
+  p.setBrush(trackColor);
+  p.drawRoundedRect(track, 7, 7);
+  const QPointF centre(track.left() + 7 + t * (track.width() - 14), track.center().y());
+  if (hasFocus()) {
+    p.setBrush(QColor(0, 0, 0, 20));
+    p.drawEllipse(centre, 15, 15);
+  }
+  // Thumb: white, lifted by a soft shadow.
+  p.setBrush(QColor(0, 0, 0, 40));
+  p.drawEllipse(centre + QPointF(0, 1), 10.5, 10.5);
+  p.setBrush(isChecked() ? QColor(Qt::white) : QColor(0xFA, 0xFA, 0xFA));
+  p.setPen(QPen(QColor(0, 0, 0, isChecked() ? 0 : 30), 1));
+  p.drawEllipse(centre, 10, 10);
+}
+
+BottomSheetSwitch::BottomSheetSwitch(bool value, std::function<void(bool)> onChanged, QWidget* parent)
+    : QWidget(parent), switchValue_(value), onChanged_(std::move(onChanged)), toggle_(new ToggleSwitch(this)) {
+  setObjectName(QStringLiteral("BottomSheetSwitch"));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(toggle_);
+  toggle_->setChecked(value);
+  connect(toggle_, &QAbstractButton::toggled, this, [this](bool v) {
+    switchValue_ = v;
+    if (onChanged_) onChanged_(v);
+  });
+}

@@ -1,0 +1,44 @@
+// An on/off switch in the brand yellow, and the edit sheets' switch row that keeps its own
+// value and reports each change.
+#pragma once
+
+#include <QAbstractButton>
+#include <QVariantAnimation>
+
+#include <functional>
+
+// The switch control. By default a click flips it; a controlled one only emits requested()
+// and waits for its owner to call setChecked().
+class ToggleSwitch : public QAbstractButton {
+  Q_OBJECT
+ public:
+  explicit ToggleSwitch(QWidget* parent = nullptr);
+  void setControlled(bool controlled) { controlled_ = controlled; }
+  QSize sizeHint() const override { return {48, 32}; }
+
+ signals:
+  void requested(bool value);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void nextCheckState() override;
+  void checkStateSet() override;
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
+ private:
+  bool controlled_ = false;
+  QVariantAnimation knob_;
+};
+
+class BottomSheetSwitch : public QWidget {
+  Q_OBJECT
+ public:
+  BottomSheetSwitch(bool value, std::function<void(bool)> onChanged, QWidget* parent = nullptr);
+  bool switchValue() const { return switchValue_; }
+  ToggleSwitch* control() const { return toggle_; }
+
+ private:
+  bool switchValue_;
+  std::function<void(bool)> onChanged_;
+  ToggleSwitch* toggle_;
+};

@@ -1,0 +1,30 @@
+// The brand logo rocking left and right without end (the dashboard's title while new orders
+// wait): 0.2 rad one way and back, then the other way and back, 100 ms per move.
+#pragma once
+
+#include <QPixmap>
+#include <QVariantAnimation>
+#include <QWidget>
+
+class LogoZorpAnimatedPage : public QWidget {
+  Q_OBJECT
+ public:
+  explicit LogoZorpAnimatedPage(QWidget* parent = nullptr);
+  QSize sizeHint() const override { return {112, 64}; }
+  // The current angle in radians, positive clockwise.
+  double vibrar() const;
+  bool isRunning() const { return controller_.state() == QAbstractAnimation::Running; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void showEvent(QShowEvent*) override;
+
+ private:
+  void onFinished();
+
+  QPixmap logo_;
+  QVariantAnimation controller_;  // 0 -> 1 forwards, back to 0 backwards
+  double amplitude_ = 0.2;        // the current leg's outer angle
+  bool lado_ = true;              // the side flag: the next leg after a return goes negative
+  bool started_ = false;
+};

@@ -1,0 +1,93 @@
+// A window with the application-wide scope and a navigator for driving pages, and a scripted
+// stand-in of the data layer that records what the pages ask.
+#pragma once
+
+#include "core/async/task_utils.h"
+#include "presentation/framework/app_scope.h"
+#include "presentation/framework/navigator.h"
+#include "presentation/routes.h"
+#include "presentation/utils/shell_services.h"
+#include "support/test_support.h"
+
+#include <QCoro/QCoroTask>
+#include <QStringList>
+#include <QTest>
+
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+
+namespace testing_support {
+
+class PageHost {
+ public:
+  explicit PageHost(QSize size = {1280, 720}) {
+    scope.resize(size);
+    nav = new Navigator(&scope);
+    nav->setRouteTable(getRutas());
+    nav->setGeometry(scope.rect());
+    scope.show();
+  }
+  void resize(QSize size) {
+    scope.resize(size);
+    nav->setGeometry(scope.rect());
+  }
+  QStringList names() const { return nav->routeNames(); }
+  QWidget* top() const { return nav->top() ? nav->top()->content() : nullptr; }
+  template <typename T>
+  T* find(const QString& name) const {
+    return nav->findChild<T*>(name);
+  }
+
+  AppScope scope;
+  Navigator* nav;
+};
+
+// Each answer is given after `delayMs` on the event loop, like a network reply would be.
+struct FakeServices {
+  ApiResult<StoreVersion> store = ApiResult<StoreVersion>::failure(QStringLiteral("No se encontraron datos"));
+  ApiResult<QString> windows = ApiResult<QString>::failure(QStringLiteral("No se encontraron datos"));
+  ApiResult<bool> blocked = ApiResult<bool>::success(false);
+  ApiResult<bool> loginAnswer = ApiResult<bool>::success(true);
+  ApiResult<bool> switchAnswer = ApiResult<bool>::success(true);
+  bool connected = true;
+  bool loginThrows = false;
+  bool switchThrows = false;
+  int delayMs = 1;
+  QStringList calls;
+
+  ShellServices services() {
+    ShellServices s;
+    s.getActualVersion = [this](QString package) {
+      calls << QStringLiteral("getActualVersion ") + package;
+      return answer(this, store);
+    };
+    s.getActualWindowsVersion = [this] {
+      calls << QStringLiteral("getActualWindowsVersion");
+      return answer(this, windows);
+    };
+    s.isRestaurantBlocked = [this](qint64 id, QString day) {
+      calls << QStringLiteral("getRestaurant %1 %2").arg(id).arg(day);
+      return answer(this, blocked);
+    };
+    s.login = [this](QString email, QString password, QString token, QString role) {
+      calls << QStringLiteral("login [%1] [%2] [%3] [%4]").arg(email, password, token, role);
+      return answer(this, loginAnswer, loginThrows);
+    };
+    s.switchMode = [this](qint64 id, bool online) {
+      calls << QStringLiteral("switchMode %1 %2").arg(id).arg(online ? 1 : 0);
+      return answer(this, switchAnswer, switchThrows);
+    };
+    s.isConnected = [this] { return answer(this, connected); };
+    return s;
+  }
+
+  template <typename T>
+  static QCoro::Task<T> answer(FakeServices* self, T value, bool fail = false) {
+    co_await async::delay(std::chrono::milliseconds(self->delayMs));
+    if (fail) throw std::runtime_error("sin respuesta");
+    co_return value;
+  }
+};
+
+}  // namespace testing_support
