@@ -20,8 +20,9 @@
 
 #include <exception>
 
-MyApp::MyApp(QWidget* parent)
-    : AppScope(parent), navigator_(new Navigator(this)), preferences_(UserPreferencesRepositoryImpl::instance()) {
+MyApp::MyApp(QWidget* parent, std::optional<RouteTable> routes)
+    : AppScope(parent), navigator_(new Navigator(this)), preferences_(UserPreferencesRepositoryImpl::instance()),
+      routes_(std::move(routes)) {
   setObjectName(QStringLiteral("MyApp"));
   setWindowTitle(kTitle);
   initState();
@@ -51,7 +52,7 @@ void MyApp::listenNotifications() {
 }
 
 void MyApp::build() {
-  navigator_->setRouteTable(getRutas());
+  navigator_->setRouteTable(routes_ ? *routes_ : getRutas());
   navigator_->setGeometry(rect());
   navigator_->pushNamed(QStringLiteral("loading"));
 }

@@ -2,8 +2,11 @@
 #pragma once
 
 #include "presentation/framework/app_scope.h"
+#include "presentation/framework/navigator.h"
 
 #include <QCoro/QCoroTask>
+
+#include <optional>
 
 class Navigator;
 class UserPreferencesRepositoryImpl;
@@ -13,7 +16,8 @@ class UserPreferencesRepositoryImpl;
 class MyApp : public AppScope {
   Q_OBJECT
  public:
-  explicit MyApp(QWidget* parent = nullptr);
+  // `routes` replaces the named routes (tests); by default every build takes getRutas().
+  explicit MyApp(QWidget* parent = nullptr, std::optional<RouteTable> routes = std::nullopt);
   ~MyApp() override;
 
   Navigator* navigator() const { return navigator_; }
@@ -29,6 +33,7 @@ class MyApp : public AppScope {
 
   Navigator* navigator_;
   UserPreferencesRepositoryImpl& preferences_;
+  std::optional<RouteTable> routes_;
 };
 
 // Prepares the process-wide services in order, then shows the root view in `host` (the

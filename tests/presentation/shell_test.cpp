@@ -19,6 +19,15 @@ using namespace testing_support;
 
 namespace {
 
+// The real table with placeholders in place of the start page, so that nothing navigates
+// by itself.
+RouteTable quietRoutes() {
+  RouteTable t = getRutas();
+  for (auto& [name, builder] : t)
+    if (name == QLatin1String("loading")) builder = [](const QVariant&) -> QWidget* { return new QWidget; };
+  return t;
+}
+
 class ShellTest : public QObject {
   Q_OBJECT
 
@@ -52,7 +61,7 @@ class ShellTest : public QObject {
   }
 
   void theRootViewStartsOnLoadingAndCreatesNothingUntilAsked() {
-    MyApp app;
+    MyApp app(nullptr, quietRoutes());
     app.resize(1280, 720);
     QCOMPARE(app.navigator()->routeNames(), QStringList{"loading"});
     QVERIFY(!app.hasSocketService());
@@ -95,7 +104,7 @@ class ShellTest : public QObject {
   }
 
   void aNewOrderPushReplacesTheCurrentPage() {
-    MyApp app;
+    MyApp app(nullptr, quietRoutes());
     QCoro::waitFor(prefs().setMenuActivo(2));
     PushNotificationService::messagesStream().add(QStringLiteral("otra"));
     QTest::qWait(30);
@@ -107,7 +116,7 @@ class ShellTest : public QObject {
 
   // Last of the root-view cases: the tap stream keeps its latest value for later listeners.
   void aTappedNotificationOpensTheDashboardOverTheCurrentPage() {
-    MyApp app;
+    MyApp app(nullptr, quietRoutes());
     QCoro::waitFor(prefs().setMenuActivo(0));
     LocalNotificationService::onNotifications().add(QStringLiteral("x"));
     QVERIFY(waitUntil([&] { return app.navigator()->depth() == 2; }));

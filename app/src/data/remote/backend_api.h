@@ -55,7 +55,9 @@ class BackendApi {
 // operation reads:
 //   auto remote = remote_;
 //   auto network = network_;  // copies: nothing of the repository is touched after a suspension
-//   if (!co_await network->isConnected()) co_return backend::offlineFailure<T>();
+//   const bool connected = co_await network->isConnected();
+//   if (!connected) co_return backend::offlineFailure<T>();
+// (Never `if (!co_await ...)`: g++ 12 miscompiles a co_await inside a condition.)
 //   co_return co_await remote->op(args...);
 template <typename T>
 ApiResult<T> offlineFailure() {

@@ -13,13 +13,15 @@ NotificationsRepositoryImpl::NotificationsRepositoryImpl(std::shared_ptr<Notific
 QCoro::Task<ApiResult<QList<NotificationsModel>>> NotificationsRepositoryImpl::getNotifications(qint64 taxId, qint64 userId) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<QList<NotificationsModel>>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<QList<NotificationsModel>>();
   co_return co_await remote->getNotifications(taxId, userId);
 }
 
 QCoro::Task<ApiResult<NotificationsModel>> NotificationsRepositoryImpl::createNotification(QString body, qint64 taxId, qint64 userId) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<NotificationsModel>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<NotificationsModel>();
   co_return co_await remote->createNotification(body, taxId, userId);
 }

@@ -13,21 +13,24 @@ OrderRepositoryImpl::OrderRepositoryImpl(std::shared_ptr<OrderRemoteDS> remote, 
 QCoro::Task<ApiResult<QList<OrderModel>>> OrderRepositoryImpl::getOrders(qint64 restaurantId) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<QList<OrderModel>>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<QList<OrderModel>>();
   co_return co_await remote->getOrders(restaurantId);
 }
 
 QCoro::Task<ApiResult<QList<OrderModel>>> OrderRepositoryImpl::getRecord(qint64 restaurantId, QString date) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<QList<OrderModel>>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<QList<OrderModel>>();
   co_return co_await remote->getRecord(restaurantId, date);
 }
 
 QCoro::Task<ApiResult<OrderDetailModel>> OrderRepositoryImpl::getOrder(QString orderId) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<OrderDetailModel>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<OrderDetailModel>();
   co_return co_await remote->getOrder(orderId);
 }
 
@@ -35,7 +38,8 @@ QCoro::Task<ApiResult<OrderDetailModel>> OrderRepositoryImpl::getOrderFromRestau
                                                                                      qint64 restaurantId) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<OrderDetailModel>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<OrderDetailModel>();
   co_return co_await remote->getOrderFromRestaurant(orderId, restaurantId);
 }
 
@@ -43,21 +47,24 @@ QCoro::Task<RequestOutcome> OrderRepositoryImpl::restaurantResponseOrder(QString
                                                                          QString reason) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return RequestOutcome{};
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return RequestOutcome{};
   co_return co_await remote->restaurantResponseOrder(orderId, accept, reason);
 }
 
 QCoro::Task<ApiResult<QString>> OrderRepositoryImpl::closePickupOrder(QString orderId) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<QString>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<QString>();
   co_return co_await remote->closePickupOrder(orderId);
 }
 
 QCoro::Task<ApiResult<bool>> OrderRepositoryImpl::restaurantAddingEmpaque(QString orderId, double amount) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<bool>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<bool>();
   co_return co_await remote->restaurantAddingEmpaque(orderId, amount);
 }
 
@@ -69,7 +76,8 @@ QCoro::Task<ApiResult<bool>> OrderRepositoryImpl::restaurantPlaceOrder(QString u
                                                                        QString longitude, int chargeType) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<bool>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<bool>();
   co_return co_await remote->restaurantPlaceOrder(userId, restaurantId, instructions, acceptedReason, distance, price,
                                                   phone, name, origin, destination, latitude, longitude, chargeType);
 }
@@ -78,6 +86,7 @@ QCoro::Task<ApiResult<double>> OrderRepositoryImpl::calculateServicePrice(qint64
                                                                           int chargeType, double km) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<double>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<double>();
   co_return co_await remote->calculateServicePrice(cityId, restaurantId, chargeType, km);
 }

@@ -13,76 +13,87 @@ RestaurantUserRepositoryImpl::RestaurantUserRepositoryImpl(std::shared_ptr<Resta
 QCoro::Task<ApiResult<RestaurantUserModel>> RestaurantUserRepositoryImpl::login(QString email, QString password, QString deviceToken, QString role) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<RestaurantUserModel>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<RestaurantUserModel>();
   co_return co_await remote->login(email, password, deviceToken, role);
 }
 
 QCoro::Task<ApiResult<RestaurantUserModel>> RestaurantUserRepositoryImpl::getRestaurant(qint64 restaurantId, QString day) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<RestaurantUserModel>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<RestaurantUserModel>();
   co_return co_await remote->getRestaurant(restaurantId, day);
 }
 
 QCoro::Task<ApiResult<bool>> RestaurantUserRepositoryImpl::switchMode(qint64 restaurantId, bool online) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<bool>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<bool>();
   co_return co_await remote->switchMode(restaurantId, online);
 }
 
 QCoro::Task<ApiResult<bool>> RestaurantUserRepositoryImpl::closeAccount(qint64 userId) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<bool>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<bool>();
   co_return co_await remote->closeAccount(userId);
 }
 
 QCoro::Task<ApiResult<bool>> RestaurantUserRepositoryImpl::changePass(qint64 userId, QString oldPassword, QString newPassword) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<bool>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<bool>();
   co_return co_await remote->changePass(userId, oldPassword, newPassword);
 }
 
 QCoro::Task<int> RestaurantUserRepositoryImpl::uploadPhoto(QString filePath, qint64 restaurantId, bool isLogo) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return 0;
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return 0;
   co_return co_await remote->uploadPhoto(filePath, restaurantId, isLogo);
 }
 
 QCoro::Task<ApiResult<RestaurantIndicatorsModel>> RestaurantUserRepositoryImpl::getTodayIndicators(qint64 restaurantId) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<RestaurantIndicatorsModel>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<RestaurantIndicatorsModel>();
   co_return co_await remote->getTodayIndicators(restaurantId);
 }
 
 QCoro::Task<ApiResult<RestaurantIndicatorsModel>> RestaurantUserRepositoryImpl::getProfileIndicators(qint64 restaurantId) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<RestaurantIndicatorsModel>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<RestaurantIndicatorsModel>();
   co_return co_await remote->getProfileIndicators(restaurantId);
 }
 
 QCoro::Task<ApiResult<OwningModel>> RestaurantUserRepositoryImpl::isOweningMoney(qint64 restaurantId) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<OwningModel>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<OwningModel>();
   co_return co_await remote->isOweningMoney(restaurantId);
 }
 
 QCoro::Task<ApiResult<PaymentSummaryModel>> RestaurantUserRepositoryImpl::getPaymentSummary(qint64 restaurantId, bool includeAgreements) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<PaymentSummaryModel>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<PaymentSummaryModel>();
   co_return co_await remote->getPaymentSummary(restaurantId, includeAgreements);
 }
 
 QCoro::Task<ApiResult<BillingInfoModel>> RestaurantUserRepositoryImpl::getBillingInfo(qint64 restaurantId) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<BillingInfoModel>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<BillingInfoModel>();
   co_return co_await remote->getBillingInfo(restaurantId);
 }

@@ -13,13 +13,15 @@ VersionsRepositoryImpl::VersionsRepositoryImpl(std::shared_ptr<VersionsRemoteDS>
 QCoro::Task<ApiResult<VersionsModel>> VersionsRepositoryImpl::getActualVersion(QString packageName) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<VersionsModel>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<VersionsModel>();
   co_return co_await remote->getActualVersion(packageName);
 }
 
 QCoro::Task<ApiResult<QString>> VersionsRepositoryImpl::getActualWindowsVersion() {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<QString>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<QString>();
   co_return co_await remote->getActualWindowsVersion();
 }
