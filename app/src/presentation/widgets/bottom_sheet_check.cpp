@@ -23,7 +23,11 @@ void CheckMark::paintEvent(QPaintEvent*) {
     p.setBrush(QColor(0xF9, 0xA8, 0x25, 40));
     p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
   }
-  if (isChecked()) {
+  paintCheckBox(p, box, isChecked());
+}
+
+void paintCheckBox(QPainter& p, const QRectF& box, bool checked) {
+  if (checked) {
     p.setPen(Qt::NoPen);
     p.setBrush(colorAmarilloZorp);
     p.drawRoundedRect(box, 2.5, 2.5);

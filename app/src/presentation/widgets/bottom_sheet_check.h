@@ -3,8 +3,15 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QRectF>
 
 #include <functional>
+
+class QPainter;
+
+// Paints the brand check box into `box` (18 x 18 looks right): yellow with a white tick when
+// checked, a grey outline when not.
+void paintCheckBox(QPainter& painter, const QRectF& box, bool checked);
 
 class CheckMark : public QAbstractButton {
   Q_OBJECT

@@ -9,6 +9,7 @@
 #include "presentation/pages/legals/legals_page.h"
 #include "presentation/utils/page_parts.h"
 #include "presentation/utils/utils.h"
+#include "presentation/widgets/bottom_sheet_check.h"
 #include "presentation/widgets/icons.h"
 
 #include <QAction>
@@ -116,22 +117,7 @@ void AcceptanceRow::paintEvent(QPaintEvent*) {
     p.drawEllipse(QRectF(0, 0, kBoxRoom, kBoxRoom).adjusted(2, 2, -2, -2));
   }
   const QRectF box((kBoxRoom - kBox) / 2, (kBoxRoom - kBox) / 2, kBox, kBox);
-  if (value_) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(colorAmarilloZorp);
-    p.drawRoundedRect(box, 2.5, 2.5);
-    QPainterPath tick;
-    tick.moveTo(box.left() + 4, box.top() + 9.5);
-    tick.lineTo(box.left() + 7.5, box.top() + 13);
-    tick.lineTo(box.left() + 14.5, box.top() + 5.5);
-    p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(tick);
-  } else {
-    p.setPen(QPen(QColor(0x75, 0x75, 0x75), 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 2, 2);
-  }
+  paintCheckBox(p, box, value_);
   qreal x = kBoxRoom + 4;
   p.setPen(colorAmarilloZorp);
   for (const TextSpan& span : spans_) {
