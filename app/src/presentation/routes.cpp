@@ -4,6 +4,7 @@
 #include "presentation/pages/legals/legals_page.h"
 #include "presentation/pages/loading/loading_page.h"
 #include "presentation/pages/login/login_page.h"
+#include "presentation/pages/home/home_page.h"
 #include "presentation/pages/placeholder_page.h"
 #include "presentation/pages/required_update/required_update_page.h"
 
@@ -19,7 +20,7 @@ RouteTable getRutas() {
       {QStringLiteral("loading"), [](const QVariant&) -> QWidget* { return new LoadingPage; }},
       {QStringLiteral("requiredupdate"), [](const QVariant&) -> QWidget* { return new RequiredUpdatePage(QString()); }},
       {QStringLiteral("blockeduser"), [](const QVariant&) -> QWidget* { return new BlockedUserPage; }},
-      {QStringLiteral("home"), placeholder("home")},
+      {QStringLiteral("home"), [](const QVariant&) -> QWidget* { return new HomePage; }},
       {QStringLiteral("profile"), placeholder("profile")},
       {QStringLiteral("record"), placeholder("record")},
       {QStringLiteral("notifications"), placeholder("notifications")},
