@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <utility>
+
 using testing_support::FakeChannel;
 using testing_support::waitUntil;
 
@@ -44,6 +46,7 @@ class AlertServicesTest : public QObject {
   void cleanup() { audio_.reset(); }
   void playLoopsTheAlertOnOnePlayer();
   void concurrentPlaysShareOnePlayer();
+  void playsWaitingOnAFailedCreationMakeOnePlayer();
   void stopAndDisposeWithoutPlayerDoNothing();
   void alertAssetIsAnMp3();
   void badgeAndNotificationList();
@@ -87,6 +90,27 @@ void AlertServicesTest::concurrentPlaysShareOnePlayer() {
   QCOMPARE(audio.channel.methods().count("create"), 1);
   // So the one stop silences it.
   run(SoundService::stopSound());
+  for (const auto& call : audio.channel.calls()) {
+    if (call.method != QLatin1String("create")) QCOMPARE(call.arguments.toMap().value("id").toLongLong(), 1);
+  }
+}
+
+void AlertServicesTest::playsWaitingOnAFailedCreationMakeOnePlayer() {
+  FakeAudio& audio = *audio_;
+  // The first creation fails; the plays that waited on it must not each make a player.
+  bool failNext = true;
+  audio.channel.setAnswer([&](const engine::MethodCall& call, engine::MethodResult& r) {
+    if (call.method != QLatin1String("create")) return r.success();
+    if (std::exchange(failNext, false)) return r.error(QStringLiteral("audio"), QStringLiteral("no device"));
+    r.success(qint64(++audio.players));
+  });
+  async::fireAndForget(SoundService::playSound());
+  async::fireAndForget(SoundService::playSound());
+  async::fireAndForget(SoundService::playSound());
+  QVERIFY(waitUntil([&] { return audio.channel.methods().count("play") == 2; }));
+  QTest::qWait(50);
+  QCOMPARE(audio.channel.methods().count("create"), 2);  // the failed one and one more
+  QCOMPARE(audio.channel.methods().count("play"), 2);
   for (const auto& call : audio.channel.calls()) {
     if (call.method != QLatin1String("create")) QCOMPARE(call.arguments.toMap().value("id").toLongLong(), 1);
   }

@@ -17,7 +17,7 @@ std::optional<qint64> player;  // the plugin's player id
 bool creating = false;
 std::vector<std::function<void(bool)>> waitingForPlayer;
 
-QCoro::Task<QVariant> audio(const QString& method, QVariantMap args = {}) {
+QCoro::Task<QVariant> audio(QString method, QVariantMap args = {}) {
   if (player) args.insert(QStringLiteral("id"), *player);
   co_return co_await async::invokeChannel(QString::fromLatin1(channels::kAudio), method, args);
 }
@@ -26,11 +26,12 @@ QCoro::Task<QVariant> audio(const QString& method, QVariantMap args = {}) {
 bool SoundService::hasPlayer() { return player.has_value(); }
 
 QCoro::Task<> SoundService::createPlayer() {
-  if (creating) {
-    const bool made = co_await async::Callback<bool>(
-        [](std::function<void(bool)> done) { waitingForPlayer.push_back(std::move(done)); });
+  // A failed creation wakes all its waiters at once: the first to run makes its own attempt
+  // (and reports its own error), the others wait on that one.
+  while (creating) {
+    async::Callback<bool> created([](std::function<void(bool)> done) { waitingForPlayer.push_back(std::move(done)); });
+    const bool made = co_await created;
     if (made) co_return;
-    // That creation failed: this call makes its own attempt (and reports its own error).
   }
   creating = true;
   bool made = false;

@@ -2,6 +2,7 @@
 
 #include "core/assets.h"
 #include "core/config/constants.h"
+#include "presentation/widgets/icons.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -42,6 +43,24 @@ QScrollArea* centredScrollColumn(QWidget* page, int maxWidth, QVBoxLayout** cont
   scroll->setStyleSheet(QStringLiteral("QScrollArea, #columnHolder { background: white; }"));
   *content = layout;
   return scroll;
+}
+
+void paintWhite(QWidget* page) {
+  page->setAutoFillBackground(true);
+  QPalette p = page->palette();
+  p.setColor(QPalette::Window, Qt::white);
+  page->setPalette(p);
+}
+
+QLabel* addIconHeading(QVBoxLayout* column, AppIcon icon, const QString& title) {
+  auto* iconLabel = new QLabel;
+  iconLabel->setPixmap(appIcon(icon, 48, colorAmarilloZorp));
+  iconLabel->setAlignment(Qt::AlignCenter);
+  column->addWidget(iconLabel);
+  column->addSpacing(6);
+  QLabel* titleLabel = textLabel(title, 16, QFont::Bold, colorAmarilloZorp);
+  column->addWidget(titleLabel);
+  return titleLabel;
 }
 
 QLabel* textLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, Qt::Alignment align) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+enum class AppIcon;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -39,6 +40,12 @@ QLabel* textLabel(const QString& text, int pixelSize, QFont::Weight weight = QFo
 
 // An asset image shown `height` pixels high, keeping its proportions, sharp on HiDPI.
 QLabel* assetImage(const QString& asset, int height);
+
+// A page's own white background.
+void paintWhite(QWidget* page);
+
+// The heading of the terminal pages: the icon, 48 high, over the bold brand-yellow title.
+QLabel* addIconHeading(QVBoxLayout* column, AppIcon icon, const QString& title);
 
 // The brand-yellow rounded button with white bold text.
 QPushButton* brandButton(const QString& text, int pixelSize = 15);

@@ -1,6 +1,5 @@
 #include "presentation/pages/blocked_user/blocked_user_page.h"
 
-#include "core/config/constants.h"
 #include "presentation/utils/page_parts.h"
 #include "presentation/widgets/icons.h"
 
@@ -10,10 +9,7 @@
 
 BlockedUserPage::BlockedUserPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("BlockedUserPage"));
-  setAutoFillBackground(true);
-  QPalette p = palette();
-  p.setColor(QPalette::Window, Qt::white);
-  setPalette(p);
+  paintWhite(this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(blockedUser());
@@ -22,14 +18,8 @@ BlockedUserPage::BlockedUserPage(QWidget* parent) : QWidget(parent) {
 QWidget* BlockedUserPage::blockedUser() {
   QVBoxLayout* col = nullptr;
   QScrollArea* scroll = centredScrollColumn(this, 560, &col);
-  auto* icon = new QLabel;
-  icon->setPixmap(appIcon(AppIcon::DesktopAccessDisabled, 48, colorAmarilloZorp));
-  icon->setAlignment(Qt::AlignCenter);
-  col->addWidget(icon);
-  col->addSpacing(6);
-  QLabel* title = textLabel(QStringLiteral("USUARIO BLOQUEADO"), 16, QFont::Bold, colorAmarilloZorp);
-  title->setObjectName(QStringLiteral("blockedTitle"));
-  col->addWidget(title);
+  addIconHeading(col, AppIcon::DesktopAccessDisabled, QStringLiteral("USUARIO BLOQUEADO"))
+      ->setObjectName(QStringLiteral("blockedTitle"));
   col->addSpacing(20);
   col->addWidget(textLabel(QStringLiteral("Lamentamos la situación pero tu usuario ha sido bloqueado, esto "
                                           "probablemente obedece a algun incumplimiento en el pago de comisiones "

@@ -114,10 +114,7 @@ LoadingPage::LoadingPage(QWidget* parent) : LoadingPage(ShellServices::real(), p
 
 LoadingPage::LoadingPage(ShellServices services, QWidget* parent) : QWidget(parent), services_(std::move(services)) {
   setObjectName(QStringLiteral("LoadingPage"));
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  setPalette(pal);
+  paintWhite(this);
 
   views_ = new QStackedLayout(this);
   views_->addWidget(loader());

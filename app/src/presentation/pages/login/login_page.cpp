@@ -173,10 +173,7 @@ LoginPage::LoginPage(ShellServices services, QWidget* parent)
 }
 
 void LoginPage::crearFondo() {
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  setPalette(pal);
+  paintWhite(this);
 }
 
 void LoginPage::paintEvent(QPaintEvent*) {

@@ -13,10 +13,7 @@
 
 RequiredUpdatePage::RequiredUpdatePage(const QString& version, QWidget* parent) : QWidget(parent), version_(version) {
   setObjectName(QStringLiteral("RequiredUpdatePage"));
-  setAutoFillBackground(true);
-  QPalette p = palette();
-  p.setColor(QPalette::Window, Qt::white);
-  setPalette(p);
+  paintWhite(this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(requiredUpdate());
@@ -28,14 +25,8 @@ QWidget* RequiredUpdatePage::requiredUpdate() {
   QVBoxLayout* col = nullptr;
   QScrollArea* scroll = centredScrollColumn(this, 560, &col);
 
-  auto* icon = new QLabel;
-  icon->setPixmap(appIcon(AppIcon::CloudDownload, 48, colorAmarilloZorp));
-  icon->setAlignment(Qt::AlignCenter);
-  col->addWidget(icon);
-  col->addSpacing(6);
-  QLabel* title = textLabel(QStringLiteral("ACTUALIZACIÓN REQUERIDA"), 16, QFont::Bold, colorAmarilloZorp);
-  title->setObjectName(QStringLiteral("updateTitle"));
-  col->addWidget(title);
+  addIconHeading(col, AppIcon::CloudDownload, QStringLiteral("ACTUALIZACIÓN REQUERIDA"))
+      ->setObjectName(QStringLiteral("updateTitle"));
   col->addSpacing(20);
   col->addWidget(textLabel(QStringLiteral("¡Hay una nueva versión disponible!"), 18, QFont::DemiBold));
   col->addSpacing(14);
