@@ -1,4 +1,5 @@
-// The restaurant's book of saved delivery addresses, ten to a page. One operation per backend endpoint.
+// The restaurant's book of saved delivery addresses, ten to a page.
+// One operation per backend endpoint.
 #pragma once
 
 #include "domain/api_result.h"

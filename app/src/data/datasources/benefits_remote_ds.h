@@ -1,4 +1,5 @@
-// Benefit tickets of the city: the restaurant's own for customers or couriers, and those for businesses. One operation per backend endpoint.
+// Benefit tickets of the city: the restaurant's own for customers or couriers, and those for businesses.
+// One operation per backend endpoint.
 #pragma once
 
 #include "domain/api_result.h"

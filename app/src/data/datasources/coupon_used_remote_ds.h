@@ -1,4 +1,5 @@
-// Which orders used a coupon. One operation per backend endpoint.
+// Which orders used a coupon.
+// One operation per backend endpoint.
 #pragma once
 
 #include "domain/api_result.h"

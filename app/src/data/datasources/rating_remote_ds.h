@@ -1,4 +1,5 @@
-// The customers' reviews of the restaurant (rows 0 to 15). One operation per backend endpoint.
+// The customers' reviews of the restaurant (rows 0 to 15).
+// One operation per backend endpoint.
 #pragma once
 
 #include "domain/api_result.h"

@@ -1,4 +1,5 @@
-// The restaurant's discount coupons. One operation per backend endpoint.
+// The restaurant's discount coupons.
+// One operation per backend endpoint.
 #pragma once
 
 #include "domain/api_result.h"

@@ -7,7 +7,8 @@
 
 class RestaurantCouponsRemoteDSImpl : public RestaurantCouponsRemoteDS {
  public:
-  explicit RestaurantCouponsRemoteDSImpl(std::shared_ptr<backend::BackendApi> api = std::make_shared<backend::BackendApi>());
+  explicit RestaurantCouponsRemoteDSImpl(
+      std::shared_ptr<backend::BackendApi> api = std::make_shared<backend::BackendApi>());
 
   QCoro::Task<ApiResult<RestaurantCouponsModel>> createCoupon(qint64 restaurantId, QString couponCode,
                                                               qint64 discount, QString expireDate, qint64 limitUsers,

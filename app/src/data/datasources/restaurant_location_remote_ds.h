@@ -1,4 +1,5 @@
-// The restaurant's own position on the map. One operation per backend endpoint.
+// The restaurant's own position on the map.
+// One operation per backend endpoint.
 #pragma once
 
 #include "domain/api_result.h"

@@ -7,7 +7,8 @@
 
 class RestaurantLocationRemoteDSImpl : public RestaurantLocationRemoteDS {
  public:
-  explicit RestaurantLocationRemoteDSImpl(std::shared_ptr<backend::BackendApi> api = std::make_shared<backend::BackendApi>());
+  explicit RestaurantLocationRemoteDSImpl(
+      std::shared_ptr<backend::BackendApi> api = std::make_shared<backend::BackendApi>());
 
   QCoro::Task<ApiResult<RestaurantLocationModel>> getRestaurantLocation(qint64 restaurantId) override;
   QCoro::Task<ApiResult<RestaurantLocationModel>> setRestaurantLocation(

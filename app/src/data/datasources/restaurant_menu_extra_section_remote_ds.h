@@ -1,4 +1,5 @@
-// The extra sections of one menu item and their extra items. One operation per backend endpoint.
+// The extra sections of one menu item and their extra items.
+// One operation per backend endpoint.
 #pragma once
 
 #include "domain/api_result.h"

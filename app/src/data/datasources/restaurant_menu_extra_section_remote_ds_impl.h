@@ -7,7 +7,8 @@
 
 class RestaurantMenuExtraSectionRemoteDSImpl : public RestaurantMenuExtraSectionRemoteDS {
  public:
-  explicit RestaurantMenuExtraSectionRemoteDSImpl(std::shared_ptr<backend::BackendApi> api = std::make_shared<backend::BackendApi>());
+  explicit RestaurantMenuExtraSectionRemoteDSImpl(
+      std::shared_ptr<backend::BackendApi> api = std::make_shared<backend::BackendApi>());
 
   QCoro::Task<ApiResult<QList<RestaurantMenuExtraSectionModel>>> getRestaurantMenuExtraSection(
       qint64 itemId, qint64 restaurantId) override;

@@ -1,4 +1,5 @@
-// The items of one menu category, and an item's photo. One operation per backend endpoint.
+// The items of one menu category, and an item's photo.
+// One operation per backend endpoint.
 #pragma once
 
 #include "domain/api_result.h"

@@ -7,7 +7,8 @@
 
 class RestaurantMenuItemRemoteDSImpl : public RestaurantMenuItemRemoteDS {
  public:
-  explicit RestaurantMenuItemRemoteDSImpl(std::shared_ptr<backend::BackendApi> api = std::make_shared<backend::BackendApi>());
+  explicit RestaurantMenuItemRemoteDSImpl(
+      std::shared_ptr<backend::BackendApi> api = std::make_shared<backend::BackendApi>());
 
   QCoro::Task<ApiResult<QList<RestaurantMenuItemModel>>> getRestaurantMenu(
       qint64 restaurantMenuId, qint64 restaurantId) override;

@@ -1,4 +1,5 @@
-// The restaurant's menu categories (the backend's menu headers). One operation per backend endpoint.
+// The restaurant's menu categories (the backend's menu headers).
+// One operation per backend endpoint.
 #pragma once
 
 #include "domain/api_result.h"

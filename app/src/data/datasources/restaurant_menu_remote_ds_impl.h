@@ -7,7 +7,8 @@
 
 class RestaurantMenuRemoteDSImpl : public RestaurantMenuRemoteDS {
  public:
-  explicit RestaurantMenuRemoteDSImpl(std::shared_ptr<backend::BackendApi> api = std::make_shared<backend::BackendApi>());
+  explicit RestaurantMenuRemoteDSImpl(
+      std::shared_ptr<backend::BackendApi> api = std::make_shared<backend::BackendApi>());
 
   QCoro::Task<ApiResult<QList<RestaurantMenuModel>>> getRestaurantMenu(qint64 restaurantId) override;
   QCoro::Task<ApiResult<RestaurantMenuModel>> createMenuHeader(int active, QString description, QString name,

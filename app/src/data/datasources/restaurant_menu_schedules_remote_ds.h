@@ -1,4 +1,5 @@
-// When a menu category is available: per weekday or for the whole week. One operation per backend endpoint.
+// When a menu category is available: per weekday or for the whole week.
+// One operation per backend endpoint.
 #pragma once
 
 #include "domain/api_result.h"

@@ -7,7 +7,8 @@
 
 class RestaurantMenuSchedulesRemoteDSImpl : public RestaurantMenuSchedulesRemoteDS {
  public:
-  explicit RestaurantMenuSchedulesRemoteDSImpl(std::shared_ptr<backend::BackendApi> api = std::make_shared<backend::BackendApi>());
+  explicit RestaurantMenuSchedulesRemoteDSImpl(
+      std::shared_ptr<backend::BackendApi> api = std::make_shared<backend::BackendApi>());
 
   QCoro::Task<ApiResult<QList<RestaurantMenuSchedulesModel>>> getTimingByRestaurantMenuId(
       qint64 restaurantId, qint64 restaurantMenuId) override;

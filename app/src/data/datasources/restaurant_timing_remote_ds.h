@@ -1,4 +1,5 @@
-// The restaurant's opening hours, one record per weekday. One operation per backend endpoint.
+// The restaurant's opening hours, one record per weekday.
+// One operation per backend endpoint.
 #pragma once
 
 #include "domain/api_result.h"

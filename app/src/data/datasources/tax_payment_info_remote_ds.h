@@ -1,4 +1,5 @@
-// The bank accounts of the restaurant's city for paying commissions by transfer or deposit. One operation per backend endpoint.
+// The bank accounts of the restaurant's city for paying commissions by transfer or deposit.
+// One operation per backend endpoint.
 #pragma once
 
 #include "domain/api_result.h"

@@ -7,7 +7,8 @@
 
 class TaxPaymentInfoRemoteDSImpl : public TaxPaymentInfoRemoteDS {
  public:
-  explicit TaxPaymentInfoRemoteDSImpl(std::shared_ptr<backend::BackendApi> api = std::make_shared<backend::BackendApi>());
+  explicit TaxPaymentInfoRemoteDSImpl(
+      std::shared_ptr<backend::BackendApi> api = std::make_shared<backend::BackendApi>());
 
   QCoro::Task<ApiResult<TaxPaymentInfoModel>> getPaymentInfo(qint64 taxId) override;
 

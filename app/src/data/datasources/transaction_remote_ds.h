@@ -1,4 +1,5 @@
-// The record of a commission paid by card, and the invoice request after it. One operation per backend endpoint.
+// The record of a commission paid by card, and the invoice request after it.
+// One operation per backend endpoint.
 #pragma once
 
 #include "domain/api_result.h"

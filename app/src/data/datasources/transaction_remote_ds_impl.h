@@ -7,7 +7,8 @@
 
 class TransactionRemoteDSImpl : public TransactionRemoteDS {
  public:
-  explicit TransactionRemoteDSImpl(std::shared_ptr<backend::BackendApi> api = std::make_shared<backend::BackendApi>());
+  explicit TransactionRemoteDSImpl(
+      std::shared_ptr<backend::BackendApi> api = std::make_shared<backend::BackendApi>());
 
   QCoro::Task<ApiResult<qint64>> createTransaction(qint64 restaurantId, QString paymentIntentId, QString cutDate,
                                                    double amount) override;
