@@ -166,6 +166,14 @@ void addFamilyReplyRows(std::vector<ReplyRow>& t) {
   t.push_back({"offline: transaction", false, transaction, {}, offline, 0});
   t.push_back({"invoice request: status reported, body unread", true, invoice, {reply(500, "<html>")}, "sent:500", 1});
   t.push_back({"offline: invoice request", false, invoice, {}, "not sent", 0});
+  // ---- offline, the families not covered above: nothing is sent
+  t.push_back({"offline: sections", false, sections, {}, offline, 0});
+  t.push_back({"offline: day off", false, dayOff, {}, offline, 0});
+  t.push_back({"offline: location", false, location, {}, offline, 0});
+  t.push_back({"offline: coupon list", false, couponList, {}, offline, 0});
+  t.push_back({"offline: payment information", false, paymentInfo, {}, offline, 0});
+  t.push_back({"offline: items", false, items, {}, offline, 0});
+
   t.push_back({"invoice request without an answer", true, invoice,
                {ScriptedReply::withMode(ScriptedReply::Mode::closeWithoutAnswer),
                 ScriptedReply::withMode(ScriptedReply::Mode::closeWithoutAnswer)},
