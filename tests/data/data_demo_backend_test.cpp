@@ -109,6 +109,84 @@ class DataDemoBackendTest : public QObject {
     resetDemo();
   }
 
+  // The menu, schedule, hours, rating, address, location, coupon, benefit and payment
+  // families against the stand-in's demo data: each read gives records, each change is seen.
+  void laterFamiliesRoundTrip() {
+    testing_support::TempPreferences p;
+    resetDemo();
+    DataEnv env(address_);
+    const auto categories = awaitTask(env.menus->getRestaurantMenu(57));
+    QVERIFY2(categories.isSuccess() && categories.value().size() >= 5, qPrintable(summary(categories)));
+    const auto created = awaitTask(env.menus->createMenuHeader(1, QStringLiteral("Chilaquiles y molletes"),
+                                                               QStringLiteral("Desayunos"), 57));
+    QVERIFY2(created.isSuccess() && created.value().id > 0, qPrintable(summary(created)));
+    const qint64 category = created.value().id;
+    QCOMPARE(summary(awaitTask(env.menuItems->createMenuItem(1, QStringLiteral("Con pollo"),
+                                                              QStringLiteral("Chilaquiles verdes"), category, 85))),
+             QStringLiteral("ok:true"));
+    const auto items = awaitTask(env.menuItems->getRestaurantMenu(category, 57));
+    QVERIFY2(items.isSuccess() && items.value().size() == 1, qPrintable(summary(items)));
+    QCOMPARE(items.value()[0].price, 85.0);
+
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    const QString photo = env.dir.filePath(QStringLiteral("chilaquiles.png"));
+    QVERIFY(picture.save(photo));
+    QCOMPARE(awaitTask(env.menuItems->uploadPhoto(items.value()[0].itemid, photo)), 1);
+    const auto withPhoto = awaitTask(env.menuItems->getRestaurantMenu(category, 57));
+    QVERIFY(withPhoto.value()[0].image.startsWith(QStringLiteral("/images/uploads/")));
+
+    const auto extras = awaitTask(env.extras->getRestaurantMenuExtraSection(1001, 57));
+    QVERIFY2(extras.isSuccess() && !extras.value().isEmpty() && !extras.value()[0].items.isEmpty(),
+             qPrintable(summary(extras)));
+
+    const std::optional<QString> wholeWeek;
+    const auto schedule = awaitTask(env.menuSchedules->setTimingDay(0, wholeWeek, 57, category,
+                                                                    QStringLiteral("08:00:00"),
+                                                                    QStringLiteral("12:00:00"), 1));
+    QVERIFY2(schedule.isSuccess() && schedule.value().id > 0 && schedule.value().day.isEmpty(),
+             qPrintable(summary(schedule)));
+    QCOMPARE(summary(awaitTask(env.menuSchedules->setTimingDayOnOff(schedule.value().id, 0))), QStringLiteral("ok:true"));
+    const auto days = awaitTask(env.timing->getTimingByRestaurantId(57));
+    QVERIFY2(days.isSuccess() && days.value().size() == 7, qPrintable(summary(days)));
+    QCOMPARE(days.value()[1].day, QStringLiteral("_Martes"));
+    QCOMPARE(summary(awaitTask(env.timing->setTimingDay(QStringLiteral("Lunes"), 57, QStringLiteral("10:00:00"),
+                                                        QStringLiteral("20:00:00")))),
+             QStringLiteral("ok:Lunes 10:00:00-20:00:00"));
+
+    const auto reviews = awaitTask(env.ratings->getRating(57));
+    QVERIFY2(reviews.isSuccess() && !reviews.value().isEmpty(), qPrintable(summary(reviews)));
+    QCOMPARE(reviews.value()[0].created.size(), 19);
+
+    const auto book = awaitTask(env.addresses->getAddressbyUserId(301, 0));
+    QVERIFY2(book.isSuccess() && book.value().size() == 10, qPrintable(summary(book)));
+    const auto removed = awaitTask(env.addresses->deleteAddress(book.value()[1].id));
+    QCOMPARE(summary(removed), QStringLiteral("ok:") + describe(book.value()[1]));
+    const auto moved = awaitTask(env.location->setRestaurantLocation(QStringLiteral("Puebla"), 57, 19, -98.2));
+    QVERIFY2(moved.isSuccess() && moved.value().lat == 19.0, qPrintable(summary(moved)));
+
+    const auto coupons = awaitTask(env.coupons->getCouponsbyRestaurantId(57));
+    QVERIFY2(coupons.isSuccess() && !coupons.value().isEmpty(), qPrintable(summary(coupons)));
+    const auto uses = awaitTask(env.couponUsed->getCouponUsed(coupons.value().last().id));
+    QVERIFY2(uses.isSuccess() && !uses.value().isEmpty(), qPrintable(summary(uses)));
+
+    const auto own = awaitTask(env.benefits->getBenefits(3, QStringLiteral("user"), QStringLiteral("taquería el fogón")));
+    QVERIFY2(own.isSuccess() && !own.value().isEmpty(), qPrintable(summary(own)));
+    for (const auto& b : own.value()) QCOMPARE(b.commerce, QStringLiteral("Taquería El Fogón"));
+    const auto forBusinesses = awaitTask(env.benefits->getBenefits(3, QStringLiteral("hotel"), QString()));
+    QVERIFY2(forBusinesses.isSuccess() && !forBusinesses.value().isEmpty(), qPrintable(summary(forBusinesses)));
+
+    const auto info = awaitTask(env.paymentInfo->getPaymentInfo(3));
+    QVERIFY2(info.isSuccess() && !info.value().card1ClabeNumber.isEmpty(), qPrintable(summary(info)));
+    const auto paid = awaitTask(env.transactions->createTransaction(57, QStringLiteral("pi_demo"),
+                                                                    QStringLiteral("2025-03-31 18:05:09"), 100));
+    QVERIFY2(paid.isSuccess() && paid.value() > 0, qPrintable(summary(paid)));
+    const QString x = QStringLiteral("x");
+    QCOMPARE(summary(awaitTask(env.transactions->billingRequest(57, x, QStringLiteral("100.0"), x, x, x, x, x, x, x, x))),
+             QStringLiteral("sent:200"));
+    resetDemo();
+  }
+
   void wrongPasswordIsRefused() {
     testing_support::TempPreferences p;
     auto user = std::make_shared<RestaurantUserProvider>();

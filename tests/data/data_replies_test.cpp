@@ -269,6 +269,8 @@ class DataRepliesTest : public QObject {
       outcome = QStringLiteral("error:transport");
     } catch (const jsonread::ReplyFormatError&) {
       outcome = QStringLiteral("error:format");
+    } catch (const std::exception&) {
+      outcome = QStringLiteral("error:other");
     }
     QCOMPARE(outcome, r.outcome);
     if (r.requests >= 0) {

@@ -131,6 +131,8 @@ std::vector<ReplyRow> build() {
   t.push_back({"summary with empty details", true, summaryOf, {reply(200, "{\"data\":{\"details\":[]}}")},
                "ok: servicios 0 comision 0.00 details 0", 1});
   t.push_back({"detail read", true, detail, {reply(200, detailBody)}, "ok:order 1201 lines 2 rider 7", 1});
+
+  addFamilyReplyRows(t);
   return t;
 }
 

@@ -5,7 +5,7 @@
 #include "request_table.h"
 
 // A call answered with scripted replies (or made offline); its outcome summary, or
-// "error:transport" / "error:format" when its task ends with that error.
+// "error:transport" / "error:format" / "error:other" when its task ends with that error.
 struct ReplyRow {
   const char* name;
   bool online;
@@ -16,3 +16,7 @@ struct ReplyRow {
 };
 
 const std::vector<ReplyRow>& replyTable();
+
+// The rows of the menu, schedule, hours, rating, address, location, coupon, benefit and
+// payment families (reply_table_families.cpp).
+void addFamilyReplyRows(std::vector<ReplyRow>& t);

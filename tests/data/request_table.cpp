@@ -232,6 +232,9 @@ std::vector<RequestRow> build() {
                  "\"isUser\":0,\"isRider\":1,\"isRestaurant\":0,\"tag\":\"dashboard\"}"}},
                {ok("notification_created.json")},
                "ok:notification 90 ¡Orden Lista! ✅ tag dashboard"});
+
+  addMenuRows(t);
+  addCustomerRows(t);
   return t;
 }
 

@@ -1,6 +1,6 @@
-// The table of every backend operation of the order, account, figures, versions and
-// notification families: how to call it, the exact requests it must send, the scripted
-// replies, and the outcome. New families add rows in their own table file.
+// The table of every backend operation: how to call it, the exact requests it must send, the
+// scripted replies, and the outcome. The order, account, figures, versions and notification
+// rows are in request_table.cpp; the other families add theirs in their own table files.
 #pragma once
 
 #include "data_test_env.h"
@@ -25,3 +25,9 @@ struct RequestRow {
 };
 
 const std::vector<RequestRow>& requestTable();
+
+// Menus, extras, menu schedules, opening hours, ratings (request_table_menus.cpp).
+void addMenuRows(std::vector<RequestRow>& t);
+// Addresses, location, coupons, benefits, payment information, transactions
+// (request_table_customers.cpp).
+void addCustomerRows(std::vector<RequestRow>& t);

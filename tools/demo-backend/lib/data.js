@@ -457,6 +457,16 @@ function buildState(options = {}) {
     cp: '72000', ciudad: 'Puebla', correoFacturacion: 'contabilidad@elfogon.example', regimen: '601 - General de Ley Personas Morales',
   };
   state.billing[58] = { name: 'Cocina Doña Lupe', email_facturacion: '', rfc: '', razon_social: '', direccion: '', cp: '', ciudad: 'Puebla', correoFacturacion: '', regimen: '' };
+  // Two earlier commission payments by card of restaurant 57, one per weekly cut.
+  for (const weeks of [2, 1]) {
+    const cut = new Date(now.getFullYear(), now.getMonth(), now.getDate() - 7 * weeks, 18, 0, 0);
+    const cutText = ts(cut).slice(0, 19).replace('T', ' ');
+    state.transactions.push({
+      id: next('transaction'), restaurant_id: 57, rider_user_id: 0, note: `Pago de comisiones, con fecha de corte ${cutText}`,
+      amount: weeks === 2 ? 912.4 : 788.0, pay_via: 'stripe', type: 'restaurant', stripe_payment: `pi_demo_${weeks}`,
+      last_created: cutText, created: ts(new Date(cut.getTime() + 3600000)),
+    });
+  }
   state.owing[57] = { debe: 0, comisiones: 845.5, limite: 1500 };
   state.owing[58] = { debe: 1, comisiones: 2150.75, limite: 1500 };
 

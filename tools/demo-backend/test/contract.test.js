@@ -412,3 +412,19 @@ test('the changes of the later pages are accepted with the bodies the app sends'
   assert.equal((await post(server, '/user/closeAccount', { user_id: 301 })).status, 200);
   assert.equal((await post(server, '/login', Object.assign({}, LOGIN, { password: 'nueva5678' }))).status, 400);
 });
+
+test('a card payment follows the seeded ones, lowers the debt, and its invoice request is taken', async () => {
+  const owed = async () => (await post(server, '/restaurant/isOweningMoney', { restaurant_id: 57 })).json.data.comisiones;
+  const before = await owed();
+  const paid = await post(server, '/transaction/createTransaction', {
+    restaurant_id: 57, rider_user_id: 0, note: 'Pago de comisiones, con fecha de corte 2025-03-31 18:05:09', amount: 100.0,
+    pay_via: 'stripe', type: 'restaurant', stripe_payment: 'pi_demo', last_created: '2025-03-31 18:05:09',
+  });
+  assert.equal(paid.status, 200);
+  assert.equal(paid.json.transaction_id, 9003); // after the two seeded payments
+  assert.equal(await owed(), Math.round((before - 100) * 100) / 100);
+  // The amount of an invoice request is a text; a number is refused.
+  const invoice = { restaurant_id: 57, name: 'Taquería El Fogón', amount: '100.0', email_facturacion: 'a@b.example', rfc: 'XAXX010101000', razon_social: 'X', direccion: 'Y', cp: '72000', ciudad: 'Puebla', correoFacturacion: 'c@d.example', regimen: '601' };
+  assert.equal((await post(server, '/transaction/billingRequest', invoice)).status, 200);
+  assert.equal((await post(server, '/transaction/billingRequest', Object.assign({}, invoice, { amount: 100.0 }))).status, 400);
+});

@@ -150,6 +150,11 @@ double strictDecimal(const Json& object, std::string_view key) {
   wrongKind(key, "a number with a fraction");
 }
 
+double strictDecimalOrZero(const Json& object, std::string_view key) {
+  if (!member(object, key)) return 0.0;
+  return strictDecimal(object, key);
+}
+
 double requiredDecimal(const Json& object, std::string_view key) {
   const Json* m = member(object, key);
   if (m && m->is_number()) return m->get<double>();

@@ -10,6 +10,7 @@
 // |                     |                | true/false as "true"/"false"                          |
 // | decimal             | 0.0            | any JSON number                                       |
 // | strictDecimal       | throws         | a number written with fraction or exponent            |
+// | strictDecimalOrZero | 0.0            | the same                                              |
 // | flag                | false          | anything; true only for the number 1 (1 or 1.0)       |
 // | list(reader)        | throws         | an array of objects, each read by reader, in order    |
 // | wholeNumberText(d)  | d              | a number rounded half away from zero, in digits       |
@@ -65,6 +66,7 @@ QString text(const Json& object, std::string_view key);
 QString valueText(const Json& object, std::string_view key, const QString& absent);
 double decimal(const Json& object, std::string_view key);
 double strictDecimal(const Json& object, std::string_view key);
+double strictDecimalOrZero(const Json& object, std::string_view key);
 bool flag(const Json& object, std::string_view key);
 QString wholeNumberText(const Json& object, std::string_view key, const QString& absent);
 double requiredDecimal(const Json& object, std::string_view key);
@@ -101,6 +103,18 @@ auto list(const Json& object, std::string_view key, Read read) -> QList<decltype
   const Json* m = member(object, key);
   if (!m || !m->is_array()) throw ReplyFormatError("member '" + std::string(key) + "': expected an array");
   return listOf(*m, read, key);
+}
+
+// Element 0 of an array member that must be present and not empty, read by `read`; the
+// other elements are not looked at.
+template <typename Read>
+auto first(const Json& object, std::string_view key, Read read) -> decltype(read(std::declval<const Json&>())) {
+  const Json* m = member(object, key);
+  if (!m || !m->is_array()) throw ReplyFormatError("member '" + std::string(key) + "': expected an array");
+  if (m->empty()) throw ReplyFormatError("member '" + std::string(key) + "': empty array");
+  const Json& element = m->front();
+  if (!element.is_object()) throw ReplyFormatError("member '" + std::string(key) + "': element is not an object");
+  return read(element);
 }
 
 }  // namespace jsonread

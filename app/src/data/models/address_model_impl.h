@@ -1,0 +1,8 @@
+#pragma once
+
+#include "data/json/json_reader.h"
+#include "domain/models/address_model.h"
+
+struct AddressModelImpl : AddressModel {
+  static AddressModel fromJson(const jsonread::Json& json);
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "data/json/json_reader.h"
+#include "domain/models/restaurant_menu_schedules_model.h"
+
+struct RestaurantMenuSchedulesModelImpl : RestaurantMenuSchedulesModel {
+  static RestaurantMenuSchedulesModel fromJson(const jsonread::Json& json);
+};

@@ -1,0 +1,31 @@
+#include "data/repositories/transaction_repository_impl.h"
+
+#include "data/datasources/transaction_remote_ds_impl.h"
+#include "data/remote/backend_api.h"
+
+std::shared_ptr<TransactionRepository> TransactionRepository::create() {
+  return std::make_shared<TransactionRepositoryImpl>(std::make_shared<TransactionRemoteDSImpl>(),
+                                                     std::make_shared<NetworkInfo>());
+}
+
+TransactionRepositoryImpl::TransactionRepositoryImpl(std::shared_ptr<TransactionRemoteDS> remote,
+                                                     std::shared_ptr<NetworkInfo> network)
+    : remote_(std::move(remote)), network_(std::move(network)) {}
+
+QCoro::Task<ApiResult<qint64>> TransactionRepositoryImpl::createTransaction(
+    qint64 restaurantId, QString paymentIntentId, QString cutDate, double amount) {
+  auto remote = remote_;
+  auto network = network_;
+  if (!co_await network->isConnected()) co_return backend::offlineFailure<qint64>();
+  co_return co_await remote->createTransaction(restaurantId, paymentIntentId, cutDate, amount);
+}
+
+QCoro::Task<RequestOutcome> TransactionRepositoryImpl::billingRequest(
+    qint64 restaurantId, QString name, QString amount, QString emailFacturacion, QString rfc, QString razonSocial,
+    QString direccion, QString cp, QString ciudad, QString correoFacturacion, QString regimen) {
+  auto remote = remote_;
+  auto network = network_;
+  if (!co_await network->isConnected()) co_return RequestOutcome{};
+  co_return co_await remote->billingRequest(restaurantId, name, amount, emailFacturacion, rfc, razonSocial, direccion,
+                                            cp, ciudad, correoFacturacion, regimen);
+}

@@ -1,0 +1,29 @@
+// The restaurant's discount coupons.
+#pragma once
+
+#include "domain/api_result.h"
+#include "domain/models/restaurant_coupons_model.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class RestaurantCouponsRepository {
+ public:
+  virtual ~RestaurantCouponsRepository() = default;
+  // A new RestaurantCouponsRepositoryImpl with its own data source, HTTP client and NetworkInfo.
+  static std::shared_ptr<RestaurantCouponsRepository> create();
+
+  // "type" always goes as "Ambos".
+  virtual QCoro::Task<ApiResult<RestaurantCouponsModel>> createCoupon(
+      qint64 restaurantId, QString couponCode, qint64 discount, QString expireDate, qint64 limitUsers, int visible) = 0;
+  // "type" always goes as "Ambos".
+  virtual QCoro::Task<ApiResult<RestaurantCouponsModel>> updateCoupon(
+      qint64 id, QString couponCode, qint64 discount, QString expireDate, qint64 limitUsers, int visible) = 0;
+  virtual QCoro::Task<ApiResult<QList<RestaurantCouponsModel>>> getCouponsbyRestaurantId(qint64 restaurantId) = 0;
+  virtual QCoro::Task<ApiResult<RestaurantCouponsModel>> deleteCoupon(qint64 id) = 0;
+  // The backend ends the coupon's validity at once.
+  virtual QCoro::Task<ApiResult<RestaurantCouponsModel>> closeCoupon(qint64 id) = 0;
+};
