@@ -15,14 +15,16 @@ AddressRepositoryImpl::AddressRepositoryImpl(std::shared_ptr<AddressRemoteDS> re
 QCoro::Task<ApiResult<AddressModel>> AddressRepositoryImpl::createAddress(AddressModel address) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<AddressModel>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<AddressModel>();
   co_return co_await remote->createAddress(address);
 }
 
 QCoro::Task<ApiResult<QList<AddressModel>>> AddressRepositoryImpl::getAddressbyUserId(qint64 userId, qint64 skip) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<QList<AddressModel>>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<QList<AddressModel>>();
   co_return co_await remote->getAddressbyUserId(userId, skip);
 }
 
@@ -30,20 +32,23 @@ QCoro::Task<ApiResult<QList<AddressModel>>> AddressRepositoryImpl::getAddressbyU
     qint64 userId, QString text, qint64 skip) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<QList<AddressModel>>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<QList<AddressModel>>();
   co_return co_await remote->getAddressbyUserIdandText(userId, text, skip);
 }
 
 QCoro::Task<ApiResult<AddressModel>> AddressRepositoryImpl::deleteAddress(qint64 id) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<AddressModel>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<AddressModel>();
   co_return co_await remote->deleteAddress(id);
 }
 
 QCoro::Task<ApiResult<AddressModel>> AddressRepositoryImpl::setDefaultAddress(qint64 id, qint64 userId) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<AddressModel>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<AddressModel>();
   co_return co_await remote->setDefaultAddress(id, userId);
 }

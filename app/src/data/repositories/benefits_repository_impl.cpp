@@ -16,14 +16,16 @@ QCoro::Task<ApiResult<QList<BenefitsModel>>> BenefitsRepositoryImpl::getBenefits
     qint64 taxId, QString role, QString restaurantName) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<QList<BenefitsModel>>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<QList<BenefitsModel>>();
   co_return co_await remote->getBenefits(taxId, role, restaurantName);
 }
 
 QCoro::Task<ApiResult<BenefitsModel>> BenefitsRepositoryImpl::deleteBenefits(qint64 id) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<BenefitsModel>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<BenefitsModel>();
   co_return co_await remote->deleteBenefits(id);
 }
 
@@ -32,7 +34,8 @@ QCoro::Task<ApiResult<BenefitsModel>> BenefitsRepositoryImpl::setBenefit(
     QString lat, QString lng, QString otherField, QString role, qint64 taxId) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<BenefitsModel>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<BenefitsModel>();
   co_return co_await remote->setBenefit(benefit, commerce, contact, cover, expireDate, id, image, lat, lng,
                                         otherField, role, taxId);
 }

@@ -15,6 +15,7 @@ CouponUsedRepositoryImpl::CouponUsedRepositoryImpl(std::shared_ptr<CouponUsedRem
 QCoro::Task<ApiResult<QList<CouponUsedModel>>> CouponUsedRepositoryImpl::getCouponUsed(qint64 couponId) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<QList<CouponUsedModel>>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<QList<CouponUsedModel>>();
   co_return co_await remote->getCouponUsed(couponId);
 }

@@ -15,6 +15,7 @@ RatingRepositoryImpl::RatingRepositoryImpl(std::shared_ptr<RatingRemoteDS> remot
 QCoro::Task<ApiResult<QList<RatingModel>>> RatingRepositoryImpl::getRating(qint64 restaurantId) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<QList<RatingModel>>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<QList<RatingModel>>();
   co_return co_await remote->getRating(restaurantId);
 }

@@ -16,7 +16,8 @@ QCoro::Task<ApiResult<RestaurantCouponsModel>> RestaurantCouponsRepositoryImpl::
     qint64 restaurantId, QString couponCode, qint64 discount, QString expireDate, qint64 limitUsers, int visible) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<RestaurantCouponsModel>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<RestaurantCouponsModel>();
   co_return co_await remote->createCoupon(restaurantId, couponCode, discount, expireDate, limitUsers, visible);
 }
 
@@ -24,7 +25,8 @@ QCoro::Task<ApiResult<RestaurantCouponsModel>> RestaurantCouponsRepositoryImpl::
     qint64 id, QString couponCode, qint64 discount, QString expireDate, qint64 limitUsers, int visible) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<RestaurantCouponsModel>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<RestaurantCouponsModel>();
   co_return co_await remote->updateCoupon(id, couponCode, discount, expireDate, limitUsers, visible);
 }
 
@@ -32,20 +34,23 @@ QCoro::Task<ApiResult<QList<RestaurantCouponsModel>>> RestaurantCouponsRepositor
     qint64 restaurantId) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<QList<RestaurantCouponsModel>>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<QList<RestaurantCouponsModel>>();
   co_return co_await remote->getCouponsbyRestaurantId(restaurantId);
 }
 
 QCoro::Task<ApiResult<RestaurantCouponsModel>> RestaurantCouponsRepositoryImpl::deleteCoupon(qint64 id) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<RestaurantCouponsModel>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<RestaurantCouponsModel>();
   co_return co_await remote->deleteCoupon(id);
 }
 
 QCoro::Task<ApiResult<RestaurantCouponsModel>> RestaurantCouponsRepositoryImpl::closeCoupon(qint64 id) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<RestaurantCouponsModel>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<RestaurantCouponsModel>();
   co_return co_await remote->closeCoupon(id);
 }

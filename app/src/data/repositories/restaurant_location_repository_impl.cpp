@@ -16,7 +16,8 @@ QCoro::Task<ApiResult<RestaurantLocationModel>> RestaurantLocationRepositoryImpl
     qint64 restaurantId) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<RestaurantLocationModel>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<RestaurantLocationModel>();
   co_return co_await remote->getRestaurantLocation(restaurantId);
 }
 
@@ -24,6 +25,7 @@ QCoro::Task<ApiResult<RestaurantLocationModel>> RestaurantLocationRepositoryImpl
     QString city, qint64 restaurantId, double lat, double lng) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<RestaurantLocationModel>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<RestaurantLocationModel>();
   co_return co_await remote->setRestaurantLocation(city, restaurantId, lat, lng);
 }

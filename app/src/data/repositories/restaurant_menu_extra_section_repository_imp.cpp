@@ -16,7 +16,8 @@ QCoro::Task<ApiResult<QList<RestaurantMenuExtraSectionModel>>> RestaurantMenuExt
     qint64 itemId, qint64 restaurantId) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<QList<RestaurantMenuExtraSectionModel>>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<QList<RestaurantMenuExtraSectionModel>>();
   co_return co_await remote->getRestaurantMenuExtraSection(itemId, restaurantId);
 }
 
@@ -24,7 +25,8 @@ QCoro::Task<ApiResult<bool>> RestaurantMenuExtraSectionRepositoryImpl::createMen
     int active, QString name, int required, qint64 restaurantId, qint64 itemId) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<bool>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<bool>();
   co_return co_await remote->createMenuExtraSection(active, name, required, restaurantId, itemId);
 }
 
@@ -32,7 +34,8 @@ QCoro::Task<ApiResult<bool>> RestaurantMenuExtraSectionRepositoryImpl::updateMen
     int active, qint64 id, QString name, int required) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<bool>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<bool>();
   co_return co_await remote->updateMenuExtraSection(active, id, name, required);
 }
 
@@ -40,14 +43,16 @@ QCoro::Task<ApiResult<bool>> RestaurantMenuExtraSectionRepositoryImpl::setExtraS
     qint64 id, int required) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<bool>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<bool>();
   co_return co_await remote->setExtraSectionRequired(id, required);
 }
 
 QCoro::Task<ApiResult<bool>> RestaurantMenuExtraSectionRepositoryImpl::deleteMenuExtraSection(qint64 id) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<bool>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<bool>();
   co_return co_await remote->deleteMenuExtraSection(id);
 }
 
@@ -55,7 +60,8 @@ QCoro::Task<ApiResult<bool>> RestaurantMenuExtraSectionRepositoryImpl::createMen
     int active, QString name, qint64 sectionId, double price) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<bool>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<bool>();
   co_return co_await remote->createMenuExtraItem(active, name, sectionId, price);
 }
 
@@ -63,13 +69,15 @@ QCoro::Task<ApiResult<bool>> RestaurantMenuExtraSectionRepositoryImpl::updateMen
     int active, qint64 id, QString name, double price) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<bool>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<bool>();
   co_return co_await remote->updateMenuExtraItem(active, id, name, price);
 }
 
 QCoro::Task<ApiResult<bool>> RestaurantMenuExtraSectionRepositoryImpl::deleteMenuExtraItem(qint64 id) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<bool>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<bool>();
   co_return co_await remote->deleteMenuExtraItem(id);
 }

@@ -16,7 +16,8 @@ QCoro::Task<ApiResult<QList<RestaurantMenuItemModel>>> RestaurantMenuItemReposit
     qint64 restaurantMenuId, qint64 restaurantId) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<QList<RestaurantMenuItemModel>>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<QList<RestaurantMenuItemModel>>();
   co_return co_await remote->getRestaurantMenu(restaurantMenuId, restaurantId);
 }
 
@@ -24,7 +25,8 @@ QCoro::Task<ApiResult<bool>> RestaurantMenuItemRepositoryImpl::createMenuItem(
     int active, QString description, QString name, qint64 restaurantMenuId, double price) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<bool>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<bool>();
   co_return co_await remote->createMenuItem(active, description, name, restaurantMenuId, price);
 }
 
@@ -32,14 +34,16 @@ QCoro::Task<ApiResult<bool>> RestaurantMenuItemRepositoryImpl::updateMenuItem(
     int active, QString description, qint64 id, QString name, double price) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<bool>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<bool>();
   co_return co_await remote->updateMenuItem(active, description, id, name, price);
 }
 
 QCoro::Task<ApiResult<bool>> RestaurantMenuItemRepositoryImpl::setMenuItemActive(qint64 id, int active) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<bool>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<bool>();
   co_return co_await remote->setMenuItemActive(id, active);
 }
 
@@ -47,20 +51,23 @@ QCoro::Task<ApiResult<bool>> RestaurantMenuItemRepositoryImpl::setOrderRestauran
     qint64 restaurantMenuId, qint64 id, int indexToSet) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<bool>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<bool>();
   co_return co_await remote->setOrderRestaurantMenuItem(restaurantMenuId, id, indexToSet);
 }
 
 QCoro::Task<ApiResult<bool>> RestaurantMenuItemRepositoryImpl::deleteMenuItem(qint64 id) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<bool>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<bool>();
   co_return co_await remote->deleteMenuItem(id);
 }
 
 QCoro::Task<int> RestaurantMenuItemRepositoryImpl::uploadPhoto(qint64 id, QString filePath) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return 0;
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return 0;
   co_return co_await remote->uploadPhoto(id, filePath);
 }

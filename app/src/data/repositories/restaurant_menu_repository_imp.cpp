@@ -16,7 +16,8 @@ QCoro::Task<ApiResult<QList<RestaurantMenuModel>>> RestaurantMenuRepositoryImpl:
     qint64 restaurantId) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<QList<RestaurantMenuModel>>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<QList<RestaurantMenuModel>>();
   co_return co_await remote->getRestaurantMenu(restaurantId);
 }
 
@@ -24,7 +25,8 @@ QCoro::Task<ApiResult<RestaurantMenuModel>> RestaurantMenuRepositoryImpl::create
     int active, QString description, QString name, qint64 restaurantId) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<RestaurantMenuModel>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<RestaurantMenuModel>();
   co_return co_await remote->createMenuHeader(active, description, name, restaurantId);
 }
 
@@ -32,14 +34,16 @@ QCoro::Task<ApiResult<RestaurantMenuModel>> RestaurantMenuRepositoryImpl::update
     int active, QString description, int hasMenuItem, qint64 id, QString name) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<RestaurantMenuModel>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<RestaurantMenuModel>();
   co_return co_await remote->updateMenuHeader(active, description, hasMenuItem, id, name);
 }
 
 QCoro::Task<ApiResult<bool>> RestaurantMenuRepositoryImpl::setMenuActive(qint64 id, int active) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<bool>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<bool>();
   co_return co_await remote->setMenuActive(id, active);
 }
 
@@ -47,13 +51,15 @@ QCoro::Task<ApiResult<bool>> RestaurantMenuRepositoryImpl::setOrderRestaurantMen
     qint64 restaurantId, qint64 restaurantMenuId, int indexToSet) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<bool>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<bool>();
   co_return co_await remote->setOrderRestaurantMenu(restaurantId, restaurantMenuId, indexToSet);
 }
 
 QCoro::Task<ApiResult<RestaurantMenuModel>> RestaurantMenuRepositoryImpl::deleteMenuHeader(qint64 id) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<RestaurantMenuModel>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<RestaurantMenuModel>();
   co_return co_await remote->deleteMenuHeader(id);
 }

@@ -16,7 +16,8 @@ QCoro::Task<ApiResult<QList<RestaurantMenuSchedulesModel>>> RestaurantMenuSchedu
     qint64 restaurantId, qint64 restaurantMenuId) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<QList<RestaurantMenuSchedulesModel>>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<QList<RestaurantMenuSchedulesModel>>();
   co_return co_await remote->getTimingByRestaurantMenuId(restaurantId, restaurantMenuId);
 }
 
@@ -25,20 +26,23 @@ QCoro::Task<ApiResult<RestaurantMenuSchedulesModel>> RestaurantMenuSchedulesRepo
     QString avaibleTo, int active) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<RestaurantMenuSchedulesModel>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<RestaurantMenuSchedulesModel>();
   co_return co_await remote->setTimingDay(id, day, restaurantId, restaurantMenuId, avaibleAt, avaibleTo, active);
 }
 
 QCoro::Task<ApiResult<bool>> RestaurantMenuSchedulesRepositoryImpl::setTimingDayOnOff(qint64 id, int active) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<bool>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<bool>();
   co_return co_await remote->setTimingDayOnOff(id, active);
 }
 
 QCoro::Task<ApiResult<bool>> RestaurantMenuSchedulesRepositoryImpl::deleteTiming(qint64 id) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<bool>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<bool>();
   co_return co_await remote->deleteTiming(id);
 }

@@ -16,7 +16,8 @@ QCoro::Task<ApiResult<QList<RestaurantTimingModel>>> RestaurantTimingRepositoryI
     qint64 restaurantId) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<QList<RestaurantTimingModel>>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<QList<RestaurantTimingModel>>();
   co_return co_await remote->getTimingByRestaurantId(restaurantId);
 }
 
@@ -24,7 +25,8 @@ QCoro::Task<ApiResult<RestaurantTimingModel>> RestaurantTimingRepositoryImpl::ge
     QString day, qint64 restaurantId) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<RestaurantTimingModel>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<RestaurantTimingModel>();
   co_return co_await remote->getTimingByDayRestaurantId(day, restaurantId);
 }
 
@@ -32,7 +34,8 @@ QCoro::Task<ApiResult<RestaurantTimingModel>> RestaurantTimingRepositoryImpl::se
     QString day, qint64 restaurantId, QString openingTime, QString closingTime) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<RestaurantTimingModel>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<RestaurantTimingModel>();
   co_return co_await remote->setTimingDay(day, restaurantId, openingTime, closingTime);
 }
 
@@ -40,6 +43,7 @@ QCoro::Task<ApiResult<bool>> RestaurantTimingRepositoryImpl::setTimingDayOff(
     QString day, qint64 restaurantId, int online) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<bool>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<bool>();
   co_return co_await remote->setTimingDayOff(day, restaurantId, online);
 }

@@ -15,6 +15,7 @@ TaxPaymentInfoRepositoryImpl::TaxPaymentInfoRepositoryImpl(std::shared_ptr<TaxPa
 QCoro::Task<ApiResult<TaxPaymentInfoModel>> TaxPaymentInfoRepositoryImpl::getPaymentInfo(qint64 taxId) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<TaxPaymentInfoModel>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<TaxPaymentInfoModel>();
   co_return co_await remote->getPaymentInfo(taxId);
 }

@@ -16,7 +16,8 @@ QCoro::Task<ApiResult<qint64>> TransactionRepositoryImpl::createTransaction(
     qint64 restaurantId, QString paymentIntentId, QString cutDate, double amount) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return backend::offlineFailure<qint64>();
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return backend::offlineFailure<qint64>();
   co_return co_await remote->createTransaction(restaurantId, paymentIntentId, cutDate, amount);
 }
 
@@ -25,7 +26,8 @@ QCoro::Task<RequestOutcome> TransactionRepositoryImpl::billingRequest(
     QString direccion, QString cp, QString ciudad, QString correoFacturacion, QString regimen) {
   auto remote = remote_;
   auto network = network_;
-  if (!co_await network->isConnected()) co_return RequestOutcome{};
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return RequestOutcome{};
   co_return co_await remote->billingRequest(restaurantId, name, amount, emailFacturacion, rfc, razonSocial, direccion,
                                             cp, ciudad, correoFacturacion, regimen);
 }
