@@ -37,7 +37,7 @@ LegalTextPage::LegalTextPage(const QString& title, const QList<LegalBlock>& bloc
   back->setToolTip(QStringLiteral("Regresar"));
   back->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; background: #F5F5F5; }"
                                      "QToolButton:hover { background: #E0E0E0; }"));
-  connect(back, &QToolButton::clicked, this, &LegalTextPage::close);
+  connect(back, &QToolButton::clicked, this, &LegalTextPage::closeRoute);
   barRow->addWidget(back);
   barRow->addStretch();
   column->addWidget(bar);
@@ -96,7 +96,7 @@ void LegalTextPage::paintEvent(QPaintEvent*) {
   }
 }
 
-void LegalTextPage::close() {
+void LegalTextPage::closeRoute() {
   Route* route = Route::of(this);
   if (!route) return;
   Navigator* nav = route->navigator();

@@ -21,7 +21,7 @@ class LegalTextPage : public QWidget {
   void paintEvent(QPaintEvent*) override;
 
  private:
-  void close();
+  void closeRoute();  // the back arrow: closes the route (page or sheet) that holds this page
 };
 
 class LegalsPage : public LegalTextPage {

@@ -220,7 +220,9 @@ QWidget* LoginPage::crearLogin() {
         termsAccepted_ = v;
         if (v) openSheet(new LegalsPage);
       },
-      [this] { Navigator::of(this)->pushNamed(QStringLiteral("legals")); }));
+      [this] {
+        if (Navigator* nav = Navigator::of(this)) nav->pushNamed(QStringLiteral("legals"));
+      }));
   col->itemAt(col->count() - 1)->widget()->setObjectName(QStringLiteral("termsRow"));
   col->addSpacing(4);
   col->addWidget(crearCheckbox(
@@ -229,7 +231,9 @@ QWidget* LoginPage::crearLogin() {
         privacyAccepted_ = v;
         if (v) openSheet(new PrivacyPolicyPage);
       },
-      [this] { Navigator::of(this)->pushNamed(QStringLiteral("privacy")); }));
+      [this] {
+        if (Navigator* nav = Navigator::of(this)) nav->pushNamed(QStringLiteral("privacy"));
+      }));
   col->itemAt(col->count() - 1)->widget()->setObjectName(QStringLiteral("privacyRow"));
   col->addSpacing(22);
   col->addWidget(btnIngresar());
