@@ -13,6 +13,7 @@
 #pragma once
 
 #include "core/http/http_client.h"
+#include "core/network_info.h"
 #include "data/json/json_reader.h"
 #include "domain/api_result.h"
 
@@ -51,17 +52,25 @@ class BackendApi {
   QString baseUrl_;
 };
 
-// The connectivity step's failure, for operations that answer an ApiResult. A repository
-// operation reads:
-//   auto remote = remote_;
-//   auto network = network_;  // copies: nothing of the repository is touched after a suspension
-//   const bool connected = co_await network->isConnected();
-//   if (!connected) co_return backend::offlineFailure<T>();
-// (Never `if (!co_await ...)`: g++ 12 miscompiles a co_await inside a condition.)
-//   co_return co_await remote->op(args...);
+// The connectivity step's failure, for operations that answer an ApiResult.
 template <typename T>
 ApiResult<T> offlineFailure() {
   return ApiResult<T>::failure(sinConexion());
+}
+
+// The connectivity step of every repository operation: the data source is called only when
+// the internet is reachable; otherwise nothing is sent and the operation answers `offline`.
+// A repository operation reads:
+//   return backend::whenConnected(network_, backend::offlineFailure<T>(),
+//                                 [remote = remote_, args...] { return remote->op(args...); });
+// `call` and `network` are kept in this task's frame, so nothing of the repository is touched
+// after a suspension. (The condition tests a named local: g++ 12 miscompiles a co_await inside
+// a condition.)
+template <typename T, typename Call>
+QCoro::Task<T> whenConnected(std::shared_ptr<NetworkInfo> network, T offline, Call call) {
+  const bool connected = co_await network->isConnected();
+  if (!connected) co_return offline;
+  co_return co_await call();
 }
 
 // The reply body as JSON (decoded by its charset). Throws jsonread::ReplyFormatError.

@@ -13,42 +13,37 @@ AddressRepositoryImpl::AddressRepositoryImpl(std::shared_ptr<AddressRemoteDS> re
     : remote_(std::move(remote)), network_(std::move(network)) {}
 
 QCoro::Task<ApiResult<AddressModel>> AddressRepositoryImpl::createAddress(AddressModel address) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<AddressModel>();
-  co_return co_await remote->createAddress(address);
+  return backend::whenConnected(network_, backend::offlineFailure<AddressModel>(),
+                                [remote = remote_, address] {
+                                  return remote->createAddress(address);
+                                });
 }
 
 QCoro::Task<ApiResult<QList<AddressModel>>> AddressRepositoryImpl::getAddressbyUserId(qint64 userId, qint64 skip) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<QList<AddressModel>>();
-  co_return co_await remote->getAddressbyUserId(userId, skip);
+  return backend::whenConnected(network_, backend::offlineFailure<QList<AddressModel>>(),
+                                [remote = remote_, userId, skip] {
+                                  return remote->getAddressbyUserId(userId, skip);
+                                });
 }
 
 QCoro::Task<ApiResult<QList<AddressModel>>> AddressRepositoryImpl::getAddressbyUserIdandText(
     qint64 userId, QString text, qint64 skip) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<QList<AddressModel>>();
-  co_return co_await remote->getAddressbyUserIdandText(userId, text, skip);
+  return backend::whenConnected(network_, backend::offlineFailure<QList<AddressModel>>(),
+                                [remote = remote_, userId, text, skip] {
+                                  return remote->getAddressbyUserIdandText(userId, text, skip);
+                                });
 }
 
 QCoro::Task<ApiResult<AddressModel>> AddressRepositoryImpl::deleteAddress(qint64 id) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<AddressModel>();
-  co_return co_await remote->deleteAddress(id);
+  return backend::whenConnected(network_, backend::offlineFailure<AddressModel>(),
+                                [remote = remote_, id] {
+                                  return remote->deleteAddress(id);
+                                });
 }
 
 QCoro::Task<ApiResult<AddressModel>> AddressRepositoryImpl::setDefaultAddress(qint64 id, qint64 userId) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<AddressModel>();
-  co_return co_await remote->setDefaultAddress(id, userId);
+  return backend::whenConnected(network_, backend::offlineFailure<AddressModel>(),
+                                [remote = remote_, id, userId] {
+                                  return remote->setDefaultAddress(id, userId);
+                                });
 }

@@ -14,28 +14,23 @@ BenefitsRepositoryImpl::BenefitsRepositoryImpl(std::shared_ptr<BenefitsRemoteDS>
 
 QCoro::Task<ApiResult<QList<BenefitsModel>>> BenefitsRepositoryImpl::getBenefits(
     qint64 taxId, QString role, QString restaurantName) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<QList<BenefitsModel>>();
-  co_return co_await remote->getBenefits(taxId, role, restaurantName);
+  return backend::whenConnected(network_, backend::offlineFailure<QList<BenefitsModel>>(),
+                                [remote = remote_, taxId, role, restaurantName] {
+                                  return remote->getBenefits(taxId, role, restaurantName);
+                                });
 }
 
 QCoro::Task<ApiResult<BenefitsModel>> BenefitsRepositoryImpl::deleteBenefits(qint64 id) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<BenefitsModel>();
-  co_return co_await remote->deleteBenefits(id);
+  return backend::whenConnected(network_, backend::offlineFailure<BenefitsModel>(),
+                                [remote = remote_, id] {
+                                  return remote->deleteBenefits(id);
+                                });
 }
 
 QCoro::Task<ApiResult<BenefitsModel>> BenefitsRepositoryImpl::setBenefit(
     QString benefit, QString commerce, QString contact, QString cover, QString expireDate, qint64 id, QString image,
     QString lat, QString lng, QString otherField, QString role, qint64 taxId) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<BenefitsModel>();
-  co_return co_await remote->setBenefit(benefit, commerce, contact, cover, expireDate, id, image, lat, lng,
-                                        otherField, role, taxId);
+  return backend::whenConnected(network_, backend::offlineFailure<BenefitsModel>(),
+                                [remote = remote_, benefit, commerce, contact, cover, expireDate, id, image, lat, lng, otherField, role, taxId] { return remote->setBenefit(benefit, commerce, contact, cover, expireDate, id, image, lat, lng,
+                                        otherField, role, taxId); });
 }

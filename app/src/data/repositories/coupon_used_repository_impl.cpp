@@ -13,9 +13,8 @@ CouponUsedRepositoryImpl::CouponUsedRepositoryImpl(std::shared_ptr<CouponUsedRem
     : remote_(std::move(remote)), network_(std::move(network)) {}
 
 QCoro::Task<ApiResult<QList<CouponUsedModel>>> CouponUsedRepositoryImpl::getCouponUsed(qint64 couponId) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<QList<CouponUsedModel>>();
-  co_return co_await remote->getCouponUsed(couponId);
+  return backend::whenConnected(network_, backend::offlineFailure<QList<CouponUsedModel>>(),
+                                [remote = remote_, couponId] {
+                                  return remote->getCouponUsed(couponId);
+                                });
 }

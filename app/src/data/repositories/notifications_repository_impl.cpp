@@ -11,17 +11,15 @@ NotificationsRepositoryImpl::NotificationsRepositoryImpl(std::shared_ptr<Notific
     : remote_(std::move(remote)), network_(std::move(network)) {}
 
 QCoro::Task<ApiResult<QList<NotificationsModel>>> NotificationsRepositoryImpl::getNotifications(qint64 taxId, qint64 userId) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<QList<NotificationsModel>>();
-  co_return co_await remote->getNotifications(taxId, userId);
+  return backend::whenConnected(network_, backend::offlineFailure<QList<NotificationsModel>>(),
+                                [remote = remote_, taxId, userId] {
+                                  return remote->getNotifications(taxId, userId);
+                                });
 }
 
 QCoro::Task<ApiResult<NotificationsModel>> NotificationsRepositoryImpl::createNotification(QString body, qint64 taxId, qint64 userId) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<NotificationsModel>();
-  co_return co_await remote->createNotification(body, taxId, userId);
+  return backend::whenConnected(network_, backend::offlineFailure<NotificationsModel>(),
+                                [remote = remote_, body, taxId, userId] {
+                                  return remote->createNotification(body, taxId, userId);
+                                });
 }

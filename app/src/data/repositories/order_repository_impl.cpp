@@ -11,61 +11,54 @@ OrderRepositoryImpl::OrderRepositoryImpl(std::shared_ptr<OrderRemoteDS> remote, 
     : remote_(std::move(remote)), network_(std::move(network)) {}
 
 QCoro::Task<ApiResult<QList<OrderModel>>> OrderRepositoryImpl::getOrders(qint64 restaurantId) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<QList<OrderModel>>();
-  co_return co_await remote->getOrders(restaurantId);
+  return backend::whenConnected(network_, backend::offlineFailure<QList<OrderModel>>(),
+                                [remote = remote_, restaurantId] {
+                                  return remote->getOrders(restaurantId);
+                                });
 }
 
 QCoro::Task<ApiResult<QList<OrderModel>>> OrderRepositoryImpl::getRecord(qint64 restaurantId, QString date) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<QList<OrderModel>>();
-  co_return co_await remote->getRecord(restaurantId, date);
+  return backend::whenConnected(network_, backend::offlineFailure<QList<OrderModel>>(),
+                                [remote = remote_, restaurantId, date] {
+                                  return remote->getRecord(restaurantId, date);
+                                });
 }
 
 QCoro::Task<ApiResult<OrderDetailModel>> OrderRepositoryImpl::getOrder(QString orderId) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<OrderDetailModel>();
-  co_return co_await remote->getOrder(orderId);
+  return backend::whenConnected(network_, backend::offlineFailure<OrderDetailModel>(),
+                                [remote = remote_, orderId] {
+                                  return remote->getOrder(orderId);
+                                });
 }
 
 QCoro::Task<ApiResult<OrderDetailModel>> OrderRepositoryImpl::getOrderFromRestaurant(QString orderId,
                                                                                      qint64 restaurantId) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<OrderDetailModel>();
-  co_return co_await remote->getOrderFromRestaurant(orderId, restaurantId);
+  return backend::whenConnected(network_, backend::offlineFailure<OrderDetailModel>(),
+                                [remote = remote_, orderId, restaurantId] {
+                                  return remote->getOrderFromRestaurant(orderId, restaurantId);
+                                });
 }
 
 QCoro::Task<RequestOutcome> OrderRepositoryImpl::restaurantResponseOrder(QString orderId, bool accept,
                                                                          QString reason) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return RequestOutcome{};
-  co_return co_await remote->restaurantResponseOrder(orderId, accept, reason);
+  return backend::whenConnected(network_, RequestOutcome{},
+                                [remote = remote_, orderId, accept, reason] {
+                                  return remote->restaurantResponseOrder(orderId, accept, reason);
+                                });
 }
 
 QCoro::Task<ApiResult<QString>> OrderRepositoryImpl::closePickupOrder(QString orderId) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<QString>();
-  co_return co_await remote->closePickupOrder(orderId);
+  return backend::whenConnected(network_, backend::offlineFailure<QString>(),
+                                [remote = remote_, orderId] {
+                                  return remote->closePickupOrder(orderId);
+                                });
 }
 
 QCoro::Task<ApiResult<bool>> OrderRepositoryImpl::restaurantAddingEmpaque(QString orderId, double amount) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<bool>();
-  co_return co_await remote->restaurantAddingEmpaque(orderId, amount);
+  return backend::whenConnected(network_, backend::offlineFailure<bool>(),
+                                [remote = remote_, orderId, amount] {
+                                  return remote->restaurantAddingEmpaque(orderId, amount);
+                                });
 }
 
 QCoro::Task<ApiResult<bool>> OrderRepositoryImpl::restaurantPlaceOrder(QString userId, QString restaurantId,
@@ -74,19 +67,15 @@ QCoro::Task<ApiResult<bool>> OrderRepositoryImpl::restaurantPlaceOrder(QString u
                                                                        QString name, QString origin,
                                                                        QString destination, QString latitude,
                                                                        QString longitude, int chargeType) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<bool>();
-  co_return co_await remote->restaurantPlaceOrder(userId, restaurantId, instructions, acceptedReason, distance, price,
-                                                  phone, name, origin, destination, latitude, longitude, chargeType);
+  return backend::whenConnected(network_, backend::offlineFailure<bool>(),
+                                [remote = remote_, userId, restaurantId, instructions, acceptedReason, distance, price, phone, name, origin, destination, latitude, longitude, chargeType] { return remote->restaurantPlaceOrder(userId, restaurantId, instructions, acceptedReason, distance, price,
+                                                  phone, name, origin, destination, latitude, longitude, chargeType); });
 }
 
 QCoro::Task<ApiResult<double>> OrderRepositoryImpl::calculateServicePrice(qint64 cityId, qint64 restaurantId,
                                                                           int chargeType, double km) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<double>();
-  co_return co_await remote->calculateServicePrice(cityId, restaurantId, chargeType, km);
+  return backend::whenConnected(network_, backend::offlineFailure<double>(),
+                                [remote = remote_, cityId, restaurantId, chargeType, km] {
+                                  return remote->calculateServicePrice(cityId, restaurantId, chargeType, km);
+                                });
 }

@@ -13,9 +13,8 @@ RatingRepositoryImpl::RatingRepositoryImpl(std::shared_ptr<RatingRemoteDS> remot
     : remote_(std::move(remote)), network_(std::move(network)) {}
 
 QCoro::Task<ApiResult<QList<RatingModel>>> RatingRepositoryImpl::getRating(qint64 restaurantId) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<QList<RatingModel>>();
-  co_return co_await remote->getRating(restaurantId);
+  return backend::whenConnected(network_, backend::offlineFailure<QList<RatingModel>>(),
+                                [remote = remote_, restaurantId] {
+                                  return remote->getRating(restaurantId);
+                                });
 }

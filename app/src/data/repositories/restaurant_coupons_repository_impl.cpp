@@ -14,43 +14,38 @@ RestaurantCouponsRepositoryImpl::RestaurantCouponsRepositoryImpl(std::shared_ptr
 
 QCoro::Task<ApiResult<RestaurantCouponsModel>> RestaurantCouponsRepositoryImpl::createCoupon(
     qint64 restaurantId, QString couponCode, qint64 discount, QString expireDate, qint64 limitUsers, int visible) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<RestaurantCouponsModel>();
-  co_return co_await remote->createCoupon(restaurantId, couponCode, discount, expireDate, limitUsers, visible);
+  return backend::whenConnected(network_, backend::offlineFailure<RestaurantCouponsModel>(),
+                                [remote = remote_, restaurantId, couponCode, discount, expireDate, limitUsers, visible] {
+                                  return remote->createCoupon(restaurantId, couponCode, discount, expireDate, limitUsers, visible);
+                                });
 }
 
 QCoro::Task<ApiResult<RestaurantCouponsModel>> RestaurantCouponsRepositoryImpl::updateCoupon(
     qint64 id, QString couponCode, qint64 discount, QString expireDate, qint64 limitUsers, int visible) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<RestaurantCouponsModel>();
-  co_return co_await remote->updateCoupon(id, couponCode, discount, expireDate, limitUsers, visible);
+  return backend::whenConnected(network_, backend::offlineFailure<RestaurantCouponsModel>(),
+                                [remote = remote_, id, couponCode, discount, expireDate, limitUsers, visible] {
+                                  return remote->updateCoupon(id, couponCode, discount, expireDate, limitUsers, visible);
+                                });
 }
 
 QCoro::Task<ApiResult<QList<RestaurantCouponsModel>>> RestaurantCouponsRepositoryImpl::getCouponsbyRestaurantId(
     qint64 restaurantId) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<QList<RestaurantCouponsModel>>();
-  co_return co_await remote->getCouponsbyRestaurantId(restaurantId);
+  return backend::whenConnected(network_, backend::offlineFailure<QList<RestaurantCouponsModel>>(),
+                                [remote = remote_, restaurantId] {
+                                  return remote->getCouponsbyRestaurantId(restaurantId);
+                                });
 }
 
 QCoro::Task<ApiResult<RestaurantCouponsModel>> RestaurantCouponsRepositoryImpl::deleteCoupon(qint64 id) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<RestaurantCouponsModel>();
-  co_return co_await remote->deleteCoupon(id);
+  return backend::whenConnected(network_, backend::offlineFailure<RestaurantCouponsModel>(),
+                                [remote = remote_, id] {
+                                  return remote->deleteCoupon(id);
+                                });
 }
 
 QCoro::Task<ApiResult<RestaurantCouponsModel>> RestaurantCouponsRepositoryImpl::closeCoupon(qint64 id) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<RestaurantCouponsModel>();
-  co_return co_await remote->closeCoupon(id);
+  return backend::whenConnected(network_, backend::offlineFailure<RestaurantCouponsModel>(),
+                                [remote = remote_, id] {
+                                  return remote->closeCoupon(id);
+                                });
 }

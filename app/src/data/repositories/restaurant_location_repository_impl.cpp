@@ -14,18 +14,16 @@ RestaurantLocationRepositoryImpl::RestaurantLocationRepositoryImpl(std::shared_p
 
 QCoro::Task<ApiResult<RestaurantLocationModel>> RestaurantLocationRepositoryImpl::getRestaurantLocation(
     qint64 restaurantId) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<RestaurantLocationModel>();
-  co_return co_await remote->getRestaurantLocation(restaurantId);
+  return backend::whenConnected(network_, backend::offlineFailure<RestaurantLocationModel>(),
+                                [remote = remote_, restaurantId] {
+                                  return remote->getRestaurantLocation(restaurantId);
+                                });
 }
 
 QCoro::Task<ApiResult<RestaurantLocationModel>> RestaurantLocationRepositoryImpl::setRestaurantLocation(
     QString city, qint64 restaurantId, double lat, double lng) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<RestaurantLocationModel>();
-  co_return co_await remote->setRestaurantLocation(city, restaurantId, lat, lng);
+  return backend::whenConnected(network_, backend::offlineFailure<RestaurantLocationModel>(),
+                                [remote = remote_, city, restaurantId, lat, lng] {
+                                  return remote->setRestaurantLocation(city, restaurantId, lat, lng);
+                                });
 }

@@ -14,70 +14,62 @@ RestaurantMenuExtraSectionRepositoryImpl::RestaurantMenuExtraSectionRepositoryIm
 
 QCoro::Task<ApiResult<QList<RestaurantMenuExtraSectionModel>>> RestaurantMenuExtraSectionRepositoryImpl::getRestaurantMenuExtraSection(
     qint64 itemId, qint64 restaurantId) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<QList<RestaurantMenuExtraSectionModel>>();
-  co_return co_await remote->getRestaurantMenuExtraSection(itemId, restaurantId);
+  return backend::whenConnected(network_, backend::offlineFailure<QList<RestaurantMenuExtraSectionModel>>(),
+                                [remote = remote_, itemId, restaurantId] {
+                                  return remote->getRestaurantMenuExtraSection(itemId, restaurantId);
+                                });
 }
 
 QCoro::Task<ApiResult<bool>> RestaurantMenuExtraSectionRepositoryImpl::createMenuExtraSection(
     int active, QString name, int required, qint64 restaurantId, qint64 itemId) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<bool>();
-  co_return co_await remote->createMenuExtraSection(active, name, required, restaurantId, itemId);
+  return backend::whenConnected(network_, backend::offlineFailure<bool>(),
+                                [remote = remote_, active, name, required, restaurantId, itemId] {
+                                  return remote->createMenuExtraSection(active, name, required, restaurantId, itemId);
+                                });
 }
 
 QCoro::Task<ApiResult<bool>> RestaurantMenuExtraSectionRepositoryImpl::updateMenuExtraSection(
     int active, qint64 id, QString name, int required) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<bool>();
-  co_return co_await remote->updateMenuExtraSection(active, id, name, required);
+  return backend::whenConnected(network_, backend::offlineFailure<bool>(),
+                                [remote = remote_, active, id, name, required] {
+                                  return remote->updateMenuExtraSection(active, id, name, required);
+                                });
 }
 
 QCoro::Task<ApiResult<bool>> RestaurantMenuExtraSectionRepositoryImpl::setExtraSectionRequired(
     qint64 id, int required) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<bool>();
-  co_return co_await remote->setExtraSectionRequired(id, required);
+  return backend::whenConnected(network_, backend::offlineFailure<bool>(),
+                                [remote = remote_, id, required] {
+                                  return remote->setExtraSectionRequired(id, required);
+                                });
 }
 
 QCoro::Task<ApiResult<bool>> RestaurantMenuExtraSectionRepositoryImpl::deleteMenuExtraSection(qint64 id) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<bool>();
-  co_return co_await remote->deleteMenuExtraSection(id);
+  return backend::whenConnected(network_, backend::offlineFailure<bool>(),
+                                [remote = remote_, id] {
+                                  return remote->deleteMenuExtraSection(id);
+                                });
 }
 
 QCoro::Task<ApiResult<bool>> RestaurantMenuExtraSectionRepositoryImpl::createMenuExtraItem(
     int active, QString name, qint64 sectionId, double price) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<bool>();
-  co_return co_await remote->createMenuExtraItem(active, name, sectionId, price);
+  return backend::whenConnected(network_, backend::offlineFailure<bool>(),
+                                [remote = remote_, active, name, sectionId, price] {
+                                  return remote->createMenuExtraItem(active, name, sectionId, price);
+                                });
 }
 
 QCoro::Task<ApiResult<bool>> RestaurantMenuExtraSectionRepositoryImpl::updateMenuExtraItem(
     int active, qint64 id, QString name, double price) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<bool>();
-  co_return co_await remote->updateMenuExtraItem(active, id, name, price);
+  return backend::whenConnected(network_, backend::offlineFailure<bool>(),
+                                [remote = remote_, active, id, name, price] {
+                                  return remote->updateMenuExtraItem(active, id, name, price);
+                                });
 }
 
 QCoro::Task<ApiResult<bool>> RestaurantMenuExtraSectionRepositoryImpl::deleteMenuExtraItem(qint64 id) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<bool>();
-  co_return co_await remote->deleteMenuExtraItem(id);
+  return backend::whenConnected(network_, backend::offlineFailure<bool>(),
+                                [remote = remote_, id] {
+                                  return remote->deleteMenuExtraItem(id);
+                                });
 }

@@ -14,60 +14,53 @@ RestaurantMenuItemRepositoryImpl::RestaurantMenuItemRepositoryImpl(std::shared_p
 
 QCoro::Task<ApiResult<QList<RestaurantMenuItemModel>>> RestaurantMenuItemRepositoryImpl::getRestaurantMenu(
     qint64 restaurantMenuId, qint64 restaurantId) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<QList<RestaurantMenuItemModel>>();
-  co_return co_await remote->getRestaurantMenu(restaurantMenuId, restaurantId);
+  return backend::whenConnected(network_, backend::offlineFailure<QList<RestaurantMenuItemModel>>(),
+                                [remote = remote_, restaurantMenuId, restaurantId] {
+                                  return remote->getRestaurantMenu(restaurantMenuId, restaurantId);
+                                });
 }
 
 QCoro::Task<ApiResult<bool>> RestaurantMenuItemRepositoryImpl::createMenuItem(
     int active, QString description, QString name, qint64 restaurantMenuId, double price) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<bool>();
-  co_return co_await remote->createMenuItem(active, description, name, restaurantMenuId, price);
+  return backend::whenConnected(network_, backend::offlineFailure<bool>(),
+                                [remote = remote_, active, description, name, restaurantMenuId, price] {
+                                  return remote->createMenuItem(active, description, name, restaurantMenuId, price);
+                                });
 }
 
 QCoro::Task<ApiResult<bool>> RestaurantMenuItemRepositoryImpl::updateMenuItem(
     int active, QString description, qint64 id, QString name, double price) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<bool>();
-  co_return co_await remote->updateMenuItem(active, description, id, name, price);
+  return backend::whenConnected(network_, backend::offlineFailure<bool>(),
+                                [remote = remote_, active, description, id, name, price] {
+                                  return remote->updateMenuItem(active, description, id, name, price);
+                                });
 }
 
 QCoro::Task<ApiResult<bool>> RestaurantMenuItemRepositoryImpl::setMenuItemActive(qint64 id, int active) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<bool>();
-  co_return co_await remote->setMenuItemActive(id, active);
+  return backend::whenConnected(network_, backend::offlineFailure<bool>(),
+                                [remote = remote_, id, active] {
+                                  return remote->setMenuItemActive(id, active);
+                                });
 }
 
 QCoro::Task<ApiResult<bool>> RestaurantMenuItemRepositoryImpl::setOrderRestaurantMenuItem(
     qint64 restaurantMenuId, qint64 id, int indexToSet) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<bool>();
-  co_return co_await remote->setOrderRestaurantMenuItem(restaurantMenuId, id, indexToSet);
+  return backend::whenConnected(network_, backend::offlineFailure<bool>(),
+                                [remote = remote_, restaurantMenuId, id, indexToSet] {
+                                  return remote->setOrderRestaurantMenuItem(restaurantMenuId, id, indexToSet);
+                                });
 }
 
 QCoro::Task<ApiResult<bool>> RestaurantMenuItemRepositoryImpl::deleteMenuItem(qint64 id) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<bool>();
-  co_return co_await remote->deleteMenuItem(id);
+  return backend::whenConnected(network_, backend::offlineFailure<bool>(),
+                                [remote = remote_, id] {
+                                  return remote->deleteMenuItem(id);
+                                });
 }
 
 QCoro::Task<int> RestaurantMenuItemRepositoryImpl::uploadPhoto(qint64 id, QString filePath) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return 0;
-  co_return co_await remote->uploadPhoto(id, filePath);
+  return backend::whenConnected(network_, 0,
+                                [remote = remote_, id, filePath] {
+                                  return remote->uploadPhoto(id, filePath);
+                                });
 }

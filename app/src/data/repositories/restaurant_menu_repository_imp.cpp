@@ -14,52 +14,46 @@ RestaurantMenuRepositoryImpl::RestaurantMenuRepositoryImpl(std::shared_ptr<Resta
 
 QCoro::Task<ApiResult<QList<RestaurantMenuModel>>> RestaurantMenuRepositoryImpl::getRestaurantMenu(
     qint64 restaurantId) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<QList<RestaurantMenuModel>>();
-  co_return co_await remote->getRestaurantMenu(restaurantId);
+  return backend::whenConnected(network_, backend::offlineFailure<QList<RestaurantMenuModel>>(),
+                                [remote = remote_, restaurantId] {
+                                  return remote->getRestaurantMenu(restaurantId);
+                                });
 }
 
 QCoro::Task<ApiResult<RestaurantMenuModel>> RestaurantMenuRepositoryImpl::createMenuHeader(
     int active, QString description, QString name, qint64 restaurantId) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<RestaurantMenuModel>();
-  co_return co_await remote->createMenuHeader(active, description, name, restaurantId);
+  return backend::whenConnected(network_, backend::offlineFailure<RestaurantMenuModel>(),
+                                [remote = remote_, active, description, name, restaurantId] {
+                                  return remote->createMenuHeader(active, description, name, restaurantId);
+                                });
 }
 
 QCoro::Task<ApiResult<RestaurantMenuModel>> RestaurantMenuRepositoryImpl::updateMenuHeader(
     int active, QString description, int hasMenuItem, qint64 id, QString name) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<RestaurantMenuModel>();
-  co_return co_await remote->updateMenuHeader(active, description, hasMenuItem, id, name);
+  return backend::whenConnected(network_, backend::offlineFailure<RestaurantMenuModel>(),
+                                [remote = remote_, active, description, hasMenuItem, id, name] {
+                                  return remote->updateMenuHeader(active, description, hasMenuItem, id, name);
+                                });
 }
 
 QCoro::Task<ApiResult<bool>> RestaurantMenuRepositoryImpl::setMenuActive(qint64 id, int active) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<bool>();
-  co_return co_await remote->setMenuActive(id, active);
+  return backend::whenConnected(network_, backend::offlineFailure<bool>(),
+                                [remote = remote_, id, active] {
+                                  return remote->setMenuActive(id, active);
+                                });
 }
 
 QCoro::Task<ApiResult<bool>> RestaurantMenuRepositoryImpl::setOrderRestaurantMenu(
     qint64 restaurantId, qint64 restaurantMenuId, int indexToSet) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<bool>();
-  co_return co_await remote->setOrderRestaurantMenu(restaurantId, restaurantMenuId, indexToSet);
+  return backend::whenConnected(network_, backend::offlineFailure<bool>(),
+                                [remote = remote_, restaurantId, restaurantMenuId, indexToSet] {
+                                  return remote->setOrderRestaurantMenu(restaurantId, restaurantMenuId, indexToSet);
+                                });
 }
 
 QCoro::Task<ApiResult<RestaurantMenuModel>> RestaurantMenuRepositoryImpl::deleteMenuHeader(qint64 id) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<RestaurantMenuModel>();
-  co_return co_await remote->deleteMenuHeader(id);
+  return backend::whenConnected(network_, backend::offlineFailure<RestaurantMenuModel>(),
+                                [remote = remote_, id] {
+                                  return remote->deleteMenuHeader(id);
+                                });
 }

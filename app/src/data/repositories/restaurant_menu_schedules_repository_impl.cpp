@@ -14,35 +14,31 @@ RestaurantMenuSchedulesRepositoryImpl::RestaurantMenuSchedulesRepositoryImpl(std
 
 QCoro::Task<ApiResult<QList<RestaurantMenuSchedulesModel>>> RestaurantMenuSchedulesRepositoryImpl::getTimingByRestaurantMenuId(
     qint64 restaurantId, qint64 restaurantMenuId) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<QList<RestaurantMenuSchedulesModel>>();
-  co_return co_await remote->getTimingByRestaurantMenuId(restaurantId, restaurantMenuId);
+  return backend::whenConnected(network_, backend::offlineFailure<QList<RestaurantMenuSchedulesModel>>(),
+                                [remote = remote_, restaurantId, restaurantMenuId] {
+                                  return remote->getTimingByRestaurantMenuId(restaurantId, restaurantMenuId);
+                                });
 }
 
 QCoro::Task<ApiResult<RestaurantMenuSchedulesModel>> RestaurantMenuSchedulesRepositoryImpl::setTimingDay(
     qint64 id, std::optional<QString> day, qint64 restaurantId, qint64 restaurantMenuId, QString avaibleAt,
     QString avaibleTo, int active) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<RestaurantMenuSchedulesModel>();
-  co_return co_await remote->setTimingDay(id, day, restaurantId, restaurantMenuId, avaibleAt, avaibleTo, active);
+  return backend::whenConnected(network_, backend::offlineFailure<RestaurantMenuSchedulesModel>(),
+                                [remote = remote_, id, day, restaurantId, restaurantMenuId, avaibleAt, avaibleTo, active] {
+                                  return remote->setTimingDay(id, day, restaurantId, restaurantMenuId, avaibleAt, avaibleTo, active);
+                                });
 }
 
 QCoro::Task<ApiResult<bool>> RestaurantMenuSchedulesRepositoryImpl::setTimingDayOnOff(qint64 id, int active) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<bool>();
-  co_return co_await remote->setTimingDayOnOff(id, active);
+  return backend::whenConnected(network_, backend::offlineFailure<bool>(),
+                                [remote = remote_, id, active] {
+                                  return remote->setTimingDayOnOff(id, active);
+                                });
 }
 
 QCoro::Task<ApiResult<bool>> RestaurantMenuSchedulesRepositoryImpl::deleteTiming(qint64 id) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<bool>();
-  co_return co_await remote->deleteTiming(id);
+  return backend::whenConnected(network_, backend::offlineFailure<bool>(),
+                                [remote = remote_, id] {
+                                  return remote->deleteTiming(id);
+                                });
 }

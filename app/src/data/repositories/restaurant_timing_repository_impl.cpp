@@ -14,36 +14,32 @@ RestaurantTimingRepositoryImpl::RestaurantTimingRepositoryImpl(std::shared_ptr<R
 
 QCoro::Task<ApiResult<QList<RestaurantTimingModel>>> RestaurantTimingRepositoryImpl::getTimingByRestaurantId(
     qint64 restaurantId) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<QList<RestaurantTimingModel>>();
-  co_return co_await remote->getTimingByRestaurantId(restaurantId);
+  return backend::whenConnected(network_, backend::offlineFailure<QList<RestaurantTimingModel>>(),
+                                [remote = remote_, restaurantId] {
+                                  return remote->getTimingByRestaurantId(restaurantId);
+                                });
 }
 
 QCoro::Task<ApiResult<RestaurantTimingModel>> RestaurantTimingRepositoryImpl::getTimingByDayRestaurantId(
     QString day, qint64 restaurantId) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<RestaurantTimingModel>();
-  co_return co_await remote->getTimingByDayRestaurantId(day, restaurantId);
+  return backend::whenConnected(network_, backend::offlineFailure<RestaurantTimingModel>(),
+                                [remote = remote_, day, restaurantId] {
+                                  return remote->getTimingByDayRestaurantId(day, restaurantId);
+                                });
 }
 
 QCoro::Task<ApiResult<RestaurantTimingModel>> RestaurantTimingRepositoryImpl::setTimingDay(
     QString day, qint64 restaurantId, QString openingTime, QString closingTime) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<RestaurantTimingModel>();
-  co_return co_await remote->setTimingDay(day, restaurantId, openingTime, closingTime);
+  return backend::whenConnected(network_, backend::offlineFailure<RestaurantTimingModel>(),
+                                [remote = remote_, day, restaurantId, openingTime, closingTime] {
+                                  return remote->setTimingDay(day, restaurantId, openingTime, closingTime);
+                                });
 }
 
 QCoro::Task<ApiResult<bool>> RestaurantTimingRepositoryImpl::setTimingDayOff(
     QString day, qint64 restaurantId, int online) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<bool>();
-  co_return co_await remote->setTimingDayOff(day, restaurantId, online);
+  return backend::whenConnected(network_, backend::offlineFailure<bool>(),
+                                [remote = remote_, day, restaurantId, online] {
+                                  return remote->setTimingDayOff(day, restaurantId, online);
+                                });
 }

@@ -11,89 +11,78 @@ RestaurantUserRepositoryImpl::RestaurantUserRepositoryImpl(std::shared_ptr<Resta
     : remote_(std::move(remote)), network_(std::move(network)) {}
 
 QCoro::Task<ApiResult<RestaurantUserModel>> RestaurantUserRepositoryImpl::login(QString email, QString password, QString deviceToken, QString role) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<RestaurantUserModel>();
-  co_return co_await remote->login(email, password, deviceToken, role);
+  return backend::whenConnected(network_, backend::offlineFailure<RestaurantUserModel>(),
+                                [remote = remote_, email, password, deviceToken, role] {
+                                  return remote->login(email, password, deviceToken, role);
+                                });
 }
 
 QCoro::Task<ApiResult<RestaurantUserModel>> RestaurantUserRepositoryImpl::getRestaurant(qint64 restaurantId, QString day) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<RestaurantUserModel>();
-  co_return co_await remote->getRestaurant(restaurantId, day);
+  return backend::whenConnected(network_, backend::offlineFailure<RestaurantUserModel>(),
+                                [remote = remote_, restaurantId, day] {
+                                  return remote->getRestaurant(restaurantId, day);
+                                });
 }
 
 QCoro::Task<ApiResult<bool>> RestaurantUserRepositoryImpl::switchMode(qint64 restaurantId, bool online) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<bool>();
-  co_return co_await remote->switchMode(restaurantId, online);
+  return backend::whenConnected(network_, backend::offlineFailure<bool>(),
+                                [remote = remote_, restaurantId, online] {
+                                  return remote->switchMode(restaurantId, online);
+                                });
 }
 
 QCoro::Task<ApiResult<bool>> RestaurantUserRepositoryImpl::closeAccount(qint64 userId) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<bool>();
-  co_return co_await remote->closeAccount(userId);
+  return backend::whenConnected(network_, backend::offlineFailure<bool>(),
+                                [remote = remote_, userId] {
+                                  return remote->closeAccount(userId);
+                                });
 }
 
 QCoro::Task<ApiResult<bool>> RestaurantUserRepositoryImpl::changePass(qint64 userId, QString oldPassword, QString newPassword) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<bool>();
-  co_return co_await remote->changePass(userId, oldPassword, newPassword);
+  return backend::whenConnected(network_, backend::offlineFailure<bool>(),
+                                [remote = remote_, userId, oldPassword, newPassword] {
+                                  return remote->changePass(userId, oldPassword, newPassword);
+                                });
 }
 
 QCoro::Task<int> RestaurantUserRepositoryImpl::uploadPhoto(QString filePath, qint64 restaurantId, bool isLogo) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return 0;
-  co_return co_await remote->uploadPhoto(filePath, restaurantId, isLogo);
+  return backend::whenConnected(network_, 0,
+                                [remote = remote_, filePath, restaurantId, isLogo] {
+                                  return remote->uploadPhoto(filePath, restaurantId, isLogo);
+                                });
 }
 
 QCoro::Task<ApiResult<RestaurantIndicatorsModel>> RestaurantUserRepositoryImpl::getTodayIndicators(qint64 restaurantId) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<RestaurantIndicatorsModel>();
-  co_return co_await remote->getTodayIndicators(restaurantId);
+  return backend::whenConnected(network_, backend::offlineFailure<RestaurantIndicatorsModel>(),
+                                [remote = remote_, restaurantId] {
+                                  return remote->getTodayIndicators(restaurantId);
+                                });
 }
 
 QCoro::Task<ApiResult<RestaurantIndicatorsModel>> RestaurantUserRepositoryImpl::getProfileIndicators(qint64 restaurantId) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<RestaurantIndicatorsModel>();
-  co_return co_await remote->getProfileIndicators(restaurantId);
+  return backend::whenConnected(network_, backend::offlineFailure<RestaurantIndicatorsModel>(),
+                                [remote = remote_, restaurantId] {
+                                  return remote->getProfileIndicators(restaurantId);
+                                });
 }
 
 QCoro::Task<ApiResult<OwningModel>> RestaurantUserRepositoryImpl::isOweningMoney(qint64 restaurantId) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<OwningModel>();
-  co_return co_await remote->isOweningMoney(restaurantId);
+  return backend::whenConnected(network_, backend::offlineFailure<OwningModel>(),
+                                [remote = remote_, restaurantId] {
+                                  return remote->isOweningMoney(restaurantId);
+                                });
 }
 
 QCoro::Task<ApiResult<PaymentSummaryModel>> RestaurantUserRepositoryImpl::getPaymentSummary(qint64 restaurantId, bool includeAgreements) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<PaymentSummaryModel>();
-  co_return co_await remote->getPaymentSummary(restaurantId, includeAgreements);
+  return backend::whenConnected(network_, backend::offlineFailure<PaymentSummaryModel>(),
+                                [remote = remote_, restaurantId, includeAgreements] {
+                                  return remote->getPaymentSummary(restaurantId, includeAgreements);
+                                });
 }
 
 QCoro::Task<ApiResult<BillingInfoModel>> RestaurantUserRepositoryImpl::getBillingInfo(qint64 restaurantId) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<BillingInfoModel>();
-  co_return co_await remote->getBillingInfo(restaurantId);
+  return backend::whenConnected(network_, backend::offlineFailure<BillingInfoModel>(),
+                                [remote = remote_, restaurantId] {
+                                  return remote->getBillingInfo(restaurantId);
+                                });
 }

@@ -13,9 +13,8 @@ TaxPaymentInfoRepositoryImpl::TaxPaymentInfoRepositoryImpl(std::shared_ptr<TaxPa
     : remote_(std::move(remote)), network_(std::move(network)) {}
 
 QCoro::Task<ApiResult<TaxPaymentInfoModel>> TaxPaymentInfoRepositoryImpl::getPaymentInfo(qint64 taxId) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<TaxPaymentInfoModel>();
-  co_return co_await remote->getPaymentInfo(taxId);
+  return backend::whenConnected(network_, backend::offlineFailure<TaxPaymentInfoModel>(),
+                                [remote = remote_, taxId] {
+                                  return remote->getPaymentInfo(taxId);
+                                });
 }

@@ -14,20 +14,16 @@ TransactionRepositoryImpl::TransactionRepositoryImpl(std::shared_ptr<Transaction
 
 QCoro::Task<ApiResult<qint64>> TransactionRepositoryImpl::createTransaction(
     qint64 restaurantId, QString paymentIntentId, QString cutDate, double amount) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<qint64>();
-  co_return co_await remote->createTransaction(restaurantId, paymentIntentId, cutDate, amount);
+  return backend::whenConnected(network_, backend::offlineFailure<qint64>(),
+                                [remote = remote_, restaurantId, paymentIntentId, cutDate, amount] {
+                                  return remote->createTransaction(restaurantId, paymentIntentId, cutDate, amount);
+                                });
 }
 
 QCoro::Task<RequestOutcome> TransactionRepositoryImpl::billingRequest(
     qint64 restaurantId, QString name, QString amount, QString emailFacturacion, QString rfc, QString razonSocial,
     QString direccion, QString cp, QString ciudad, QString correoFacturacion, QString regimen) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return RequestOutcome{};
-  co_return co_await remote->billingRequest(restaurantId, name, amount, emailFacturacion, rfc, razonSocial, direccion,
-                                            cp, ciudad, correoFacturacion, regimen);
+  return backend::whenConnected(network_, RequestOutcome{},
+                                [remote = remote_, restaurantId, name, amount, emailFacturacion, rfc, razonSocial, direccion, cp, ciudad, correoFacturacion, regimen] { return remote->billingRequest(restaurantId, name, amount, emailFacturacion, rfc, razonSocial, direccion,
+                                            cp, ciudad, correoFacturacion, regimen); });
 }

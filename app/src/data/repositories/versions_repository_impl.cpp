@@ -11,17 +11,15 @@ VersionsRepositoryImpl::VersionsRepositoryImpl(std::shared_ptr<VersionsRemoteDS>
     : remote_(std::move(remote)), network_(std::move(network)) {}
 
 QCoro::Task<ApiResult<VersionsModel>> VersionsRepositoryImpl::getActualVersion(QString packageName) {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<VersionsModel>();
-  co_return co_await remote->getActualVersion(packageName);
+  return backend::whenConnected(network_, backend::offlineFailure<VersionsModel>(),
+                                [remote = remote_, packageName] {
+                                  return remote->getActualVersion(packageName);
+                                });
 }
 
 QCoro::Task<ApiResult<QString>> VersionsRepositoryImpl::getActualWindowsVersion() {
-  auto remote = remote_;
-  auto network = network_;
-  const bool connected = co_await network->isConnected();
-  if (!connected) co_return backend::offlineFailure<QString>();
-  co_return co_await remote->getActualWindowsVersion();
+  return backend::whenConnected(network_, backend::offlineFailure<QString>(),
+                                [remote = remote_] {
+                                  return remote->getActualWindowsVersion();
+                                });
 }
