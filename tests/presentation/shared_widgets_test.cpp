@@ -3,6 +3,7 @@
 #include "presentation/framework/navigator.h"
 #include "presentation/utils/currency_input_formatter.h"
 #include "presentation/widgets/edit_sheet.h"
+#include "presentation/widgets/icons.h"
 #include "presentation/widgets/network_image.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/swipe_row.h"
@@ -243,6 +244,22 @@ class SharedWidgetsTest : public QObject {
     view.setUrl(server.baseUrl() + QStringLiteral("/missing.png"));
     QVERIFY(waitUntil([&] { return failed.count() == 1; }));
     QVERIFY(!view.hasImage());
+  }
+
+  void symbolIconsComeFromTheBuiltInSet() {
+    QVERIFY(hasSymbolIcon(QStringLiteral("telephone")));
+    const QImage phone = symbolIcon(QStringLiteral("telephone"), 24, QColor(0xE6, 0x51, 0x00)).toImage();
+    int inked = 0;
+    for (int y = 0; y < phone.height(); ++y)
+      for (int x = 0; x < phone.width(); ++x)
+        if (QColor c = phone.pixelColor(x, y); c.alpha() == 255) {
+          ++inked;
+          QCOMPARE(c.rgb(), QColor(0xE6, 0x51, 0x00).rgb());
+        }
+    QVERIFY(inked > 50);
+    QVERIFY(!hasSymbolIcon(QStringLiteral("no-such-symbol")));
+    const QImage none = symbolIcon(QStringLiteral("no-such-symbol"), 24).toImage();
+    QCOMPARE(none.pixelColor(10, 10).alpha(), 0);
   }
 
   void editSheetSavesAndClosesAsABottomSheet() {
