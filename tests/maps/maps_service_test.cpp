@@ -359,7 +359,7 @@ class MapsServiceTest : public QObject {
     QElapsedTimer clock;
     clock.start();
     const DevicePosition p = await(GeolocationService::getMyLatLong(), 10000);
-    QVERIFY2(clock.elapsed() >= 2900 && clock.elapsed() < 3900, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() >= 2990 && clock.elapsed() < 3900, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(p.latitude, 19.5);
     QTest::qWait(1200);  // the late answer arrives and is dropped
     engine::Messenger::instance().setHandler(QString::fromLatin1(channels::kGeolocation), {});

@@ -147,7 +147,7 @@ QCoro::Task<std::optional<QVariant>> channelWithin(QString channel, QString meth
   };
   async::Callback<std::optional<QVariant>> answer([=](std::function<void(std::optional<QVariant>)> done) {
     race->done = std::move(done);
-    QTimer::singleShot(ms, QCoreApplication::instance(), [finish] { finish(std::nullopt); });
+    QTimer::singleShot(ms, Qt::PreciseTimer, QCoreApplication::instance(), [finish] { finish(std::nullopt); });
     async::fireAndForget(
         [](QString c, QString m, QVariant a, std::function<void(std::optional<QVariant>)> f) -> QCoro::Task<> {
           std::optional<QVariant> value;
