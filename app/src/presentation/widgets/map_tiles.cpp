@@ -206,7 +206,10 @@ bool TileStore::stillWanted(const Pending& p) const {
 void TileStore::readFromDisk(Pending p) {
   const QString path = filePath(p.source.cacheName(), p.key);
   const int size = decodedSize_;
-  readers_.start([this, p, path, size] {
+  // The workers get plain data only; the request itself waits here, under a number.
+  const quint64 token = ++nextToken_;
+  parked_.insert(token, p);
+  readers_.start([this, token, path, size] {
     QImage image;
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
@@ -219,7 +222,8 @@ void TileStore::readFromDisk(Pending p) {
         file.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
       }
     }
-    QMetaObject::invokeMethod(this, [this, p, image] {
+    QMetaObject::invokeMethod(this, [this, token, image] {
+      const Pending p = parked_.take(token);
       if (!image.isNull()) {
         deliver(p.source.cacheName(), p.key, image);
         return;
@@ -279,9 +283,12 @@ void TileStore::onReply(QNetworkReply* reply, Pending p) {
   const QByteArray bytes = reply->readAll();
   const QString path = filePath(cacheName, p.key);
   const int size = decodedSize_;
-  readers_.start([this, p, bytes, path, size] {
+  const quint64 token = ++nextToken_;
+  parked_.insert(token, p);
+  readers_.start([this, token, bytes, path, size] {
     const QImage image = decodeTile(bytes, size);
-    QMetaObject::invokeMethod(this, [this, p, bytes, path, image] {
+    QMetaObject::invokeMethod(this, [this, token, bytes, path, image] {
+      const Pending p = parked_.take(token);
       const QString name = p.source.cacheName();
       if (image.isNull()) {
         fail(name, p.key);

@@ -150,6 +150,8 @@ class TileStore : public QObject {
   QSet<QString> loading_;
   QHash<QString, qint64> failedAt_;
   std::deque<Pending> queue_;
+  QHash<quint64, Pending> parked_;  // requests whose file a worker reads or decodes
+  quint64 nextToken_ = 0;
   int running_ = 0;
   int networkRequests_ = 0;
   QNetworkAccessManager* network_;
