@@ -116,8 +116,13 @@ QWidget* AddAddressWidget::buildFindContainer() {
   views_ = new QStackedLayout(stackHolder);
   views_->addWidget(createFindLocation());
   auto* alone = new QWidget;
-  formAloneHolder_ = new QVBoxLayout(alone);
+  auto* aloneCentred = new QHBoxLayout(alone);
+  aloneCentred->setContentsMargins(20, 4, 20, 16);
+  auto* aloneHolder = new QWidget;
+  aloneHolder->setMaximumWidth(640);  // as wide as the search above it was
+  formAloneHolder_ = new QVBoxLayout(aloneHolder);
   formAloneHolder_->setContentsMargins(0, 0, 0, 0);
+  aloneCentred->addWidget(aloneHolder);
   views_->addWidget(scrolling(alone));
   column->addWidget(stackHolder, 1);
   return page;
@@ -292,7 +297,6 @@ QCoro::Task<> AddAddressWidget::pick(LocationResultsModel result) {
   }
   // From now on the form alone, for good.
   self->formAlone_ = true;
-  self->formAloneHolder_->setContentsMargins(20, 4, 20, 16);
   self->formAloneHolder_->addWidget(self->form_);
   self->formAloneHolder_->addStretch(1);
   self->views_->setCurrentIndex(1);
