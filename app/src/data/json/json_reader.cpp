@@ -1,5 +1,7 @@
 #include "data/json/json_reader.h"
 
+#include "core/json_nesting.h"
+
 #include <QStringDecoder>
 
 #include <cmath>
@@ -33,27 +35,6 @@ void splitContentType(const QByteArray& contentType, QByteArray& mediaType, QByt
   }
 }
 
-// Outside input may nest without end; the parser and the value tree both recurse.
-void checkNesting(const QByteArray& utf8) {
-  int depth = 0;
-  bool inString = false;
-  const char* p = utf8.constData();
-  const char* end = p + utf8.size();
-  for (; p < end; ++p) {
-    const char c = *p;
-    if (inString) {
-      if (c == '\\') ++p;
-      else if (c == '"') inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMaxNesting) throw ReplyFormatError("reply nested too deeply");
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-}
-
 }  // namespace
 
 QString decodeText(const QByteArray& body, const QByteArray& contentType) {
@@ -81,7 +62,8 @@ QByteArray decodeToUtf8(const QByteArray& body, const QByteArray& contentType) {
 }
 
 Json parse(const QByteArray& utf8) {
-  checkNesting(utf8);
+  if (nestsDeeperThan(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), kMaxNesting))
+    throw ReplyFormatError("reply nested too deeply");
   try {
     return Json::parse(utf8.constData(), utf8.constData() + utf8.size());
   } catch (const Json::exception& e) {

@@ -25,6 +25,8 @@
 // that is not JSON.
 #pragma once
 
+#include "core/json_nesting.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -45,7 +47,7 @@ class ReplyFormatError : public std::runtime_error {
   explicit ReplyFormatError(const std::string& what) : std::runtime_error(what) {}
 };
 
-inline constexpr int kMaxNesting = 64;
+inline constexpr int kMaxNesting = kMaxJsonNesting;
 
 // The body as UTF-8: UTF-8 for application/json without a charset, the named charset when
 // there is one, Latin-1 for another content type without one. Throws ReplyFormatError when
