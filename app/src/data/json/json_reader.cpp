@@ -90,8 +90,7 @@ const Json* member(const Json& object, std::string_view key) {
 qint64 integer(const Json& object, std::string_view key) {
   const Json* m = member(object, key);
   if (!m) return 0;
-  if (m->is_number_integer()) return m->get<qint64>();  // unsigned beyond qint64 wraps: not a real id
-  wrongKind(key, "an integer");
+  return integerValue(*m, key);
 }
 
 QString text(const Json& object, std::string_view key) {
@@ -158,10 +157,12 @@ bool flag(const Json& object, std::string_view key) {
 QString wholeNumberText(const Json& object, std::string_view key, const QString& absent) {
   const Json* m = member(object, key);
   if (!m) return absent;
-  if (m->is_number_integer()) return QString::number(m->get<qint64>());
-  if (m->is_number_unsigned()) return QString::number(m->get<quint64>());
+  if (m->is_number_integer()) return QString::number(integerValue(*m, key));
   if (!m->is_number()) wrongKind(key, "a number");
   const double rounded = std::round(m->get<double>());  // halves away from zero
+  // -2^63 <= rounded < 2^63, as for the integers
+  if (!(rounded >= -9223372036854775808.0 && rounded < 9223372036854775808.0))
+    throw ReplyFormatError("member '" + std::string(key) + "': whole number beyond 64 bits");
   if (rounded == 0.0) return QStringLiteral("0");
   return QString::number(rounded, 'f', 0);
 }
