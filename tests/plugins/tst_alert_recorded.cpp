@@ -36,9 +36,14 @@ class AlertRecordedTest : public QObject {
   PulseServer pulse_;
   std::unique_ptr<Recorder> recorder_;
   QList<Span> spans_;
-  QList<qsizetype> stops_;  // where each stop was answered
+  QList<qsizetype> stops_;  // where each stop was called
+  QList<qsizetype> plays_;  // where each play that starts the sound was called
 
-  void play() { await(SoundService::playSound()); }
+  void play() {
+    const qsizetype before = recorder_->mark();
+    await(SoundService::playSound());
+    if (spans_.isEmpty() || !spans_.last().sound) plays_ << before;  // a play that starts the sound
+  }
   // The alert plays on for ms; the first 250 ms of a start are not judged.
   void playsFor(const QString& what, int milliseconds) {
     const qsizetype start = recorder_->mark();
@@ -136,6 +141,12 @@ class AlertRecordedTest : public QObject {
       worst = std::max(worst, last < 0 ? 0 : last - stopAt);
     }
     qInfo().noquote() << "longest sound after a stop:" << worst * 1000 / kRate << "ms";
+    QStringList starts;
+    for (qsizetype playAt : plays_) {
+      const qsizetype first = r.firstSound(playAt, std::min<qsizetype>(playAt + ms(1000), recorder_->mark()));
+      starts << (first < 0 ? QStringLiteral("none") : QString::number((first - playAt) * 1000 / kRate));
+    }
+    qInfo().noquote() << "first sound after each play (ms):" << starts.join(QLatin1Char(' '));
   }
 };
 
