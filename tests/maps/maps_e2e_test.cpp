@@ -36,10 +36,8 @@ class MapsE2ETest : public QObject {
 
   void courierToASearchedAddress() {
     MyApp app;
-    app.resize(1280, 720);
-    app.show();
-    login(app);
-    Navigator* nav = app.navigator();
+    Navigator* nav = startLoggedIn(app);
+    QVERIFY(nav);
     nav->pushNamed(QStringLiteral("mandados"));
     auto* page = qobject_cast<MandadoPage*>(nav->top()->content());
     QVERIFY(page);
@@ -99,10 +97,8 @@ class MapsE2ETest : public QObject {
 
   void pastedShortLink() {
     MyApp app;
-    app.resize(1280, 720);
-    app.show();
-    login(app);
-    Navigator* nav = app.navigator();
+    Navigator* nav = startLoggedIn(app);
+    QVERIFY(nav);
     nav->pushNamed(QStringLiteral("mandados"));
     auto* page = qobject_cast<MandadoPage*>(nav->top()->content());
     page->openSearchSheet(false);
@@ -120,10 +116,8 @@ class MapsE2ETest : public QObject {
 
   void restaurantLocationSaved() {
     MyApp app;
-    app.resize(1280, 720);
-    app.show();
-    login(app);
-    Navigator* nav = app.navigator();
+    Navigator* nav = startLoggedIn(app);
+    QVERIFY(nav);
     nav->pushNamed(QStringLiteral("restaurantpicklocationwindows"));
     auto* page = qobject_cast<RestaurantPickLocationWindowsPage*>(nav->top()->content());
     QVERIFY(waitUntil([&] { return page->selectedPoint().has_value(); }, 8000));
@@ -139,13 +133,17 @@ class MapsE2ETest : public QObject {
   }
 
  private:
-  void login(MyApp& app) {
+  // Shows the root view and logs the demo restaurant in; null when that did not happen.
+  static Navigator* startLoggedIn(MyApp& app) {
+    app.resize(1280, 720);
+    app.show();
     LoginPage* page = nullptr;
-    QVERIFY(waitUntil([&] { return (page = app.navigator()->findChild<LoginPage*>()) != nullptr; }, 10000));
+    if (!waitUntil([&] { return (page = app.navigator()->findChild<LoginPage*>()) != nullptr; }, 10000)) return nullptr;
     QTest::keyClicks(page->findChild<QLineEdit*>(QStringLiteral("emailField")), QStringLiteral("demo@zorpraduvere.com"));
     QTest::keyClicks(page->findChild<QLineEdit*>(QStringLiteral("passwordField")), QStringLiteral("demo1234"));
     QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("ingresar")), Qt::LeftButton);
-    QVERIFY(waitUntil([&] { return app.navigator()->routeNames() == QStringList{"home"}; }, 10000));
+    if (!waitUntil([&] { return app.navigator()->routeNames() == QStringList{"home"}; }, 10000)) return nullptr;
+    return app.navigator();
   }
 
   DemoBackend backend_;

@@ -28,28 +28,10 @@
 namespace {
 
 QLabel* text(const QString& value, int px, bool bold, const QString& color) {
-  auto* label = new QLabel(value);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  QFont f = label->font();
-  f.setPixelSize(px);
-  f.setBold(bold);
-  label->setFont(f);
-  label->setStyleSheet(QStringLiteral("color: %1;").arg(color));
-  return label;
+  return plainText(value, px, bold, color, Qt::AlignLeft | Qt::AlignVCenter, true);
 }
 
-QWidget* scrolling(QWidget* content) {
-  auto* scroll = new QScrollArea;
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-  scroll->viewport()->setAutoFillBackground(false);
-  scroll->setWidget(content);
-  content->setAutoFillBackground(false);  // the sheet's white shows through
-  return scroll;
-}
+QWidget* sheetScrolling(QWidget* content) { return scrolling(content, true); }
 
 QPushButton* formButton(const QString& label) {
   auto* b = new QPushButton(label);
@@ -123,7 +105,7 @@ QWidget* AddAddressWidget::buildFindContainer() {
   formAloneHolder_ = new QVBoxLayout(aloneHolder);
   formAloneHolder_->setContentsMargins(0, 0, 0, 0);
   aloneCentred->addWidget(aloneHolder);
-  views_->addWidget(scrolling(alone));
+  views_->addWidget(sheetScrolling(alone));
   column->addWidget(stackHolder, 1);
   return page;
 }
@@ -157,7 +139,7 @@ QWidget* AddAddressWidget::createFindLocation() {
   below->addWidget(form_);
   findColumn_->addWidget(formBelowSearch_);
   findColumn_->addStretch(1);
-  return scrolling(findView_);
+  return sheetScrolling(findView_);
 }
 
 QWidget* AddAddressWidget::createForm() {
@@ -210,13 +192,7 @@ QWidget* AddAddressWidget::createForm() {
 
 void AddAddressWidget::refreshResults() {
   if (formAlone_) return;
-  while (QLayoutItem* item = results_->takeAt(0)) {
-    if (QWidget* w = item->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    delete item;
-  }
+  clearLayout(results_);
   LocationBloc* b = bloc();
   const QList<LocationResultsModel> results = b ? b->results() : QList<LocationResultsModel>{};
   const QString query = b ? b->actualQuery() : QString();

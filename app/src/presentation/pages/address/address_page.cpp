@@ -27,16 +27,7 @@ namespace {
 const QColor kRed(0xE5, 0x39, 0x35);
 
 QLabel* text(const QString& value, int px, bool bold, const QString& color) {
-  auto* label = new QLabel(value);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setAlignment(Qt::AlignCenter);
-  QFont f = label->font();
-  f.setPixelSize(px);
-  f.setBold(bold);
-  label->setFont(f);
-  label->setStyleSheet(QStringLiteral("color: %1;").arg(color));
-  return label;
+  return plainText(value, px, bold, color, Qt::AlignCenter, true);
 }
 
 }  // namespace
@@ -49,14 +40,7 @@ std::shared_ptr<AddressProvider>& oAddressProvider() {
 
 AddressPage::AddressPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("address"));
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  setPalette(pal);
-
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  QVBoxLayout* column = whitePageColumn(this);
   column->addWidget(pageBar(this, QString(), createAddAddress()));
   column->addWidget(createTitle());
   list_ = new PagedList;
@@ -75,16 +59,8 @@ AddressPage::AddressPage(QWidget* parent) : QWidget(parent) {
 }
 
 QWidget* AddressPage::createAddAddress() {
-  auto* plus = new QToolButton;
+  QToolButton* plus = orangeSquareButton(QStringLiteral("plus-lg"), QStringLiteral("Agregar ubicación"));
   plus->setObjectName(QStringLiteral("addAddress"));
-  plus->setIcon(QIcon(symbolIcon(QStringLiteral("plus-lg"), 20, Qt::white)));
-  plus->setIconSize(QSize(20, 20));
-  plus->setFixedSize(36, 36);
-  plus->setCursor(Qt::PointingHandCursor);
-  plus->setToolTip(QStringLiteral("Agregar ubicación"));
-  plus->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 6px; }"
-                                     "QToolButton:hover { background: #FB8C00; }")
-                          .arg(kOrange.name()));
   connect(plus, &QToolButton::clicked, this, &AddressPage::openAddAddress);
   return plus;
 }

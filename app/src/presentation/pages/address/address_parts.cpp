@@ -2,6 +2,7 @@
 
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "presentation/framework/navigator.h"
+#include "presentation/utils/page_parts.h"
 #include "presentation/utils/progress_indicators.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/network_image.h"
@@ -45,16 +46,7 @@ class ElidedLabel : public QLabel {
   QString full_;
 };
 
-QLabel* plain(const QString& text, int px, bool bold, const QString& color) {
-  auto* label = new QLabel(text);
-  label->setTextFormat(Qt::PlainText);
-  QFont f = label->font();
-  f.setPixelSize(px);
-  f.setBold(bold);
-  label->setFont(f);
-  label->setStyleSheet(QStringLiteral("color: %1;").arg(color));
-  return label;
-}
+QLabel* plain(const QString& text, int px, bool bold, const QString& color) { return plainText(text, px, bold, color); }
 
 void softShadow(QWidget* w, int blur = 10, int alpha = 45) {
   auto* shadow = new QGraphicsDropShadowEffect(w);
@@ -104,6 +96,64 @@ QLabel* iconLabel(const QString& symbol, int size, const QColor& color) {
   label->setPixmap(symbolIcon(symbol, size, color));
   label->setFixedSize(size, size);
   return label;
+}
+
+QLabel* plainText(const QString& text, int px, bool bold, const QString& color, Qt::Alignment align, bool wrap) {
+  auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(align);
+  label->setWordWrap(wrap);
+  QFont f = label->font();
+  f.setPixelSize(px);
+  f.setBold(bold);
+  label->setFont(f);
+  label->setStyleSheet(QStringLiteral("color: %1;").arg(color));
+  return label;
+}
+
+QVBoxLayout* whitePageColumn(QWidget* page) {
+  paintWhite(page);
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  return column;
+}
+
+QScrollArea* scrolling(QWidget* content, bool transparent) {
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidget(content);
+  if (transparent) {
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+  }
+  return scroll;
+}
+
+void clearLayout(QLayout* layout) {
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    if (QWidget* w = item->widget()) {
+      w->hide();
+      w->deleteLater();
+    }
+    delete item;
+  }
+}
+
+QToolButton* orangeSquareButton(const QString& symbol, const QString& toolTip) {
+  auto* button = new QToolButton;
+  button->setIcon(QIcon(symbolIcon(symbol, 20, Qt::white)));
+  button->setIconSize(QSize(20, 20));
+  button->setFixedSize(36, 36);
+  button->setCursor(Qt::PointingHandCursor);
+  button->setToolTip(toolTip);
+  button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 6px; }"
+                                       "QToolButton:hover { background: #FB8C00; }")
+                            .arg(kOrange.name()));
+  return button;
 }
 
 QString emptyAddressBookText() {
@@ -169,16 +219,8 @@ QWidget* listRow(QWidget* leading, const QString& title, const QString& subtitle
 }
 
 QWidget* orangeBackButton(QWidget* page, std::function<void()> onBack) {
-  auto* button = new QToolButton;
+  QToolButton* button = orangeSquareButton(QStringLiteral("arrow-left"), QStringLiteral("Regresar"));
   button->setObjectName(QStringLiteral("back"));
-  button->setIcon(QIcon(symbolIcon(QStringLiteral("arrow-left"), 20, Qt::white)));
-  button->setIconSize(QSize(20, 20));
-  button->setFixedSize(36, 36);
-  button->setCursor(Qt::PointingHandCursor);
-  button->setToolTip(QStringLiteral("Regresar"));
-  button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 6px; }"
-                                       "QToolButton:hover { background: #FB8C00; }")
-                            .arg(kOrange.name()));
   QPointer<QWidget> target(page);
   QObject::connect(button, &QToolButton::clicked, button, [target, onBack] {
     if (onBack) {

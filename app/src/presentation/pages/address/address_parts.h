@@ -16,11 +16,26 @@
 class CircularProgressIndicator;
 class QHBoxLayout;
 class QLabel;
+class QLayout;
+class QToolButton;
 class QScrollArea;
 class QStackedLayout;
 class QVBoxLayout;
 
 inline const QColor kOrange(0xFF, 0x98, 0x00);
+
+// A plain-text label of a pixel size, weight and colour.
+QLabel* plainText(const QString& text, int px, bool bold, const QString& color,
+                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, bool wrap = false);
+// The page's white background and its column, without margins.
+QVBoxLayout* whitePageColumn(QWidget* page);
+// A vertical scroll area around `content`, without a frame; `transparent` lets what lies
+// under it show (a sheet's white).
+QScrollArea* scrolling(QWidget* content, bool transparent = false);
+// Takes every item out of a layout, deleting its widgets.
+void clearLayout(QLayout* layout);
+// A white symbol on an orange square.
+QToolButton* orangeSquareButton(const QString& symbol, const QString& toolTip);
 
 // A white left arrow on an orange square; closes the page (one pop) unless `onBack` is given.
 QWidget* orangeBackButton(QWidget* page, std::function<void()> onBack = {});

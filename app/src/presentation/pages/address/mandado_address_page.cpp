@@ -23,16 +23,7 @@
 namespace {
 
 QLabel* text(const QString& value, int px, bool bold, const QString& color) {
-  auto* label = new QLabel(value);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setAlignment(Qt::AlignCenter);
-  QFont f = label->font();
-  f.setPixelSize(px);
-  f.setBold(bold);
-  label->setFont(f);
-  label->setStyleSheet(QStringLiteral("color: %1;").arg(color));
-  return label;
+  return plainText(value, px, bold, color, Qt::AlignCenter, true);
 }
 
 }  // namespace
@@ -45,14 +36,7 @@ std::shared_ptr<AddressProvider>& MandadoAddressPage::addressProvider() {
 
 MandadoAddressPage::MandadoAddressPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("mandado_address"));
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  setPalette(pal);
-
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  QVBoxLayout* column = whitePageColumn(this);
   column->addWidget(pageBar(this));
   column->addWidget(createTitle());
   list_ = new PagedList;

@@ -50,16 +50,7 @@ double storedDecimal(const QString& text) {
 
 QString distanceText(double km) { return QString::number(km, 'f', 1); }
 
-QLabel* text(const QString& value, int px, bool bold, const QString& color) {
-  auto* label = new QLabel(value);
-  label->setTextFormat(Qt::PlainText);
-  QFont f = label->font();
-  f.setPixelSize(px);
-  f.setBold(bold);
-  label->setFont(f);
-  label->setStyleSheet(QStringLiteral("color: %1;").arg(color));
-  return label;
-}
+QLabel* text(const QString& value, int px, bool bold, const QString& color) { return plainText(value, px, bold, color); }
 
 QLabel* fieldLabel(const QString& value) {
   QLabel* label = text(value, 13, true, kOrange.name());
@@ -100,14 +91,6 @@ class PointRow : public QFrame {
   std::function<void()> onTap_;
 };
 
-QWidget* scrolling(QWidget* content) {
-  auto* scroll = new QScrollArea;
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setWidget(content);
-  return scroll;
-}
 
 }  // namespace
 
@@ -116,18 +99,12 @@ MandadoPage::MandadoPage(QWidget* parent) : MandadoPage(std::make_shared<OrderPr
 MandadoPage::MandadoPage(std::shared_ptr<OrderProvider> orders, QWidget* parent)
     : QWidget(parent), orders_(std::move(orders)) {
   setObjectName(QStringLiteral("mandados"));
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  setPalette(pal);
   initState();
 
   debounce_.setSingleShot(true);
   debounce_.setInterval(kSearchPauseMs);
 
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(0, 0, 0, 0);
-  root->setSpacing(0);
+  QVBoxLayout* root = whitePageColumn(this);
   root->addWidget(pageBar(this, QStringLiteral("SOLICITAR MANDADO")));
 
   originRow_ = crearOrigen();
@@ -222,76 +199,61 @@ LocationBloc* MandadoPage::bloc() {
 // ---------------------------------------------------------------------------------------------
 // Building steps.
 
-QWidget* MandadoPage::crearOrigen() {
-  auto* row = new PointRow([this] { openSearchSheet(true); });
-  row->setObjectName(QStringLiteral("origen"));
+// A point's row: the restaurant's picture or a pin over a caption, the orange title over
+// the point's name, and `trailing` at the right.
+QWidget* MandadoPage::pointRow(const QString& objectName, const QString& title, QWidget* trailing,
+                               std::function<void()> onTap, QStackedWidget** picture, QLabel** caption,
+                               QLabel** name) {
+  auto* row = new PointRow(std::move(onTap));
+  row->setObjectName(objectName);
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(8, 6, 8, 6);
   layout->setSpacing(12);
 
-  auto* leading = new QVBoxLayout;
-  leading->setSpacing(2);
-  originPicture_ = new QStackedWidget;
-  originPicture_->setFixedSize(32, 32);
-  originPicture_->addWidget(restaurantPicture());
-  originPicture_->addWidget(iconLabel(QStringLiteral("pin-map"), 26, kOrange));
-  leading->addWidget(originPicture_, 0, Qt::AlignHCenter);
-  leading->addWidget(text(QStringLiteral("0 km"), 11, false, QStringLiteral("#757575")), 0, Qt::AlignHCenter);
   auto* leadingBox = new QWidget;
   leadingBox->setFixedWidth(48);  // one width in both rows keeps their texts aligned
-  leadingBox->setLayout(leading);
+  auto* leading = new QVBoxLayout(leadingBox);
   leading->setContentsMargins(0, 0, 0, 0);
+  leading->setSpacing(2);
+  *picture = new QStackedWidget;
+  (*picture)->setFixedSize(32, 32);
+  (*picture)->addWidget(restaurantPicture());
+  (*picture)->addWidget(iconLabel(QStringLiteral("pin-map"), 26, kOrange));
+  leading->addWidget(*picture, 0, Qt::AlignHCenter);
+  *caption = text(QString(), 11, false, QStringLiteral("#757575"));
+  leading->addWidget(*caption, 0, Qt::AlignHCenter);
   layout->addWidget(leadingBox);
 
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  texts->addWidget(text(QStringLiteral("ORIGEN"), 14, true, kOrange.name()));
-  originText_ = text(QString(), 14, false, QStringLiteral("#212121"));
-  originText_->setObjectName(QStringLiteral("originName"));
-  originText_->setWordWrap(true);
-  texts->addWidget(originText_);
+  texts->addWidget(text(title, 14, true, kOrange.name()));
+  *name = text(QString(), 14, false, QStringLiteral("#212121"));
+  (*name)->setWordWrap(true);
+  texts->addWidget(*name);
   layout->addLayout(texts, 1);
+  layout->addWidget(trailing);
+  return row;
+}
 
+QWidget* MandadoPage::crearOrigen() {
   QToolButton* swap = symbolButton(QStringLiteral("arrow-down-up"), 20, QColor(0x42, 0x42, 0x42),
                                    QStringLiteral("Intercambiar origen y destino"));
   swap->setObjectName(QStringLiteral("swap"));
   connect(swap, &QToolButton::clicked, this, &MandadoPage::swapPoints);
-  layout->addWidget(swap);
+  QLabel* caption = nullptr;
+  QWidget* row = pointRow(QStringLiteral("origen"), QStringLiteral("ORIGEN"), swap, [this] { openSearchSheet(true); },
+                          &originPicture_, &caption, &originText_);
+  caption->setText(QStringLiteral("0 km"));  // always: the distance shows on the destination
+  originText_->setObjectName(QStringLiteral("originName"));
   return row;
 }
 
 QWidget* MandadoPage::crearDestino() {
-  auto* row = new PointRow([this] { openSearchSheet(false); });
-  row->setObjectName(QStringLiteral("destino"));
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(8, 6, 8, 6);
-  layout->setSpacing(12);
-
-  auto* leading = new QVBoxLayout;
-  leading->setSpacing(2);
-  destinationPicture_ = new QStackedWidget;
-  destinationPicture_->setFixedSize(32, 32);
-  destinationPicture_->addWidget(restaurantPicture());
-  destinationPicture_->addWidget(iconLabel(QStringLiteral("pin-map"), 26, kOrange));
-  leading->addWidget(destinationPicture_, 0, Qt::AlignHCenter);
-  distanceText_ = text(QString(), 11, false, QStringLiteral("#757575"));
+  QWidget* row = pointRow(QStringLiteral("destino"), QStringLiteral("DESTINO (*)"),
+                          iconLabel(QStringLiteral("three-dots-vertical"), 20, QColor(0x42, 0x42, 0x42)),
+                          [this] { openSearchSheet(false); }, &destinationPicture_, &distanceText_, &destinationText_);
   distanceText_->setObjectName(QStringLiteral("distanceText"));
-  leading->addWidget(distanceText_, 0, Qt::AlignHCenter);
-  auto* leadingBox = new QWidget;
-  leadingBox->setFixedWidth(48);  // one width in both rows keeps their texts aligned
-  leadingBox->setLayout(leading);
-  leading->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(leadingBox);
-
-  auto* texts = new QVBoxLayout;
-  texts->setSpacing(2);
-  texts->addWidget(text(QStringLiteral("DESTINO (*)"), 14, true, kOrange.name()));
-  destinationText_ = text(QString(), 14, false, QStringLiteral("#212121"));
   destinationText_->setObjectName(QStringLiteral("destinationName"));
-  destinationText_->setWordWrap(true);
-  texts->addWidget(destinationText_);
-  layout->addLayout(texts, 1);
-  layout->addWidget(iconLabel(QStringLiteral("three-dots-vertical"), 20, QColor(0x42, 0x42, 0x42)));
   return row;
 }
 
@@ -527,26 +489,13 @@ QWidget* MandadoPage::crearContenedorBusqueda(bool forOrigin) {
   column->addLayout(results);
   column->addStretch(1);
 
-  auto* scroll = new QScrollArea;
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-  scroll->viewport()->setAutoFillBackground(false);
-  scroll->setWidget(body);
-  outer->addWidget(scroll, 1);
+  outer->addWidget(scrolling(body, true), 1);
   return panel;
 }
 
 void MandadoPage::refreshSheet() {
   if (!sheet_ || !sheetResults_) return;
-  while (QLayoutItem* item = sheetResults_->takeAt(0)) {
-    if (QWidget* w = item->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    delete item;
-  }
+  clearLayout(sheetResults_);
   LocationBloc* b = bloc();
   const QList<LocationResultsModel> results = b ? b->results() : QList<LocationResultsModel>{};
   const QString actualQuery = b ? b->actualQuery() : QString();

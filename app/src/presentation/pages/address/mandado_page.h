@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class LocationBloc;
@@ -69,6 +70,8 @@ class MandadoPage : public QWidget {
 
  private:
   void initState();
+  QWidget* pointRow(const QString& objectName, const QString& title, QWidget* trailing, std::function<void()> onTap,
+                    QStackedWidget** picture, QLabel** caption, QLabel** name);
   QWidget* crearOrigen();
   QWidget* crearDestino();
   QWidget* crearContenedorBusqueda(bool forOrigin);

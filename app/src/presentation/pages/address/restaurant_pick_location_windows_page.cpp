@@ -28,16 +28,7 @@
 namespace {
 
 QLabel* text(const QString& value, int px, bool bold, const QString& color, Qt::Alignment align) {
-  auto* label = new QLabel(value);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setAlignment(align);
-  QFont f = label->font();
-  f.setPixelSize(px);
-  f.setBold(bold);
-  label->setFont(f);
-  label->setStyleSheet(QStringLiteral("color: %1;").arg(color));
-  return label;
+  return plainText(value, px, bold, color, align, true);
 }
 
 QToolButton* roundButton(const QString& tag, const QString& symbol, const QString& tip) {
@@ -96,14 +87,7 @@ RestaurantPickLocationWindowsPage::RestaurantPickLocationWindowsPage(
     std::shared_ptr<RestaurantLocationProvider> provider, QWidget* parent)
     : QWidget(parent), provider_(std::move(provider)) {
   setObjectName(QStringLiteral("restaurantpicklocationwindows"));
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  setPalette(pal);
-
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  QVBoxLayout* column = whitePageColumn(this);
   column->addWidget(pageBar(this));
   read_ = new ReadView(QStringLiteral("Error al consultar los ubicación del comercio"));
   column->addWidget(read_, 1);
