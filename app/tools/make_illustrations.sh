@@ -84,3 +84,11 @@ render blocked_user.png "
 <circle cx='240' cy='280' r='13' fill='$G'/>
 <rect x='234' y='284' width='12' height='30' rx='6' fill='$G'/>
 "
+
+# The avatar of a person without a picture: a light grey head and shoulders on grey.
+printf '<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">%s</svg>' "
+<rect width='256' height='256' fill='#BDBDBD'/>
+<circle cx='128' cy='100' r='46' fill='#F5F5F5'/>
+<path d='M40 256 C40 190 80 160 128 160 C176 160 216 190 216 256 Z' fill='#F5F5F5'/>
+" >"$tmp/user_avatar.svg"
+"$tmp/render_svg" "$tmp/user_avatar.svg" user_avatar.png

@@ -1,12 +1,12 @@
 #include "core/http/http_client.h"
 
+#include "core/http/no_cookie_jar.h"
+
 #include <QCoro/QCoroNetworkReply>
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
-#include <QNetworkCookie>
-#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -17,15 +17,6 @@
 namespace http {
 
 namespace {
-
-// Keeps nothing: no Set-Cookie is stored and no Cookie header is ever sent.
-class NoCookieJar : public QNetworkCookieJar {
- public:
-  using QNetworkCookieJar::QNetworkCookieJar;
-  QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
-  bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
-  bool insertCookie(const QNetworkCookie&) override { return false; }
-};
 
 QNetworkRequest makeRequest(const QString& url, const Headers& headers) {
   QNetworkRequest request{QUrl(url)};

@@ -1,7 +1,11 @@
 #include "presentation/widgets/icons.h"
 
+#include <QFile>
+#include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSvgRenderer>
 
 QPixmap appIcon(AppIcon icon, int size, const QColor& color) {
   QPixmap pm(size * 2, size * 2);
@@ -198,5 +202,31 @@ QPixmap appIcon(AppIcon icon, int size, const QColor& color) {
       break;
     }
   }
+  return pm;
+}
+
+bool hasSymbolIcon(const QString& name) { return QFile::exists(QStringLiteral(":/symbols/") + name + QStringLiteral(".svg")); }
+
+QPixmap symbolIcon(const QString& name, int size, const QColor& color) {
+  const qreal dpr = qMax<qreal>(2.0, qApp ? qApp->devicePixelRatio() : 1.0);
+  const QString key = name + QLatin1Char('/') + QString::number(size) + QLatin1Char('/') + color.name(QColor::HexArgb);
+  static QHash<QString, QPixmap> cache;
+  if (auto it = cache.constFind(key); it != cache.constEnd()) return *it;
+
+  QPixmap pm(int(size * dpr), int(size * dpr));
+  pm.setDevicePixelRatio(dpr);
+  pm.fill(Qt::transparent);
+  QFile file(QStringLiteral(":/symbols/") + name + QStringLiteral(".svg"));
+  if (file.open(QIODevice::ReadOnly)) {
+    // The set draws in "currentColor".
+    QByteArray svg = file.readAll();
+    svg.replace("currentColor", color.name(QColor::HexRgb).toLatin1());
+    QSvgRenderer renderer(svg);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(color.alphaF());
+    renderer.render(&p, QRectF(0, 0, size, size));
+  }
+  cache.insert(key, pm);
   return pm;
 }

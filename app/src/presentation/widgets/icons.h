@@ -20,3 +20,10 @@ enum class AppIcon {
 };
 
 QPixmap appIcon(AppIcon icon, int size, const QColor& color);
+
+// A symbol of the open icon set built into the logic, by its file name without ".svg"
+// ("telephone", "bell", "box-seam", ...; the set lies in /usr/share/bootstrap-icons/svg),
+// drawn `size` logical pixels square in `color`, sharp on HiDPI screens. An unknown name
+// gives an empty (transparent) pixmap of that size.
+QPixmap symbolIcon(const QString& name, int size, const QColor& color = Qt::black);
+bool hasSymbolIcon(const QString& name);

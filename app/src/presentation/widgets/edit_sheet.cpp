@@ -1,0 +1,128 @@
+#include "presentation/widgets/edit_sheet.h"
+
+#include "core/config/constants.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+void paintRoundedTop(QWidget* w, int radius) {
+  QPainter p(w);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPainterPath path;
+  const QRectF r = w->rect();
+  path.moveTo(r.left(), r.bottom() + 1);
+  path.lineTo(r.left(), r.top() + radius);
+  path.quadTo(r.left(), r.top(), r.left() + radius, r.top());
+  path.lineTo(r.right() + 1 - radius, r.top());
+  path.quadTo(r.right() + 1, r.top(), r.right() + 1, r.top() + radius);
+  path.lineTo(r.right() + 1, r.bottom() + 1);
+  path.closeSubpath();
+  p.fillPath(path, Qt::white);
+}
+
+class HandleBar : public QWidget {
+ public:
+  HandleBar() { setFixedHeight(22); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xBD, 0xBD, 0xBD));
+    p.drawRoundedRect(QRectF(width() / 2.0 - 25, 9, 50, 5), 2.5, 2.5);
+  }
+};
+
+}  // namespace
+
+SheetPanel::SheetPanel(QWidget* parent, int radius) : QWidget(parent), radius_(radius) {
+  setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void SheetPanel::paintEvent(QPaintEvent*) { paintRoundedTop(this, radius_); }
+
+EditSheet::EditSheet(const QString& instructions, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("editSheet"));
+  setAttribute(Qt::WA_TranslucentBackground);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(new HandleBar);
+
+  body_ = new QWidget;
+  body_->setAttribute(Qt::WA_TranslucentBackground);
+  auto* bodyLayout = new QVBoxLayout(body_);
+  bodyLayout->setContentsMargins(24, 4, 24, 16);
+  bodyLayout->setSpacing(8);
+
+  auto* heading = new QLabel(QStringLiteral("INSTRUCCIONES: "));
+  heading->setTextFormat(Qt::PlainText);
+  QFont hf = heading->font();
+  hf.setPixelSize(11);
+  hf.setBold(true);
+  heading->setFont(hf);
+  heading->setStyleSheet(QStringLiteral("color: #FF9800;"));
+  heading->setAlignment(Qt::AlignCenter);
+  bodyLayout->addWidget(heading);
+
+  instructions_ = new QLabel(instructions);
+  instructions_->setObjectName(QStringLiteral("editSheetInstructions"));
+  instructions_->setTextFormat(Qt::PlainText);
+  instructions_->setWordWrap(true);
+  instructions_->setAlignment(Qt::AlignCenter);
+  QFont inf = instructions_->font();
+  inf.setPixelSize(13);
+  instructions_->setFont(inf);
+  instructions_->setStyleSheet(QStringLiteral("color: #616161;"));
+  bodyLayout->addWidget(instructions_);
+  bodyLayout->addSpacing(8);
+
+  fields_ = new QVBoxLayout;
+  fields_->setSpacing(10);
+  bodyLayout->addLayout(fields_);
+  bodyLayout->addStretch(1);
+
+  scroll_ = new QScrollArea;
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  scroll_->viewport()->setAutoFillBackground(false);
+  scroll_->setWidget(body_);
+  column->addWidget(scroll_, 1);
+
+  save_ = new QPushButton(QStringLiteral("GUARDAR CAMBIOS"));
+  save_->setObjectName(QStringLiteral("guardarCambios"));
+  save_->setFixedHeight(60);
+  save_->setCursor(Qt::PointingHandCursor);
+  save_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; font-weight: bold;"
+                                      " font-size: 15px; } QPushButton:disabled { background: %2; }")
+                           .arg(colorAmarilloZorp.name(), colorDeshabilitado.name()));
+  column->addWidget(save_);
+  connect(save_, &QPushButton::clicked, this, &EditSheet::saveClicked);
+}
+
+QSize EditSheet::sizeHint() const {
+  const int natural = 22 + body_->sizeHint().height() + 60;
+  int limit = natural;
+  if (const QWidget* window = parentWidget() ? parentWidget()->window() : nullptr) limit = int(window->height() * 0.9);
+  return {400, std::min(natural, std::max(limit, 200))};
+}
+
+void EditSheet::paintEvent(QPaintEvent*) { paintRoundedTop(this, 20); }
+
+RouteResult EditSheet::show(QWidget* context, EditSheet* sheet) {
+  Navigator* nav = Navigator::of(context);
+  if (!nav) {
+    delete sheet;
+    return RouteResult::completed();
+  }
+  return nav->showBottomSheet(sheet, true);
+}

@@ -1,0 +1,64 @@
+// The network image view: a picture loaded from an address through one process-wide disk
+// cache (bounded in size, kept across restarts), drawn to fill or fit its box, as a rectangle,
+// a rounded rectangle or a circle. Until it has loaded, and when it fails, it shows its
+// placeholder (an asset) or nothing. Requests for one address are shared by every view that
+// waits for it.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+class QNetworkAccessManager;
+
+class NetworkImage : public QWidget {
+  Q_OBJECT
+ public:
+  enum class Shape { Rectangle, Rounded, Circle };
+  enum class Fit { Cover, Contain };
+
+  explicit NetworkImage(QWidget* parent = nullptr);
+
+  // An empty address shows the placeholder. The same address again does nothing.
+  void setUrl(const QString& url);
+  QString url() const { return url_; }
+  // An asset name such as "lib/src/assets/user_avatar.png", shown until the picture is there.
+  void setPlaceholderAsset(const QString& asset);
+  void setShape(Shape shape, qreal radius = 0);
+  void setFit(Fit fit);
+  void setBackground(const QColor& color);
+  // A picture from memory (a file just picked, say) in place of the address.
+  void setImage(const QImage& image);
+
+  bool hasImage() const { return !image_.isNull(); }
+  const QImage& image() const { return image_; }
+
+  QSize sizeHint() const override { return {60, 60}; }
+
+  // The process-wide manager behind every view, with the disk cache. Its folder is
+  // RESTAURANT_CACHE_DIR, else the user's cache folder, followed by "images".
+  static QNetworkAccessManager& manager();
+  static QString cacheFolder();
+  // The backend's image base address followed by a relative path.
+  static QString backendImageUrl(const QString& relativePath);
+
+ signals:
+  void loaded();
+  void failed();
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  void fetch();
+  void deliver(const QString& url, const QImage& image);
+
+  QString url_;
+  QImage image_;
+  QImage placeholder_;
+  QColor background_ = Qt::transparent;
+  Shape shape_ = Shape::Rectangle;
+  qreal radius_ = 0;
+  Fit fit_ = Fit::Cover;
+};
