@@ -9,6 +9,7 @@
 #include "presentation/pages/profile/rating_page.h"
 #include "presentation/pages/store/store_page.h"
 #include "presentation/pages/tips/tips_page.h"
+#include "presentation/widgets/edit_sheet.h"
 #include "presentation/widgets/navigation_bar_page.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/star_rating_bar.h"
@@ -377,6 +378,25 @@ class ProfilePagesTest : public QObject {
     bool ran = false;
     host.nav->addPostFrameCallback([&] { ran = true; });
     QVERIFY(waitUntil([&] { return ran; }, 2000));
+  }
+
+  // The edit sheets' body is white over whatever page lies beneath.
+  void editSheetIsOpaque() {
+    PageHost host(QSize(800, 600));
+    auto* page = new QLabel(QStringLiteral("página"));
+    page->setAutoFillBackground(true);
+    QPalette blue = page->palette();
+    blue.setColor(QPalette::Window, Qt::blue);
+    page->setPalette(blue);
+    host.nav->push(page);
+    QTest::qWait(50);
+    auto* sheet = new EditSheet(QStringLiteral("Instrucciones"));
+    for (int i = 0; i < 4; ++i) sheet->fields()->addWidget(new QLabel(QStringLiteral("campo")));
+    EditSheet::show(page, sheet);
+    QTest::qWait(100);
+    const QImage shot = host.scope.grab().toImage();
+    const QPoint inBody = sheet->mapTo(&host.scope, QPoint(sheet->width() - 12, sheet->height() / 2));
+    QCOMPARE(shot.pixelColor(inBody), QColor(Qt::white));
   }
 
   void store() {

@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -74,6 +76,10 @@ class ProfileScreenshotsTest : public QObject {
       host.nav->push(page, QStringLiteral("timing"));
       QVERIFY(waitUntil([&] { return page->readView()->hasAnswered(); }));
       shoot(host, QStringLiteral("timing_") + tag);
+      auto* list = page->findChild<QScrollArea*>(QStringLiteral("dayList"));
+      list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+      shoot(host, QStringLiteral("timing_closing_card_") + tag);
+      list->verticalScrollBar()->setValue(0);
       QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("editarHorario")), Qt::LeftButton);
       shoot(host, QStringLiteral("timing_sheet_") + tag);
       host.nav->pop();

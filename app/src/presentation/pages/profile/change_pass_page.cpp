@@ -111,6 +111,9 @@ QWidget* ChangePassPage::creaCampoPassword(Field& field, const QString& label, c
   field.eye->setToolTip(QStringLiteral("Mostrar u ocultar"));
   field.eye->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
   row->addWidget(field.eye);
+  // A click anywhere on the grey box puts the caret in its field.
+  box->setFocusPolicy(Qt::ClickFocus);
+  box->setFocusProxy(field.edit);
   column->addWidget(box);
 
   field.error = textLabel(QString(), 12, QFont::Normal, QColor(0xD3, 0x2F, 0x2F), Qt::AlignLeft);

@@ -17,6 +17,7 @@
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/switch_button_page.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -128,12 +129,12 @@ class TimingDayCard : public StripeCard {
     edit_->setFlat(true);
     edit_->setStyleSheet(QStringLiteral("QPushButton { color: #1565C0; border: none; font-size: 13px; padding: 2px 0; "
                                         "text-align: left; } QPushButton:hover { text-decoration: underline; }"));
-    bottom->addWidget(edit_);
-    bottom->addStretch(1);
+    bottom->addWidget(edit_, 0, Qt::AlignVCenter);
+    // Takes what is left of the row and wraps in a narrow window.
     hours_ = greySmall(QString());
     hours_->setObjectName(QStringLiteral("dayHours"));
-    hours_->setWordWrap(false);
-    bottom->addWidget(hours_);
+    hours_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bottom->addWidget(hours_, 1);
     column->addLayout(bottom);
   }
 
@@ -205,7 +206,8 @@ TimingPage::TimingPage(Services services, QWidget* parent)
   auto* closingColumn = new QVBoxLayout(closing);
   closingColumn->setContentsMargins(22, 10, 14, 12);
   closingColumn->setSpacing(2);
-  auto* closingTop = new QHBoxLayout;
+  auto* closingTop = new QBoxLayout(QBoxLayout::LeftToRight);
+  closingTop_ = closingTop;
   closingTop->addWidget(textLabel(QStringLiteral("Cerrar Comercio Temporalmente"), 15, QFont::Bold, Qt::black,
                                   Qt::AlignLeft | Qt::AlignVCenter),
                         1);
@@ -248,6 +250,10 @@ void TimingPage::resizeEvent(QResizeEvent* e) {
   // The content takes at most 80 % of the window's height.
   const QWidget* w = window();
   content_->setMaximumHeight(std::max(200, int((w ? w->height() : height()) * 0.8)));
+  // In a narrow window the switch goes under the closing card's title, where it fits.
+  const int cardWidth = std::min(width(), content_->maximumWidth()) - 60;
+  closingTop_->setDirection(cardWidth < 400 ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+  closingSwitchHolder_->setAlignment(cardWidth < 400 ? Qt::AlignLeft : Qt::AlignRight);
 }
 
 void TimingPage::setStatusDay(const QString& day, bool value) {
@@ -352,7 +358,7 @@ void TimingPage::replaceClosingSwitch() {
       },
       services_.shell);
   sw->setObjectName(QStringLiteral("switch_status_") + (status_ ? QStringLiteral("true") : QStringLiteral("false")));
-  closingSwitchHolder_->addWidget(sw, 0, Qt::AlignRight | Qt::AlignVCenter);
+  closingSwitchHolder_->addWidget(sw, 0, Qt::AlignVCenter);
   closingSwitch_ = sw;
 }
 

@@ -17,6 +17,7 @@
 #include <array>
 #include <memory>
 
+class QBoxLayout;
 class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
@@ -84,6 +85,7 @@ class TimingPage : public QWidget {
   QVBoxLayout* cards_ = nullptr;
   QList<TimingDayCard*> dayCards_;
   QWidget* closingCard_ = nullptr;
+  QBoxLayout* closingTop_ = nullptr;
   QVBoxLayout* closingSwitchHolder_ = nullptr;
   QPointer<SwitchButtonPage> closingSwitch_;
 };
