@@ -2,7 +2,6 @@
 // pages and data layer; only the plugins are fakes. Opening hours, the temporary closing and
 // reopening, a cropped logo that the dashboard's avatar then shows, the password, and the
 // notifications that bring the badge down.
-#include "core/config/app_config.h"
 #include "core/services/local_notification_service.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/notifications_provider.h"
@@ -18,23 +17,18 @@
 #include "presentation/widgets/profile_avatar.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/switch_button_page.h"
+#include "demo_backend.h"
 #include "support/test_support.h"
 
-#include <QCoro/QCoroNetworkReply>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
 #include <QPainter>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,31 +40,11 @@ class ProfileE2ETest : public QObject {
 
  private slots:
   void initTestCase() {
-    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-    const QString dir = qEnvironmentVariable("DEMO_BACKEND_DIR");
-    const QString node = qEnvironmentVariable("NODE_EXECUTABLE");
-    if (node.isEmpty() || !QFileInfo::exists(dir + QStringLiteral("/server.js")))
-      QSKIP("The stand-in backend (tools/demo-backend/server.js) or node is missing: end-to-end checks skipped.");
-    if (!QFileInfo::exists(dir + QStringLiteral("/node_modules")))
-      QSKIP("tools/demo-backend has no node_modules: run `npm ci` there (scripts/setup does it).");
-    server_.setProgram(node);
-    server_.setArguments({dir + QStringLiteral("/server.js"), QStringLiteral("--port"), QStringLiteral("0")});
-    server_.start();
-    QVERIFY(server_.waitForStarted(5000));
-    QVERIFY(waitUntil([&] { return server_.canReadLine(); }, 10000));
-    const QString line = QString::fromUtf8(server_.readLine()).trimmed();
-    QVERIFY2(line.startsWith(QStringLiteral("demo-backend listening on ")), qPrintable(line));
-    base_ = line.section(QLatin1Char(' '), -1);
-    for (const char* key : {"backend_url", "image_url", "maker_url"})
-      AppConfig::instance().setOverride(QString::fromLatin1(key), base_);
+    if (const QString missing = DemoBackend::missing(); !missing.isEmpty()) QSKIP(qPrintable(missing));
+    QVERIFY(backend_.start());
   }
 
-  void cleanupTestCase() {
-    if (server_.state() != QProcess::NotRunning) {
-      server_.terminate();
-      server_.waitForFinished(3000);
-    }
-  }
+  void cleanupTestCase() { backend_.stop(); }
 
   void init() {
     temp_.emplace();
@@ -267,15 +241,7 @@ class ProfileE2ETest : public QObject {
       QTest::keyClick(box, box->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
   }
 
-  std::optional<QJsonObject> post(const QString& path, const QJsonObject& body) {
-    QNetworkRequest request(QUrl(base_ + path));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    QNetworkReply* reply = nam_.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-    QCoro::waitFor(qCoro(reply).waitForFinished());
-    reply->deleteLater();
-    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) return std::nullopt;
-    return QJsonDocument::fromJson(reply->readAll()).object();
-  }
+  std::optional<QJsonObject> post(const QString& path, const QJsonObject& body) { return backend_.post(path, body); }
   QJsonObject account() {
     return post(QStringLiteral("/restaurant/getRestaurantInfo"), {{"restaurant_id", 57}, {"day", "Lunes"}})
         .value_or(QJsonObject())
@@ -329,9 +295,7 @@ class ProfileE2ETest : public QObject {
     return count;
   }
 
-  QProcess server_;
-  QString base_;
-  QNetworkAccessManager nam_;
+  DemoBackend backend_;
   std::optional<TempPreferences> temp_;
   std::optional<FakePlatform> platform_;
   std::optional<QTemporaryDir> files_;

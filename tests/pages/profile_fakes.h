@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/async/task_utils.h"
+#include "data/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/notifications_provider.h"
 #include "domain/providers/rating_provider.h"
 #include "domain/providers/restaurant_timing_provider.h"
@@ -14,6 +15,9 @@
 #include "domain/repositories/restaurant_timing_repository.h"
 #include "domain/repositories/restaurant_user_repository.h"
 
+#include "page_fixture.h"
+
+#include <QLabel>
 #include <QStringList>
 
 #include <chrono>
@@ -21,6 +25,28 @@
 #include <stdexcept>
 
 namespace profile_fakes {
+
+// The demo restaurant's session as the login stores it: main account, open, GPS allowed.
+inline void storeDemoRestaurant() {
+  auto& p = prefs();
+  QCoro::waitFor(p.setRestaurantId(57));
+  QCoro::waitFor(p.setUserId(301));
+  QCoro::waitFor(p.setCiudadId(3));
+  QCoro::waitFor(p.setRestaurantName(QStringLiteral("Taquería El Fogón")));
+  QCoro::waitFor(p.setRestaurantPhone(QStringLiteral("2225550147")));
+  QCoro::waitFor(p.setRestaurantEmail(QStringLiteral("demo@zorpraduvere.com")));
+  QCoro::waitFor(p.setCallCenter(QStringLiteral("2221234567")));
+  QCoro::waitFor(p.setGPSAllowed(true));
+  QCoro::waitFor(p.setEstatusRestaurante(true));
+}
+
+// "title | message" of the alert on top, or empty.
+inline QString alertOf(const testing_support::PageHost& host) {
+  QWidget* top = host.top();
+  auto* t = top ? top->findChild<QLabel*>(QStringLiteral("dialogTitle")) : nullptr;
+  auto* m = top ? top->findChild<QLabel*>(QStringLiteral("dialogMessage")) : nullptr;
+  return t && m ? t->text() + QStringLiteral(" | ") + m->text() : QString();
+}
 
 struct Script {
   int delayMs = 1;

@@ -48,11 +48,7 @@ struct ProfileFixture {
     auto* l = page->findChild<QLabel*>(QString::fromLatin1(name));
     return l ? l->text() : QString();
   }
-  QString alert() const {
-    auto* t = host.top() ? host.top()->findChild<QLabel*>(QStringLiteral("dialogTitle")) : nullptr;
-    auto* m = host.top() ? host.top()->findChild<QLabel*>(QStringLiteral("dialogMessage")) : nullptr;
-    return t && m ? t->text() + QStringLiteral(" | ") + m->text() : QString();
-  }
+  QString alert() const { return alertOf(host); }
 
   PageHost host;
   std::shared_ptr<FakeUserRepository> users;
@@ -71,15 +67,7 @@ class ProfilePageTest : public QObject {
     temp_.emplace();
     platform_.emplace();
     fake_ = FakeServices{};
-    auto& p = prefs();
-    QCoro::waitFor(p.setRestaurantId(57));
-    QCoro::waitFor(p.setUserId(301));
-    QCoro::waitFor(p.setRestaurantName(QStringLiteral("Taquería El Fogón")));
-    QCoro::waitFor(p.setRestaurantPhone(QStringLiteral("2225550147")));
-    QCoro::waitFor(p.setRestaurantEmail(QStringLiteral("demo@zorpraduvere.com")));
-    QCoro::waitFor(p.setCallCenter(QStringLiteral("2221234567")));
-    QCoro::waitFor(p.setGPSAllowed(true));
-    QCoro::waitFor(p.setEstatusRestaurante(true));
+    storeDemoRestaurant();
   }
   void cleanup() {
     platform_.reset();

@@ -28,12 +28,6 @@ using namespace profile_fakes;
 
 namespace {
 
-QString alertOf(const PageHost& host) {
-  auto* t = host.top() ? host.top()->findChild<QLabel*>(QStringLiteral("dialogTitle")) : nullptr;
-  auto* m = host.top() ? host.top()->findChild<QLabel*>(QStringLiteral("dialogMessage")) : nullptr;
-  return t && m ? t->text() + QStringLiteral(" | ") + m->text() : QString();
-}
-
 RatingModel review(int star, const QString& comment, const QString& created) {
   RatingModel r;
   r.star = star;

@@ -41,16 +41,7 @@ class ProfileScreenshotsTest : public QObject {
   void init() {
     temp_.emplace();
     platform_.emplace();
-    auto& p = prefs();
-    QCoro::waitFor(p.setRestaurantId(57));
-    QCoro::waitFor(p.setUserId(301));
-    QCoro::waitFor(p.setCiudadId(3));
-    QCoro::waitFor(p.setRestaurantName(QStringLiteral("Taquería El Fogón")));
-    QCoro::waitFor(p.setRestaurantPhone(QStringLiteral("222 555 0147")));
-    QCoro::waitFor(p.setRestaurantEmail(QStringLiteral("demo@zorpraduvere.com")));
-    QCoro::waitFor(p.setCallCenter(QStringLiteral("2221234567")));
-    QCoro::waitFor(p.setGPSAllowed(true));
-    QCoro::waitFor(p.setEstatusRestaurante(true));
+    storeDemoRestaurant();
   }
   void cleanup() {
     platform_.reset();

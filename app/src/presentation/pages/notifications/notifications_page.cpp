@@ -103,26 +103,9 @@ NotificationsPage::NotificationsPage(std::shared_ptr<NotificationsProvider> prov
       provider_(provider ? std::move(provider) : std::make_shared<NotificationsProvider>()),
       lastSeen_(prefs().getLastNotificationId()) {
   setObjectName(QStringLiteral("NotificationsPage"));
-  views_ = new QStackedWidget;
-  auto* empty = new QWidget;
-  auto* emptyColumn = new QVBoxLayout(empty);
-  emptyColumn->addWidget(muestraWidgetSinDatos(QStringLiteral("Aún no tienes notificaciones \n\n en tu historial.")));
-  views_->addWidget(empty);
-  auto* scroll = new QScrollArea;
-  scroll->setObjectName(QStringLiteral("notificationList"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* list = new QWidget;
-  list->setObjectName(QStringLiteral("notificationListBody"));
-  list->setStyleSheet(QStringLiteral("#notificationListBody { background: white; }"));
-  cards_ = new QVBoxLayout(list);
-  cards_->setContentsMargins(12, 8, 12, 12);
-  cards_->setSpacing(10);
-  cards_->addStretch(1);
-  scroll->setWidget(list);
-  views_->addWidget(scroll);
-  read_ = new ReadView(QStringLiteral("Error al consultar las notificaciones"), views_);
+  list_ = cardList(QStringLiteral("notificationList"), QStringLiteral("Aún no tienes notificaciones \n\n en tu historial."),
+                   QMargins(12, 8, 12, 12), 10);
+  read_ = new ReadView(QStringLiteral("Error al consultar las notificaciones"), list_.views);
   framePage(this, read_, BackShape::Round, false, QStringLiteral("NOTIFICACIONES"));
   onSettledResize(this, [this] { refresh(); });
   refresh();
@@ -136,18 +119,9 @@ void NotificationsPage::refresh() {
 }
 
 void NotificationsPage::showNotifications(const QList<NotificationsModel>& list) {
-  if (list.isEmpty()) {
-    views_->setCurrentIndex(0);
-    return;
-  }
+  list_.show(list, [this](const NotificationsModel& n) { return crearItemNotification(n, isUnread(n)); });
+  if (list.isEmpty()) return;
   notifications_ = list;
-  while (cards_->count() > 1) {
-    QLayoutItem* item = cards_->takeAt(0);
-    delete item->widget();
-    delete item;
-  }
-  for (int i = 0; i < list.size(); ++i) cards_->insertWidget(i, crearItemNotification(list[i], isUnread(list[i])));
-  views_->setCurrentIndex(1);
   // Seen once it has been drawn.
   const qint64 first = list.first().id;
   QPointer<NotificationsPage> self(this);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "domain/models/notifications_model.h"
+#include "presentation/pages/profile/profile_parts.h"
 
 #include <QList>
 #include <QWidget>
@@ -11,8 +12,6 @@
 #include <memory>
 
 class NotificationsProvider;
-class QStackedWidget;
-class QVBoxLayout;
 class ReadView;
 
 class NotificationsPage : public QWidget {
@@ -34,6 +33,5 @@ class NotificationsPage : public QWidget {
   qint64 lastSeen_ = 0;
   QList<NotificationsModel> notifications_;
   ReadView* read_ = nullptr;
-  QStackedWidget* views_ = nullptr;
-  QVBoxLayout* cards_ = nullptr;
+  profile_ui::CardList list_;
 };

@@ -66,14 +66,8 @@ ChangePassPage::ChangePassPage(std::shared_ptr<RestaurantUserProvider> provider,
   column->addWidget(form, 0, Qt::AlignHCenter);
   column->addSpacing(28);
 
-  button_ = new QPushButton(QStringLiteral("     CAMBIAR CONTRASEÑA     "));
+  button_ = solidButton(QStringLiteral("     CAMBIAR CONTRASEÑA     "), colorAmarilloZorp, 250, 10, 14);
   button_->setObjectName(QStringLiteral("cambiarPass"));
-  button_->setFixedWidth(250);
-  button_->setMinimumHeight(44);
-  button_->setCursor(Qt::PointingHandCursor);
-  button_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 10px;"
-                                        " font-weight: bold; font-size: 14px; } QPushButton:hover { background: %2; }")
-                             .arg(colorAmarilloZorp.name(), colorAmarilloZorp.lighter(108).name()));
   connect(button_, &QPushButton::clicked, this, &ChangePassPage::btnCambiarPass);
   column->addWidget(button_, 0, Qt::AlignHCenter);
   column->addStretch(1);

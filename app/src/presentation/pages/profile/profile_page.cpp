@@ -109,17 +109,6 @@ QFrame* divider() {
   return line;
 }
 
-QScrollArea* scrolling(QWidget* content) {
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  content->setObjectName(QStringLiteral("profileScrollBody"));
-  content->setStyleSheet(QStringLiteral("#profileScrollBody { background: white; }"));
-  scroll->setWidget(content);
-  return scroll;
-}
-
 }  // namespace
 
 ProfilePage::Services ProfilePage::Services::real() {
@@ -187,7 +176,7 @@ void ProfilePage::buildBody() {
     column->addWidget(crearIndicadores());
     column->addWidget(crearOpcionesPerfil());
     column->addStretch(1);
-    row->addWidget(scrolling(right), 1);
+    row->addWidget(whiteScroll(right, QStringLiteral("profileScroll")), 1);
   } else {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -200,7 +189,7 @@ void ProfilePage::buildBody() {
     column->addWidget(crearIndicadores());
     column->addWidget(crearOpcionesPerfil());
     column->addStretch(1);
-    body = scrolling(content);
+    body = whiteScroll(content, QStringLiteral("profileScroll"));
   }
   body->setObjectName(landscape_ ? QStringLiteral("landscapeLayout") : QStringLiteral("narrowLayout"));
   holder_->layout()->addWidget(body);
@@ -234,14 +223,8 @@ QWidget* ProfilePage::crearImagenPerfil() {
 }
 
 QWidget* ProfilePage::crearBotonLogout() {
-  auto* button = new QPushButton(QStringLiteral("     CERRAR SESIÓN     "));
+  QPushButton* button = solidButton(QStringLiteral("     CERRAR SESIÓN     "), kDarkRed, 200, 6);
   button->setObjectName(QStringLiteral("cerrarSesion"));
-  button->setFixedWidth(200);
-  button->setMinimumHeight(38);
-  button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 6px;"
-                                       " font-weight: bold; font-size: 13px; } QPushButton:hover { background: %2; }")
-                            .arg(kDarkRed.name(), kDarkRed.lighter(115).name()));
   connect(button, &QPushButton::clicked, this, &ProfilePage::askLogout);
   return button;
 }
@@ -457,17 +440,8 @@ void ProfilePage::askLogout() {
                                QStringLiteral("Se cerrará tu sesión actual. Podrás iniciar sesión nuevamente cuando lo "
                                               "necesites.\n\n¿Estás seguro de que deseas continuar?"));
   panel->setObjectName(QStringLiteral("logoutDialog"));
-  auto* row = new QHBoxLayout;
-  row->setSpacing(12);
-  QPushButton* cancel = dialogActionButton(QStringLiteral("Cancelar"), QColor(0xE0, 0xE0, 0xE0), Qt::black, 8);
-  cancel->setObjectName(QStringLiteral("cancelar"));
-  QPushButton* confirm = dialogActionButton(QStringLiteral("Cerrar sesión"), colorAmarilloZorp, Qt::white, 8);
-  confirm->setObjectName(QStringLiteral("confirmarCerrarSesion"));
-  row->addWidget(cancel, 1);
-  row->addWidget(confirm, 1);
-  static_cast<QVBoxLayout*>(panel->layout())->addSpacing(6);
-  static_cast<QVBoxLayout*>(panel->layout())->addLayout(row);
-  connect(cancel, &QPushButton::clicked, panel, [panel] { closeDialogOf(panel); });
+  QPushButton* confirm = addConfirmRow(panel, QStringLiteral("Cerrar sesión"), colorAmarilloZorp, Qt::white,
+                                       QStringLiteral("confirmarCerrarSesion"));
   auto provider = services_.user;
   connect(confirm, &QPushButton::clicked, panel, [panel, provider] {
     // The dialog stays while the restaurant is switched closed; a refusal is told over it.
@@ -533,17 +507,8 @@ void ProfilePage::askDeleteAccount() {
                                               "eliminarán todos los datos de tu comercio y no podrás volver a acceder "
                                               "al sistema.\n\n¿Estás seguro de que deseas continuar?"));
   panel->setObjectName(QStringLiteral("deleteDialog"));
-  auto* row = new QHBoxLayout;
-  row->setSpacing(12);
-  QPushButton* cancel = dialogActionButton(QStringLiteral("Cancelar"), QColor(0xE0, 0xE0, 0xE0), Qt::black, 8);
-  cancel->setObjectName(QStringLiteral("cancelar"));
-  QPushButton* confirm = dialogActionButton(QStringLiteral("Eliminar cuenta"), QColor(0xE5, 0x39, 0x35), Qt::white, 8);
-  confirm->setObjectName(QStringLiteral("confirmarEliminar"));
-  row->addWidget(cancel, 1);
-  row->addWidget(confirm, 1);
-  static_cast<QVBoxLayout*>(panel->layout())->addSpacing(6);
-  static_cast<QVBoxLayout*>(panel->layout())->addLayout(row);
-  connect(cancel, &QPushButton::clicked, panel, [panel] { closeDialogOf(panel); });
+  QPushButton* confirm = addConfirmRow(panel, QStringLiteral("Eliminar cuenta"), QColor(0xE5, 0x39, 0x35), Qt::white,
+                                       QStringLiteral("confirmarEliminar"));
   QPointer<ProfilePage> self(this);
   connect(confirm, &QPushButton::clicked, panel, [panel, self] {
     closeDialogOf(panel);

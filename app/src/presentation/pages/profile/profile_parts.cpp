@@ -8,6 +8,11 @@
 #include "presentation/widgets/top_bar.h"
 
 #include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -140,6 +145,78 @@ void TapArea::mouseReleaseEvent(QMouseEvent* e) {
   pressed_ = false;
   longPress_->stop();
   if (!longFired_ && rect().contains(e->position().toPoint())) emit tapped();
+}
+
+QScrollArea* whiteScroll(QWidget* content, const QString& name) {
+  auto* scroll = new QScrollArea;
+  if (!name.isEmpty()) scroll->setObjectName(name);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  const QString body = (name.isEmpty() ? QStringLiteral("scroll") : name) + QStringLiteral("Body");
+  content->setObjectName(body);
+  content->setStyleSheet(QStringLiteral("#%1 { background: white; }").arg(body));
+  scroll->setWidget(content);
+  return scroll;
+}
+
+CardList cardList(const QString& name, const QString& emptyMessage, QMargins margins, int spacing) {
+  CardList list;
+  list.views = new QStackedWidget;
+  auto* empty = new QWidget;
+  auto* emptyColumn = new QVBoxLayout(empty);
+  emptyColumn->addWidget(muestraWidgetSinDatos(emptyMessage));
+  list.views->addWidget(empty);
+  auto* column = new QWidget;
+  list.cards = new QVBoxLayout(column);
+  list.cards->setContentsMargins(margins);
+  list.cards->setSpacing(spacing);
+  list.cards->addStretch(1);
+  list.scroll = whiteScroll(column, name);
+  list.views->addWidget(list.scroll);
+  return list;
+}
+
+void CardList::showEmpty() { views->setCurrentIndex(0); }
+void CardList::showList() { views->setCurrentIndex(1); }
+
+void CardList::clear() {
+  while (cards->count() > 1) {
+    QLayoutItem* item = cards->takeAt(0);
+    delete item->widget();
+    delete item;
+  }
+}
+
+QPushButton* addConfirmRow(QWidget* panel, const QString& confirm, const QColor& background, const QColor& foreground,
+                           const QString& confirmName) {
+  auto* row = new QHBoxLayout;
+  row->setSpacing(12);
+  QPushButton* cancel = dialogActionButton(QStringLiteral("Cancelar"), QColor(0xE0, 0xE0, 0xE0), Qt::black, 8);
+  cancel->setObjectName(QStringLiteral("cancelar"));
+  QPushButton* ok = dialogActionButton(confirm, background, foreground, 8);
+  ok->setObjectName(confirmName);
+  row->addWidget(cancel, 1);
+  row->addWidget(ok, 1);
+  auto* column = static_cast<QVBoxLayout*>(panel->layout());
+  column->addSpacing(6);
+  column->addLayout(row);
+  QObject::connect(cancel, &QPushButton::clicked, panel, [panel] { closeDialogOf(panel); });
+  return ok;
+}
+
+QPushButton* solidButton(const QString& text, const QColor& background, int width, int radius, int pixelSize) {
+  auto* button = new QPushButton(text);
+  button->setFixedWidth(width);
+  button->setMinimumHeight(pixelSize >= 14 ? 44 : 38);
+  button->setCursor(Qt::PointingHandCursor);
+  button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px;"
+                                       " font-weight: bold; font-size: %3px; } QPushButton:hover { background: %4; }")
+                            .arg(background.name())
+                            .arg(radius)
+                            .arg(pixelSize)
+                            .arg(background.lighter(112).name()));
+  return button;
 }
 
 namespace {

@@ -6,6 +6,9 @@
 #include "presentation/framework/navigator.h"
 
 #include <QColor>
+#include <QList>
+#include <QVBoxLayout>
+#include <QMargins>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -13,6 +16,9 @@
 #include <functional>
 
 class NavigationBarPage;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
 class QTimer;
 class QToolButton;
 class TopBar;
@@ -82,6 +88,41 @@ class TapArea : public QWidget {
   bool longFired_ = false;
   QTimer* longPress_;
 };
+
+// A vertically scrolling area on white around `content` (which takes the area's width).
+QScrollArea* whiteScroll(QWidget* content, const QString& name = {});
+
+// A list page's two views: the empty-list view with its message, and a white scrolling
+// column of cards that ends in a stretch.
+struct CardList {
+  QStackedWidget* views = nullptr;
+  QScrollArea* scroll = nullptr;
+  QVBoxLayout* cards = nullptr;
+  void showEmpty();
+  void showList();
+  // Removes the cards; the final stretch stays.
+  void clear();
+  // One card per item, in order, or the empty view when there is none.
+  template <typename T, typename MakeCard>
+  void show(const QList<T>& items, MakeCard makeCard) {
+    if (items.isEmpty()) {
+      showEmpty();
+      return;
+    }
+    clear();
+    for (int i = 0; i < items.size(); ++i) cards->insertWidget(i, makeCard(items[i]));
+    showList();
+  }
+};
+CardList cardList(const QString& name, const QString& emptyMessage, QMargins margins, int spacing);
+
+// A pair of dialog buttons side by side: "Cancelar" in light grey, which closes the dialog,
+// and the confirming one; added at the bottom of a dialogPanel.
+QPushButton* addConfirmRow(QWidget* panel, const QString& confirm, const QColor& background, const QColor& foreground,
+                           const QString& confirmName);
+
+// A rounded button of one colour with bold white text.
+QPushButton* solidButton(const QString& text, const QColor& background, int width, int radius, int pixelSize = 13);
 
 // Calls `fn` once `widget` has kept its size for `settleMs` after a resize.
 void onSettledResize(QWidget* widget, std::function<void()> fn, int settleMs = 250);

@@ -85,23 +85,9 @@ RatingPage::RatingPage(QString averageRating, std::shared_ptr<RatingProvider> pr
   sideColumn->addWidget(textLabel(QStringLiteral("(tus ultimas 15 calificaciones)"), 12, QFont::Normal, kGreyText));
   sideColumn->addStretch(1);
 
-  views_ = new QStackedWidget;
-  views_->addWidget(muestraWidgetSinDatos(QStringLiteral("Aún no tienes calificaciones \n\n en tu historial.")));
-  auto* scroll = new QScrollArea;
-  scroll->setObjectName(QStringLiteral("ratingList"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* list = new QWidget;
-  list->setObjectName(QStringLiteral("ratingListBody"));
-  list->setStyleSheet(QStringLiteral("#ratingListBody { background: white; }"));
-  cards_ = new QVBoxLayout(list);
-  cards_->setContentsMargins(5, 5, 5, 5);
-  cards_->setSpacing(10);
-  cards_->addStretch(1);
-  scroll->setWidget(list);
-  views_->addWidget(scroll);
-  read_ = new ReadView(QStringLiteral("Error al consultar las calificaciones"), views_);
+  list_ = cardList(QStringLiteral("ratingList"), QStringLiteral("Aún no tienes calificaciones \n\n en tu historial."),
+                   QMargins(5, 5, 5, 5), 10);
+  read_ = new ReadView(QStringLiteral("Error al consultar las calificaciones"), list_.views);
 
   bodyLayout_->addWidget(side_);
   bodyLayout_->addWidget(read_, 1);
@@ -136,16 +122,6 @@ void RatingPage::refresh() {
 }
 
 void RatingPage::showReviews(const QList<RatingModel>& reviews) {
-  if (reviews.isEmpty()) {
-    views_->setCurrentIndex(0);
-    return;
-  }
-  calificaciones_ = reviews;
-  while (cards_->count() > 1) {
-    QLayoutItem* item = cards_->takeAt(0);
-    delete item->widget();
-    delete item;
-  }
-  for (int i = 0; i < reviews.size(); ++i) cards_->insertWidget(i, crearItemRating(reviews[i]));
-  views_->setCurrentIndex(1);
+  list_.show(reviews, crearItemRating);
+  if (!reviews.isEmpty()) calificaciones_ = reviews;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "domain/models/rating_model.h"
+#include "presentation/pages/profile/profile_parts.h"
 
 #include <QList>
 #include <QString>
@@ -11,8 +12,6 @@
 #include <memory>
 
 class QBoxLayout;
-class QStackedWidget;
-class QVBoxLayout;
 class RatingProvider;
 class ReadView;
 
@@ -42,6 +41,5 @@ class RatingPage : public QWidget {
   QBoxLayout* bodyLayout_ = nullptr;
   QWidget* side_ = nullptr;
   ReadView* read_ = nullptr;
-  QStackedWidget* views_ = nullptr;
-  QVBoxLayout* cards_ = nullptr;
+  profile_ui::CardList list_;
 };

@@ -160,8 +160,6 @@ RestaurantPickImagePage::RestaurantPickImagePage(std::shared_ptr<RestaurantUserP
 
 QWidget* RestaurantPickImagePage::menuItemImage() {
   auto* content = new QWidget;
-  content->setObjectName(QStringLiteral("pickImageBody"));
-  content->setStyleSheet(QStringLiteral("#pickImageBody { background: white; }"));
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(20, 20, 20, 20);
   column->setSpacing(0);
@@ -189,12 +187,7 @@ QWidget* RestaurantPickImagePage::menuItemImage() {
   column->addWidget(card(bannerKind(), bannerFrame));
   column->addStretch(1);
 
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setWidget(content);
-  return scroll;
+  return whiteScroll(content, QStringLiteral("pickImage"));
 }
 
 QWidget* RestaurantPickImagePage::card(const Kind& kind, QWidget* preview) {

@@ -185,20 +185,9 @@ TimingPage::TimingPage(Services services, QWidget* parent)
   divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
   column->addWidget(divider);
 
-  views_ = new QStackedWidget;
-  views_->addWidget(muestraWidgetSinDatos(QStringLiteral("Aún no tienes horarios \n\n configurados.")));
-
-  auto* scroll = new QScrollArea;
-  scroll->setObjectName(QStringLiteral("dayList"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* list = new QWidget;
-  list->setObjectName(QStringLiteral("dayListBody"));
-  list->setStyleSheet(QStringLiteral("#dayListBody { background: white; }"));
-  cards_ = new QVBoxLayout(list);
-  cards_->setContentsMargins(0, 4, 0, 12);
-  cards_->setSpacing(8);
+  list_ = cardList(QStringLiteral("dayList"), QStringLiteral("Aún no tienes horarios \n\n configurados."),
+                   QMargins(0, 4, 0, 12), 8);
+  cards_ = list_.cards;
 
   auto* closing = new StripeCard;
   closing->setObjectName(QStringLiteral("closingCard"));
@@ -218,12 +207,9 @@ TimingPage::TimingPage(Services services, QWidget* parent)
   closingColumn->addWidget(greySmall(QStringLiteral("Úsalo solo en casos de emergencia o días festivos.")));
   closingColumn->addWidget(greySmall(QStringLiteral("Tu comercio dejará de recibir pedidos hasta que lo vuelvas a activar.")));
   closingCard_ = closing;
-  cards_->addWidget(closing);
-  cards_->addStretch(1);
-  scroll->setWidget(list);
-  views_->addWidget(scroll);
+  cards_->insertWidget(0, closing);
 
-  read_ = new ReadView(QStringLiteral("Error al consultar las calificaciones"), views_);
+  read_ = new ReadView(QStringLiteral("Error al consultar las calificaciones"), list_.views);
   column->addWidget(read_, 1);
   // Comfortable to read in a wide window: the cards keep to a column in the middle.
   content_->setMaximumWidth(820);
@@ -320,7 +306,7 @@ void TimingPage::showDays(const QList<RestaurantTimingModel>& days) {
   for (const RestaurantTimingModel& d : days)
     if (!d.day.isEmpty()) named << d;
   if (named.isEmpty()) {
-    views_->setCurrentIndex(0);
+    list_.showEmpty();
     return;
   }
 
@@ -338,7 +324,7 @@ void TimingPage::showDays(const QList<RestaurantTimingModel>& days) {
     setStatusDay(getDay(d.day), !d.day.startsWith(QLatin1Char('_')));
     dayCards_[i]->fill(d, getStatusDay(d.day));
   }
-  views_->setCurrentIndex(1);
+  list_.showList();
 }
 
 void TimingPage::setStatus(bool value) {

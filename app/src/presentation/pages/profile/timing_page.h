@@ -4,6 +4,7 @@
 #pragma once
 
 #include "domain/models/restaurant_timing_model.h"
+#include "presentation/pages/profile/profile_parts.h"
 #include "presentation/utils/shell_services.h"
 
 #include <QCoro/QCoroTask>
@@ -19,7 +20,6 @@
 
 class QBoxLayout;
 class QLabel;
-class QStackedWidget;
 class QVBoxLayout;
 class ReadView;
 class RestaurantTimingProvider;
@@ -81,7 +81,7 @@ class TimingPage : public QWidget {
 
   QWidget* content_ = nullptr;
   ReadView* read_ = nullptr;
-  QStackedWidget* views_ = nullptr;  // the empty view or the list
+  profile_ui::CardList list_;  // the empty view or the days
   QVBoxLayout* cards_ = nullptr;
   QList<TimingDayCard*> dayCards_;
   QWidget* closingCard_ = nullptr;

@@ -108,7 +108,6 @@ TipsPage::TipsPage(QWidget* parent) : QWidget(parent) {
 
 QWidget* TipsPage::crearCuerpo() {
   auto* holder = new CentredColumnHolder(600, 20);
-  holder->setObjectName(QStringLiteral("tipsBody"));
   QVBoxLayout* column = holder->column();
   column->setSpacing(0);
   column->addWidget(videoContainer(QStringLiteral("Como empaquetar los productos correctamente"), packingVideoLink(),
@@ -141,12 +140,7 @@ QWidget* TipsPage::crearCuerpo() {
   column->addSpacing(30);
   column->addStretch(1);
 
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  holder->setStyleSheet(QStringLiteral("#tipsBody { background: white; }"));
-  scroll->setWidget(holder);
+  QScrollArea* scroll = whiteScroll(holder, QStringLiteral("tips"));
   return scroll;
 }
 
