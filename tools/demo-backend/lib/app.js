@@ -14,6 +14,7 @@ const { attachRealtime } = require('./realtime');
 const demo = require('./demo');
 const { MapsService } = require('./maps');
 const { TileServer } = require('./tiles');
+const profileDemo = require('./profile_demo');
 
 const SECRET_KEYS = ['password', 'old_password', 'new_password'];
 const LOG_LIMIT = 2000;
@@ -93,7 +94,21 @@ function createDemoBackend(options = {}) {
       return;
     }
 
-    if (path === '/demo/emit' || path === '/demo/config' || path === '/demo/reset' || path === '/demo/tiles') {
+    // The demo's controls: each a POST with a JSON body.
+    const controls = {
+      '/demo/emit': (body) => demo.emit(ctx, body),
+      '/demo/config': (body) => demo.config(ctx, body),
+      '/demo/tiles': (body) => tiles.control(body),
+      '/demo/notify': (body) => profileDemo.notify(ctx, body),
+      '/demo/reset': () => {
+        tiles.failNext = 0;
+        images.clearUploads();
+        ctx.state = fresh();
+        ctx.requests = [];
+        return { ok: true };
+      },
+    };
+    if (Object.prototype.hasOwnProperty.call(controls, path)) {
       if (method !== 'POST') throw new HttpError(405, 'Método no permitido');
       // A JSON content type keeps other web pages from posting here (it needs a preflight).
       if (!/^application\/json\b/i.test(req.headers['content-type'] || '')) {
@@ -101,17 +116,7 @@ function createDemoBackend(options = {}) {
       }
       const raw = await readBody(req, JSON_LIMIT);
       const body = new Body(raw.length ? parseJsonObject(raw) : {});
-      let answer;
-      if (path === '/demo/emit') answer = demo.emit(ctx, body);
-      else if (path === '/demo/config') answer = demo.config(ctx, body);
-      else if (path === '/demo/tiles') answer = tiles.control(body);
-      else {
-        tiles.failNext = 0;
-        images.clearUploads();
-        ctx.state = fresh();
-        ctx.requests = [];
-        answer = { ok: true };
-      }
+      const answer = controls[path](body);
       sendJson(res, 200, answer);
       return;
     }
