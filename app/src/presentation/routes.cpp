@@ -6,6 +6,12 @@
 #include "presentation/pages/login/login_page.h"
 #include "presentation/pages/home/home_page.h"
 #include "presentation/pages/placeholder_page.h"
+#include "presentation/pages/benefits/benefits_page.h"
+#include "presentation/pages/coupons/coupons_page.h"
+#include "presentation/pages/payments/balance_payment_page.h"
+#include "presentation/pages/payments/bill_page.h"
+#include "presentation/pages/payments/payment_info_page.h"
+#include "presentation/pages/payments/payment_resume_page.h"
 #include "presentation/pages/required_update/required_update_page.h"
 
 namespace {
@@ -28,21 +34,21 @@ RouteTable getRutas() {
       {QStringLiteral("changepass"), placeholder("changepass")},
       {QStringLiteral("orderdetail"), placeholder("orderdetail")},
       {QStringLiteral("legals"), [](const QVariant&) -> QWidget* { return new LegalsPage; }},
-      {QStringLiteral("balancePayment"), placeholder("balancePayment")},
-      {QStringLiteral("paymentResume"), placeholder("paymentResume")},
-      {QStringLiteral("bill"), placeholder("bill")},
+      {QStringLiteral("balancePayment"), [](const QVariant&) -> QWidget* { return new BalancePaymentPage; }},
+      {QStringLiteral("paymentResume"), [](const QVariant& a) -> QWidget* { return new PaymentResumePage(a); }},
+      {QStringLiteral("bill"), [](const QVariant& a) -> QWidget* { return new BillPage(a); }},
       {QStringLiteral("mandados"), placeholder("mandados")},
       {QStringLiteral("mandado_address"), placeholder("mandado_address")},
-      {QStringLiteral("coupons"), placeholder("coupons")},
+      {QStringLiteral("coupons"), [](const QVariant&) -> QWidget* { return new CouponsPage; }},
       {QStringLiteral("timing"), placeholder("timing")},
       {QStringLiteral("menus"), placeholder("menus")},
       {QStringLiteral("menusitems"), placeholder("menusitems")},
       {QStringLiteral("StorePage"), placeholder("StorePage")},
-      {QStringLiteral("benefits"), placeholder("benefits")},
+      {QStringLiteral("benefits"), [](const QVariant&) -> QWidget* { return new BenefitsPage; }},
       {QStringLiteral("menusschedules"), placeholder("menusschedules")},
       {QStringLiteral("address"), placeholder("address")},
       {QStringLiteral("TipsPage"), placeholder("TipsPage")},
-      {QStringLiteral("PaymentInfoPage"), placeholder("PaymentInfoPage")},
+      {QStringLiteral("PaymentInfoPage"), [](const QVariant&) -> QWidget* { return new PaymentInfoPage; }},
       {QStringLiteral("privacy"), [](const QVariant&) -> QWidget* { return new PrivacyPolicyPage; }},
       {QStringLiteral("restaurantpicklocation"), placeholder("restaurantpicklocation")},
       {QStringLiteral("restaurantpickimage"), placeholder("restaurantpickimage")},

@@ -1,0 +1,115 @@
+#include "presentation/widgets/bar_bottom_sheet.h"
+
+#include "core/config/constants.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+BarBottomSheet::BarBottomSheet(QWidget* content, QColor backdrop, QWidget* parent)
+    : QWidget(parent), content_(content) {
+  setObjectName(QStringLiteral("barBottomSheet"));
+  setAttribute(Qt::WA_TranslucentBackground);
+  setProperty("barrierColor", backdrop.isValid() ? backdrop : defaultBackdrop());
+  content->setParent(this);
+  content->setAttribute(Qt::WA_TranslucentBackground, false);
+  springBack_.setDuration(180);
+  springBack_.setEasingCurve(QEasingCurve::OutCubic);
+  connect(&springBack_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+    drag_ = v.toInt();
+    place();
+    update();
+  });
+}
+
+QColor BarBottomSheet::defaultBackdrop() {
+  QColor c = colorAmarilloZorp;
+  c.setAlpha(225);
+  return c;
+}
+
+QSize BarBottomSheet::sizeHint() const {
+  int h = content_ ? content_->sizeHint().height() : 200;
+  if (content_ && content_->hasHeightForWidth()) h = content_->heightForWidth(std::min(kMaxWidth, width()));
+  int limit = h + kBarSpace;
+  if (const QWidget* window = parentWidget() ? parentWidget()->window() : nullptr)
+    limit = std::min(limit, int(window->height() * 0.92));
+  return {kMaxWidth, std::max(limit, 160)};
+}
+
+QRect BarBottomSheet::panelRect() const {
+  const int w = std::min(kMaxWidth, width());
+  return {(width() - w) / 2, kBarSpace + drag_, w, std::max(0, height() - kBarSpace)};
+}
+
+void BarBottomSheet::place() {
+  if (content_) content_->setGeometry(panelRect().adjusted(0, 14, 0, 0));
+}
+
+void BarBottomSheet::resizeEvent(QResizeEvent*) { place(); }
+
+void BarBottomSheet::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF panel = panelRect();
+  // The drag bar floats above the panel.
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::white);
+  p.drawRoundedRect(QRectF(panel.center().x() - 20, panel.top() - 12, 40, 6), 3, 3);
+  QPainterPath path;
+  const qreal r = 14;
+  path.moveTo(panel.left(), panel.bottom() + 1);
+  path.lineTo(panel.left(), panel.top() + r);
+  path.quadTo(panel.left(), panel.top(), panel.left() + r, panel.top());
+  path.lineTo(panel.right() + 1 - r, panel.top());
+  path.quadTo(panel.right() + 1, panel.top(), panel.right() + 1, panel.top() + r);
+  path.lineTo(panel.right() + 1, panel.bottom() + 1);
+  path.closeSubpath();
+  p.fillPath(path, Qt::white);
+}
+
+void BarBottomSheet::mousePressEvent(QMouseEvent* e) {
+  const QPoint pos = e->position().toPoint();
+  onBackdrop_ = !panelRect().contains(pos);
+  pressed_ = true;
+  pressY_ = pos.y();
+  springBack_.stop();
+}
+
+void BarBottomSheet::mouseMoveEvent(QMouseEvent* e) {
+  if (!pressed_ || onBackdrop_) return;
+  drag_ = std::max(0, int(e->position().y()) - pressY_);
+  place();
+  update();
+}
+
+void BarBottomSheet::mouseReleaseEvent(QMouseEvent* e) {
+  if (!pressed_) return;
+  pressed_ = false;
+  if (onBackdrop_) {
+    if (!panelRect().contains(e->position().toPoint())) close();
+    return;
+  }
+  if (drag_ > std::max(80, height() / 4)) {
+    close();
+    return;
+  }
+  springBack_.setStartValue(drag_);
+  springBack_.setEndValue(0);
+  springBack_.start();
+}
+
+void BarBottomSheet::close() {
+  if (Route* r = Route::of(this)) r->navigator()->removeRoute(r);
+}
+
+RouteResult BarBottomSheet::show(QWidget* context, QWidget* content, QColor backdrop) {
+  Navigator* nav = Navigator::of(context);
+  if (!nav) {
+    delete content;
+    return RouteResult::completed();
+  }
+  return nav->showBottomSheet(new BarBottomSheet(content, backdrop), true, 0, QStringLiteral("barBottomSheet"));
+}
