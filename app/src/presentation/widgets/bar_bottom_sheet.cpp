@@ -32,7 +32,8 @@ QColor BarBottomSheet::defaultBackdrop() {
 
 QSize BarBottomSheet::sizeHint() const {
   int h = content_ ? content_->sizeHint().height() : 200;
-  if (content_ && content_->hasHeightForWidth()) h = content_->heightForWidth(std::min(kMaxWidth, width()));
+  if (content_ && content_->hasHeightForWidth())
+    h = std::max(h, content_->heightForWidth(std::min(kMaxWidth, std::max(width(), 320))));
   int limit = h + kBarSpace;
   if (const QWidget* window = parentWidget() ? parentWidget()->window() : nullptr)
     limit = std::min(limit, int(window->height() * 0.92));

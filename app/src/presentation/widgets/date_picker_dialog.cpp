@@ -2,6 +2,7 @@
 
 #include "core/config/constants.h"
 #include "presentation/utils/dialogs.h"
+#include "presentation/widgets/icons.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -90,9 +91,16 @@ DatePickerDialog::DatePickerDialog(QDate initial, QDate first, QDate last, QWidg
           .arg(colorAmarilloZorp.name()));
   // The month arrows of the icon set, not the style's.
   if (auto* prev = calendar_->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth")))
-    prev->setText(QStringLiteral("‹"));
+    prev->setIcon(QIcon(symbolIcon(QStringLiteral("chevron-left"), 16, QColor(0x42, 0x42, 0x42))));
   if (auto* next = calendar_->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth")))
-    next->setText(QStringLiteral("›"));
+    next->setIcon(QIcon(symbolIcon(QStringLiteral("chevron-right"), 16, QColor(0x42, 0x42, 0x42))));
+  // Days that cannot be picked look so (the calendar shows up to six weeks around a month).
+  QTextCharFormat unavailable;
+  unavailable.setForeground(QColor(0xBD, 0xBD, 0xBD));
+  for (int i = 1; i <= 42; ++i) {
+    calendar_->setDateTextFormat(first.addDays(-i), unavailable);
+    calendar_->setDateTextFormat(last.addDays(i), unavailable);
+  }
   auto* calendarHolder = new QHBoxLayout;
   calendarHolder->setContentsMargins(12, 8, 12, 0);
   calendarHolder->addWidget(calendar_);

@@ -17,7 +17,9 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -123,7 +125,6 @@ QColor BenefitTicket::dateColor(State state) {
 BenefitTicket::BenefitTicket(const BenefitsModel& benefit, State state, QWidget* parent)
     : QWidget(parent), benefit_(benefit), state_(state) {
   setObjectName(QStringLiteral("benefitTicket"));
-  setAttribute(Qt::WA_TranslucentBackground);
   const bool expired = state == State::Expired;
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(0, 0, 0, 8);  // the shadow's room
@@ -232,7 +233,7 @@ BenefitTicket::BenefitTicket(const BenefitsModel& benefit, State state, QWidget*
     areaStack->addWidget(cover);
   }
   areaStack->addWidget(front);
-  front->raise();
+  areaStack->setCurrentWidget(front);  // in front of the cover
   col->addWidget(area);
 
   col->addWidget(new CutLine);
@@ -280,20 +281,59 @@ void BenefitTicket::paintEvent(QPaintEvent*) {
   const bool expired = state_ == State::Expired;
   const QSizeF size(width(), height() - 8);  // room below for the shadow
   const QPainterPath& body = clipper_.clip(size);
-  // A soft shadow 3 below: a few widening, fading copies of the outline.
-  const int alpha = expired ? 13 : 38;
-  for (int i = 4; i >= 1; --i) {
-    QTransform t;
-    t.translate(0, 3 + i * 0.5);
-    const qreal grow = i * 1.0;
-    QPainterPath shadow = t.map(CouponClipper::outline(size + QSizeF(2 * grow, 2 * grow), 11, 4));
-    shadow.translate(-grow, -grow);
-    p.fillPath(shadow, QColor(0, 0, 0, alpha / (i + 1)));
+  if (shadowSize_ != size.toSize() || shadowExpired_ != expired) {
+    shadow_ = blurredShadow(body, size.toSize(), expired ? 13 : 38);
+    shadowSize_ = size.toSize();
+    shadowExpired_ = expired;
   }
+  p.drawImage(QPointF(-kShadowBlur, 3 - kShadowBlur), shadow_);
   p.fillPath(body, expired ? colorDeshabilitadoBajo : QColor(255, 255, 255, 230));
   p.setPen(QPen(kGrey300, 1));
   p.drawPath(body);
   holes_.paint(p, size);
+}
+
+QImage BenefitTicket::blurredShadow(const QPainterPath& outline, const QSize& size, int alpha) {
+  // The outline in black, blurred by three box passes (about a blur of 8).
+  const int m = kShadowBlur;
+  QImage image(size + QSize(2 * m, 2 * m), QImage::Format_Alpha8);
+  image.fill(0);
+  {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(m, m);
+    p.fillPath(outline, QColor(0, 0, 0, alpha));
+  }
+  const int w = image.width(), h = image.height(), r = 3;
+  std::vector<int> line(std::max(w, h));
+  for (int pass = 0; pass < 3; ++pass) {
+    for (int y = 0; y < h; ++y) {
+      uchar* row = image.scanLine(y);
+      int sum = 0;
+      for (int x = -r; x <= r; ++x) sum += row[std::clamp(x, 0, w - 1)];
+      for (int x = 0; x < w; ++x) {
+        line[x] = sum / (2 * r + 1);
+        sum += row[std::min(x + r + 1, w - 1)] - row[std::max(x - r, 0)];
+      }
+      for (int x = 0; x < w; ++x) row[x] = uchar(line[x]);
+    }
+    for (int x = 0; x < w; ++x) {
+      int sum = 0;
+      for (int y = -r; y <= r; ++y) sum += image.scanLine(std::clamp(y, 0, h - 1))[x];
+      for (int y = 0; y < h; ++y) {
+        line[y] = sum / (2 * r + 1);
+        sum += image.scanLine(std::min(y + r + 1, h - 1))[x] - image.scanLine(std::max(y - r, 0))[x];
+      }
+      for (int y = 0; y < h; ++y) image.scanLine(y)[x] = uchar(line[y]);
+    }
+  }
+  QImage shadow(image.size(), QImage::Format_ARGB32_Premultiplied);
+  shadow.fill(Qt::transparent);
+  QPainter p(&shadow);
+  p.setPen(Qt::NoPen);
+  // Alpha8 drawn as a mask: black where it is opaque.
+  p.drawImage(0, 0, image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+  return shadow;
 }
 
 CutLine::CutLine(QWidget* parent) : QWidget(parent) {

@@ -6,6 +6,7 @@
 #include "domain/models/benefits_model.h"
 #include "presentation/widgets/ticket_shape.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
@@ -35,6 +36,9 @@ class BenefitTicket : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent*) override;
 
  private:
+  static constexpr int kShadowBlur = 10;
+  static QImage blurredShadow(const QPainterPath& outline, const QSize& size, int alpha);
+
   BenefitsModel benefit_;
   State state_;
   CouponClipper clipper_{11, 4};
@@ -43,6 +47,9 @@ class BenefitTicket : public QWidget {
   QPushButton* map_;
   QWidget* veil_ = nullptr;
   std::function<void()> onDoubleClick_;
+  QImage shadow_;
+  QSize shadowSize_;
+  bool shadowExpired_ = false;
 };
 
 // The dashed cut line with its scissors, 16 in from both sides.

@@ -128,22 +128,27 @@ CreateBenefitsPage::CreateBenefitsPage(qint64 taxId, qint64 id, QString benefit,
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
+  // The handle stands on the panel's rounded top, which this widget paints; the rest is an
+  // opaque white scrolling form.
+  outer->addSpacing(28);
+  auto* handle = new QFrame;
+  handle->setFixedSize(40, 5);
+  handle->setStyleSheet(QStringLiteral("background: #E0E0E0; border-radius: 2px;"));
+  outer->addWidget(handle, 0, Qt::AlignHCenter);
+  outer->addSpacing(20);
   auto* scroll = new QScrollArea;
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-  scroll->viewport()->setAutoFillBackground(false);
-  body_ = new QWidget;
-  body_->setAttribute(Qt::WA_TranslucentBackground);
-  auto* col = new QVBoxLayout(body_);
-  col->setContentsMargins(0, 28, 0, 20);
+  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: white; }"));
+  auto* holder = new CentredColumnHolder(640, 0);
+  body_ = holder;
+  body_->setObjectName(QStringLiteral("benefitSheetBody"));
+  body_->setAttribute(Qt::WA_StyledBackground);
+  body_->setStyleSheet(QStringLiteral("#benefitSheetBody { background: white; }"));
+  QVBoxLayout* col = holder->column();
+  col->setContentsMargins(0, 0, 0, 20);
   col->setSpacing(0);
-  auto* handle = new QFrame;
-  handle->setFixedSize(40, 5);
-  handle->setStyleSheet(QStringLiteral("background: #E0E0E0; border-radius: 2px;"));
-  col->addWidget(handle, 0, Qt::AlignHCenter);
-  col->addSpacing(20);
   QLabel* title = textLabel(id_ > 0 ? QStringLiteral("Editar Beneficio") : QStringLiteral("Crear Beneficio"), 22, QFont::Bold,
                             QColor(0, 0, 0, 222));
   title->setObjectName(QStringLiteral("benefitSheetTitle"));
@@ -245,7 +250,7 @@ RouteResult CreateBenefitsPage::show(QWidget* context, CreateBenefitsPage* sheet
 }
 
 QSize CreateBenefitsPage::sizeHint() const {
-  int h = body_->sizeHint().height() + 60;
+  int h = 53 + body_->sizeHint().height() + 60;
   if (const QWidget* w = parentWidget() ? parentWidget()->window() : nullptr) h = std::min(h, int(w->height() * 0.92));
   return {560, h};
 }

@@ -128,7 +128,9 @@ CouponsDetailsPage::CouponsDetailsPage(qint64 id, QString code, qint64 discount,
   lf.setPixelSize(14);
   discountList_->setFont(lf);
   discountList_->setStyleSheet(QStringLiteral("QComboBox { border: 1px solid #E0E0E0; border-radius: 5px; padding: 0 12px;"
-                                              " background: white; }"));
+                                              " background: white; }"
+                                              "QComboBox::drop-down { border: none; width: 30px; }"
+                                              "QComboBox::down-arrow { image: url(:/symbols/chevron-down.svg); width: 14px; height: 14px; }"));
   QStringList choices = descuento();
   if (!choices.contains(discountText_)) {
     // A discount outside the choices is shown (and kept) as it is.

@@ -16,7 +16,6 @@
 #include "presentation/widgets/swipe_row.h"
 #include "presentation/widgets/top_bar.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -80,13 +79,9 @@ class CouponCard : public QFrame {
  public:
   CouponCard(bool valid, std::function<void()> onDoubleClick) : onDoubleClick_(std::move(onDoubleClick)) {
     setObjectName(QStringLiteral("couponCard"));
-    setStyleSheet(QStringLiteral("#couponCard { background: %1; border-radius: 6px; }")
+    setStyleSheet(QStringLiteral("#couponCard { background: %1; border: 1px solid #E0E0E0; border-bottom: 2px solid #D6D6D6;"
+                                 " border-radius: 8px; }")
                       .arg(valid ? QStringLiteral("white") : QStringLiteral("#F5F5F5")));
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(6);
-    shadow->setOffset(0, 1);
-    shadow->setColor(QColor(0, 0, 0, 60));
-    setGraphicsEffect(shadow);
   }
 
  protected:

@@ -160,7 +160,11 @@ void CouponsStatisticsPage::showUses(const QList<CouponUsedModel>& uses) {
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   const int screen = window() ? window()->height() : 720;
   scroll->setFixedHeight(std::max(120, int(screen * 0.65)));
+  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: white; }"));
   auto* inner = new QWidget;
+  inner->setObjectName(QStringLiteral("usesInner"));
+  inner->setAttribute(Qt::WA_StyledBackground);
+  inner->setStyleSheet(QStringLiteral("#usesInner { background: white; }"));
   auto* list = new QVBoxLayout(inner);
   list->setContentsMargins(14, 10, 14, 30);
   list->setSpacing(8);

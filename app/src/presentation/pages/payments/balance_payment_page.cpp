@@ -30,6 +30,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -242,7 +243,8 @@ void BalancePaymentPage::buildBody() {
   ruleRow->addWidget(payments_ui::divider(payments_ui::kOrange, 2));
   detailColumn->addLayout(ruleRow);
   auto* header = new QHBoxLayout;
-  header->setContentsMargins(0, 6, 0, 0);
+  // The list's scroll bar takes its width at the right: the header leaves the same.
+  header->setContentsMargins(0, 6, style()->pixelMetric(QStyle::PM_ScrollBarExtent), 0);
   for (const char* h : {"ORDEN", "GANANCIA", "COMISION", "FECHA"})
     header->addWidget(textLabel(QString::fromLatin1(h), 12, QFont::Bold), 1);
   detailColumn->addLayout(header);
@@ -261,6 +263,7 @@ void BalancePaymentPage::buildBody() {
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table_->verticalHeader()->setDefaultSectionSize(30);
   table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);  // the header keeps its place for it
   table_->setFixedHeight(int(screenHeight() * (wide_ ? 0.6 : 0.2)));
   detailColumn->addWidget(table_);
 

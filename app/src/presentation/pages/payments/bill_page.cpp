@@ -347,10 +347,12 @@ QWidget* BillPage::crearSeccionFacturacion() {
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-  scroll->viewport()->setAutoFillBackground(false);
+  // Opaque all the way down: a see-through scroll area lets stale pixels through.
+  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: #EEEEEE; }"));
   auto* holder = new CentredColumnHolder(460, 0);
-  holder->setAttribute(Qt::WA_TranslucentBackground);
+  holder->setObjectName(QStringLiteral("invoiceFormColumn"));
+  holder->setAttribute(Qt::WA_StyledBackground);
+  holder->setStyleSheet(QStringLiteral("#invoiceFormColumn { background: #EEEEEE; }"));
   QVBoxLayout* col = holder->column();
   col->setContentsMargins(20, 44, 20, 24);
   col->setSpacing(6);
@@ -377,8 +379,13 @@ QWidget* BillPage::crearSeccionFacturacion() {
   regime_->addItems(regimensSAT());
   regime_->setCurrentIndex(-1);
   regime_->setMinimumHeight(40);
+  // The longest regime is wider than a narrow window: the list never widens the form.
+  regime_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  regime_->setMinimumContentsLength(12);
   regime_->setStyleSheet(QStringLiteral("QComboBox { background: white; border: 1px solid #E0E0E0; border-radius: 8px;"
-                                        " padding: 0 10px; font-size: 13px; }"));
+                                        " padding: 0 10px; font-size: 13px; }"
+                                              "QComboBox::drop-down { border: none; width: 30px; }"
+                                              "QComboBox::down-arrow { image: url(:/symbols/chevron-down.svg); width: 14px; height: 14px; }"));
   connect(regime_, &QComboBox::textActivated, this, [this](const QString& t) { regimen_ = t; });
   col->addWidget(regime_);
   col->addSpacing(16);

@@ -232,10 +232,6 @@ void CreditCardPreview::paintFront(QPainter& p, const QRectF& card) {
 }
 
 void CreditCardPreview::paintBack(QPainter& p, const QRectF& card) {
-  // Drawn mirrored back so that the back reads the right way round.
-  p.translate(card.center());
-  p.scale(-1, 1);
-  p.translate(-card.center());
   const qreal u = card.width() / 340.0;
   p.fillRect(QRectF(card.left(), card.top() + 26 * u, card.width(), 40 * u), QColor(0x10, 0x10, 0x10));
   const QRectF strip(card.left() + 24 * u, card.top() + 90 * u, card.width() * 0.62, 34 * u);

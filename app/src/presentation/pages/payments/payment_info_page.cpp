@@ -140,7 +140,7 @@ QWidget* PaymentInfoPage::accountBox(const QString& holder, const QString& card,
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     texts->addWidget(value);
     row->addLayout(texts, 1);
-    QToolButton* copy = symbolButton(QStringLiteral("copy"), 22, QColor(0xE5, 0x39, 0x35), QStringLiteral("Copiar"));
+    QToolButton* copy = symbolButton(QStringLiteral("clipboard"), 22, QColor(0xE5, 0x39, 0x35), QStringLiteral("Copiar"));
     copy->setObjectName(QStringLiteral("copyButton"));
     const QString v = rows[i].second;
     connect(copy, &QToolButton::clicked, this, [this, v] { copyValue(v); });
