@@ -175,15 +175,24 @@ CouponsPage::~CouponsPage() = default;
 void CouponsPage::showEvent(QShowEvent*) {
   if (leadingSet_) return;
   leadingSet_ = true;
+  updateLeading();
+  // A page that replaces this one's opener removes it only after this page is shown.
+  if (Navigator* nav = Navigator::of(this)) connect(nav, &Navigator::changed, this, &CouponsPage::updateLeading);
+  refresh();
+}
+
+void CouponsPage::updateLeading() {
   // Pushed over another page: a back button; opened as a tab: the restaurant's avatar.
   Navigator* nav = Navigator::of(this);
   Route* route = Route::of(this);
-  const bool canPop = nav && route && nav->routes().indexOf(route) > 0;
+  if (!nav || !route || !route->isActive()) return;
+  const bool canPop = nav->routes().indexOf(route) > 0;
+  if (canPop == backShown_ && bar_->leading()) return;
+  backShown_ = canPop;
   if (canPop)
     bar_->setLeading(payments_ui::backButton());
   else
     bar_->setLeading(new ProfileAvatar(20));
-  refresh();
 }
 
 void CouponsPage::refresh() {

@@ -46,6 +46,7 @@ class CouponsPage : public QWidget {
   void showEvent(QShowEvent*) override;
 
  private:
+  void updateLeading();
   void showCoupons(const std::optional<QList<RestaurantCouponsModel>>& coupons);
   QWidget* card(const RestaurantCouponsModel& coupon);
 
@@ -53,6 +54,7 @@ class CouponsPage : public QWidget {
   std::optional<QList<RestaurantCouponsModel>> coupons_;
   TopBar* bar_;
   bool leadingSet_ = false;
+  bool backShown_ = false;
   ReadView* read_;
   QWidget* list_;
   QVBoxLayout* rows_;
