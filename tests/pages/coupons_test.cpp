@@ -115,6 +115,9 @@ class CouponsTest : public QObject {
     QVERIFY(page->findChild<QWidget*>(QStringLiteral("backButton")));
     QVERIFY(!page->findChild<ProfileAvatar*>());
     QVERIFY(labels(page).contains(QStringLiteral("Aún no tienes cupones \n\n registrados.")));
+    // Its opener removed after the push (as the start page does): a tab again, with the avatar.
+    host.nav->removeRoute(host.nav->routes().first());
+    QVERIFY(waitUntil([&] { return page->findChild<ProfileAvatar*>() != nullptr; }));
   }
 
   void readOutcomes_data() {
