@@ -20,13 +20,6 @@ using namespace testing_support;
 
 namespace {
 
-QStringList labels(const QWidget* root) {
-  QStringList out;
-  for (const QLabel* l : root->findChildren<QLabel*>())
-    if (l->isVisibleTo(root) && !l->text().isEmpty()) out << l->text();
-  return out;
-}
-
 nlohmann::json benefit(int id, const QString& commerce, const QString& role, const QString& expiry) {
   return {{"id", id},
           {"tax_id", 3},

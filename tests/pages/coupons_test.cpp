@@ -23,13 +23,6 @@ using namespace testing_support;
 
 namespace {
 
-QStringList labels(const QWidget* root) {
-  QStringList out;
-  for (const QLabel* l : root->findChildren<QLabel*>())
-    if (l->isVisibleTo(root) && !l->text().isEmpty()) out << l->text();
-  return out;
-}
-
 QString iso(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")); }
 
 nlohmann::json coupon(int id, const QString& code, int discount, const QDateTime& expiry, int limit, int visible) {

@@ -5,6 +5,7 @@
 #include "core/services/file_saver.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "main.h"
+#include "payments_fixture.h"
 #include "payments_standin.h"
 #include "presentation/pages/benefits/benefit_ticket.h"
 #include "presentation/pages/benefits/benefits_page.h"
@@ -36,17 +37,6 @@
 #include <QTest>
 
 using namespace testing_support;
-
-namespace {
-
-QStringList labels(const QWidget* root) {
-  QStringList out;
-  for (const QLabel* l : root->findChildren<QLabel*>())
-    if (l->isVisibleTo(root) && !l->text().isEmpty()) out << l->text();
-  return out;
-}
-
-}  // namespace
 
 class PaymentsE2ETest : public QObject {
   Q_OBJECT

@@ -10,6 +10,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QFile>
+#include <QLabel>
 #include <QMap>
 #include <QNetworkProxy>
 #include <QTemporaryDir>
@@ -69,6 +70,14 @@ inline void logInDemoRestaurant() {
   QCoro::waitFor(p.setLatitud(QStringLiteral("19.0433")));
   QCoro::waitFor(p.setLongitud(QStringLiteral("-98.1981")));
   QCoro::waitFor(p.setRestaurantProfileImg(QString()));
+}
+
+// The texts of the labels shown inside a widget, in creation order.
+inline QStringList labels(const QWidget* root) {
+  QStringList out;
+  for (const QLabel* l : root->findChildren<QLabel*>())
+    if (l->isVisibleTo(root) && !l->text().isEmpty()) out << l->text();
+  return out;
 }
 
 inline QByteArray paymentsFixture(const QString& name) {

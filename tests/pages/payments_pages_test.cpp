@@ -27,13 +27,6 @@ using namespace testing_support;
 
 namespace {
 
-QStringList labels(const QWidget* root) {
-  QStringList out;
-  for (const QLabel* l : root->findChildren<QLabel*>())
-    if (l->isVisibleTo(root) && !l->text().isEmpty()) out << l->text();
-  return out;
-}
-
 // The summary fixture with a few figures changed.
 QByteArray summary(double cardIncome, double retencionIVA = 100, double retencionISR = 12.5) {
   nlohmann::json j = nlohmann::json::parse(paymentsFixture(QStringLiteral("summary_owing.json")).toStdString());

@@ -87,7 +87,7 @@ class PaymentsWidgetsTest : public QObject {
     QCOMPARE(picker->calendar()->firstDayOfWeek(), Qt::Sunday);
     picker->calendar()->setSelectedDate(last.addDays(3));  // past the last day: refused
     QCOMPARE(picker->selectedDate(), last);
-    QVERIFY(labels(picker).join(QLatin1Char('|')).contains(QStringLiteral("SELECCIONAR FECHA")));
+    QVERIFY(allLabels(picker).contains(QStringLiteral("SELECCIONAR FECHA")));
     QTest::mouseClick(picker->findChild<QPushButton*>(QStringLiteral("datePickerOk")), Qt::LeftButton);
     QTRY_VERIFY(picked.isDone());
     QCOMPARE(picked.value().toDate(), last);
@@ -108,7 +108,7 @@ class PaymentsWidgetsTest : public QObject {
     QVERIFY(sheet);
     QCOMPARE(sheet->property("barrierColor").value<QColor>().rgb(), QColor(0xF9, 0xA8, 0x25).rgb());
     QVERIFY(sheet->panelRect().width() <= BarBottomSheet::kMaxWidth);
-    QVERIFY(content->geometry().top() > BarBottomSheet::kBarSpace);
+    QVERIFY(content->mapTo(sheet, QPoint()).y() > BarBottomSheet::kBarSpace);
     // A tap beside the panel (still on the sheet) is a tap on the backdrop.
     QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(10, sheet->height() / 2));
     QTRY_VERIFY(closed.isDone());
@@ -125,7 +125,7 @@ class PaymentsWidgetsTest : public QObject {
   }
 
  private:
-  static QStringList labels(QWidget* root) {
+  static QStringList allLabels(QWidget* root) {
     QStringList out;
     for (const QLabel* l : root->findChildren<QLabel*>()) out << l->text();
     return out;

@@ -38,6 +38,22 @@ QCoro::Task<http::HttpReply> send(QString url, http::Headers headers, QByteArray
   co_return reply;
 }
 
+// One request of the card SDK: the decoded answer, or CardSdkError with the service's own
+// message (or `refusal` when it gives none).
+QCoro::Task<Json> sdkCall(QString url, http::Headers headers, QByteArray body, QString refusal) {
+  http::HttpReply reply;
+  try {
+    reply = co_await send(url, headers, body);
+  } catch (const http::TransportError&) {
+    throw CardSdkError(QStringLiteral("No se pudo conectar con el servicio de pagos."));
+  }
+  if (reply.status < 200 || reply.status > 299) {
+    const QString message = serviceErrorMessage(reply.body);
+    throw CardSdkError(message.isEmpty() ? refusal : message);
+  }
+  co_return Json::parse(reply.body.constData(), reply.body.constData() + reply.body.size(), nullptr, false);
+}
+
 QString describe(const std::exception& e) {
   if (auto* sdk = dynamic_cast<const CardSdkError*>(&e)) return sdk->message();
   return QString::fromUtf8(e.what());
@@ -74,18 +90,8 @@ QCoro::Task<QString> CardServiceSdk::createCardPaymentMethod(QString billingName
       {QStringLiteral("card[cvc]"), card_.cvc},
       {QStringLiteral("billing_details[name]"), billingName},
   };
-  const QByteArray body = StripeService::formBody(fields);
-  http::HttpReply reply;
-  try {
-    reply = co_await send(baseUrl_ + QStringLiteral("/v1/payment_methods"), headers_, body);
-  } catch (const http::TransportError&) {
-    throw CardSdkError(QStringLiteral("No se pudo conectar con el servicio de pagos."));
-  }
-  if (reply.status < 200 || reply.status > 299) {
-    const QString message = serviceErrorMessage(reply.body);
-    throw CardSdkError(message.isEmpty() ? QStringLiteral("El servicio de pagos rechazó la tarjeta.") : message);
-  }
-  const Json answer = Json::parse(reply.body.constData(), reply.body.constData() + reply.body.size(), nullptr, false);
+  const Json answer = co_await sdkCall(baseUrl_ + QStringLiteral("/v1/payment_methods"), headers_,
+                                       StripeService::formBody(fields), QStringLiteral("El servicio de pagos rechazó la tarjeta."));
   const QString id = text(answer, "id");
   if (id.isEmpty()) throw CardSdkError(QStringLiteral("El servicio de pagos no devolvió el método de pago."));
   co_return id;
@@ -101,20 +107,10 @@ QCoro::Task<CardPaymentSdk::ConfirmedIntent> CardServiceSdk::confirmPayment(QStr
       {QStringLiteral("payment_method"), paymentMethodId},
       {QStringLiteral("client_secret"), clientSecret},
   };
-  const QByteArray body = StripeService::formBody(fields);
   const QString url = baseUrl_ + QStringLiteral("/v1/payment_intents/") +
                       QString::fromLatin1(QUrl::toPercentEncoding(intentId)) + QStringLiteral("/confirm");
-  http::HttpReply reply;
-  try {
-    reply = co_await send(url, headers_, body);
-  } catch (const http::TransportError&) {
-    throw CardSdkError(QStringLiteral("No se pudo conectar con el servicio de pagos."));
-  }
-  if (reply.status < 200 || reply.status > 299) {
-    const QString message = serviceErrorMessage(reply.body);
-    throw CardSdkError(message.isEmpty() ? QStringLiteral("El servicio de pagos no confirmó el pago.") : message);
-  }
-  const Json answer = Json::parse(reply.body.constData(), reply.body.constData() + reply.body.size(), nullptr, false);
+  const Json answer = co_await sdkCall(url, headers_, StripeService::formBody(fields),
+                                       QStringLiteral("El servicio de pagos no confirmó el pago."));
   ConfirmedIntent intent;
   intent.id = text(answer, "id");
   intent.status = statusName(text(answer, "status"));

@@ -1,10 +1,10 @@
 #include "presentation/widgets/bar_bottom_sheet.h"
 
 #include "core/config/constants.h"
+#include "presentation/widgets/edit_sheet.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 
@@ -13,7 +13,8 @@ BarBottomSheet::BarBottomSheet(QWidget* content, QColor backdrop, QWidget* paren
   setObjectName(QStringLiteral("barBottomSheet"));
   setAttribute(Qt::WA_TranslucentBackground);
   setProperty("barrierColor", backdrop.isValid() ? backdrop : defaultBackdrop());
-  content->setParent(this);
+  panel_ = new SheetPanel(this, 14);
+  content->setParent(panel_);
   content->setAttribute(Qt::WA_TranslucentBackground, false);
   springBack_.setDuration(180);
   springBack_.setEasingCurve(QEasingCurve::OutCubic);
@@ -46,29 +47,20 @@ QRect BarBottomSheet::panelRect() const {
 }
 
 void BarBottomSheet::place() {
-  if (content_) content_->setGeometry(panelRect().adjusted(0, 14, 0, 0));
+  panel_->setGeometry(panelRect());
+  if (content_) content_->setGeometry(0, 14, panel_->width(), std::max(0, panel_->height() - 14));
 }
 
 void BarBottomSheet::resizeEvent(QResizeEvent*) { place(); }
 
 void BarBottomSheet::paintEvent(QPaintEvent*) {
+  // The drag bar floats above the panel.
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF panel = panelRect();
-  // The drag bar floats above the panel.
   p.setPen(Qt::NoPen);
   p.setBrush(Qt::white);
   p.drawRoundedRect(QRectF(panel.center().x() - 20, panel.top() - 12, 40, 6), 3, 3);
-  QPainterPath path;
-  const qreal r = 14;
-  path.moveTo(panel.left(), panel.bottom() + 1);
-  path.lineTo(panel.left(), panel.top() + r);
-  path.quadTo(panel.left(), panel.top(), panel.left() + r, panel.top());
-  path.lineTo(panel.right() + 1 - r, panel.top());
-  path.quadTo(panel.right() + 1, panel.top(), panel.right() + 1, panel.top() + r);
-  path.lineTo(panel.right() + 1, panel.bottom() + 1);
-  path.closeSubpath();
-  p.fillPath(path, Qt::white);
 }
 
 void BarBottomSheet::mousePressEvent(QMouseEvent* e) {

@@ -40,6 +40,7 @@ class BarBottomSheet : public QWidget {
   void place();
   void close();
 
+  QWidget* panel_;
   QPointer<QWidget> content_;
   int drag_ = 0;  // how far the panel is dragged down
   bool pressed_ = false;

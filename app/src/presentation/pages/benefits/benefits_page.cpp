@@ -54,17 +54,12 @@ QCoro::Task<> deleteBenefitTask(std::shared_ptr<BenefitsProvider> provider, qint
 
 BenefitsPage::BenefitsPage(QWidget* parent) : QWidget(parent), provider_(std::make_shared<BenefitsProvider>()) {
   setObjectName(QStringLiteral("benefits"));
-  paintWhite(this);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  auto* bar = new TopBar;
-  bar->setLeading(payments_ui::backButton());
+  TopBar* bar = nullptr;
+  QVBoxLayout* column = payments_ui::pageColumn(this, &bar);
   QToolButton* add = payments_ui::orangeSquareButton(QStringLiteral("plus-lg"), QStringLiteral("Crear Beneficio"), 26);
   add->setObjectName(QStringLiteral("addBenefit"));
   connect(add, &QToolButton::clicked, this, [this] { openEditor(nullptr); });
   bar->addAction(add);
-  column->addWidget(bar);
 
   QLabel* title = textLabel(QStringLiteral("BENEFICIOS ZORP"), 12, QFont::Bold);
   title->setContentsMargins(0, 10, 0, 10);
@@ -90,17 +85,13 @@ BenefitsPage::BenefitsPage(QWidget* parent) : QWidget(parent), provider_(std::ma
   auto* list = new QWidget;
   auto* listLayout = new QVBoxLayout(list);
   listLayout->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea;
-  scroll->setObjectName(QStringLiteral("benefitList"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* inner = new QWidget;
   rows_ = new QVBoxLayout(inner);
   rows_->setContentsMargins(0, 0, 0, 16);
   rows_->setSpacing(6);
   rows_->addStretch();
-  scroll->setWidget(inner);
+  QScrollArea* scroll = payments_ui::verticalScroll(inner);
+  scroll->setObjectName(QStringLiteral("benefitList"));
   listLayout->addWidget(scroll);
   read_ = new ReadView(QStringLiteral("Error al consultar los beneficios"), list);
   read_->setObjectName(QStringLiteral("benefitsRead"));
@@ -145,11 +136,7 @@ void BenefitsPage::refresh() {
 
 void BenefitsPage::showBenefits(const QList<BenefitsModel>& list) {
   benefits_ = list;
-  while (rows_->count() > 1) {
-    QLayoutItem* item = rows_->takeAt(0);
-    if (QWidget* w = item->widget()) w->deleteLater();
-    delete item;
-  }
+  payments_ui::clearLayout(rows_, 1);  // the closing stretch stays
   if (list.isEmpty()) {
     QWidget* empty = muestraWidgetSinDatos(QStringLiteral("Aún no hay beneficios registrados \n\n para esta sección."));
     empty->setMinimumHeight(360);

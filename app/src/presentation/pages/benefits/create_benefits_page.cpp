@@ -30,22 +30,6 @@ namespace {
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kFieldStyle = QStringLiteral("background: #F2F2F2; border: none; border-radius: 11px; padding: 0 12px 0 40px;");
 
-class ClickFilter : public QObject {
- public:
-  ClickFilter(QObject* parent, std::function<void()> onClick) : QObject(parent), onClick_(std::move(onClick)) {}
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::MouseButtonRelease) {
-      onClick_();
-      return true;
-    }
-    return false;
-  }
-
- private:
-  std::function<void()> onClick_;
-};
 
 QLineEdit* lineField(const QString& text, bool readOnly) {
   auto* field = new QLineEdit(text);
@@ -59,17 +43,6 @@ QLineEdit* lineField(const QString& text, bool readOnly) {
   p.setColor(QPalette::PlaceholderText, colorDeshabilitado);
   field->setPalette(p);
   return field;
-}
-
-// Closes the newest wait dialog on the navigator.
-void closeLoading(Navigator* nav) {
-  if (!nav) return;
-  const QList<Route*> routes = nav->routes();
-  for (auto it = routes.rbegin(); it != routes.rend(); ++it)
-    if ((*it)->name() == QLatin1String("loading_dialog")) {
-      nav->removeRoute(*it);
-      return;
-    }
 }
 
 struct BenefitValues {
@@ -88,7 +61,7 @@ QCoro::Task<> sendBenefit(std::shared_ptr<BenefitsProvider> provider, BenefitVal
   } catch (const std::exception& e) {
     debugPrint(QString::fromUtf8(e.what()));  // reported below as a failed save
   }
-  closeLoading(nav);
+  payments_ui::closeWaitDialog(nav);
   if (!page) co_return;
   const bool isNew = v.id < 1;
   if (success) {
@@ -113,7 +86,7 @@ QCoro::Task<> sendBenefit(std::shared_ptr<BenefitsProvider> provider, BenefitVal
 CreateBenefitsPage::CreateBenefitsPage(qint64 taxId, qint64 id, QString benefit, QString commerce,
                                        std::optional<QString> role, QString otherField, QString contact, QString latitude,
                                        QString longitude, QDateTime expiry, QString image, QString cover, QWidget* parent)
-    : QWidget(parent),
+    : SheetPanel(parent, 24),
       taxId_(taxId),
       id_(id),
       image_(std::move(image)),
@@ -124,28 +97,19 @@ CreateBenefitsPage::CreateBenefitsPage(qint64 taxId, qint64 id, QString benefit,
       latitude_(std::move(latitude)),
       longitude_(std::move(longitude)) {
   setObjectName(QStringLiteral("createBenefits"));
-  setAttribute(Qt::WA_TranslucentBackground);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  // The handle stands on the panel's rounded top, which this widget paints; the rest is an
-  // opaque white scrolling form.
+  // The handle stands on the panel's rounded top; the rest is an opaque white scrolling form.
   outer->addSpacing(28);
   auto* handle = new QFrame;
   handle->setFixedSize(40, 5);
   handle->setStyleSheet(QStringLiteral("background: #E0E0E0; border-radius: 2px;"));
   outer->addWidget(handle, 0, Qt::AlignHCenter);
   outer->addSpacing(20);
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: white; }"));
   auto* holder = new CentredColumnHolder(640, 0);
   body_ = holder;
   body_->setObjectName(QStringLiteral("benefitSheetBody"));
-  body_->setAttribute(Qt::WA_StyledBackground);
-  body_->setStyleSheet(QStringLiteral("#benefitSheetBody { background: white; }"));
   QVBoxLayout* col = holder->column();
   col->setContentsMargins(0, 0, 0, 20);
   col->setSpacing(0);
@@ -204,14 +168,14 @@ CreateBenefitsPage::CreateBenefitsPage(qint64 taxId, qint64 id, QString benefit,
   expiry_ = lineField(pageExpiry_.toString(kDateFormat), true);
   expiry_->setObjectName(QStringLiteral("expiryField"));
   expiry_->setCursor(Qt::PointingHandCursor);
-  expiry_->installEventFilter(new ClickFilter(expiry_, [this] { selectDate(); }));
+  payments_ui::onClick(expiry_, [this] { selectDate(); });
   QLabel* expiryError = nullptr;
   form->addWidget(crearTextField(expiry_, QStringLiteral("calendar3"), QStringLiteral("Vigencia"), &expiryError));
   fields_.append({expiry_, expiryError, [this] { return expiry_->text(); }});
 
   col->addLayout(form);
   col->addStretch();
-  scroll->setWidget(body_);
+  QScrollArea* scroll = payments_ui::verticalScroll(body_);
   outer->addWidget(scroll, 1);
   outer->addSpacing(0);
 
@@ -253,23 +217,6 @@ QSize CreateBenefitsPage::sizeHint() const {
   int h = 53 + body_->sizeHint().height() + 60;
   if (const QWidget* w = parentWidget() ? parentWidget()->window() : nullptr) h = std::min(h, int(w->height() * 0.92));
   return {560, h};
-}
-
-void CreateBenefitsPage::paintEvent(QPaintEvent*) {
-  // White with rounded upper corners (radius 24), centred at most 720 wide.
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  QPainterPath path;
-  const QRectF r = rect();
-  const qreal radius = 24;
-  path.moveTo(r.left(), r.bottom() + 1);
-  path.lineTo(r.left(), r.top() + radius);
-  path.quadTo(r.left(), r.top(), r.left() + radius, r.top());
-  path.lineTo(r.right() + 1 - radius, r.top());
-  path.quadTo(r.right() + 1, r.top(), r.right() + 1, r.top() + radius);
-  path.lineTo(r.right() + 1, r.bottom() + 1);
-  path.closeSubpath();
-  p.fillPath(path, Qt::white);
 }
 
 QWidget* CreateBenefitsPage::crearTextField(QWidget* input, const QString& symbol, const QString& label, QLabel** error) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "presentation/framework/navigator.h"
+#include "presentation/widgets/edit_sheet.h"
 
 #include <QDateTime>
 #include <QList>
@@ -24,7 +25,7 @@ struct RoleOption {
   QString label;
 };
 
-class CreateBenefitsPage : public QWidget {
+class CreateBenefitsPage : public SheetPanel {
   Q_OBJECT
  public:
   CreateBenefitsPage(qint64 taxId, qint64 id, QString benefit, QString commerce, std::optional<QString> role,
@@ -60,9 +61,6 @@ class CreateBenefitsPage : public QWidget {
  signals:
   // The save's answer was handled (tests): true for a success.
   void saveHandled(bool success);
-
- protected:
-  void paintEvent(QPaintEvent*) override;
 
  private:
   struct Field {

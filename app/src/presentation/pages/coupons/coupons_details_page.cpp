@@ -43,23 +43,6 @@ QLineEdit* filledField(const QString& hint) {
   return field;
 }
 
-// A field that opens something when clicked.
-class ClickFilter : public QObject {
- public:
-  ClickFilter(QObject* parent, std::function<void()> onClick) : QObject(parent), onClick_(std::move(onClick)) {}
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::MouseButtonRelease) {
-      onClick_();
-      return true;
-    }
-    return false;
-  }
-
- private:
-  std::function<void()> onClick_;
-};
 
 QCoro::Task<> sendCoupon(std::shared_ptr<RestaurantCouponsProvider> provider, qint64 id, QString code, qint64 discount,
                          QString expiry, qint64 limit, int visible, QPointer<CouponsDetailsPage> page) {
@@ -95,13 +78,7 @@ CouponsDetailsPage::CouponsDetailsPage(qint64 id, QString code, qint64 discount,
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: white; }"));
   body_ = new QWidget;
-  body_->setStyleSheet(QStringLiteral("background: white;"));
   auto* col = new QVBoxLayout(body_);
   col->setContentsMargins(20, 10, 20, 10);
   col->setSpacing(8);
@@ -149,7 +126,7 @@ CouponsDetailsPage::CouponsDetailsPage(qint64 id, QString code, qint64 discount,
   date_->setReadOnly(true);
   date_->setCursor(Qt::PointingHandCursor);
   date_->setText(selectedDate_.toString(kDateFormat));
-  date_->installEventFilter(new ClickFilter(date_, [this] { selectDate(); }));
+  payments_ui::onClick(date_, [this] { selectDate(); });
   col->addWidget(date_);
 
   col->addWidget(fieldLabel(QStringLiteral("LÍMITE (*): ")));
@@ -173,7 +150,7 @@ CouponsDetailsPage::CouponsDetailsPage(qint64 id, QString code, qint64 discount,
   toggleRow->addWidget(toggle_);
   col->addLayout(toggleRow);
   col->addStretch();
-  scroll->setWidget(body_);
+  QScrollArea* scroll = payments_ui::verticalScroll(body_);
   outer->addWidget(scroll, 1);
 
   save_ = payments_ui::brandBar(QStringLiteral("GUARDAR CUPÓN"), 60, 14);

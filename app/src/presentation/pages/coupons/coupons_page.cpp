@@ -102,29 +102,24 @@ QCoro::Task<ApiResult<std::optional<QList<RestaurantCouponsModel>>>> orNothing(
   co_return ApiResult<Answer>::success(Answer(r.value()));
 }
 
+}  // namespace
+
 // The answers of these two are not examined: the next read shows what the backend did.
-QCoro::Task<> closeCouponTask(std::shared_ptr<RestaurantCouponsProvider> provider, qint64 id) {
+static QCoro::Task<> closeCouponTask(std::shared_ptr<RestaurantCouponsProvider> provider, qint64 id) {
   co_await provider->closeCoupon(id);
 }
-QCoro::Task<> deleteCouponTask(std::shared_ptr<RestaurantCouponsProvider> provider, qint64 id) {
+static QCoro::Task<> deleteCouponTask(std::shared_ptr<RestaurantCouponsProvider> provider, qint64 id) {
   co_await provider->deleteCoupon(id);
 }
 
-}  // namespace
-
 CouponsPage::CouponsPage(QWidget* parent) : QWidget(parent), provider_(std::make_shared<RestaurantCouponsProvider>()) {
   setObjectName(QStringLiteral("coupons"));
-  paintWhite(this);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  bar_ = new TopBar;
-  bar_->setLeading(nullptr);
+  QVBoxLayout* column = payments_ui::pageColumn(this, &bar_);
+  bar_->setLeading(nullptr);  // the avatar or the back button, once shown
   QToolButton* add = payments_ui::orangeSquareButton(QStringLiteral("plus-lg"), QStringLiteral("Crear cupón"));
   add->setObjectName(QStringLiteral("addCoupon"));
   connect(add, &QToolButton::clicked, this, [this] { openDetails(nullptr); });
   bar_->addAction(add);
-  column->addWidget(bar_);
 
   column->addWidget(textLabel(QStringLiteral("CUPONERA"), 12, QFont::Bold));
   column->addSpacing(20);
@@ -152,17 +147,12 @@ CouponsPage::CouponsPage(QWidget* parent) : QWidget(parent), provider_(std::make
   list_->setObjectName(QStringLiteral("couponList"));
   auto* listLayout = new QVBoxLayout(list_);
   listLayout->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* inner = new QWidget;
   rows_ = new QVBoxLayout(inner);
   rows_->setContentsMargins(12, 4, 12, 12);
   rows_->setSpacing(10);
   rows_->addStretch();
-  scroll->setWidget(inner);
-  listLayout->addWidget(scroll);
+  listLayout->addWidget(payments_ui::verticalScroll(inner));
   read_ = new ReadView(QStringLiteral("Error al consultar las notificaciones"), list_);
   read_->setObjectName(QStringLiteral("couponsRead"));
   column->addWidget(read_, 1);
@@ -216,11 +206,7 @@ QDateTime CouponsPage::expiryOf(const RestaurantCouponsModel& c) {
 }
 
 void CouponsPage::showCoupons(const std::optional<QList<RestaurantCouponsModel>>& coupons) {
-  while (rows_->count() > 1) {
-    QLayoutItem* item = rows_->takeAt(0);
-    if (QWidget* w = item->widget()) w->deleteLater();
-    delete item;
-  }
+  payments_ui::clearLayout(rows_, 1);  // the closing stretch stays
   if (!coupons) return;  // a failure value: the area stays empty
   coupons_ = coupons;
   if (coupons->isEmpty()) {
@@ -341,28 +327,23 @@ RouteResult CouponsPage::openStatistics(const RestaurantCouponsModel& c) {
 }
 
 void CouponsPage::askClose(const RestaurantCouponsModel& c) {
-  auto provider = provider_;
-  const qint64 id = c.id;
-  QPointer<CouponsPage> self(this);
-  payments_ui::showConfirmDialog(
-      this, QStringLiteral("Deshabilitar cupón"),
-      QStringLiteral("Se finalizará la vigencia de este cupón de forma inmediata.\n\n¿Estás seguro de que deseas continuar?"),
-      QStringLiteral("Desactivar"),
-      [provider, id] { return closeCouponTask(provider, id); },
-      [self] {
-        if (self) self->refresh();
-      });
+  confirm(c.id, QStringLiteral("Deshabilitar cupón"),
+          QStringLiteral("Se finalizará la vigencia de este cupón de forma inmediata.\n\n¿Estás seguro de que deseas continuar?"),
+          QStringLiteral("Desactivar"), &closeCouponTask);
 }
 
 void CouponsPage::askDelete(const RestaurantCouponsModel& c) {
+  confirm(c.id, QStringLiteral("Eliminar cupón"),
+          QStringLiteral("Esta acción no se puede deshacer.\n\n¿Estás seguro de que deseas continuar?"),
+          QStringLiteral("Eliminar"), &deleteCouponTask);
+}
+
+void CouponsPage::confirm(qint64 id, const QString& title, const QString& text, const QString& button,
+                          QCoro::Task<> (*action)(std::shared_ptr<RestaurantCouponsProvider>, qint64)) {
   auto provider = provider_;
-  const qint64 id = c.id;
   QPointer<CouponsPage> self(this);
   payments_ui::showConfirmDialog(
-      this, QStringLiteral("Eliminar cupón"),
-      QStringLiteral("Esta acción no se puede deshacer.\n\n¿Estás seguro de que deseas continuar?"),
-      QStringLiteral("Eliminar"),
-      [provider, id] { return deleteCouponTask(provider, id); },
+      this, title, text, button, [provider, id, action] { return action(provider, id); },
       [self] {
         if (self) self->refresh();
       });

@@ -7,6 +7,7 @@
 #include "domain/models/restaurant_coupons_model.h"
 #include "presentation/framework/navigator.h"
 
+#include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QList>
 #include <QWidget>
@@ -47,6 +48,9 @@ class CouponsPage : public QWidget {
 
  private:
   void updateLeading();
+  // The dialog of a swipe; its button runs `action` on the coupon `id`.
+  void confirm(qint64 id, const QString& title, const QString& text, const QString& button,
+               QCoro::Task<> (*action)(std::shared_ptr<RestaurantCouponsProvider>, qint64));
   void showCoupons(const std::optional<QList<RestaurantCouponsModel>>& coupons);
   QWidget* card(const RestaurantCouponsModel& coupon);
 

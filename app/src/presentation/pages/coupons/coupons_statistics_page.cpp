@@ -144,32 +144,22 @@ void CouponsStatisticsPage::showUses(const QList<CouponUsedModel>& uses) {
   days_->setCenterText(QString::number(d) + (used ? QStringLiteral(" dias") : QStringLiteral(" días")));
   days_->setFraction(d != 0 ? 1.0 : 0.0);
 
-  while (QLayoutItem* item = below_->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
-    delete item;
-  }
+  payments_ui::clearLayout(below_);
   if (!used) {
     below_->addWidget(muestraWidgetSinDatos(QStringLiteral("Tu cupón no ha \n\n sido usado aún.")), 1);
     return;
   }
   below_->addWidget(payments_ui::divider(QColor(0x9E, 0x9E, 0x9E)));
-  auto* scroll = new QScrollArea;
-  scroll->setObjectName(QStringLiteral("usesList"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  const int screen = window() ? window()->height() : 720;
-  scroll->setFixedHeight(std::max(120, int(screen * 0.65)));
-  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: white; }"));
   auto* inner = new QWidget;
   inner->setObjectName(QStringLiteral("usesInner"));
-  inner->setAttribute(Qt::WA_StyledBackground);
-  inner->setStyleSheet(QStringLiteral("#usesInner { background: white; }"));
   auto* list = new QVBoxLayout(inner);
   list->setContentsMargins(14, 10, 14, 30);
   list->setSpacing(8);
   for (const CouponUsedModel& u : uses) list->addWidget(useCard(u));
   list->addStretch();
-  scroll->setWidget(inner);
+  QScrollArea* scroll = payments_ui::verticalScroll(inner);
+  scroll->setObjectName(QStringLiteral("usesList"));
+  const int screen = window() ? window()->height() : 720;
+  scroll->setFixedHeight(std::max(120, int(screen * 0.65)));
   below_->addWidget(scroll, 1);
 }

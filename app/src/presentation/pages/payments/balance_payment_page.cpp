@@ -136,18 +136,13 @@ class FadingLabel : public QLabel {
 BalancePaymentPage::BalancePaymentPage(QWidget* parent)
     : QWidget(parent), cutDate_(payments_ui::dateTimeText()), provider_(std::make_shared<RestaurantUserProvider>()) {
   setObjectName(QStringLiteral("balancePayment"));
-  paintWhite(this);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  auto* bar = new TopBar;
-  bar->setLeading(payments_ui::backButton());
+  TopBar* bar = nullptr;
+  QVBoxLayout* column = payments_ui::pageColumn(this, &bar);
   QToolButton* pdf = symbolButton(QStringLiteral("file-earmark-pdf"), 26, QColor(0xD3, 0x2F, 0x2F),
                                   QStringLiteral("Exportar PDF"));
   pdf->setObjectName(QStringLiteral("pdfButton"));
   connect(pdf, &QToolButton::clicked, this, &BalancePaymentPage::exportPdf);
   bar->addAction(pdf);
-  column->addWidget(bar);
   bodyHolder_ = new QVBoxLayout;
   bodyHolder_->setContentsMargins(0, 0, 0, 0);
   column->addLayout(bodyHolder_, 1);
@@ -269,10 +264,6 @@ void BalancePaymentPage::buildBody() {
 
   auto* content = new QWidget;
   if (!wide_) {
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* inner = new QWidget;
     auto* col = new QVBoxLayout(inner);
     col->setContentsMargins(16, 10, 16, 16);
@@ -284,7 +275,7 @@ void BalancePaymentPage::buildBody() {
     col->addWidget(detail);
     col->addLayout(payHolder_);
     col->addStretch();
-    scroll->setWidget(inner);
+    QScrollArea* scroll = payments_ui::verticalScroll(inner);
     auto* contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->addWidget(scroll);
@@ -292,11 +283,6 @@ void BalancePaymentPage::buildBody() {
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(20);
-    auto* leftScroll = new QScrollArea;
-    leftScroll->setFrameShape(QFrame::NoFrame);
-    leftScroll->setWidgetResizable(true);
-    leftScroll->setFixedWidth(400);
-    leftScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* left = new QWidget;
     auto* col = new QVBoxLayout(left);
     col->setContentsMargins(0, 0, 8, 0);
@@ -307,7 +293,8 @@ void BalancePaymentPage::buildBody() {
     col->addLayout(figures_);
     col->addLayout(payHolder_);
     col->addStretch();
-    leftScroll->setWidget(left);
+    QScrollArea* leftScroll = payments_ui::verticalScroll(left);
+    leftScroll->setFixedWidth(400);
     row->addWidget(leftScroll);
     auto* right = new QVBoxLayout;
     right->addWidget(detail);

@@ -343,16 +343,8 @@ QWidget* BillPage::crearSeccionFacturacion() {
   form->setStyleSheet(QStringLiteral("#invoiceForm { background: #EEEEEE; }"));
   auto* outer = new QVBoxLayout(form);
   outer->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  // Opaque all the way down: a see-through scroll area lets stale pixels through.
-  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: #EEEEEE; }"));
   auto* holder = new CentredColumnHolder(460, 0);
   holder->setObjectName(QStringLiteral("invoiceFormColumn"));
-  holder->setAttribute(Qt::WA_StyledBackground);
-  holder->setStyleSheet(QStringLiteral("#invoiceFormColumn { background: #EEEEEE; }"));
   QVBoxLayout* col = holder->column();
   col->setContentsMargins(20, 44, 20, 24);
   col->setSpacing(6);
@@ -391,7 +383,7 @@ QWidget* BillPage::crearSeccionFacturacion() {
   col->addSpacing(16);
   col->addWidget(crearBotonSolicitarFactura(), 0, Qt::AlignHCenter);
   col->addStretch();
-  scroll->setWidget(holder);
+  QScrollArea* scroll = payments_ui::verticalScroll(holder, QColor(0xEE, 0xEE, 0xEE));
   outer->addWidget(scroll);
   return form;
 }

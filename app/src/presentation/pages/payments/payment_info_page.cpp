@@ -30,23 +30,12 @@ QLabel* justified(const QString& text, bool bold) {
 PaymentInfoPage::PaymentInfoPage(QWidget* parent)
     : QWidget(parent), provider_(std::make_shared<TaxPaymentInfoProvider>()) {
   setObjectName(QStringLiteral("PaymentInfoPage"));
-  paintWhite(this);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  auto* bar = new TopBar;
-  bar->setLeading(payments_ui::backButton());
-  column->addWidget(bar);
+  QVBoxLayout* column = payments_ui::pageColumn(this);
   column->addWidget(textLabel(QStringLiteral("INFORMACIÓN DE PAGO"), 12, QFont::Bold));
 
   auto* content = new QWidget;
   auto* contentLayout = new QVBoxLayout(content);
   contentLayout->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea;
-  scroll->setObjectName(QStringLiteral("paymentInfoScroll"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* holder = new CentredColumnHolder(560, 12);
   QVBoxLayout* col = holder->column();
   col->setSpacing(10);
@@ -72,8 +61,7 @@ PaymentInfoPage::PaymentInfoPage(QWidget* parent)
   reminder->setObjectName(QStringLiteral("paymentInfoReminder"));
   col->addWidget(reminder);
   col->addStretch();
-  scroll->setWidget(holder);
-  contentLayout->addWidget(scroll);
+  contentLayout->addWidget(payments_ui::verticalScroll(holder));
 
   read_ = new ReadView(QStringLiteral("Error al consultar la información"), content);
   read_->setObjectName(QStringLiteral("paymentInfoRead"));
@@ -97,10 +85,7 @@ bool PaymentInfoPage::hasSeconsCard(const TaxPaymentInfoModel& i) {
 
 void PaymentInfoPage::showInfo(const TaxPaymentInfoModel& info) {
   data_ = info;
-  while (QLayoutItem* item = accounts_->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
-    delete item;
-  }
+  payments_ui::clearLayout(accounts_);
   accounts_->addWidget(
       accountBox(info.card1AccountHolder, info.card1CardNumber, info.card1ClabeNumber, info.card1AccountNumber, 1));
   if (hasSeconsCard(info))

@@ -27,16 +27,6 @@
 
 namespace {
 
-void closeLoading(Navigator* nav) {
-  if (!nav) return;
-  const QList<Route*> routes = nav->routes();
-  for (auto it = routes.rbegin(); it != routes.rend(); ++it)
-    if ((*it)->name() == QLatin1String("loading_dialog")) {
-      nav->removeRoute(*it);
-      return;
-    }
-}
-
 // "MM/YY" as two integers, or nothing.
 std::optional<std::pair<int, int>> expiryOf(const QString& text) {
   const QStringList parts = text.split(QLatin1Char('/'));
@@ -68,7 +58,7 @@ struct PaymentFlow {
     if (intent.isEmpty()) {
       const StripeCustomResponse outcome = co_await service->payit(PaymentResumePage::amountText(amount), card);
       if (!outcome.success) {
-        closeLoading(nav);
+        payments_ui::closeWaitDialog(nav);
         if (page)
           muestraAlerta(page, QStringLiteral("NOTIFICACION DE PAGO"), outcome.message.value_or(QStringLiteral("Error desconocido.")));
         co_return;
@@ -89,7 +79,7 @@ struct PaymentFlow {
       debugPrint(QString::fromUtf8(e.what()));
       failure = QStringLiteral("sin respuesta del servidor");
     }
-    closeLoading(nav);
+    payments_ui::closeWaitDialog(nav);
     if (!page) co_return;
     if (!failure.isEmpty()) {
       muestraAlerta(page, QStringLiteral("NOTIFICACION DE PAGO"), recordFailureText(failure, intent));
@@ -112,13 +102,7 @@ PaymentResumePage::PaymentResumePage(const QVariant& argument, std::shared_ptr<S
       service_(std::move(service)),
       provider_(std::make_shared<TransactionProvider>()) {
   setObjectName(QStringLiteral("paymentResume"));
-  paintWhite(this);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  auto* bar = new TopBar;
-  bar->setLeading(payments_ui::backButton());
-  column->addWidget(bar);
+  QVBoxLayout* column = payments_ui::pageColumn(this);
   body_ = new QWidget;
   column->addWidget(body_, 1);
 
@@ -164,11 +148,7 @@ void PaymentResumePage::build() {
     if (child->isWidgetType()) static_cast<QWidget*>(child)->deleteLater();
 
   QLabel* title = textLabel(QStringLiteral("PANTALLA DE PAGO"), 13, QFont::Bold);
-  auto* formScroll = new QScrollArea;
-  formScroll->setFrameShape(QFrame::NoFrame);
-  formScroll->setWidgetResizable(true);
-  formScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  formScroll->setWidget(form_);
+  QScrollArea* formScroll = payments_ui::verticalScroll(form_);
   if (!wide_) {
     auto* col = new QVBoxLayout(body_);
     col->setContentsMargins(0, 0, 0, 0);
@@ -264,7 +244,7 @@ void PaymentResumePage::pay() {
       co_await PaymentFlow::run(page, std::move(service), std::move(provider), std::move(card), amount);
     } catch (const std::exception& e) {
       debugPrint(QString::fromUtf8(e.what()));
-      closeLoading(Navigator::of(page));
+      payments_ui::closeWaitDialog(Navigator::of(page));
     }
     if (!page) co_return;
     page->paying_ = false;

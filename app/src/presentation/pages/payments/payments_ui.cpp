@@ -4,7 +4,9 @@
 #include "core/config/constants.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/utils/dialogs.h"
+#include "presentation/utils/page_parts.h"
 #include "presentation/widgets/icons.h"
+#include "presentation/widgets/top_bar.h"
 #include "core/async/task_utils.h"
 #include "core/debug_print.h"
 
@@ -13,7 +15,10 @@
 #include <QLabel>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QEvent>
+#include <QLayoutItem>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QToolButton>
 
@@ -74,6 +79,70 @@ QPushButton* brandBar(const QString& text, int height, int pixelSize) {
                        .arg(pixelSize)
                        .arg(colorAmarilloZorp.lighter(108).name()));
   return b;
+}
+
+QVBoxLayout* pageColumn(QWidget* page, TopBar** bar) {
+  paintWhite(page);
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* top = new TopBar;
+  top->setLeading(backButton());
+  column->addWidget(top);
+  if (bar) *bar = top;
+  return column;
+}
+
+QScrollArea* verticalScroll(QWidget* content, const QColor& background) {
+  auto* scroll = new QScrollArea;
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: %1; }").arg(background.name()));
+  if (content) {
+    if (content->objectName().isEmpty()) content->setObjectName(QStringLiteral("scrollContent"));
+    content->setAttribute(Qt::WA_StyledBackground);
+    content->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(content->objectName(), background.name()));
+    scroll->setWidget(content);
+  }
+  return scroll;
+}
+
+void clearLayout(QVBoxLayout* layout, int keep) {
+  while (layout->count() > keep) {
+    QLayoutItem* item = layout->takeAt(0);
+    if (QWidget* w = item->widget()) w->deleteLater();
+    delete item;
+  }
+}
+
+namespace {
+class ClickFilter : public QObject {
+ public:
+  ClickFilter(QObject* parent, std::function<void()> onClick) : QObject(parent), onClick_(std::move(onClick)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::MouseButtonRelease) return false;
+    onClick_();
+    return true;
+  }
+
+ private:
+  std::function<void()> onClick_;
+};
+}  // namespace
+
+void onClick(QWidget* widget, std::function<void()> fn) { widget->installEventFilter(new ClickFilter(widget, std::move(fn))); }
+
+void closeWaitDialog(Navigator* nav) {
+  if (!nav) return;
+  const QList<Route*> routes = nav->routes();
+  for (auto it = routes.rbegin(); it != routes.rend(); ++it)
+    if ((*it)->name() == QLatin1String("loading_dialog")) {
+      nav->removeRoute(*it);
+      return;
+    }
 }
 
 QString dateTimeText(const QDateTime& when) { return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }

@@ -12,9 +12,13 @@
 
 class QFrame;
 class QLabel;
+class Navigator;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
+class TopBar;
 
 namespace payments_ui {
 
@@ -33,6 +37,23 @@ QFrame* divider(const QColor& color = Qt::black, int thickness = 1);
 
 // A full-width bar `height` high in the brand yellow with a bold white text.
 QPushButton* brandBar(const QString& text, int height, int pixelSize = 14);
+
+// A page's frame: white, a column without margins and the top bar with the back button.
+// Returns the column below the bar; `bar` receives the bar.
+QVBoxLayout* pageColumn(QWidget* page, TopBar** bar = nullptr);
+
+// A frameless vertical scroll area holding `content`; `background` paints it opaque (a
+// see-through scroll area lets stale pixels through in composed pictures).
+QScrollArea* verticalScroll(QWidget* content, const QColor& background = Qt::white);
+
+// Removes and deletes the layout's items but the last `keep` (a closing stretch, say).
+void clearLayout(QVBoxLayout* layout, int keep = 0);
+
+// Runs `onClick` when the widget (a read-only field, say) is clicked.
+void onClick(QWidget* widget, std::function<void()> onClick);
+
+// Closes the newest wait dialog of mostrarLoading on the navigator, wherever it lies.
+void closeWaitDialog(Navigator* nav);
 
 // The local date and time as year-month-day hours:minutes:seconds (19 characters).
 QString dateTimeText(const QDateTime& when = QDateTime::currentDateTime());
