@@ -170,17 +170,13 @@ class BenefitsTest : public QObject {
   }
 
   void readOutcomes_data() {
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<QString>("text");
+    readAnswerColumns();
     QTest::newRow("empty") << 200 << QByteArray("{\"data\":[]}") << "Aún no hay beneficios registrados \n\n para esta sección.";
     QTest::newRow("failure") << 400 << QByteArray("{}") << "No se encontraron datos";
     QTest::newRow("error") << 200 << QByteArray("{\"data\":3}") << "Error al consultar los beneficios";
   }
   void readOutcomes() {
-    QFETCH(int, status);
-    QFETCH(QByteArray, body);
-    QFETCH(QString, text);
+    const auto [status, body, text] = fetchReadAnswer();
     BackendFake backend;
     backend.on("/benefits/getBenefits", status, body);
     PageHost host({420, 760});

@@ -114,17 +114,13 @@ class CouponsTest : public QObject {
   }
 
   void readOutcomes_data() {
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<QString>("message");
+    readAnswerColumns();
     QTest::newRow("failure value: an empty area") << 400 << QByteArray("{}") << QString();
     QTest::newRow("server error: an empty area") << 500 << QByteArray("{}") << QString();
     QTest::newRow("not the expected JSON") << 200 << QByteArray("{\"data\":{}}") << "Error al consultar las notificaciones";
   }
   void readOutcomes() {
-    QFETCH(int, status);
-    QFETCH(QByteArray, body);
-    QFETCH(QString, message);
+    const auto [status, body, message] = fetchReadAnswer();
     BackendFake backend;
     backend.on("/restaurantcoupon/getCouponsbyRestaurantId", status, body);
     PageHost host({420, 760});
@@ -379,16 +375,12 @@ class CouponsTest : public QObject {
   }
 
   void statisticsFailures_data() {
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<QString>("text");
+    readAnswerColumns();
     QTest::newRow("400") << 400 << QByteArray("{}") << "No se encontraron datos";
     QTest::newRow("error") << 200 << QByteArray("nada") << "Error al consultar el uso de cupones";
   }
   void statisticsFailures() {
-    QFETCH(int, status);
-    QFETCH(QByteArray, body);
-    QFETCH(QString, text);
+    const auto [status, body, text] = fetchReadAnswer();
     BackendFake backend;
     backend.on("/couponused/getCouponsUsedById", status, body);
     PageHost host({420, 760});

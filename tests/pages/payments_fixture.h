@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QNetworkProxy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
 #include <optional>
@@ -78,6 +79,25 @@ inline QStringList labels(const QWidget* root) {
   for (const QLabel* l : root->findChildren<QLabel*>())
     if (l->isVisibleTo(root) && !l->text().isEmpty()) out << l->text();
   return out;
+}
+
+// A table of backend answers to a page's read: the reply's status and body, and the text the
+// page then shows.
+struct ReadAnswer {
+  int status;
+  QByteArray body;
+  QString text;
+};
+inline void readAnswerColumns() {
+  QTest::addColumn<int>("status");
+  QTest::addColumn<QByteArray>("body");
+  QTest::addColumn<QString>("text");
+}
+inline ReadAnswer fetchReadAnswer() {
+  QFETCH(int, status);
+  QFETCH(QByteArray, body);
+  QFETCH(QString, text);
+  return {status, body, text};
 }
 
 inline QByteArray paymentsFixture(const QString& name) {

@@ -185,16 +185,12 @@ class PaymentsPagesTest : public QObject {
   }
 
   void balanceFailureAndError_data() {
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<QString>("text");
+    readAnswerColumns();
     QTest::newRow("failure value") << 400 << QByteArray("{}") << "Sin registros de adeudos que mostrar";
     QTest::newRow("not the expected JSON") << 200 << QByteArray("{\"data\":") << "Error al consultar las notificaciones";
   }
   void balanceFailureAndError() {
-    QFETCH(int, status);
-    QFETCH(QByteArray, body);
-    QFETCH(QString, text);
+    const auto [status, body, text] = fetchReadAnswer();
     BackendFake backend;
     backend.on("/restaurant/getPaymentSummary", status, body);
     PageHost host({420, 760});
@@ -285,17 +281,13 @@ class PaymentsPagesTest : public QObject {
   }
 
   void paymentInfoFailures_data() {
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<QString>("text");
+    readAnswerColumns();
     QTest::newRow("400") << 400 << QByteArray("{}") << "No se encontraron datos";
     QTest::newRow("500") << 500 << QByteArray("{}") << "Error de servidor";
     QTest::newRow("error") << 200 << QByteArray("[1,") << "Error al consultar la información";
   }
   void paymentInfoFailures() {
-    QFETCH(int, status);
-    QFETCH(QByteArray, body);
-    QFETCH(QString, text);
+    const auto [status, body, text] = fetchReadAnswer();
     BackendFake backend;
     backend.on("/taxpaymentinfo/getPaymentInfo", status, body);
     PageHost host({420, 760});

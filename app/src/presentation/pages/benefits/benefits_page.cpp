@@ -155,14 +155,7 @@ void BenefitsPage::showBenefits(const QList<BenefitsModel>& list) {
       });
       auto* row = new SwipeRow(ticket);
       row->setObjectName(QStringLiteral("benefitRow"));
-      SwipeRow::Background remove;
-      remove.color = QColor(0xE5, 0x39, 0x35);
-      remove.icon = symbolIcon(QStringLiteral("x-circle"), 20, Qt::white);
-      remove.label = QStringLiteral("ELIMINAR");
-      remove.labelPixelSize = 10;
-      remove.radius = 10;
-      remove.iconAboveLabel = true;
-      row->setBackground(SwipeRow::Direction::EndToStart, remove);
+      row->setBackground(SwipeRow::Direction::EndToStart, payments_ui::deleteBand(10, 20));
       connect(row, &SwipeRow::swiped, this, [self, b](SwipeRow::Direction) {
         if (self) self->askDelete(b);
       });

@@ -294,14 +294,7 @@ QWidget* CouponsPage::card(const RestaurantCouponsModel& c) {
   close.radius = 6;
   close.iconAboveLabel = true;
   row->setBackground(SwipeRow::Direction::StartToEnd, close);
-  SwipeRow::Background remove;
-  remove.color = QColor(0xE5, 0x39, 0x35);
-  remove.icon = symbolIcon(QStringLiteral("x-circle"), 18, Qt::white);
-  remove.label = QStringLiteral("ELIMINAR");
-  remove.labelPixelSize = 10;
-  remove.radius = 6;
-  remove.iconAboveLabel = true;
-  row->setBackground(SwipeRow::Direction::EndToStart, remove);
+  row->setBackground(SwipeRow::Direction::EndToStart, payments_ui::deleteBand(6, 18));
   connect(row, &SwipeRow::swiped, this, [self, c](SwipeRow::Direction d) {
     if (!self) return;
     if (d == SwipeRow::Direction::StartToEnd)

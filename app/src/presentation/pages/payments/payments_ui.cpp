@@ -61,6 +61,17 @@ QLabel* assetImageOfWidth(const QString& asset, int width) {
   return label;
 }
 
+SwipeRow::Background deleteBand(qreal radius, int iconSize) {
+  SwipeRow::Background band;
+  band.color = QColor(0xE5, 0x39, 0x35);
+  band.icon = symbolIcon(QStringLiteral("x-circle"), iconSize, Qt::white);
+  band.label = QStringLiteral("ELIMINAR");
+  band.labelPixelSize = 10;
+  band.radius = radius;
+  band.iconAboveLabel = true;
+  return band;
+}
+
 QFrame* divider(const QColor& color, int thickness) {
   auto* line = new QFrame;
   line->setFixedHeight(thickness);

@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QString>
 
+#include "presentation/widgets/swipe_row.h"
+
 #include <QCoro/QCoroTask>
 
 #include <functional>
@@ -61,6 +63,9 @@ QString dateTimeText(const QDateTime& when = QDateTime::currentDateTime());
 // An ISO 8601 date or date and time ("Z" and offsets read as such, local time otherwise);
 // invalid when the text is not one.
 QDateTime parseDateTime(const QString& text);
+
+// The red band a swipe towards the start uncovers on these lists: a close icon over "ELIMINAR".
+SwipeRow::Background deleteBand(qreal radius, int iconSize);
 
 // The confirmation of a list's swipe action: a white alert with the title, the text and two
 // buttons of equal width, "Cancelar" (closes it) and the red `confirm`. The confirming button
