@@ -176,13 +176,12 @@ class BenefitsTest : public QObject {
     QTest::newRow("error") << 200 << QByteArray("{\"data\":3}") << "Error al consultar los beneficios";
   }
   void readOutcomes() {
-    const auto [status, body, text] = fetchReadAnswer();
+    const ReadAnswer answer = fetchReadAnswer();
+    const QString text = answer.text;
     BackendFake backend;
-    backend.on("/benefits/getBenefits", status, body);
     PageHost host({420, 760});
-    host.nav->pushNamed(QStringLiteral("benefits"));
-    auto* page = qobject_cast<BenefitsPage*>(host.top());
-    QVERIFY(waitUntil([&] { return page->readView()->hasAnswered(); }));
+    auto* page = openAnswered<BenefitsPage>(host, backend, QStringLiteral("benefits"), "/benefits/getBenefits", answer);
+    QVERIFY(page);
     QVERIFY2(page->readView()->message() == text || labels(page).contains(text), qPrintable(labels(page).join('|')));
   }
 

@@ -120,13 +120,12 @@ class CouponsTest : public QObject {
     QTest::newRow("not the expected JSON") << 200 << QByteArray("{\"data\":{}}") << "Error al consultar las notificaciones";
   }
   void readOutcomes() {
-    const auto [status, body, message] = fetchReadAnswer();
+    const ReadAnswer answer = fetchReadAnswer();
+    const QString message = answer.text;
     BackendFake backend;
-    backend.on("/restaurantcoupon/getCouponsbyRestaurantId", status, body);
     PageHost host({420, 760});
-    host.nav->pushNamed(QStringLiteral("coupons"));
-    auto* page = qobject_cast<CouponsPage*>(host.top());
-    QVERIFY(waitUntil([&] { return page->readView()->hasAnswered(); }));
+    auto* page = openAnswered<CouponsPage>(host, backend, QStringLiteral("coupons"), "/restaurantcoupon/getCouponsbyRestaurantId", answer);
+    QVERIFY(page);
     QCOMPARE(page->readView()->message(), message);
     QVERIFY(rows(page).isEmpty());
     QVERIFY(!labels(page->list()).contains(QStringLiteral("Aún no tienes cupones \n\n registrados.")));

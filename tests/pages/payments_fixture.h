@@ -6,6 +6,8 @@
 #include "core/config/app_config.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "fake_http_server.h"
+#include "page_fixture.h"
+#include "presentation/widgets/read_view.h"
 #include "support/test_support.h"
 
 #include <QCoro/QCoroTask>
@@ -98,6 +100,18 @@ inline ReadAnswer fetchReadAnswer() {
   QFETCH(QByteArray, body);
   QFETCH(QString, text);
   return {status, body, text};
+}
+
+// Opens `route` while the backend answers `path` as `answer` says, and waits until the page's
+// read has answered; null when it did not.
+template <typename Page>
+Page* openAnswered(PageHost& host, BackendFake& backend, const QString& route, const QByteArray& path,
+                   const ReadAnswer& answer) {
+  backend.on(path, answer.status, answer.body);
+  host.nav->pushNamed(route);
+  auto* page = qobject_cast<Page*>(host.top());
+  if (!page || !waitUntil([&] { return page->readView()->hasAnswered(); })) return nullptr;
+  return page;
 }
 
 inline QByteArray paymentsFixture(const QString& name) {

@@ -190,13 +190,12 @@ class PaymentsPagesTest : public QObject {
     QTest::newRow("not the expected JSON") << 200 << QByteArray("{\"data\":") << "Error al consultar las notificaciones";
   }
   void balanceFailureAndError() {
-    const auto [status, body, text] = fetchReadAnswer();
+    const ReadAnswer answer = fetchReadAnswer();
+    const QString text = answer.text;
     BackendFake backend;
-    backend.on("/restaurant/getPaymentSummary", status, body);
     PageHost host({420, 760});
-    host.nav->pushNamed(QStringLiteral("balancePayment"));
-    auto* page = qobject_cast<BalancePaymentPage*>(host.top());
-    QVERIFY(waitUntil([&] { return page->readView()->hasAnswered(); }));
+    auto* page = openAnswered<BalancePaymentPage>(host, backend, QStringLiteral("balancePayment"), "/restaurant/getPaymentSummary", answer);
+    QVERIFY(page);
     QCOMPARE(page->readView()->message(), text);
     QVERIFY(!page->findChild<CheckMark*>(QStringLiteral("incluirConvenios"))->isVisible());
   }
@@ -287,13 +286,12 @@ class PaymentsPagesTest : public QObject {
     QTest::newRow("error") << 200 << QByteArray("[1,") << "Error al consultar la información";
   }
   void paymentInfoFailures() {
-    const auto [status, body, text] = fetchReadAnswer();
+    const ReadAnswer answer = fetchReadAnswer();
+    const QString text = answer.text;
     BackendFake backend;
-    backend.on("/taxpaymentinfo/getPaymentInfo", status, body);
     PageHost host({420, 760});
-    host.nav->pushNamed(QStringLiteral("PaymentInfoPage"));
-    auto* page = qobject_cast<PaymentInfoPage*>(host.top());
-    QVERIFY(waitUntil([&] { return page->readView()->hasAnswered(); }));
+    auto* page = openAnswered<PaymentInfoPage>(host, backend, QStringLiteral("PaymentInfoPage"), "/taxpaymentinfo/getPaymentInfo", answer);
+    QVERIFY(page);
     QCOMPARE(page->readView()->message(), text);
   }
 
