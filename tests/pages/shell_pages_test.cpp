@@ -361,8 +361,7 @@ class ShellPagesTest : public QObject {
     host.nav->push(page, QStringLiteral("login"));
     auto* ingresar = page->findChild<QPushButton*>(QStringLiteral("ingresar"));
     QTest::mouseClick(ingresar, Qt::LeftButton);
-    QVERIFY(waitUntil([&] { return fake_.calls.size() == 1; }));
-    QTest::qWait(30);
+    QVERIFY(waitUntil([&] { return fake_.calls.size() == 1 && !page->isLoggingIn(); }));
     QVERIFY(page->message().isEmpty());
     QTest::mouseClick(ingresar, Qt::LeftButton);
     QVERIFY(waitUntil([&] { return fake_.calls.size() == 2; }));

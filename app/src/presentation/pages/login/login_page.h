@@ -61,6 +61,8 @@ class LoginPage : public QWidget {
   bool termsAccepted() const { return termsAccepted_; }
   bool privacyAccepted() const { return privacyAccepted_; }
   bool passwordShown() const { return passwordShown_; }
+  // A login request is on its way.
+  bool isLoggingIn() const { return loggingIn_; }
 
  protected:
   void resizeEvent(QResizeEvent*) override;
