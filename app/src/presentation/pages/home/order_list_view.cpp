@@ -47,7 +47,7 @@ class PaymentNotice : public QWidget {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(18, 12, 18, 12);
+    row->setContentsMargins(18, 12, 18, 18);
     row->setSpacing(12);
     auto* icon = new QLabel(this);
     icon->setPixmap(symbolIcon(QStringLiteral("scooter"), 22, QColor(0xE6, 0x51, 0x00)));
@@ -69,7 +69,7 @@ class PaymentNotice : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(rect()).adjusted(6, 4, -6, -6);
+    const QRectF card = QRectF(rect()).adjusted(6, 4, -6, -12);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 22));
     p.drawRoundedRect(card.translated(0, 2), 6, 6);

@@ -119,6 +119,7 @@ QCoro::Task<> StartupReminders::run(std::shared_ptr<StartupReminders> self) {
 }
 
 QCoro::Task<> StartupReminders::showClosedReminder() {
+  const auto keep = shared_from_this();  // alive until the dialog closes
   const std::optional<qint64> closedAt = prefs_.getRawInt(kSaveClosingTime);
   if (!closedAt || wholeHours(*closedAt, now()) < 12 || prefs_.getEstatusRestaurante()) co_return;
   if (!pageAlive()) co_return;
@@ -152,6 +153,7 @@ QCoro::Task<> StartupReminders::showClosedReminder() {
 }
 
 QCoro::Task<> StartupReminders::showTimingReminder() {
+  const auto keep = shared_from_this();  // alive until the dialog closes
   auto provider = deps_.timing();
   const auto answer = co_await provider->getTimingByRestaurantId(prefs_.getRestaurantId());
   if (answer.isFailure()) co_return;
@@ -203,6 +205,7 @@ QCoro::Task<> StartupReminders::showTimingReminder() {
 }
 
 QCoro::Task<> StartupReminders::showMenuAndTimingReminder() {
+  const auto keep = shared_from_this();  // alive until the dialog closes
   const qint64 began = now();
   if (wholeDays(prefs_.getLastShownMenuAndTiming(), began) < 30) co_return;
   if (!pageAlive()) co_return;
@@ -223,6 +226,7 @@ QCoro::Task<> StartupReminders::showMenuAndTimingReminder() {
 }
 
 QCoro::Task<> StartupReminders::showHolidayReminder() {
+  const auto keep = shared_from_this();  // alive until the dialog closes
   const qint64 nowMs = now();
   const qint64 last = prefs_.getLastShownHoliday();
   qint64 count = prefs_.getLastCountHoliday();
@@ -253,6 +257,7 @@ QCoro::Task<> StartupReminders::showHolidayReminder() {
 }
 
 QCoro::Task<> StartupReminders::showTipsReminder() {
+  const auto keep = shared_from_this();  // alive until the dialog closes
   const qint64 nowMs = now();
   if (!prefs_.getRawInt(kInstallTime)) prefs_.setRawInt(kInstallTime, nowMs);
   const qint64 base = prefs_.getRawInt(kLastTipsReminder).value_or(prefs_.getRawInt(kInstallTime).value_or(nowMs));
@@ -298,6 +303,7 @@ QCoro::Task<> StartupReminders::showTipsReminder() {
 }
 
 QCoro::Task<qint64> StartupReminders::getNotificationBadgeCount() {
+  const auto keep = shared_from_this();  // alive until the dialog closes
   const qint64 lastId = prefs_.getLastNotificationId();
   auto notifications = deps_.notifications;
   const auto answer = co_await notifications->getNotifications(prefs_.getCiudadId(), prefs_.getUserId());

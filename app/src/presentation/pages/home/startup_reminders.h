@@ -21,6 +21,7 @@ class StartupReminders : public std::enable_shared_from_this<StartupReminders> {
   // `page`: the dashboard; a reminder whose turn comes after it went shows nothing.
   StartupReminders(QWidget* page, HomeDependencies deps, UserPreferencesRepositoryImpl& prefs);
 
+  // Made through std::make_shared: each step keeps the object alive while it waits.
   // The whole sequence; a request that fails without an answer ends it at that step.
   static QCoro::Task<> run(std::shared_ptr<StartupReminders> self);
 
