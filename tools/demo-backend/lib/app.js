@@ -12,6 +12,7 @@ const { routes, UPLOADS, upload } = require('./routes');
 const { ImageStore, sniffImage } = require('./images');
 const { attachRealtime } = require('./realtime');
 const demo = require('./demo');
+const demoDashboard = require('./demo_dashboard');
 
 const SECRET_KEYS = ['password', 'old_password', 'new_password'];
 const LOG_LIMIT = 2000;
@@ -75,7 +76,8 @@ function createDemoBackend(options = {}) {
       return;
     }
 
-    if (path === '/demo/emit' || path === '/demo/config' || path === '/demo/reset') {
+    if (path === '/demo/emit' || path === '/demo/config' || path === '/demo/reset' || path === '/demo/order' ||
+        path === '/demo/notification') {
       if (method !== 'POST') throw new HttpError(405, 'Método no permitido');
       // A JSON content type keeps other web pages from posting here (it needs a preflight).
       if (!/^application\/json\b/i.test(req.headers['content-type'] || '')) {
@@ -86,6 +88,8 @@ function createDemoBackend(options = {}) {
       let answer;
       if (path === '/demo/emit') answer = demo.emit(ctx, body);
       else if (path === '/demo/config') answer = demo.config(ctx, body);
+      else if (path === '/demo/order') answer = demoDashboard.addOrder(ctx, body);
+      else if (path === '/demo/notification') answer = demoDashboard.addNotification(ctx, body);
       else {
         images.clearUploads();
         ctx.state = fresh();
