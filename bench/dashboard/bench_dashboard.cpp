@@ -14,6 +14,7 @@
 #include "presentation/pages/home/order_list_view.h"
 #include "presentation/pages/home/order_row.h"
 #include "presentation/routes.h"
+#include "stand_in.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -117,35 +118,14 @@ int benchRebuild(int orders, int rounds) {
   return 0;
 }
 
-struct StandIn {
-  QProcess process;
-  QString base;
-  bool start() {
-    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
-    const QString server = QStringLiteral(DEMO_BACKEND_DIR "/server.js");
-    if (node.isEmpty() || !QFileInfo::exists(server)) return false;
-    process.setProgram(node);
-    process.setArguments({server, QStringLiteral("--port"), QStringLiteral("0")});
-    process.start();
-    if (!process.waitForStarted(5000)) return false;
-    if (!waitUntil([&] { return process.canReadLine(); }, 10000)) return false;
-    base = QString::fromUtf8(process.readLine()).trimmed().section(QLatin1Char(' '), -1);
-    return base.startsWith(QStringLiteral("http://127.0.0.1:"));
-  }
-  ~StandIn() {
-    process.terminate();
-    process.waitForFinished(3000);
-  }
-};
-
 int benchEventToRow(int events) {
   StandIn standIn;
-  if (!standIn.start()) {
+  const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+  const QString dir = QStringLiteral(DEMO_BACKEND_DIR);
+  if (!StandIn::available(node, dir) || !standIn.start(node, dir)) {
     std::fprintf(stderr, "the stand-in backend did not start (node, npm ci in tools/demo-backend)\n");
     return 1;
   }
-  for (const char* key : {"backend_url", "image_url", "maker_url"})
-    AppConfig::instance().setOverride(QString::fromLatin1(key), standIn.base);
   TempPreferences store;
   FakePlatform platform;
   Fakes::quietSession(UserPreferencesRepositoryImpl::nowMillis());
@@ -177,7 +157,7 @@ int benchEventToRow(int events) {
     watch.clock = &clock;
     for (OrderRow* r : home->listView()->rows()) watch.known.insert(r->order().id);
     qApp->installEventFilter(&watch);
-    QNetworkRequest request(QUrl(standIn.base + QStringLiteral("/demo/emit")));
+    QNetworkRequest request(QUrl(standIn.base() + QStringLiteral("/demo/emit")));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     const qint64 sentAt = clock.nsecsElapsed();
     QNetworkReply* reply = nam.post(request, QByteArrayLiteral("{\"event\":\"newOrder\"}"));
@@ -219,8 +199,7 @@ int main(int argc, char** argv) {
   const int orders = argc > 1 ? std::atoi(argv[1]) : 500;
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 200;
   const int events = argc > 3 ? std::atoi(argv[3]) : 60;
-  for (const char* key : {"backend_url", "image_url"})
-    AppConfig::instance().setOverride(QString::fromLatin1(key), QStringLiteral("http://127.0.0.1:9"));
+  isolateFromNetwork();
   int rc = 0;
   rc |= benchRebuild(orders, rounds);
   rc |= benchEventToRow(events);

@@ -1,6 +1,5 @@
 // The dashboard end to end against the stand-in backend: its real REST interface and its real
 // Socket.IO 2.5.1 channel; only the plugins are fakes (the audio channel records the alert).
-#include "core/config/app_config.h"
 #include "core/services/socket_service.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "main.h"
@@ -13,17 +12,13 @@
 #include "presentation/routes.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/swipe_row.h"
+#include "stand_in.h"
 #include "support/test_support.h"
 
-#include <QCoro/QCoroNetworkReply>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
 #include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -50,27 +45,9 @@ class DashboardE2ETest : public QObject {
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     const QString dir = qEnvironmentVariable("DEMO_BACKEND_DIR");
     const QString node = qEnvironmentVariable("NODE_EXECUTABLE");
-    if (node.isEmpty() || !QFileInfo::exists(dir + QStringLiteral("/server.js")))
-      QSKIP("The stand-in backend (tools/demo-backend/server.js) or node is missing: end-to-end checks skipped.");
-    if (!QFileInfo::exists(dir + QStringLiteral("/node_modules")))
-      QSKIP("tools/demo-backend has no node_modules: run `npm ci` there (scripts/setup does it).");
-    server_.setProgram(node);
-    server_.setArguments({dir + QStringLiteral("/server.js"), QStringLiteral("--port"), QStringLiteral("0")});
-    server_.start();
-    QVERIFY(server_.waitForStarted(5000));
-    QVERIFY(waitUntil([&] { return server_.canReadLine(); }, 10000));
-    const QString line = QString::fromUtf8(server_.readLine()).trimmed();
-    QVERIFY2(line.startsWith(QStringLiteral("demo-backend listening on ")), qPrintable(line));
-    base_ = line.section(QLatin1Char(' '), -1);
-    for (const char* key : {"backend_url", "image_url", "maker_url"})
-      AppConfig::instance().setOverride(QString::fromLatin1(key), base_);
-  }
-
-  void cleanupTestCase() {
-    if (server_.state() != QProcess::NotRunning) {
-      server_.terminate();
-      server_.waitForFinished(3000);
-    }
+    if (!StandIn::available(node, dir))
+      QSKIP("The stand-in backend (tools/demo-backend, npm ci) or node is missing: end-to-end checks skipped.");
+    QVERIFY(standIn_.start(node, dir));
   }
 
   void init() {
@@ -190,19 +167,9 @@ class DashboardE2ETest : public QObject {
     return qobject_cast<HomePage*>(app.navigator()->top()->content());
   }
 
-  QJsonObject post(const QString& path, const QJsonObject& body) {
-    QNetworkRequest request(QUrl(base_ + path));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    QNetworkReply* reply = nam_.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-    waitUntil([&] { return reply->isFinished(); }, 5000);
-    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-    reply->deleteLater();
-    return answer;
-  }
+  QJsonObject post(const QString& path, const QJsonObject& body) { return standIn_.post(path, body); }
 
-  QProcess server_;
-  QString base_;
-  QNetworkAccessManager nam_;
+  StandIn standIn_;
   std::optional<TempPreferences> temp_;
   std::optional<FakePlatform> platform_;
 };

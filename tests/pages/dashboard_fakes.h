@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/async/task_utils.h"
+#include "core/config/app_config.h"
 #include "core/services/socket_service.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/notifications_provider.h"
@@ -24,6 +25,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QNetworkProxy>
 #include <QStringList>
 
 #include <chrono>
@@ -32,6 +34,13 @@
 #include <stdexcept>
 
 namespace dashboard_testing {
+
+// Pages the route table builds with real providers (and their images) talk to nobody.
+inline void isolateFromNetwork() {
+  QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+  for (const char* key : {"backend_url", "image_url"})
+    AppConfig::instance().setOverride(QString::fromLatin1(key), QStringLiteral("http://127.0.0.1:9"));
+}
 
 // Shared by the fakes: the call log and the answer timing.
 struct Script {

@@ -65,11 +65,7 @@ class RemindersTest : public QObject {
   };
 
  private slots:
-  void initTestCase() {
-    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-    for (const char* key : {"backend_url", "image_url"})
-      AppConfig::instance().setOverride(QString::fromLatin1(key), QStringLiteral("http://127.0.0.1:9"));
-  }
+  void initTestCase() { isolateFromNetwork(); }
 
   void theFirstStart() {
     Env e;

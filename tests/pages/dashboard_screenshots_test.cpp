@@ -59,9 +59,7 @@ class DashboardScreenshotsTest : public QObject {
 
  private slots:
   void initTestCase() {
-    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-    for (const char* key : {"backend_url", "image_url"})
-      AppConfig::instance().setOverride(QString::fromLatin1(key), QStringLiteral("http://127.0.0.1:9"));
+    isolateFromNetwork();
     dir_ = qEnvironmentVariable("DASHBOARD_SCREENSHOT_DIR", QDir::tempPath() + QStringLiteral("/dashboard_screenshots"));
     QDir().mkpath(dir_);
   }

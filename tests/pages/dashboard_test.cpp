@@ -52,12 +52,7 @@ class DashboardTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() {
-    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-    // Pages the route table builds with real providers talk to nobody.
-    for (const char* key : {"backend_url", "image_url"})
-      AppConfig::instance().setOverride(QString::fromLatin1(key), QStringLiteral("http://127.0.0.1:9"));
-  }
+  void initTestCase() { isolateFromNetwork(); }
 
   void cleanup() {
     // The alert's operations of one test finish before the next starts.

@@ -5,31 +5,12 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const ioClient = require('socket.io-client');
-const { startServer, stopServer, post } = require('./helpers');
+const { startServer, stopServer, post, connect, nextEvent } = require('./helpers');
 
 let server;
 test.before(async () => { server = await startServer(); });
 test.after(async () => { await stopServer(server); });
 test.beforeEach(async () => { await post(server, '/demo/reset', {}); });
-
-function connect(url) {
-  return new Promise((resolve, reject) => {
-    const socket = ioClient(url, { transports: ['websocket'], forceNew: true, reconnection: false });
-    socket.once('connect', () => resolve(socket));
-    socket.once('connect_error', reject);
-  });
-}
-
-function nextEvent(socket, name, ms = 5000) {
-  return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`no ${name} within ${ms} ms`)), ms);
-    socket.once(name, (payload) => {
-      clearTimeout(timer);
-      resolve(payload);
-    });
-  });
-}
 
 test('each demo order kind is listed in its state and announced on the channel', async () => {
   const socket = await connect(server.url);

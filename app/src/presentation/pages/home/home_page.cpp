@@ -42,6 +42,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -74,6 +75,20 @@ QLabel* stillLogo() {
   logo->setAlignment(Qt::AlignCenter);
   logo->setFixedHeight(64);
   return logo;
+}
+
+// The wide layouts: a row whose first part is a column 350 pixels wide.
+std::pair<QHBoxLayout*, QVBoxLayout*> sideBySide(QWidget* arrangement) {
+  auto* h = new QHBoxLayout(arrangement);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->setSpacing(0);
+  auto* left = new QWidget(arrangement);
+  left->setFixedWidth(350);
+  auto* v = new QVBoxLayout(left);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->setSpacing(0);
+  h->addWidget(left);
+  return {h, v};
 }
 
 QCoro::Task<> checkPayment(std::shared_ptr<RestaurantUserProvider> users, qint64 restaurantId, QPointer<HomePage> page,
@@ -339,17 +354,9 @@ void HomePage::arrange(Layout layout) {
       break;
     }
     case Layout::Tablet: {
-      auto* h = new QHBoxLayout(arrangement);
-      h->setContentsMargins(0, 0, 0, 0);
-      h->setSpacing(0);
-      auto* left = new QWidget(arrangement);
-      left->setFixedWidth(350);
-      auto* v = new QVBoxLayout(left);
-      v->setContentsMargins(0, 0, 0, 0);
-      v->setSpacing(0);
+      auto [h, v] = sideBySide(arrangement);
       v->addWidget(title_, 0, Qt::AlignHCenter);
       v->addWidget(list_, 1);
-      h->addWidget(left);
       auto* separator = new QWidget(arrangement);
       separator->setFixedWidth(1);
       separator->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
@@ -361,19 +368,12 @@ void HomePage::arrange(Layout layout) {
       break;
     }
     case Layout::Landscape: {
-      auto* h = new QHBoxLayout(arrangement);
-      h->setContentsMargins(0, 0, 0, 0);
-      h->setSpacing(0);
-      auto* left = new QWidget(arrangement);
-      left->setFixedWidth(350);
-      auto* v = new QVBoxLayout(left);
-      v->setContentsMargins(0, 0, 0, 0);
+      auto [h, v] = sideBySide(arrangement);
       v->addStretch();
       v->addWidget(title_, 0, Qt::AlignHCenter);
       v->addWidget(indicators_);
       v->addStretch();
       indicators_->show();
-      h->addWidget(left);
       h->addWidget(list_, 1);
       list_->setSelectInPlace(false);
       break;

@@ -4,6 +4,7 @@
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/home/order_row.h"
 #include "presentation/utils/dialogs.h"
+#include "presentation/utils/page_parts.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/swipe_row.h"
@@ -28,14 +29,9 @@ const QString kDisabledEmpty = QStringLiteral(
 const QString kEmpty = QStringLiteral("Sin servicios activos \n\n en este momento.");
 
 QLabel* cellLabel(const QString& text, int pixelSize, const QColor& color, QWidget* parent) {
-  auto* l = new QLabel(text, parent);
-  l->setTextFormat(Qt::PlainText);
-  l->setAlignment(Qt::AlignCenter);
-  QFont f = l->font();
-  f.setPixelSize(pixelSize);
-  f.setBold(true);
-  l->setFont(f);
-  l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+  QLabel* l = textLabel(text, pixelSize, QFont::Bold, color);
+  l->setWordWrap(false);
+  l->setParent(parent);
   return l;
 }
 

@@ -20,15 +20,20 @@ const QColor kGrey = QColor::fromRgba(0xFF9E9E9E);
 const QColor kRed = QColor::fromRgba(0xFFF44336);
 const QColor kGreen = QColor::fromRgba(0xFF4CAF50);
 
-QPushButton* outlined(const QString& text, const QString& symbol, const QColor& color, QWidget* parent) {
+QPushButton* button(const QString& text, int pixelSize, QWidget* parent) {
   auto* b = new QPushButton(text, parent);
   b->setCursor(Qt::PointingHandCursor);
-  b->setIcon(QIcon(symbolIcon(symbol, 16, color)));
-  b->setIconSize(QSize(16, 16));
   QFont f = b->font();
-  f.setPixelSize(13);
+  f.setPixelSize(pixelSize);
   f.setWeight(QFont::DemiBold);
   b->setFont(f);
+  return b;
+}
+
+QPushButton* outlined(const QString& text, const QString& symbol, const QColor& color, QWidget* parent) {
+  QPushButton* b = button(text, 13, parent);
+  b->setIcon(QIcon(symbolIcon(symbol, 16, color)));
+  b->setIconSize(QSize(16, 16));
   b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: white; border: 1px solid %1; border-radius: 4px;"
                                   " padding: 6px 14px; }"
                                   "QPushButton:hover { background: %2; }")
@@ -56,13 +61,8 @@ OrderRow::OrderRow(const OrderModel& order, QWidget* parent) : QWidget(parent), 
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
-  verMas_ = new QPushButton(QStringLiteral("VER MAS..."), this);
+  verMas_ = button(QStringLiteral("VER MAS..."), 12, this);
   verMas_->setObjectName(QStringLiteral("verMas"));
-  verMas_->setCursor(Qt::PointingHandCursor);
-  QFont f = verMas_->font();
-  f.setPixelSize(12);
-  f.setWeight(QFont::DemiBold);
-  verMas_->setFont(f);
   verMas_->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 4px 8px;"
                                         " border-radius: 4px; }"
                                         "QPushButton:hover { background: #FFF3E0; }")

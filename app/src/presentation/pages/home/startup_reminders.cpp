@@ -8,6 +8,7 @@
 #include "domain/providers/restaurant_timing_provider.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/utils/dialogs.h"
+#include "presentation/utils/page_parts.h"
 #include "presentation/widgets/switch_button_page.h"
 
 #include <QDateTime>
@@ -36,17 +37,8 @@ qint64 wholeDays(qint64 from, qint64 to) { return (to - from) / kDay; }
 QDateTime local(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms); }
 QString shown(qint64 ms) { return local(ms).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")); }
 
-QLabel* line(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setAlignment(Qt::AlignCenter);
-  QFont f = label->font();
-  f.setPixelSize(pixelSize);
-  f.setWeight(weight);
-  label->setFont(f);
-  label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
-  return label;
+QLabel* line(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget*) {
+  return textLabel(text, pixelSize, weight, color);
 }
 
 // A reminder's panel: "RECORDATORIO" centred over the given lines.
@@ -82,6 +74,23 @@ void addButtons(QWidget* frame, const QList<QWidget*>& buttons) {
   for (QWidget* b : buttons) row->addWidget(b);
   row->addStretch();
   static_cast<QVBoxLayout*>(frame->layout())->addLayout(row);
+}
+
+// The two buttons of a reminder that leads somewhere: the first closes the dialog and opens
+// `route` above the dashboard, "No, gracias" only closes it (the caller adds what it stores).
+QPushButton* goOrNo(QWidget* frame, Navigator* nav, const QString& goText, const QString& goName, const QString& route) {
+  QPushButton* go = blackButton(goText, frame);
+  go->setObjectName(goName);
+  QPushButton* no = textButton(QStringLiteral("No, gracias"), frame);
+  no->setObjectName(QStringLiteral("noGracias"));
+  QPointer<Navigator> navGuard(nav);
+  QObject::connect(go, &QPushButton::clicked, frame, [frame, navGuard, route] {
+    closeDialogOf(frame);
+    if (navGuard) navGuard->pushNamed(route);
+  });
+  QObject::connect(no, &QPushButton::clicked, frame, [frame] { closeDialogOf(frame); });
+  addButtons(frame, {go, no});
+  return no;
 }
 
 const QString kGrey = QStringLiteral("#757575");
@@ -184,22 +193,12 @@ QCoro::Task<> StartupReminders::showTimingReminder() {
   QWidget* frame = panel({line(QStringLiteral("Han pasado 12 horas desde que deshabilitaste tus horarios. \n\n "
                                               "¿Deseas volver a habilitar tus horarios?"),
                                15, QFont::Normal, Qt::black, nullptr)});
-  QPushButton* go = blackButton(QStringLiteral("Ir a Horarios"), frame);
-  go->setObjectName(QStringLiteral("irAHorarios"));
-  QPushButton* no = textButton(QStringLiteral("No, gracias"), frame);
-  no->setObjectName(QStringLiteral("noGracias"));
-  QPointer<Navigator> navGuard(nav);
-  QObject::connect(go, &QPushButton::clicked, frame, [frame, navGuard] {
-    closeDialogOf(frame);
-    if (navGuard) navGuard->pushNamed(QStringLiteral("timing"));
-  });
+  QPushButton* no = goOrNo(frame, nav, QStringLiteral("Ir a Horarios"), QStringLiteral("irAHorarios"), QStringLiteral("timing"));
   auto nowFn = deps_.nowMillis;
   UserPreferencesRepositoryImpl* prefs = &prefs_;
-  QObject::connect(no, &QPushButton::clicked, frame, [frame, nowFn, prefs] {
+  QObject::connect(no, &QPushButton::clicked, frame, [nowFn, prefs] {
     async::fireAndForget(prefs->setLastTimingDisabled(nowFn()));
-    closeDialogOf(frame);
   });
-  addButtons(frame, {go, no});
   const RouteResult closed = nav->showDialog(frame, false, QStringLiteral("timingReminder"));
   co_await closed;
 }
@@ -285,17 +284,7 @@ QCoro::Task<> StartupReminders::showTipsReminder() {
   QWidget* frame = panel({line(QStringLiteral("Han pasado un par de meses desde tu última visita a la sección de Tips. \n\n "
                                               "¿Quieres ver algunos consejos para mejorar tu Comercio?"),
                                15, QFont::Normal, Qt::black, nullptr)});
-  QPushButton* go = blackButton(QStringLiteral("Ir a Tips"), frame);
-  go->setObjectName(QStringLiteral("irATips"));
-  QPushButton* no = textButton(QStringLiteral("No, gracias"), frame);
-  no->setObjectName(QStringLiteral("noGracias"));
-  QPointer<Navigator> navGuard(nav);
-  QObject::connect(go, &QPushButton::clicked, frame, [frame, navGuard] {
-    closeDialogOf(frame);
-    if (navGuard) navGuard->pushNamed(QStringLiteral("TipsPage"));
-  });
-  QObject::connect(no, &QPushButton::clicked, frame, [frame] { closeDialogOf(frame); });
-  addButtons(frame, {go, no});
+  goOrNo(frame, nav, QStringLiteral("Ir a Tips"), QStringLiteral("irATips"), QStringLiteral("TipsPage"));
   const RouteResult closed = nav->showDialog(frame, false, QStringLiteral("tipsReminder"));
   co_await closed;
   prefs_.setRawInt(kLastTipsReminder, nowMs);
