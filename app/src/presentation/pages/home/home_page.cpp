@@ -429,8 +429,9 @@ void HomePage::refreshPane() {
   const bool delivery = selectedDelivery_;
   paneRead_->read<OrderDetailModel>(deps_.orders->getOrder(selectedOrderId_), [self, delivery](const OrderDetailModel& o) {
     if (!self) return;
-    self->selectedOrder_ = o;
+    // An order the view refuses (an amount that is not a number) is not taken either.
     self->orderView_->setOrder(o, delivery);
+    self->selectedOrder_ = o;
     // The top bar follows the order on the pane.
     self->updateReadyButton();
     if (self->loaded_ || self->loadedQueued_) return;
