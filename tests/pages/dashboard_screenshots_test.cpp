@@ -44,11 +44,39 @@ QList<OrderModel> serviceOrders() {
 OrderDetailModel detailOf(const QString& id) {
   OrderDetailModel d;
   d.id = id;
+  d.restaurantName = QStringLiteral("Taquería El Fogón");
   d.userFirstName = QStringLiteral("José Luis");
   d.userLastName = QStringLiteral("García Méndez");
+  d.userPhone = QStringLiteral("2221114455");
+  d.addressStreet = QStringLiteral("Calle 14 Sur 3102, Col. Volcanes");
+  d.addressCity = QStringLiteral("Puebla");
+  d.addressLat = QStringLiteral("19.0322");
+  d.addressLong = QStringLiteral("-98.2011");
+  d.riderId = QStringLiteral("871");
+  d.riderFirstName = QStringLiteral("Jorge");
+  d.riderLastName = QStringLiteral("Ramírez Cruz");
+  d.riderPhone = QStringLiteral("2225550101");
   d.created = QStringLiteral("2025-06-10T14:20:05.000Z");
+  d.instructions = QStringLiteral("Sin cebolla, por favor");
+  d.montoEmpaque = QStringLiteral("10.00");
+  d.subTotal = QStringLiteral("245.00");
+  d.discount = QStringLiteral("0.00");
+  d.restaurantFeePayment = QStringLiteral("24.5");
+  d.currencySymbol = QStringLiteral("$");
+  d.paymentMethodId = QStringLiteral("0");
   d.hotelAccepted = 1;
   d.status = 1;
+  OrderDetailItemModel tacos;
+  tacos.name = QStringLiteral("Orden de 5 tacos al pastor");
+  tacos.quantity = QStringLiteral("2");
+  tacos.price = QStringLiteral("100");
+  tacos.orderMenuExtraItems = {{QString(), QString(), QStringLiteral("Salsa verde"), QStringLiteral("2"), QStringLiteral("0")},
+                               {QString(), QString(), QStringLiteral("Cebolla asada"), QStringLiteral("2"), QStringLiteral("5")}};
+  OrderDetailItemModel agua;
+  agua.name = QStringLiteral("Agua de jamaica");
+  agua.quantity = QStringLiteral("1");
+  agua.price = QStringLiteral("35");
+  d.orderDetails = {tacos, agua};
   return d;
 }
 
