@@ -48,6 +48,7 @@ double percentile(std::vector<double> v, double p) {
 }
 
 void report(const char* what, const std::vector<double>& ms) {
+  if (ms.empty()) return;
   std::printf("%-46s median %7.3f ms   p90 %7.3f ms   min %7.3f ms   (%zu rounds)\n", what, median(ms),
               percentile(ms, 0.9), *std::min_element(ms.begin(), ms.end()), ms.size());
 }
@@ -79,6 +80,8 @@ double timedRebuild(HomePage* page) {
   t.start();
   page->scheduleBuild();
   while (answered == 0) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  // What the event loop does before the next frame: deletes the rows that went.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   page->repaint();
   const double ms = double(t.nsecsElapsed()) / 1e6;
@@ -202,6 +205,6 @@ int main(int argc, char** argv) {
   isolateFromNetwork();
   int rc = 0;
   rc |= benchRebuild(orders, rounds);
-  rc |= benchEventToRow(events);
+  if (events > 0) rc |= benchEventToRow(events);
   return rc;
 }

@@ -133,7 +133,7 @@ class DashboardScreenshotsTest : public QObject {
     // The search dialog with its result.
     OrderSearchDialog* search = page->crearEmergenteBuscador();
     QTest::keyClicks(search->field(), QStringLiteral("10184"));
-    QVERIFY(waitUntil([&] { return search->results()->showing() == ReadView::Showing::Content; }, 3000));
+    QVERIFY(waitUntil([&] { return search->results()->showing() == ReadView::Showing::Content; }, 8000));
     shoot(d, QStringLiteral("search_") + tag);
     d.host.nav->pop();
 

@@ -295,6 +295,17 @@ class DashboardTest : public QObject {
     QCOMPARE(page->listView()->rows().first()->order().id, QStringLiteral("20000"));
     QCOMPARE(page->listView()->rows().at(11), kept);
     QCOMPARE(page->lastOrders(), list);
+    // Orders that change places take their rows with them.
+    list.swapItemsAt(0, 11);
+    d.fakes.orders->orders = ok(list);
+    page->scheduleBuild();
+    QVERIFY(waitUntil([&] { return page->listView()->rows().first() == kept; }));
+    QCOMPARE(page->listView()->rows().at(11)->order().id, QStringLiteral("20000"));
+    DashboardHost::settle();
+    QWidget* holder = page->listView()->rowsArea()->widget();
+    const QList<OrderRow*> shown = page->listView()->rows();
+    for (int i = 1; i < shown.size(); ++i)
+      QVERIFY(shown.at(i - 1)->mapTo(holder, QPoint()).y() < shown.at(i)->mapTo(holder, QPoint()).y());
   }
 
   void thePreviousAnswerStaysAndAStaleReadIsDropped() {

@@ -229,7 +229,7 @@ HomePage::Layout HomePage::chooseLayout(int width, int height) {
   return Layout::Landscape;
 }
 
-bool HomePage::isAlerting() const { return title_->findChild<QWidget*>(QStringLiteral("rockingLogo")) != nullptr; }
+bool HomePage::isAlerting() const { return logo_ && logo_->objectName() == QLatin1String("rockingLogo"); }
 
 bool HomePage::paneShowsLogo() const { return paneStack_->currentWidget() == paneLogo_; }
 
@@ -388,10 +388,11 @@ void HomePage::arrange(Layout layout) {
 
 void HomePage::updateTitle() {
   const bool alerting = socket_ && !socket_->pendingOrders().isEmpty();
-  if (title_->layout()->count() > 0 && isAlerting() == alerting) return;
+  if (logo_ && isAlerting() == alerting) return;
   while (QLayoutItem* item = title_->layout()->takeAt(0)) {
     if (QWidget* w = item->widget()) {
       w->hide();
+      w->setObjectName(QString());  // no longer the title's logo, though deleted later
       w->deleteLater();
     }
     delete item;
@@ -407,6 +408,7 @@ void HomePage::updateTitle() {
   } else {
     logo = stillLogo();
   }
+  logo_ = logo;
   static_cast<QVBoxLayout*>(title_->layout())->addWidget(logo, 0, Qt::AlignHCenter);
 }
 
@@ -451,6 +453,7 @@ void HomePage::refreshPane() {
 void HomePage::updateReadyButton() {
   if (readyButton_) {
     readyButton_->hide();
+    readyButton_->setParent(nullptr);
     readyButton_->deleteLater();
   }
   // The flag that travelled with the order on the pane, once one is shown.

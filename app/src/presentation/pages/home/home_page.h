@@ -119,6 +119,7 @@ class HomePage : public QWidget {
   QWidget* body_ = nullptr;
   QPointer<QWidget> arrangement_;
   QWidget* title_ = nullptr;
+  QPointer<QWidget> logo_;
   OrderListView* list_ = nullptr;
   IndicatorBand* indicators_ = nullptr;
   QWidget* pane_ = nullptr;

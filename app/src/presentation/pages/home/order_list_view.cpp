@@ -156,6 +156,7 @@ OrderListView::OrderListView(QWidget* parent) : QWidget(parent) {
   QPalette pal = rowsHolder_->palette();
   pal.setColor(QPalette::Window, Qt::white);
   rowsHolder_->setPalette(pal);
+  rowsHolder_->setStyleSheet(OrderRow::styleSheet());
   rowsLayout_ = new QVBoxLayout(rowsHolder_);
   rowsLayout_->setContentsMargins(0, 0, 0, 0);
   rowsLayout_->setSpacing(0);
@@ -264,6 +265,7 @@ OrderListView::Entry OrderListView::makeEntry(const OrderModel& order) {
       }
     }
     rowsLayout_->removeWidget(swipe);
+    swipe->hide();
     swipe->deleteLater();
     emit archiveConfirmed(id);
   });
@@ -281,36 +283,42 @@ void OrderListView::applyList(const QList<OrderModel>& orders) {
     keys << (n == 0 ? o.id : o.id + QLatin1Char('#') + QString::number(n));
   }
   const QSet<QString> wanted(keys.begin(), keys.end());
+  auto drop = [this](QWidget* outer) {
+    rowsLayout_->removeWidget(outer);
+    outer->hide();  // not drawn in its old place until it is deleted
+    outer->deleteLater();
+  };
   // Rows that left the list go.
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (!wanted.contains(it.key())) {
-      rowsLayout_->removeWidget(it->outer);
-      it->outer->deleteLater();
+      drop(it->outer);
       it = entries_.erase(it);
     } else {
       ++it;
     }
   }
-  // The others are updated in place, new ones made, and all put in list order.
+  // The others are updated in place; new ones are made.
   for (int i = 0; i < orders.size(); ++i) {
     const OrderModel& o = orders.at(i);
     auto it = entries_.find(keys.at(i));
     if (it != entries_.end() && it->pickup != !o.delivery) {
-      rowsLayout_->removeWidget(it->outer);
-      it->outer->deleteLater();
+      drop(it->outer);
       entries_.erase(it);
       it = entries_.end();
     }
-    if (it == entries_.end()) {
-      it = entries_.insert(keys.at(i), makeEntry(o));
-      rowsLayout_->insertWidget(i, it->outer);
-    } else {
+    if (it == entries_.end())
+      entries_.insert(keys.at(i), makeEntry(o));
+    else
       it->row->setOrder(o);
-      if (rowsLayout_->indexOf(it->outer) != i) {
-        rowsLayout_->removeWidget(it->outer);
-        rowsLayout_->insertWidget(i, it->outer);
-      }
-    }
+  }
+  // The layout follows the list's order, moving only what is out of place (rows that went
+  // are out already; new ones go in where they belong).
+  for (int i = 0; i < keys.size(); ++i) {
+    QWidget* wanted = entries_[keys.at(i)].outer;
+    QLayoutItem* at = rowsLayout_->itemAt(i);
+    if (at && at->widget() == wanted) continue;
+    if (rowsLayout_->indexOf(wanted) >= 0) rowsLayout_->removeWidget(wanted);
+    rowsLayout_->insertWidget(i, wanted);
   }
   order_ = keys;
 }

@@ -34,11 +34,14 @@ QPushButton* outlined(const QString& text, const QString& symbol, const QColor& 
   QPushButton* b = button(text, 13, parent);
   b->setIcon(QIcon(symbolIcon(symbol, 16, color)));
   b->setIconSize(QSize(16, 16));
-  b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: white; border: 1px solid %1; border-radius: 4px;"
-                                  " padding: 6px 14px; }"
-                                  "QPushButton:hover { background: %2; }")
-                       .arg(color.name(), color.lighter(190).name()));
   return b;
+}
+
+QString outlinedSheet(const QString& name, const QColor& color) {
+  return QStringLiteral("QPushButton#%1 { color: %2; background: white; border: 1px solid %2; border-radius: 4px;"
+                        " padding: 6px 14px; }"
+                        "QPushButton#%1:hover { background: %3; }")
+      .arg(name, color.name(), color.lighter(190).name());
 }
 
 }  // namespace
@@ -55,6 +58,16 @@ QColor modoColor(bool active, bool highlighted) {
   return highlighted ? kOrange : QColor(Qt::black);
 }
 
+const QString& OrderRow::styleSheet() {
+  static const QString sheet =
+      QStringLiteral("QPushButton#verMas { color: %1; background: transparent; border: none; padding: 4px 8px;"
+                     " border-radius: 4px; }"
+                     "QPushButton#verMas:hover { background: #FFF3E0; }")
+          .arg(kOrange.name()) +
+      outlinedSheet(QStringLiteral("rechazar"), kRed) + outlinedSheet(QStringLiteral("aceptar"), kGreen);
+  return sheet;
+}
+
 OrderRow::OrderRow(const OrderModel& order, QWidget* parent) : QWidget(parent), order_(order) {
   setObjectName(QStringLiteral("orderRow"));
   setAttribute(Qt::WA_Hover);
@@ -63,10 +76,6 @@ OrderRow::OrderRow(const OrderModel& order, QWidget* parent) : QWidget(parent), 
 
   verMas_ = button(QStringLiteral("VER MAS..."), 12, this);
   verMas_->setObjectName(QStringLiteral("verMas"));
-  verMas_->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 4px 8px;"
-                                        " border-radius: 4px; }"
-                                        "QPushButton:hover { background: #FFF3E0; }")
-                             .arg(kOrange.name()));
   connect(verMas_, &QPushButton::clicked, this, &OrderRow::tapped);
 
   rechazar_ = outlined(QStringLiteral("RECHAZAR"), QStringLiteral("x-circle"), kRed, this);

@@ -37,6 +37,10 @@ class OrderRow : public QWidget {
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
+  // The look of the rows' buttons, set once on the widget that holds the rows (one sheet for
+  // hundreds of rows instead of one per button).
+  static const QString& styleSheet();
+
  signals:
   // A tap on the row or on "VER MAS...".
   void tapped();
