@@ -538,6 +538,13 @@ class DashboardTest : public QObject {
     QCOMPARE(list->disabledText(), disabled);
     QCOMPARE(list->rowsShown(), rowsShown);
     QCOMPARE(list->rowsBoxHeight(), box);
+    if (rowsShown) {
+      // Never cut off: the rows' area ends inside the list, within its box.
+      QVERIFY(waitUntil([&] { return list->rowsArea()->height() > 0; }));
+      const int bottom = list->rowsArea()->mapTo(list, QPoint(0, list->rowsArea()->height())).y();
+      QVERIFY2(bottom <= list->height(), qPrintable(QStringLiteral("%1 > %2").arg(bottom).arg(list->height())));
+      if (box > 0) QVERIFY(list->rowsArea()->height() <= box);
+    }
     QCOMPARE(list->emptyViewShown(), empty);
     if (notice) {
       QTest::mouseClick(list->paymentNotice(), Qt::LeftButton);

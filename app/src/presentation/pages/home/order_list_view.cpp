@@ -168,13 +168,14 @@ OrderListView::OrderListView(QWidget* parent) : QWidget(parent) {
   rowsArea_->setFrameShape(QFrame::NoFrame);
   rowsArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   filler_ = new QWidget;
+  filler_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
 
   columnLayout_->addWidget(notice_);
   columnLayout_->addWidget(disabledFull_, 1);
   columnLayout_->addWidget(disabledEmpty_, 1);
   columnLayout_->addWidget(empty_, 1);
   columnLayout_->addWidget(rowsArea_, 1);
-  columnLayout_->addWidget(filler_, 1);
+  columnLayout_->addWidget(filler_);  // takes what the box leaves
   for (QWidget* w : {notice_, disabledFull_, disabledEmpty_, empty_, static_cast<QWidget*>(rowsArea_), filler_}) w->hide();
 
   read_ = new ReadView(QStringLiteral("Error al consultar la información"), column_, this);
@@ -334,14 +335,16 @@ void OrderListView::applyPaymentPart() {
   empty_->setVisible(!hasOrders && !(owing_ && blocked_));
   rowsArea_->setVisible(rows);
   filler_->setVisible(boxed);
+  // The box is 55 % of the window's height, but never more than the room left to it, so
+  // the last rows can always be scrolled into view.
+  rowsArea_->setMinimumHeight(0);
+  boxHeight_ = -1;
   if (boxed) {
     const int windowHeight = window() ? window()->height() : height();
-    rowsArea_->setFixedHeight(int(windowHeight * 0.55));
-    columnLayout_->setStretchFactor(rowsArea_, 0);
+    boxHeight_ = int(windowHeight * 0.55);
+    rowsArea_->setMaximumHeight(boxHeight_);
   } else {
-    rowsArea_->setMinimumHeight(0);
     rowsArea_->setMaximumHeight(QWIDGETSIZE_MAX);
-    columnLayout_->setStretchFactor(rowsArea_, 1);
   }
 }
 
@@ -377,6 +380,4 @@ QString OrderListView::disabledText() const {
 
 bool OrderListView::emptyViewShown() const { return answered_ && !empty_->isHidden(); }
 bool OrderListView::rowsShown() const { return answered_ && !rowsArea_->isHidden(); }
-int OrderListView::rowsBoxHeight() const {
-  return rowsShown() && rowsArea_->maximumHeight() == rowsArea_->minimumHeight() ? rowsArea_->maximumHeight() : -1;
-}
+int OrderListView::rowsBoxHeight() const { return rowsShown() ? boxHeight_ : -1; }

@@ -71,7 +71,8 @@ class OrderListView : public QWidget {
   QString disabledText() const;  // empty when no disabled-account text is shown
   bool emptyViewShown() const;
   bool rowsShown() const;
-  int rowsBoxHeight() const;  // -1 unless the rows stand in the 55 % box
+  // The box's height (at most; less when the room left is smaller), -1 without a box.
+  int rowsBoxHeight() const;
   QWidget* paymentNotice() const { return notice_; }
 
  signals:
@@ -113,6 +114,7 @@ class OrderListView : public QWidget {
   QList<QString> order_;  // keys in list order
   QList<OrderModel> orders_;
   bool answered_ = false;
+  int boxHeight_ = -1;
   bool owing_ = false;
   bool blocked_ = false;
   bool selectInPlace_ = false;
