@@ -14,7 +14,7 @@
 #include "presentation/pages/home/order_list_view.h"
 #include "presentation/pages/home/order_row.h"
 #include "presentation/routes.h"
-#include "stand_in.h"
+#include "demo_backend.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -122,10 +122,12 @@ int benchRebuild(int orders, int rounds) {
 }
 
 int benchEventToRow(int events) {
-  StandIn standIn;
-  const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
-  const QString dir = QStringLiteral(DEMO_BACKEND_DIR);
-  if (!StandIn::available(node, dir) || !standIn.start(node, dir)) {
+  // The stand-in fixture of the tests takes node and the server's folder from the environment.
+  if (qEnvironmentVariableIsEmpty("NODE_EXECUTABLE"))
+    qputenv("NODE_EXECUTABLE", QStandardPaths::findExecutable(QStringLiteral("node")).toLocal8Bit());
+  if (qEnvironmentVariableIsEmpty("DEMO_BACKEND_DIR")) qputenv("DEMO_BACKEND_DIR", DEMO_BACKEND_DIR);
+  DemoBackend standIn;
+  if (!DemoBackend::missing().isEmpty() || !standIn.start()) {
     std::fprintf(stderr, "the stand-in backend did not start (node, npm ci in tools/demo-backend)\n");
     return 1;
   }

@@ -12,7 +12,7 @@
 #include "presentation/routes.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/swipe_row.h"
-#include "stand_in.h"
+#include "demo_backend.h"
 #include "support/test_support.h"
 
 #include <QJsonDocument>
@@ -42,12 +42,8 @@ class DashboardE2ETest : public QObject {
 
  private slots:
   void initTestCase() {
-    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-    const QString dir = qEnvironmentVariable("DEMO_BACKEND_DIR");
-    const QString node = qEnvironmentVariable("NODE_EXECUTABLE");
-    if (!StandIn::available(node, dir))
-      QSKIP("The stand-in backend (tools/demo-backend, npm ci) or node is missing: end-to-end checks skipped.");
-    QVERIFY(standIn_.start(node, dir));
+    if (const QString missing = DemoBackend::missing(); !missing.isEmpty()) QSKIP(qPrintable(missing));
+    QVERIFY(standIn_.start());
   }
 
   void init() {
@@ -167,9 +163,9 @@ class DashboardE2ETest : public QObject {
     return qobject_cast<HomePage*>(app.navigator()->top()->content());
   }
 
-  QJsonObject post(const QString& path, const QJsonObject& body) { return standIn_.post(path, body); }
+  QJsonObject post(const QString& path, const QJsonObject& body) { return standIn_.post(path, body).value_or(QJsonObject()); }
 
-  StandIn standIn_;
+  DemoBackend standIn_;
   std::optional<TempPreferences> temp_;
   std::optional<FakePlatform> platform_;
 };

@@ -142,9 +142,12 @@ const PAGE = `<!doctype html>
     <button class="gris" data-debt="none">Sin adeudo</button>
     <button class="gris" data-debt="owing">Con adeudo</button>
     <button class="gris" data-debt="blocked">Cuenta bloqueada</button>
-    <button class="gris" id="notice">Nueva notificación</button>
   </div>
-  <p>El adeudo y las notificaciones se leen al abrir el tablero (el logo de la barra inferior lo abre de nuevo).</p>
+  <p>El adeudo se lee al abrir el tablero (el logo de la barra inferior lo abre de nuevo).</p>
+</fieldset>
+<fieldset>
+  <legend>Notificaciones de la plataforma</legend>
+  <button id="notify">Nueva notificación</button>
 </fieldset>
 <fieldset>
   <legend>Datos</legend>
@@ -181,8 +184,8 @@ const PAGE = `<!doctype html>
   for (const b of document.querySelectorAll('button[data-debt]')) {
     b.addEventListener('click', () => post('/demo/config', Object.assign({ restaurant_id: rid() }, DEBTS[b.dataset.debt])));
   }
-  document.getElementById('notice').addEventListener('click', () => post('/demo/notification', { restaurant_id: rid() }));
   document.getElementById('reset').addEventListener('click', () => post('/demo/reset', {}));
+  document.getElementById('notify').addEventListener('click', () => post('/demo/notify', {}));
 </script>
 </body>
 </html>

@@ -1,11 +1,10 @@
 'use strict';
 
-// Demo control for the order dashboard: orders in a chosen state, and platform
-// notifications for the bell's badge. The commission debt goes through /demo/config.
+// Demo control for the order dashboard: orders in a chosen state. The commission debt goes
+// through /demo/config, the bell's platform notifications through /demo/notify.
 
 const { badRequest } = require('./http_util');
 const { createPendingOrder } = require('./demo');
-const { ts } = require('./data');
 const V = require('./views');
 
 const KINDS = {
@@ -40,21 +39,4 @@ function addOrder(ctx, body) {
   return { ok: true, order_id: o.id, kind, event: name, clients: realtime.clientCount() };
 }
 
-// A platform notification for the restaurants of a city (the badge counts the
-// ones newer than the last seen at the next dashboard start).
-function addNotification(ctx, body) {
-  const { state } = ctx;
-  const restaurantId = body.id('restaurant_id', { def: 57 });
-  const a = state.accounts.find((x) => x.restaurant_id === restaurantId);
-  if (!a) throw badRequest('Comercio no encontrado');
-  const n = {
-    id: state.next('notification'), tax_id: a.tax_id, user_id: 0,
-    title: body.str('title', { def: 'Aviso de la plataforma', max: 200 }),
-    body: body.str('body', { def: 'Revisa las novedades de tu comercio en la aplicación.', max: 2000 }),
-    isUser: 0, isRider: 0, isRestaurant: 1, created: ts(new Date()), tag: '',
-  };
-  state.notifications.push(n);
-  return { ok: true, id: n.id };
-}
-
-module.exports = { addOrder, addNotification, KINDS };
+module.exports = { addOrder, KINDS };

@@ -1,7 +1,6 @@
 'use strict';
 
-// The dashboard's demo controls: orders added in each state, the debt switch and
-// platform notifications.
+// The dashboard's demo controls: orders added in each state and the debt switch.
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -41,6 +40,8 @@ test('each demo order kind is listed in its state and announced on the channel',
   }
   const bad = await post(server, '/demo/order', { kind: 'otro' });
   assert.equal(bad.status, 400);
+  const plain = await fetch(server.url + '/demo/order', { method: 'POST', body: '{"kind":"accepted"}' });
+  assert.equal(plain.status, 415);
 });
 
 test('the debt switch sets what the debt check answers', async () => {
@@ -48,16 +49,4 @@ test('the debt switch sets what the debt check answers', async () => {
   assert.equal(owing.status, 200, owing.text);
   const r = await post(server, '/restaurant/isOweningMoney', { restaurant_id: 57 });
   assert.deepEqual(r.json.data, { debe: 1, comisiones: 1620.0, limite: 1500 });
-});
-
-test('a new platform notification is the newest one the restaurant reads', async () => {
-  const before = await post(server, '/notifications/getNotifications', { tax_id: 3, user_id: 301 });
-  const added = await post(server, '/demo/notification', { restaurant_id: 57 });
-  assert.equal(added.status, 200, added.text);
-  const after = await post(server, '/notifications/getNotifications', { tax_id: 3, user_id: 301 });
-  assert.equal(after.json.data.length, before.json.data.length + 1);
-  assert.equal(after.json.data[0].id, added.json.id);
-  assert.ok(after.json.data[0].id > before.json.data[0].id);
-  const plain = await fetch(server.url + '/demo/notification', { method: 'POST', body: '{}' });
-  assert.equal(plain.status, 415);
 });
