@@ -115,6 +115,11 @@ class SharedWidgetsTest : public QObject {
     QTest::newRow("leading zeros") << "000100" << "1.00";
     QTest::newRow("twelve digits") << "999999999999" << "9,999,999,999.99";
     QTest::newRow("letters removed") << "1a2b" << "0.12";
+    QTest::newRow("pasted with letters") << "12ab34" << "12.34";
+    QTest::newRow("zeros only") << "000" << "0.00";
+    QTest::newRow("a million") << "100000000" << "1,000,000.00";
+    QTest::newRow("comma deleted") << "1234.56" << "1,234.56";
+    QTest::newRow("full stop deleted") << "1,23456" << "1,234.56";
   }
   void currencyFormatter() {
     QFETCH(QString, typed);

@@ -12,6 +12,7 @@ const { routes, UPLOADS, upload } = require('./routes');
 const { ImageStore, sniffImage } = require('./images');
 const { attachRealtime } = require('./realtime');
 const demo = require('./demo');
+const demoDashboard = require('./demo_dashboard');
 const { MapsService } = require('./maps');
 const { TileServer } = require('./tiles');
 const profileDemo = require('./profile_demo');
@@ -101,6 +102,7 @@ function createDemoBackend(options = {}) {
       '/demo/config': (body) => demo.config(ctx, body),
       '/demo/tiles': (body) => tiles.control(body),
       '/demo/notify': (body) => profileDemo.notify(ctx, body),
+      '/demo/order': (body) => demoDashboard.addOrder(ctx, body),
       '/demo/reset': () => {
         tiles.failNext = 0;
         images.clearUploads();

@@ -130,6 +130,22 @@ const PAGE = `<!doctype html>
   </div>
 </fieldset>
 <fieldset>
+  <legend>Tablero de órdenes (comercio de arriba)</legend>
+  <div>
+    <button data-order="new_delivery">Nueva a domicilio</button>
+    <button data-order="new_pickup">Nueva para recoger</button>
+    <button data-order="accepted">Aceptada sin repartidor</button>
+    <button data-order="courier">Con repartidor</button>
+    <button data-order="pickup_ready">Para recoger, aceptada</button>
+  </div>
+  <div>
+    <button class="gris" data-debt="none">Sin adeudo</button>
+    <button class="gris" data-debt="owing">Con adeudo</button>
+    <button class="gris" data-debt="blocked">Cuenta bloqueada</button>
+  </div>
+  <p>El adeudo se lee al abrir el tablero (el logo de la barra inferior lo abre de nuevo).</p>
+</fieldset>
+<fieldset>
   <legend>Notificaciones de la plataforma</legend>
   <button id="notify">Nueva notificación</button>
 </fieldset>
@@ -155,6 +171,18 @@ const PAGE = `<!doctype html>
       if (oid) body.order_id = Number(oid);
       post('/demo/emit', body);
     });
+  }
+  const rid = () => Number(document.getElementById('rid').value || 57);
+  for (const b of document.querySelectorAll('button[data-order]')) {
+    b.addEventListener('click', () => post('/demo/order', { kind: b.dataset.order, restaurant_id: rid() }));
+  }
+  const DEBTS = {
+    none: { debe: 0, comisiones: 845.5, limite: 1500 },
+    owing: { debe: 1, comisiones: 1620.0, limite: 1500 },
+    blocked: { debe: 1, comisiones: 2150.75, limite: 1500 },
+  };
+  for (const b of document.querySelectorAll('button[data-debt]')) {
+    b.addEventListener('click', () => post('/demo/config', Object.assign({ restaurant_id: rid() }, DEBTS[b.dataset.debt])));
   }
   document.getElementById('reset').addEventListener('click', () => post('/demo/reset', {}));
   document.getElementById('notify').addEventListener('click', () => post('/demo/notify', {}));

@@ -4,8 +4,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const { spawnSync } = require('child_process');
 const path = require('path');
-const ioClient = require('socket.io-client');
-const { startServer, stopServer, post } = require('./helpers');
+const { startServer, stopServer, post, connect, nextEvent } = require('./helpers');
 
 const LOGIN = { email: 'demo@zorpraduvere.com', password: 'demo1234', device_token: '', role: 'hotel', lat: '0', long: '0' };
 
@@ -13,24 +12,6 @@ let server;
 test.before(async () => { server = await startServer(); });
 test.after(async () => { await stopServer(server); });
 test.beforeEach(async () => { await post(server, '/demo/reset', {}); });
-
-function connect(url) {
-  return new Promise((resolve, reject) => {
-    const socket = ioClient(url, { transports: ['websocket'], forceNew: true, reconnection: false });
-    socket.once('connect', () => resolve(socket));
-    socket.once('connect_error', reject);
-  });
-}
-
-function nextEvent(socket, name, ms = 5000) {
-  return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`no ${name} within ${ms} ms`)), ms);
-    socket.once(name, (payload) => {
-      clearTimeout(timer);
-      resolve(payload);
-    });
-  });
-}
 
 async function activeOrders() {
   const r = await post(server, '/order/getRestaurantOrders', { restaurant_id: 57 });

@@ -2,6 +2,7 @@
 
 const { spawn } = require('child_process');
 const path = require('path');
+const ioClient = require('socket.io-client');
 
 const SERVER = path.join(__dirname, '..', 'server.js');
 
@@ -64,4 +65,24 @@ async function post(server, path, body, headers = {}) {
   return { status: res.status, text, json, headers: res.headers };
 }
 
-module.exports = { startServer, stopServer, post };
+// A Socket.IO client over WebSocket only, as the application connects.
+function connect(url) {
+  return new Promise((resolve, reject) => {
+    const socket = ioClient(url, { transports: ['websocket'], forceNew: true, reconnection: false });
+    socket.once('connect', () => resolve(socket));
+    socket.once('connect_error', reject);
+  });
+}
+
+// The payload of the next event of that name, or a rejection after ms.
+function nextEvent(socket, name, ms = 5000) {
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`no ${name} within ${ms} ms`)), ms);
+    socket.once(name, (payload) => {
+      clearTimeout(timer);
+      resolve(payload);
+    });
+  });
+}
+
+module.exports = { startServer, stopServer, post, connect, nextEvent };
