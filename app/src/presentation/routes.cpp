@@ -5,7 +5,9 @@
 #include "presentation/pages/loading/loading_page.h"
 #include "presentation/pages/login/login_page.h"
 #include "presentation/pages/home/home_page.h"
+#include "presentation/pages/order/order_detail_page.h"
 #include "presentation/pages/placeholder_page.h"
+#include "presentation/pages/record/record_page.h"
 #include "presentation/pages/required_update/required_update_page.h"
 
 namespace {
@@ -22,11 +24,12 @@ RouteTable getRutas() {
       {QStringLiteral("blockeduser"), [](const QVariant&) -> QWidget* { return new BlockedUserPage; }},
       {QStringLiteral("home"), [](const QVariant&) -> QWidget* { return new HomePage; }},
       {QStringLiteral("profile"), placeholder("profile")},
-      {QStringLiteral("record"), placeholder("record")},
+      {QStringLiteral("record"), [](const QVariant&) -> QWidget* { return new RecordPage; }},
       {QStringLiteral("notifications"), placeholder("notifications")},
       {QStringLiteral("rating"), placeholder("rating")},
       {QStringLiteral("changepass"), placeholder("changepass")},
-      {QStringLiteral("orderdetail"), placeholder("orderdetail")},
+      // Its openers push the page with its order; the route itself opens none.
+      {QStringLiteral("orderdetail"), [](const QVariant&) -> QWidget* { return new OrderDetailPage(QString(), false); }},
       {QStringLiteral("legals"), [](const QVariant&) -> QWidget* { return new LegalsPage; }},
       {QStringLiteral("balancePayment"), placeholder("balancePayment")},
       {QStringLiteral("paymentResume"), placeholder("paymentResume")},
