@@ -52,7 +52,8 @@ class FakeOrderRepository : public OrderRepository {
     check(QStringLiteral("getOrder"));
     auto it = orders.find(orderId);
     if (it == orders.end()) co_return ApiResult<OrderDetailModel>::failure(QStringLiteral("No se encontraron datos"));
-    co_return it->second;
+    const ApiResult<OrderDetailModel> answer = it->second;  // a copy: co_return would move the stored one
+    co_return answer;
   }
   QCoro::Task<ApiResult<OrderDetailModel>> getOrderFromRestaurant(QString orderId, qint64 restaurantId) override {
     calls << QStringLiteral("getOrderFromRestaurant %1 %2").arg(orderId).arg(restaurantId);
@@ -64,19 +65,22 @@ class FakeOrderRepository : public OrderRepository {
     co_await pause(delayMs);
     check(QStringLiteral("restaurantResponseOrder"));
     if (response.reachedBackend() && onResponse) onResponse(orderId, accept);
-    co_return response;
+    const RequestOutcome answer = response;
+    co_return answer;
   }
   QCoro::Task<ApiResult<QString>> closePickupOrder(QString orderId) override {
     calls << QStringLiteral("closePickupOrder ") + orderId;
     co_await pause(delayMs);
     check(QStringLiteral("closePickupOrder"));
-    co_return closePickup;
+    const ApiResult<QString> answer = closePickup;
+    co_return answer;
   }
   QCoro::Task<ApiResult<bool>> restaurantAddingEmpaque(QString orderId, double amount) override {
     calls << QStringLiteral("restaurantAddingEmpaque %1 %2").arg(orderId).arg(amount, 0, 'f', 2);
     co_await pause(delayMs);
     check(QStringLiteral("restaurantAddingEmpaque"));
-    co_return empaque;
+    const ApiResult<bool> answer = empaque;
+    co_return answer;
   }
   QCoro::Task<ApiResult<bool>> restaurantPlaceOrder(QString, QString, QString, QString, qint64, double, QString, QString,
                                                     QString, QString, QString, QString, int) override {
@@ -113,7 +117,8 @@ class FakeNotificationsRepository : public NotificationsRepository {
     calls << QStringLiteral("createNotification %1 %2 [%3]").arg(taxId).arg(userId).arg(body);
     co_await pause(delayMs);
     if (fail) throw std::runtime_error("sin respuesta");
-    co_return created;
+    const ApiResult<NotificationsModel> answer = created;
+    co_return answer;
   }
 };
 

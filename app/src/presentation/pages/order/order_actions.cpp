@@ -458,8 +458,9 @@ void OrderActions::crearAgregarEmpaque(const QString& orderId) {
   error->setVisible(false);
   QPointer<OrderActions> self(this);
   // The page keeps what was typed for the next opening.
-  connect(field, &QLineEdit::textChanged, this, [self](const QString& text) {
-    if (self) self->packagingText_ = text;
+  // (amountChanged comes once the field shows the formatted amount.)
+  connect(field, &MoneyLineEdit::amountChanged, this, [self, field] {
+    if (self) self->packagingText_ = field->text();
   });
   // The field checks itself after each edit by the user; the button checks it again.
   auto showCheck = [field, error]() -> bool {

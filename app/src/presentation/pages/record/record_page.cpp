@@ -142,8 +142,7 @@ RecordPage::RecordPage(std::shared_ptr<OrderProvider> orders, QWidget* parent)
 
   column->addWidget(body, 1);
   column->addWidget(new NavigationBarPage(prefs(), this));
-  arrange(false);
-  crearListado();
+  // The layout, and with it the first read, waits for the page's first size.
 }
 
 void RecordPage::choose(QDate date) {
@@ -169,7 +168,7 @@ void RecordPage::resizeEvent(QResizeEvent* e) {
   calendar_->setFixedSize(std::min(330, int(window.width() * 0.3)), std::max(240, int(window.height() * 0.7)));
   if (list_) list_->setMaximumHeight(int(window.height() * 0.6));
   const bool wide = width() > kWideLayout;
-  if (wide != wide_) {
+  if (!arranged_ || wide != wide_) {
     arrange(wide);
     crearListado();  // a new layout reads the day again
   }
