@@ -183,12 +183,19 @@ class OrderReadyButton : public QPushButton {
   QString orderId_;
 };
 
-// A dialog panel with a centred bold title and centred texts below it.
-QWidget* confirmationPanel(const QString& title, const QStringList& lines, QVBoxLayout** column) {
+// A confirmation on a white rounded panel: the centred bold title "CONFIRMACIÓN", centred
+// texts, and two buttons of equal width; "no" closes it with false.
+struct Confirmation {
+  QWidget* panel;
+  QPushButton* yes;
+};
+Confirmation confirmation(const QString& name, const QStringList& lines, const QString& noText, const QString& noName,
+                          const QString& yesText, const QString& yesName) {
   auto* panel = new order_parts::ScrollingPanel(20, 420);
+  panel->setObjectName(name);
   QVBoxLayout* c = panel->column();
   c->setContentsMargins(24, 14, 24, 8);
-  auto* t = plain(title, 18, true, QColor(0x21, 0x21, 0x21), Qt::AlignCenter);
+  auto* t = plain(QStringLiteral("CONFIRMACIÓN"), 18, true, QColor(0x21, 0x21, 0x21), Qt::AlignCenter);
   t->setObjectName(QStringLiteral("dialogTitle"));
   c->addWidget(t);
   c->addSpacing(14);
@@ -199,8 +206,20 @@ QWidget* confirmationPanel(const QString& title, const QStringList& lines, QVBox
     c->addSpacing(6);
   }
   c->addSpacing(14);
-  *column = c;
-  return panel;
+  auto* row = new QHBoxLayout;
+  row->setSpacing(12);
+  QPushButton* no = dialogActionButton(noText, order_parts::kGrey300, Qt::black, 20);
+  no->setObjectName(noName);
+  QPushButton* yes = dialogActionButton(yesText, colorAmarilloZorp, Qt::white, 20);
+  yes->setObjectName(yesName);
+  row->addWidget(no, 1);
+  row->addWidget(yes, 1);
+  c->addLayout(row);
+  c->addSpacing(8);
+  QObject::connect(no, &QPushButton::clicked, panel, [panel] {
+    if (Route* r = Route::of(panel)) r->navigator()->removeRoute(r, false);
+  });
+  return {panel, yes};
 }
 
 QCoro::Task<> sendOrderReady(QPointer<OrderActions> self, std::shared_ptr<NotificationsProvider> notifications,
@@ -484,65 +503,37 @@ void OrderActions::crearAgregarEmpaque(const QString& orderId) {
 void OrderActions::confirmOrderReady(const OrderDetailModel& order) {
   Navigator* nav = Navigator::of(page_);
   if (!nav) return;
-  QVBoxLayout* c = nullptr;
-  QWidget* panel = confirmationPanel(QStringLiteral("CONFIRMACIÓN"),
-                                     {QStringLiteral("¿Seguro que la orden está lista?"),
-                                      QStringLiteral("Esto avisará al repartidor para que recoja lo antes posible.")},
-                                     &c);
-  panel->setObjectName(QStringLiteral("ordenListaDialog"));
-  auto* row = new QHBoxLayout;
-  row->setSpacing(12);
-  QPushButton* cancel = dialogActionButton(QStringLiteral("Cancelar"), order_parts::kGrey300, Qt::black, 20);
-  cancel->setObjectName(QStringLiteral("cancelar"));
-  QPushButton* ready = dialogActionButton(QStringLiteral("Lista"), colorAmarilloZorp, Qt::white, 20);
-  ready->setObjectName(QStringLiteral("lista"));
-  row->addWidget(cancel, 1);
-  row->addWidget(ready, 1);
-  c->addLayout(row);
-  c->addSpacing(8);
-  QPointer<QWidget> dialog(panel);
-  connect(cancel, &QPushButton::clicked, panel, [dialog] {
-    if (dialog) closeDialogOf(dialog);
-  });
+  const Confirmation c = confirmation(QStringLiteral("ordenListaDialog"),
+                                      {QStringLiteral("¿Seguro que la orden está lista?"),
+                                       QStringLiteral("Esto avisará al repartidor para que recoja lo antes posible.")},
+                                      QStringLiteral("Cancelar"), QStringLiteral("cancelar"), QStringLiteral("Lista"),
+                                      QStringLiteral("lista"));
+  QPointer<QWidget> dialog(c.panel);
   QPointer<OrderActions> self(this);
-  connect(ready, &QPushButton::clicked, panel, [self, order, dialog] {
+  connect(c.yes, &QPushButton::clicked, c.panel, [self, order, dialog] {
     if (!self || !dialog) return;
     mostrarLoading(dialog, QStringLiteral("espere un momento..."));
     Navigator* n = Navigator::of(dialog);
     QPointer<Route> wait = n ? n->top() : nullptr;
     async::fireAndForget(sendOrderReady(self, self->notifications(), order, dialog, wait), QStringLiteral("createNotification"));
   });
-  nav->showDialog(panel, true, QStringLiteral("ordenLista"));
+  nav->showDialog(c.panel, true, QStringLiteral("ordenLista"));
 }
 
 void OrderActions::confirmHandOver(const OrderDetailModel& order) {
   Navigator* nav = Navigator::of(page_);
   if (!nav) return;
-  QVBoxLayout* c = nullptr;
-  QWidget* panel = confirmationPanel(QStringLiteral("CONFIRMACIÓN"), {QStringLiteral("¿Ya entregaste este pedido?")}, &c);
-  panel->setObjectName(QStringLiteral("entregarDialog"));
-  auto* row = new QHBoxLayout;
-  row->setSpacing(12);
-  QPushButton* no = dialogActionButton(QStringLiteral("NO, CANCELAR"), order_parts::kGrey300, Qt::black, 20);
-  no->setObjectName(QStringLiteral("noCancelar"));
-  QPushButton* yes = dialogActionButton(QStringLiteral("ENTREGAR Y ARCHIVAR"), colorAmarilloZorp, Qt::white, 20);
-  yes->setObjectName(QStringLiteral("entregarArchivar"));
-  row->addWidget(no, 1);
-  row->addWidget(yes, 1);
-  c->addLayout(row);
-  c->addSpacing(8);
-  QPointer<QWidget> dialog(panel);
-  connect(no, &QPushButton::clicked, panel, [dialog] {
-    if (!dialog) return;
-    if (Route* r = Route::of(dialog)) r->navigator()->removeRoute(r, false);
-  });
+  const Confirmation c = confirmation(QStringLiteral("entregarDialog"), {QStringLiteral("¿Ya entregaste este pedido?")},
+                                      QStringLiteral("NO, CANCELAR"), QStringLiteral("noCancelar"),
+                                      QStringLiteral("ENTREGAR Y ARCHIVAR"), QStringLiteral("entregarArchivar"));
+  QPointer<QWidget> dialog(c.panel);
   QPointer<OrderActions> self(this);
   const QString id = order.id;
-  connect(yes, &QPushButton::clicked, panel, [self, id, dialog] {
+  connect(c.yes, &QPushButton::clicked, c.panel, [self, id, dialog] {
     if (!self) return;
     async::fireAndForget(sendHandOver(self, self->orders(), id, dialog), QStringLiteral("closePickupOrder"));
   });
-  nav->showDialog(panel, true, QStringLiteral("entregar"));
+  nav->showDialog(c.panel, true, QStringLiteral("entregar"));
 }
 
 QWidget* OrderActions::orderReadyButton(const OrderDetailModel& order, bool loaded, bool delivery) {

@@ -1,6 +1,8 @@
 #include "presentation/pages/order/order_parts.h"
 
 #include "core/config/constants.h"
+#include "presentation/utils/dialogs.h"
+#include "presentation/utils/page_parts.h"
 #include "presentation/widgets/icons.h"
 
 #include <QFrame>
@@ -14,15 +16,10 @@
 namespace order_parts {
 
 QLabel* band(const QString& text, int height) {
-  auto* label = new QLabel(text);
-  label->setTextFormat(Qt::PlainText);
-  label->setAlignment(Qt::AlignCenter);
+  QLabel* label = textLabel(text, 13, QFont::Bold, QColor(0x21, 0x21, 0x21));
+  label->setWordWrap(false);
   label->setFixedHeight(height);
-  QFont f = label->font();
-  f.setPixelSize(13);
-  f.setBold(true);
-  label->setFont(f);
-  label->setStyleSheet(QStringLiteral("background: %1; color: #212121;").arg(colorDeshabilitadoBajo.name()));
+  label->setStyleSheet(label->styleSheet() + QStringLiteral(" background: %1;").arg(colorDeshabilitadoBajo.name()));
   return label;
 }
 
@@ -36,8 +33,7 @@ QFrame* divider(const QColor& color, int thickness) {
 
 QPushButton* iconButton(const QString& symbol, const QString& text, const QColor& background, const QColor& foreground,
                         int radius, int pixelSize) {
-  auto* b = new QPushButton(text);
-  b->setCursor(Qt::PointingHandCursor);
+  QPushButton* b = dialogActionButton(text, background, foreground, radius);
   if (!symbol.isEmpty()) {
     b->setIcon(QIcon(symbolIcon(symbol, pixelSize + 4, foreground)));
     b->setIconSize(QSize(pixelSize + 4, pixelSize + 4));
@@ -46,14 +42,7 @@ QPushButton* iconButton(const QString& symbol, const QString& text, const QColor
   f.setPixelSize(pixelSize);
   f.setBold(true);
   b->setFont(f);
-  b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
-                                  " padding: 9px 16px; }"
-                                  "QPushButton:hover { background: %4; }"
-                                  "QPushButton:pressed { background: %5; }"
-                                  "QPushButton:disabled { background: #BDBDBD; }")
-                       .arg(background.name(), foreground.name())
-                       .arg(radius)
-                       .arg(background.lighter(110).name(), background.darker(112).name()));
+  b->setStyleSheet(b->styleSheet() + QStringLiteral("QPushButton { padding: 8px 16px; } QPushButton:disabled { background: #BDBDBD; }"));
   return b;
 }
 

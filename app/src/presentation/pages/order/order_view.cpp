@@ -586,47 +586,35 @@ QWidget* OrderView::crearDetallePedido(const QList<OrderDetailItemModel>& lines)
 }
 
 QWidget* OrderView::crearItemOrden(const OrderDetailItemModel& line) {
-  auto* row = new QWidget;
-  row->setObjectName(QStringLiteral("orderLine"));
-  auto* h = new QHBoxLayout(row);
-  h->setContentsMargins(14, 5, 20, 5);
-  h->setSpacing(8);
-  h->addWidget(new Dot(kOrange), 0, Qt::AlignVCenter);
-  QLabel* name = text(line.name, 13);
-  name->setWordWrap(true);
-  h->addWidget(name, 1);
-  auto* quantity = new QHBoxLayout;
-  quantity->setSpacing(0);
-  quantity->addWidget(text(QStringLiteral("Cant. x "), 13, true, kOrange));
-  quantity->addWidget(text(line.quantity, 13));
-  h->addLayout(quantity);
-  h->addSpacing(12);
-  QLabel* value = text(QStringLiteral("$") + lineValue(line, actions_->policy()), 13, false, kText, Qt::AlignRight);
-  value->setObjectName(QStringLiteral("lineValue"));
-  h->addWidget(value);
-  return row;
+  return itemRow(false, line.name, line.quantity, lineValue(line, actions_->policy()));
 }
 
 QWidget* OrderView::crearItemExtraOrden(const OrderDetailItemExtraModel& extra) {
+  return itemRow(true, extra.name, extra.quantity, extraValue(extra, actions_->policy()));
+}
+
+QWidget* OrderView::itemRow(bool extra, const QString& name, const QString& quantity, const QString& value) {
+  // An extra stands indented under its line, smaller, with a black dot and "x".
+  const int px = extra ? 12 : 13;
+  const QColor ink = extra ? QColor(0x42, 0x42, 0x42) : kText;
   auto* row = new QWidget;
-  row->setObjectName(QStringLiteral("orderExtra"));
+  row->setObjectName(extra ? QStringLiteral("orderExtra") : QStringLiteral("orderLine"));
   auto* h = new QHBoxLayout(row);
-  h->setContentsMargins(38, 2, 20, 2);
+  h->setContentsMargins(extra ? 38 : 14, extra ? 2 : 5, 20, extra ? 2 : 5);
   h->setSpacing(8);
-  h->addWidget(new Dot(Qt::black), 0, Qt::AlignVCenter);
-  QLabel* name = text(extra.name, 12, false, QColor(0x42, 0x42, 0x42));
-  name->setWordWrap(true);
-  h->addWidget(name, 1);
-  auto* quantity = new QHBoxLayout;
-  quantity->setSpacing(2);
-  quantity->addWidget(text(QStringLiteral("x"), 12, true, kOrange));
-  quantity->addWidget(text(extra.quantity, 12, false, QColor(0x42, 0x42, 0x42)));
-  h->addLayout(quantity);
+  h->addWidget(new Dot(extra ? QColor(Qt::black) : kOrange), 0, Qt::AlignVCenter);
+  QLabel* nameLabel = text(name, px, false, ink);
+  nameLabel->setWordWrap(true);
+  h->addWidget(nameLabel, 1);
+  auto* count = new QHBoxLayout;
+  count->setSpacing(extra ? 2 : 0);
+  count->addWidget(text(extra ? QStringLiteral("x") : QStringLiteral("Cant. x "), px, true, kOrange));
+  count->addWidget(text(quantity, px, false, ink));
+  h->addLayout(count);
   h->addSpacing(12);
-  QLabel* value = text(QStringLiteral("$") + extraValue(extra, actions_->policy()), 12, false, QColor(0x42, 0x42, 0x42),
-                       Qt::AlignRight);
-  value->setObjectName(QStringLiteral("extraValue"));
-  h->addWidget(value);
+  QLabel* valueLabel = text(QStringLiteral("$") + value, px, false, ink, Qt::AlignRight);
+  valueLabel->setObjectName(extra ? QStringLiteral("extraValue") : QStringLiteral("lineValue"));
+  h->addWidget(valueLabel);
   return row;
 }
 

@@ -73,6 +73,7 @@ class OrderView : public QWidget {
   QWidget* crearDetallePedido(const QList<OrderDetailItemModel>& lines);
   QWidget* crearItemOrden(const OrderDetailItemModel& line);
   QWidget* crearItemExtraOrden(const OrderDetailItemExtraModel& extra);
+  QWidget* itemRow(bool extra, const QString& name, const QString& quantity, const QString& value);
   QWidget* crearInstruccionesOrden(const QString& instructions);
   QWidget* crearCuerpo(const OrderDetailModel& order, const QList<PaymentLine>& lines);
   QWidget* itemCuerpo(const QString& label, const QString& value, bool bold, bool isEditable = false);
