@@ -13,6 +13,7 @@
 #include "presentation/widgets/top_bar.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -195,6 +196,40 @@ class OrderViewTest : public QObject {
     h.host.nav->pop();
     h.view->rebuild();
     QVERIFY(!h.view->findChild<QWidget*>(QStringLiteral("itemCuerpo_EMPAQUE"))->property("editable").toBool());
+  }
+
+  void theViewActsOnTheOrderItShows_data() {
+    QTest::addColumn<Place>("place");
+    QTest::newRow("pane") << Place::Dashboard;
+    QTest::newRow("detail page") << Place::DetailPage;
+  }
+  void theViewActsOnTheOrderItShows() {
+    QFETCH(Place, place);
+    FakeBackend backend;
+    ViewHost h(place, backend);
+    // Two pickup orders alike in every amount: the second one shown is the one acted on.
+    h.view->setOrder(pickupOrder(QStringLiteral("10107")), false);
+    h.view->setOrder(pickupOrder(QStringLiteral("10108")), false);
+    QTest::mouseClick(h.view->findChild<QWidget*>(QStringLiteral("itemCuerpo_EMPAQUE")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return h.host.names().last() == QLatin1String("empaque"); }));
+    auto* field = h.host.top()->findChild<QLineEdit*>(QStringLiteral("empaqueField"));
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClicks(field, QStringLiteral("500"));
+    QTest::mouseClick(h.host.top()->findChild<QPushButton*>(QStringLiteral("actualizarOrden")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return h.host.names().last() == QLatin1String("alert"); }));
+    QCOMPARE(backend.orderRepo->callsOf(QStringLiteral("restaurantAddingEmpaque")), QStringList{"restaurantAddingEmpaque 10108 5.00"});
+    h.host.nav->pop();
+    // The delivery flag travels with the order: a delivery order never offers the hand-over.
+    h.view->setOrder(deliveryOrder(QStringLiteral("10109")), true);
+    QVERIFY(!h.view->findChild<QPushButton*>(QStringLiteral("entregar")));
+    h.view->setOrder(pickupOrder(QStringLiteral("10108")), false);
+    QTest::mouseClick(h.view->findChild<QPushButton*>(QStringLiteral("entregar")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return h.host.names().last() == QLatin1String("entregar"); }));
+    QTest::mouseClick(h.host.top()->findChild<QPushButton*>(QStringLiteral("entregarArchivar")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return !backend.orderRepo->callsOf(QStringLiteral("closePickupOrder")).isEmpty(); }));
+    QCOMPARE(backend.orderRepo->callsOf(QStringLiteral("closePickupOrder")), QStringList{"closePickupOrder 10108"});
+    // (The page under the dialog has become a new dashboard.)
+    QVERIFY(waitUntil([&] { return h.host.names().last() == QLatin1String("home") && h.host.top() != h.page; }));
   }
 
   void orderReadyIsOfferedForAnAcceptedDeliveryWithACourier_data() {

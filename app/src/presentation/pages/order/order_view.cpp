@@ -320,7 +320,7 @@ void OrderView::render() {
   }
   changed |= place(items_, itemsKey.join(u'\x1f'), [&] { return crearDetallePedido(o.orderDetails); });
 
-  QStringList paymentKey{o.paymentMethodId};
+  QStringList paymentKey{o.id, o.paymentMethodId};  // the packaging line acts on this order
   for (const auto& line : lines_)
     paymentKey << line.label << line.value << QString::number(line.bold) << QString::number(line.editable);
   changed |= place(payment_, paymentKey.join(u'\x1f'), [&] { return crearCuerpo(o, lines_); });
@@ -679,7 +679,8 @@ QWidget* OrderView::itemCuerpo(const QString& label, const QString& value, bool 
   auto* h = new QHBoxLayout(row);
   h->setContentsMargins(isEditable ? 10 : 20, 5, 20, 5);
   h->setSpacing(0);
-  QLabel* l = text(label + QStringLiteral(": "), 12, bold || isEditable, isEditable ? QColor::fromRgba(0xFFE65100) : kText);
+  QLabel* l = text(label + QStringLiteral(": "), 12, bold || isEditable, isEditable ? QColor::fromRgba(0xFFE65100) : kText,
+                   Qt::AlignLeft | Qt::AlignVCenter);
   if (isEditable) {
     QColor chip = colorAmarilloZorp;
     chip.setAlphaF(0.2);
