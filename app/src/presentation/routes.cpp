@@ -1,14 +1,26 @@
 #include "presentation/routes.h"
 
+#include "presentation/pages/address/address_page.h"
+#include "presentation/pages/address/mandado_address_page.h"
+#include "presentation/pages/address/mandado_page.h"
+#include "presentation/pages/address/restaurant_pick_location_windows_page.h"
 #include "presentation/pages/blocked_user/blocked_user_page.h"
 #include "presentation/pages/legals/legals_page.h"
 #include "presentation/pages/loading/loading_page.h"
 #include "presentation/pages/login/login_page.h"
 #include "presentation/pages/home/home_page.h"
+#include "presentation/pages/notifications/notifications_page.h"
 #include "presentation/pages/order/order_detail_page.h"
 #include "presentation/pages/placeholder_page.h"
+#include "presentation/pages/profile/change_pass_page.h"
+#include "presentation/pages/profile/profile_page.h"
+#include "presentation/pages/profile/rating_page.h"
+#include "presentation/pages/profile/restaurant_pick_image_page.h"
+#include "presentation/pages/profile/timing_page.h"
 #include "presentation/pages/record/record_page.h"
 #include "presentation/pages/required_update/required_update_page.h"
+#include "presentation/pages/store/store_page.h"
+#include "presentation/pages/tips/tips_page.h"
 
 namespace {
 RouteBuilder placeholder(const char* name) {
@@ -23,32 +35,32 @@ RouteTable getRutas() {
       {QStringLiteral("requiredupdate"), [](const QVariant&) -> QWidget* { return new RequiredUpdatePage(QString()); }},
       {QStringLiteral("blockeduser"), [](const QVariant&) -> QWidget* { return new BlockedUserPage; }},
       {QStringLiteral("home"), [](const QVariant&) -> QWidget* { return new HomePage; }},
-      {QStringLiteral("profile"), placeholder("profile")},
+      {QStringLiteral("profile"), [](const QVariant&) -> QWidget* { return new ProfilePage; }},
       {QStringLiteral("record"), [](const QVariant&) -> QWidget* { return new RecordPage; }},
-      {QStringLiteral("notifications"), placeholder("notifications")},
-      {QStringLiteral("rating"), placeholder("rating")},
-      {QStringLiteral("changepass"), placeholder("changepass")},
+      {QStringLiteral("notifications"), [](const QVariant&) -> QWidget* { return new NotificationsPage; }},
+      {QStringLiteral("rating"), [](const QVariant& average) -> QWidget* { return new RatingPage(average.toString()); }},
+      {QStringLiteral("changepass"), [](const QVariant&) -> QWidget* { return new ChangePassPage; }},
       // Its openers push the page with its order; the route itself opens none.
       {QStringLiteral("orderdetail"), [](const QVariant&) -> QWidget* { return new OrderDetailPage(QString(), false); }},
       {QStringLiteral("legals"), [](const QVariant&) -> QWidget* { return new LegalsPage; }},
       {QStringLiteral("balancePayment"), placeholder("balancePayment")},
       {QStringLiteral("paymentResume"), placeholder("paymentResume")},
       {QStringLiteral("bill"), placeholder("bill")},
-      {QStringLiteral("mandados"), placeholder("mandados")},
-      {QStringLiteral("mandado_address"), placeholder("mandado_address")},
+      {QStringLiteral("mandados"), [](const QVariant&) -> QWidget* { return new MandadoPage; }},
+      {QStringLiteral("mandado_address"), [](const QVariant&) -> QWidget* { return new MandadoAddressPage; }},
       {QStringLiteral("coupons"), placeholder("coupons")},
-      {QStringLiteral("timing"), placeholder("timing")},
+      {QStringLiteral("timing"), [](const QVariant&) -> QWidget* { return new TimingPage; }},
       {QStringLiteral("menus"), placeholder("menus")},
       {QStringLiteral("menusitems"), placeholder("menusitems")},
-      {QStringLiteral("StorePage"), placeholder("StorePage")},
+      {QStringLiteral("StorePage"), [](const QVariant&) -> QWidget* { return new StorePage; }},
       {QStringLiteral("benefits"), placeholder("benefits")},
       {QStringLiteral("menusschedules"), placeholder("menusschedules")},
-      {QStringLiteral("address"), placeholder("address")},
-      {QStringLiteral("TipsPage"), placeholder("TipsPage")},
+      {QStringLiteral("address"), [](const QVariant&) -> QWidget* { return new AddressPage; }},
+      {QStringLiteral("TipsPage"), [](const QVariant&) -> QWidget* { return new TipsPage; }},
       {QStringLiteral("PaymentInfoPage"), placeholder("PaymentInfoPage")},
       {QStringLiteral("privacy"), [](const QVariant&) -> QWidget* { return new PrivacyPolicyPage; }},
-      {QStringLiteral("restaurantpicklocation"), placeholder("restaurantpicklocation")},
-      {QStringLiteral("restaurantpickimage"), placeholder("restaurantpickimage")},
-      {QStringLiteral("restaurantpicklocationwindows"), placeholder("restaurantpicklocationwindows")},
+      {QStringLiteral("restaurantpicklocation"), [](const QVariant&) -> QWidget* { return new RestaurantPickLocationPage; }},
+      {QStringLiteral("restaurantpickimage"), [](const QVariant&) -> QWidget* { return new RestaurantPickImagePage; }},
+      {QStringLiteral("restaurantpicklocationwindows"), [](const QVariant&) -> QWidget* { return new RestaurantPickLocationWindowsPage; }},
   };
 }

@@ -328,7 +328,10 @@ void Navigator::keyPressEvent(QKeyEvent* e) {
 }
 
 bool Navigator::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Paint && !postFrame_.empty() && !postFrameQueued_) {
+  // The window's update request paints whatever is dirty, even a page whose own area is all
+  // covered by opaque children (it then gets no paint event of its own).
+  const bool frame = event->type() == QEvent::Paint || (event->type() == QEvent::UpdateRequest && watched == window());
+  if (frame && !postFrame_.empty() && !postFrameQueued_) {
     postFrameQueued_ = true;
     QTimer::singleShot(0, this, [this] { runPostFrameCallbacks(); });
   }
@@ -338,6 +341,7 @@ bool Navigator::eventFilter(QObject* watched, QEvent* event) {
 void Navigator::addPostFrameCallback(std::function<void()> fn) {
   postFrame_.push_back(std::move(fn));
   if (isVisible()) {
+    if (QWidget* w = window(); w != this) w->installEventFilter(this);
     update();
     if (Route* t = top(); t && t->frame_) t->frame_->update();
   } else if (!postFrameQueued_) {
