@@ -17,6 +17,12 @@
 #include "presentation/pages/profile/rating_page.h"
 #include "presentation/pages/profile/restaurant_pick_image_page.h"
 #include "presentation/pages/profile/timing_page.h"
+#include "presentation/pages/benefits/benefits_page.h"
+#include "presentation/pages/coupons/coupons_page.h"
+#include "presentation/pages/payments/balance_payment_page.h"
+#include "presentation/pages/payments/bill_page.h"
+#include "presentation/pages/payments/payment_info_page.h"
+#include "presentation/pages/payments/payment_resume_page.h"
 #include "presentation/pages/record/record_page.h"
 #include "presentation/pages/required_update/required_update_page.h"
 #include "presentation/pages/store/store_page.h"
@@ -43,21 +49,21 @@ RouteTable getRutas() {
       // Its openers push the page with its order; the route itself opens none.
       {QStringLiteral("orderdetail"), [](const QVariant&) -> QWidget* { return new OrderDetailPage(QString(), false); }},
       {QStringLiteral("legals"), [](const QVariant&) -> QWidget* { return new LegalsPage; }},
-      {QStringLiteral("balancePayment"), placeholder("balancePayment")},
-      {QStringLiteral("paymentResume"), placeholder("paymentResume")},
-      {QStringLiteral("bill"), placeholder("bill")},
+      {QStringLiteral("balancePayment"), [](const QVariant&) -> QWidget* { return new BalancePaymentPage; }},
+      {QStringLiteral("paymentResume"), [](const QVariant& a) -> QWidget* { return new PaymentResumePage(a); }},
+      {QStringLiteral("bill"), [](const QVariant& a) -> QWidget* { return new BillPage(a); }},
       {QStringLiteral("mandados"), [](const QVariant&) -> QWidget* { return new MandadoPage; }},
       {QStringLiteral("mandado_address"), [](const QVariant&) -> QWidget* { return new MandadoAddressPage; }},
-      {QStringLiteral("coupons"), placeholder("coupons")},
+      {QStringLiteral("coupons"), [](const QVariant&) -> QWidget* { return new CouponsPage; }},
       {QStringLiteral("timing"), [](const QVariant&) -> QWidget* { return new TimingPage; }},
       {QStringLiteral("menus"), placeholder("menus")},
       {QStringLiteral("menusitems"), placeholder("menusitems")},
       {QStringLiteral("StorePage"), [](const QVariant&) -> QWidget* { return new StorePage; }},
-      {QStringLiteral("benefits"), placeholder("benefits")},
+      {QStringLiteral("benefits"), [](const QVariant&) -> QWidget* { return new BenefitsPage; }},
       {QStringLiteral("menusschedules"), placeholder("menusschedules")},
       {QStringLiteral("address"), [](const QVariant&) -> QWidget* { return new AddressPage; }},
       {QStringLiteral("TipsPage"), [](const QVariant&) -> QWidget* { return new TipsPage; }},
-      {QStringLiteral("PaymentInfoPage"), placeholder("PaymentInfoPage")},
+      {QStringLiteral("PaymentInfoPage"), [](const QVariant&) -> QWidget* { return new PaymentInfoPage; }},
       {QStringLiteral("privacy"), [](const QVariant&) -> QWidget* { return new PrivacyPolicyPage; }},
       {QStringLiteral("restaurantpicklocation"), [](const QVariant&) -> QWidget* { return new RestaurantPickLocationPage; }},
       {QStringLiteral("restaurantpickimage"), [](const QVariant&) -> QWidget* { return new RestaurantPickImagePage; }},

@@ -15,6 +15,7 @@ const demo = require('./demo');
 const { MapsService } = require('./maps');
 const { TileServer } = require('./tiles');
 const profileDemo = require('./profile_demo');
+const cardService = require('./card_service');
 
 const SECRET_KEYS = ['password', 'old_password', 'new_password'];
 const LOG_LIMIT = 2000;
@@ -131,6 +132,14 @@ function createDemoBackend(options = {}) {
       for (const [name, f] of Object.entries(form.files)) files[name] = { filename: f.filename, size: f.data.length, contentType: f.contentType };
       record({ method, path, body: { fields: form.fields, files } });
       const reply = upload(path, form, ctx.state, images, sniffImage);
+      sendJson(res, reply.status, reply.body);
+      return;
+    }
+
+    if (path.startsWith('/v1/')) {
+      const raw = await readBody(req, JSON_LIMIT);
+      const { reply, log } = cardService.handle(ctx, req, path, raw);
+      if (log) record({ method, path, body: log.body, raw: log.raw });
       sendJson(res, reply.status, reply.body);
       return;
     }

@@ -43,7 +43,11 @@ class BarrierOverlay : public QWidget {
   }
 
  protected:
-  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0, 0, 0, 138)); }
+  void paintEvent(QPaintEvent*) override {
+    // A route's content may ask for a barrier of its own colour (property "barrierColor").
+    const QVariant own = content_ ? content_->property("barrierColor") : QVariant();
+    QPainter(this).fillRect(rect(), own.isValid() ? own.value<QColor>() : QColor(0, 0, 0, 138));
+  }
   void resizeEvent(QResizeEvent*) override { placeContent(); }
   void mousePressEvent(QMouseEvent* e) override {
     if (content_ && !content_->geometry().contains(e->position().toPoint()) && onBarrierTap_) onBarrierTap_();
