@@ -10,6 +10,7 @@
 #include "presentation/pages/login/login_page.h"
 #include "presentation/pages/home/home_page.h"
 #include "presentation/pages/notifications/notifications_page.h"
+#include "presentation/pages/order/order_detail_page.h"
 #include "presentation/pages/placeholder_page.h"
 #include "presentation/pages/profile/change_pass_page.h"
 #include "presentation/pages/profile/profile_page.h"
@@ -22,6 +23,7 @@
 #include "presentation/pages/payments/bill_page.h"
 #include "presentation/pages/payments/payment_info_page.h"
 #include "presentation/pages/payments/payment_resume_page.h"
+#include "presentation/pages/record/record_page.h"
 #include "presentation/pages/required_update/required_update_page.h"
 #include "presentation/pages/store/store_page.h"
 #include "presentation/pages/tips/tips_page.h"
@@ -40,11 +42,12 @@ RouteTable getRutas() {
       {QStringLiteral("blockeduser"), [](const QVariant&) -> QWidget* { return new BlockedUserPage; }},
       {QStringLiteral("home"), [](const QVariant&) -> QWidget* { return new HomePage; }},
       {QStringLiteral("profile"), [](const QVariant&) -> QWidget* { return new ProfilePage; }},
-      {QStringLiteral("record"), placeholder("record")},
+      {QStringLiteral("record"), [](const QVariant&) -> QWidget* { return new RecordPage; }},
       {QStringLiteral("notifications"), [](const QVariant&) -> QWidget* { return new NotificationsPage; }},
       {QStringLiteral("rating"), [](const QVariant& average) -> QWidget* { return new RatingPage(average.toString()); }},
       {QStringLiteral("changepass"), [](const QVariant&) -> QWidget* { return new ChangePassPage; }},
-      {QStringLiteral("orderdetail"), placeholder("orderdetail")},
+      // Its openers push the page with its order; the route itself opens none.
+      {QStringLiteral("orderdetail"), [](const QVariant&) -> QWidget* { return new OrderDetailPage(QString(), false); }},
       {QStringLiteral("legals"), [](const QVariant&) -> QWidget* { return new LegalsPage; }},
       {QStringLiteral("balancePayment"), [](const QVariant&) -> QWidget* { return new BalancePaymentPage; }},
       {QStringLiteral("paymentResume"), [](const QVariant& a) -> QWidget* { return new PaymentResumePage(a); }},

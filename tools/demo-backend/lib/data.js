@@ -378,6 +378,9 @@ function buildState(options = {}) {
     instructions: 'Traer cambio de $500', rider_tip: 20,
   });
 
+  // History, addition: some customers paid part of a past order from their wallet.
+  state.orders.filter((o) => o.status === 2 && o.hotel_accepted === 1 && o.id % 5 === 0).forEach((o) => { o.wallet_payment = 10; });
+
   // Reviews, newest first.
   state.ratings[57] = REVIEWS.map(([star, comment], i) => ({
     star, comment, created: ts(new Date(now.getTime() - (i * 19 + 3) * 3600000)),

@@ -45,7 +45,7 @@ function orderRow(o, restaurant) {
     price: money(t.price),
     rider_tip: money(o.rider_tip),
     raduvere_fee: money(t.fee),
-    wallet_payment: '0.00',
+    wallet_payment: money(o.wallet_payment || 0),
     hotel_accepted: o.hotel_accepted,
     delivery: o.delivery,
     raduvere: o.delivery,

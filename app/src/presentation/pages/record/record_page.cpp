@@ -1,0 +1,323 @@
+#include "presentation/pages/record/record_page.h"
+
+#include "data/preferences/user_preferences_repository_impl.h"
+#include "domain/providers/order_provider.h"
+#include "presentation/framework/navigator.h"
+#include "presentation/pages/order/order_detail_page.h"
+#include "presentation/pages/order/order_parts.h"
+#include "presentation/utils/dialogs.h"
+#include "presentation/utils/page_parts.h"
+#include "presentation/utils/utils.h"
+#include "presentation/widgets/date_strip.h"
+#include "presentation/widgets/icons.h"
+#include "presentation/widgets/month_calendar.h"
+#include "presentation/widgets/navigation_bar_page.h"
+#include "presentation/widgets/profile_avatar.h"
+#include "presentation/widgets/read_view.h"
+#include "presentation/widgets/top_bar.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <stdexcept>
+
+using order_parts::kOrange;
+
+namespace {
+
+const QColor kText(0x21, 0x21, 0x21);
+const QColor kGrey(0x75, 0x75, 0x75);
+
+// An amount of the history's rows as cents: a decimal number, rounded to whole cents.
+qint64 cents(const QString& text, const char* what) {
+  bool ok = false;
+  const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+  if (!ok || !std::isfinite(value)) throw std::invalid_argument(std::string(what) + " is not a number");
+  return std::llround(value * 100.0);
+}
+
+QLabel* text(const QString& s, int px, bool bold = false, const QColor& color = kText, Qt::Alignment align = Qt::AlignLeft) {
+  QLabel* l = textLabel(s, px, bold ? QFont::Bold : QFont::Normal, color, align);
+  l->setWordWrap(false);
+  return l;
+}
+
+}  // namespace
+
+QString RecordPage::dateText(QDate date) {
+  return QStringLiteral("%1/%2/%3").arg(date.year()).arg(date.month()).arg(date.day());
+}
+
+qint64 RecordPage::incomeCents(const QList<OrderModel>& orders) {
+  qint64 sum = 0;
+  for (const auto& o : orders)
+    sum += cents(o.price, "price") - cents(o.raduvereFee, "raduvere_fee") - cents(o.riderTip, "rider_tip");
+  return sum;
+}
+
+QString RecordPage::incomeText(qint64 c) {
+  const qint64 magnitude = c < 0 ? -c : c;
+  return QStringLiteral("$ ") + (c < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) +
+         QLatin1Char('.') + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString RecordPage::rowAmount(const OrderModel& o) {
+  const qint64 c = cents(o.price, "price") + cents(o.walletPayment, "wallet_payment") -
+                   cents(o.raduvereFee, "raduvere_fee") - cents(o.riderTip, "rider_tip");
+  // The shortest decimal that reads back as the amount, with at least one decimal: 150.0, 87.5.
+  QString s = QString::number(double(c) / 100.0, 'f', QLocale::FloatingPointShortest);
+  if (!s.contains(QLatin1Char('.'))) s += QStringLiteral(".0");
+  return QStringLiteral("$") + s;
+}
+
+RecordPage::RecordPage(QWidget* parent) : RecordPage(std::make_shared<OrderProvider>(), parent) {}
+
+RecordPage::RecordPage(std::shared_ptr<OrderProvider> orders, QWidget* parent)
+    : QWidget(parent), orders_(std::move(orders)), chosen_(QDate::currentDate()) {
+  setObjectName(QStringLiteral("record"));
+  paintWhite(this);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  auto* top = new TopBar;
+  auto* avatarHolder = new QWidget;
+  auto* avatarRow = new QHBoxLayout(avatarHolder);
+  avatarRow->setContentsMargins(8, 0, 0, 0);
+  avatarRow->addWidget(new ProfileAvatar(20));
+  top->setLeading(avatarHolder);
+  column->addWidget(top);
+
+  const QDate today = QDate::currentDate();
+  const QDate first = today.addDays(-kDaysBack);
+  strip_ = new DateStrip(first, kDaysBack + 1);
+  strip_->setSelectedDate(today);
+  connect(strip_, &DateStrip::dateSelected, this, [this](QDate d) { choose(d); });
+  calendar_ = new MonthCalendar;
+  calendar_->setDateRange(first, today);
+  calendar_->setChosenDate(today);
+  connect(calendar_, &MonthCalendar::datePicked, this, [this](QDate d) { choose(d); });
+
+  day_ = new ReadView(QStringLiteral("Error al consultar los indicadores"));
+  day_->setObjectName(QStringLiteral("recordDay"));
+
+  auto* body = new QWidget;
+  layouts_ = new QStackedLayout(body);
+
+  narrow_ = new QWidget;
+  auto* narrowColumn = new QVBoxLayout(narrow_);
+  narrowColumn->setContentsMargins(0, 4, 0, 0);
+  narrowColumn->setSpacing(0);
+  QLabel* title = text(QStringLiteral("HISTORIAL"), 20, true, kText, Qt::AlignCenter);
+  title->setObjectName(QStringLiteral("recordTitle"));
+  narrowColumn->addWidget(title);
+  narrowColumn->addSpacing(20);
+  narrowColumn->addWidget(strip_);
+  narrowSlot_ = new QVBoxLayout;
+  narrowColumn->addLayout(narrowSlot_, 1);
+  layouts_->addWidget(narrow_);
+
+  wideHolder_ = new QWidget;
+  auto* wideRow = new QHBoxLayout(wideHolder_);
+  wideRow->setContentsMargins(0, 0, 0, 0);
+  wideRow->setSpacing(0);
+  auto* left = new QWidget;
+  left->setFixedWidth(350);
+  auto* leftColumn = new QVBoxLayout(left);
+  leftColumn->setContentsMargins(10, 10, 10, 10);
+  leftColumn->addWidget(calendar_, 0, Qt::AlignHCenter | Qt::AlignTop);
+  leftColumn->addStretch(1);
+  wideRow->addWidget(left);
+  wideSlot_ = new QVBoxLayout;
+  wideRow->addLayout(wideSlot_, 1);
+  layouts_->addWidget(wideHolder_);
+
+  column->addWidget(body, 1);
+  column->addWidget(new NavigationBarPage(prefs(), this));
+  // The layout, and with it the first read, waits for the page's first size.
+}
+
+void RecordPage::choose(QDate date) {
+  const QDate today = QDate::currentDate();
+  if (!date.isValid() || date < today.addDays(-kDaysBack) || date > today) return;
+  chosen_ = date;
+  strip_->setSelectedDate(date);
+  calendar_->setChosenDate(date);
+  crearListado();
+}
+
+void RecordPage::arrange(bool wide) {
+  wide_ = wide;
+  arranged_ = true;
+  QVBoxLayout* slot = wide ? wideSlot_ : narrowSlot_;
+  slot->addWidget(day_);
+  layouts_->setCurrentWidget(wide ? wideHolder_ : narrow_);
+}
+
+void RecordPage::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  const QSize window = this->window() ? this->window()->size() : size();
+  calendar_->setFixedSize(std::min(330, int(window.width() * 0.3)), std::max(240, int(window.height() * 0.7)));
+  if (list_) list_->setMaximumHeight(int(window.height() * 0.6));
+  const bool wide = width() > kWideLayout;
+  if (!arranged_ || wide != wide_) {
+    arrange(wide);
+    crearListado();  // a new layout reads the day again
+  }
+}
+
+void RecordPage::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  // After the first frame the strip shows the chosen day.
+  QPointer<DateStrip> strip(strip_);
+  auto scroll = [strip] {
+    if (strip) strip->scrollToSelected();
+  };
+  if (Navigator* nav = Navigator::of(this))
+    nav->addPostFrameCallback(scroll);
+  else
+    QTimer::singleShot(0, this, scroll);
+}
+
+void RecordPage::crearListado() {
+  QPointer<RecordPage> self(this);
+  day_->read<QList<OrderModel>>(orders_->getRecord(prefs().getRestaurantId(), dateText(chosen_)),
+                                [self](const QList<OrderModel>& list) {
+                                  if (!self) return;
+                                  // Worked out first: an amount that is not a number leaves the
+                                  // error text, not half a day.
+                                  QWidget* content = self->dayContent(list);
+                                  self->ordenes_ = list;
+                                  self->day_->setContent(content);
+                                });
+}
+
+QWidget* RecordPage::dayContent(const QList<OrderModel>& orders) {
+  const qint64 income = incomeCents(orders);
+  QStringList amounts;
+  for (const auto& o : orders) amounts << rowAmount(o);
+
+  auto* content = new QWidget;
+  content->setObjectName(QStringLiteral("recordContent"));
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(crearIndicadores(int(orders.size()), income));
+  column->addWidget(order_parts::divider(QColor(0xBD, 0xBD, 0xBD)));
+  if (orders.isEmpty()) {
+    column->addWidget(muestraWidgetSinDatos(QStringLiteral("Este dia no tienes registro de servicios en tu historial."),
+                                            QStringLiteral("lib/src/assets/shopping_bag.json")),
+                      1);
+    return content;
+  }
+  auto* area = new QScrollArea;
+  area->setObjectName(QStringLiteral("recordList"));
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidgetResizable(true);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* rows = new QWidget;
+  rows->setObjectName(QStringLiteral("recordRows"));
+  area->setStyleSheet(QStringLiteral("QScrollArea, #recordRows { background: white; }"));
+  auto* rowColumn = new QVBoxLayout(rows);
+  rowColumn->setContentsMargins(0, 0, 0, 0);
+  rowColumn->setSpacing(0);
+  for (const auto& o : orders) rowColumn->addWidget(crearItemServicio(o));
+  rowColumn->addStretch(1);
+  area->setWidget(rows);
+  const QSize window = this->window() ? this->window()->size() : size();
+  area->setMaximumHeight(int(window.height() * 0.6));
+  list_ = area;
+  column->addWidget(area, 1);
+  column->addSpacing(30);
+  return content;
+}
+
+QWidget* RecordPage::crearIndicadores(int count, qint64 income) {
+  auto* band = new QWidget;
+  band->setObjectName(QStringLiteral("recordIndicators"));
+  auto* grid = new QGridLayout(band);
+  grid->setContentsMargins(10, 12, 10, 12);
+  grid->setVerticalSpacing(2);
+  grid->addWidget(text(QStringLiteral("SERVICIOS:"), 13, true, Qt::black, Qt::AlignCenter), 0, 0);
+  grid->addWidget(text(QStringLiteral("INGRESOS:"), 13, true, Qt::black, Qt::AlignCenter), 0, 1);
+  QLabel* services = text(QString::number(count), 30, true, kOrange, Qt::AlignCenter);
+  services->setObjectName(QStringLiteral("recordServices"));
+  QLabel* money = text(incomeText(income), 30, true, kOrange, Qt::AlignCenter);
+  money->setObjectName(QStringLiteral("recordIncome"));
+  grid->addWidget(services, 1, 0);
+  grid->addWidget(money, 1, 1);
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(1, 1);
+  return band;
+}
+
+QWidget* RecordPage::crearItemServicio(const OrderModel& o) {
+  auto* row = new QWidget;
+  row->setObjectName(QStringLiteral("recordRow"));
+  row->setProperty("orderId", o.id);
+  auto* column = new QVBoxLayout(row);
+  column->setContentsMargins(16, 8, 16, 0);
+  column->setSpacing(4);
+
+  auto* first = new QHBoxLayout;
+  QLabel* title = text(QStringLiteral("#") + o.id + QStringLiteral(" - ") + o.name, 13, true, Qt::black);
+  title->setWordWrap(true);
+  first->addWidget(title, 1);
+  first->addWidget(text(formateaFecha(o.created), 12, false, kGrey, Qt::AlignRight | Qt::AlignVCenter));
+  column->addLayout(first);
+
+  auto* second = new QHBoxLayout;
+  second->setSpacing(6);
+  auto* icon = new QLabel;
+  const QColor iconColor = o.delivery && !o.assigned ? QColor(Qt::black) : kOrange;
+  icon->setPixmap(symbolIcon(o.delivery ? QStringLiteral("scooter") : QStringLiteral("box-seam"), 16, iconColor));
+  icon->setObjectName(o.delivery ? QStringLiteral("deliveryIcon") : QStringLiteral("pickupIcon"));
+  second->addWidget(icon);
+  second->addWidget(text(QStringLiteral("AQUI VENDISTE: "), 13, true, kOrange));
+  QLabel* amount = text(rowAmount(o), 13, true, Qt::black);
+  amount->setObjectName(QStringLiteral("recordAmount"));
+  second->addWidget(amount);
+  second->addStretch(1);
+  auto* more = new QPushButton(QStringLiteral("VER MAS..."));
+  more->setObjectName(QStringLiteral("verMas"));
+  more->setCursor(Qt::PointingHandCursor);
+  more->setFlat(true);
+  QFont mf = more->font();
+  mf.setPixelSize(13);
+  mf.setBold(true);
+  more->setFont(mf);
+  more->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; padding: 4px 8px; }"
+                                     "QPushButton:hover { background: #FFF3E0; border-radius: 6px; }")
+                          .arg(kOrange.name()));
+  const QString id = o.id;
+  const bool delivery = o.delivery;
+  connect(more, &QPushButton::clicked, this, [this, id, delivery] {
+    if (Navigator* nav = Navigator::of(this)) nav->push(new OrderDetailPage(id, delivery), QStringLiteral("orderdetail"));
+  });
+  second->addWidget(more);
+  column->addLayout(second);
+
+  auto* third = new QHBoxLayout;
+  third->setSpacing(6);
+  const bool cash = o.paymentMethodId == QLatin1String("0");
+  auto* payIcon = new QLabel;
+  payIcon->setPixmap(symbolIcon(cash ? QStringLiteral("coin") : QStringLiteral("credit-card"), 14, kGrey));
+  third->addWidget(payIcon);
+  QLabel* pay = text(cash ? QStringLiteral("Pagado en efectivo") : QStringLiteral("Pagado con tarjeta"), 12, false, kGrey);
+  pay->setObjectName(QStringLiteral("recordPayment"));
+  third->addWidget(pay, 1);
+  column->addLayout(third);
+  column->addSpacing(6);
+  column->addWidget(order_parts::divider(QColor::fromRgba(0xFF4E4D4D)));
+  return row;
+}
