@@ -5,6 +5,9 @@
 #include "presentation/pages/loading/loading_page.h"
 #include "presentation/pages/login/login_page.h"
 #include "presentation/pages/home/home_page.h"
+#include "presentation/pages/menus/menus_item_page.h"
+#include "presentation/pages/menus/menus_page.h"
+#include "presentation/pages/menus/menus_schedules_page.h"
 #include "presentation/pages/placeholder_page.h"
 #include "presentation/pages/required_update/required_update_page.h"
 
@@ -35,11 +38,12 @@ RouteTable getRutas() {
       {QStringLiteral("mandado_address"), placeholder("mandado_address")},
       {QStringLiteral("coupons"), placeholder("coupons")},
       {QStringLiteral("timing"), placeholder("timing")},
-      {QStringLiteral("menus"), placeholder("menus")},
-      {QStringLiteral("menusitems"), placeholder("menusitems")},
+      {QStringLiteral("menus"), [](const QVariant&) -> QWidget* { return new MenusPage; }},
+      // Built without the category it needs; nothing opens it by name.
+      {QStringLiteral("menusitems"), [](const QVariant&) -> QWidget* { return new MenusItemPage(0, 0, QString()); }},
       {QStringLiteral("StorePage"), placeholder("StorePage")},
       {QStringLiteral("benefits"), placeholder("benefits")},
-      {QStringLiteral("menusschedules"), placeholder("menusschedules")},
+      {QStringLiteral("menusschedules"), [](const QVariant&) -> QWidget* { return new MenusSchedulesPage(0); }},
       {QStringLiteral("address"), placeholder("address")},
       {QStringLiteral("TipsPage"), placeholder("TipsPage")},
       {QStringLiteral("PaymentInfoPage"), placeholder("PaymentInfoPage")},

@@ -87,23 +87,35 @@ void NetworkImage::setImage(const QImage& image) {
   update();
 }
 
+void NetworkImage::setOpacity(qreal opacity) {
+  opacity_ = opacity;
+  update();
+}
+
 void NetworkImage::fetch() {
-  auto& queue = waiting()[url_];
+  // Views that skip the disk cache wait in a queue of their own.
+  const QString key = diskCache_ ? url_ : QStringLiteral("nocache:") + url_;
+  auto& queue = waiting()[key];
   queue.append(QPointer<NetworkImage>(this));
   if (queue.size() > 1) return;  // already on its way
 
   const QString url = url_;
   QNetworkRequest request{QUrl(url)};
-  request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+  if (diskCache_) {
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+  } else {
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+  }
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
   QNetworkReply* reply = manager().get(request);
-  QObject::connect(reply, &QNetworkReply::finished, reply, [reply, url] {
+  QObject::connect(reply, &QNetworkReply::finished, reply, [reply, url, key] {
     reply->deleteLater();
     QImage image;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() == QNetworkReply::NoError && (status == 0 || status == 200))
       image.loadFromData(reply->readAll());
-    const auto views = waiting().take(url);
+    const auto views = waiting().take(key);
     for (const QPointer<NetworkImage>& view : views)
       if (view) view->deliver(url, image);
   });
@@ -139,6 +151,7 @@ void NetworkImage::paintEvent(QPaintEvent*) {
   if (background_.alpha() > 0) p.fillPath(clip, background_);
   const QImage& picture = image_.isNull() ? placeholder_ : image_;
   if (picture.isNull()) return;
+  p.setOpacity(opacity_);
   QSizeF size = picture.size();
   size.scale(box.size(), fit_ == Fit::Cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
   const QRectF target(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(),

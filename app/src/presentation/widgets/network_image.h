@@ -30,6 +30,11 @@ class NetworkImage : public QWidget {
   void setBackground(const QColor& color);
   // A picture from memory (a file just picked, say) in place of the address.
   void setImage(const QImage& image);
+  // Drawn at this opacity over the background (1 by default).
+  void setOpacity(qreal opacity);
+  // Off: the picture comes from the network every time and is not kept on disk (a preview
+  // that must show the backend's current picture). On by default. Set it before the address.
+  void setDiskCache(bool use) { diskCache_ = use; }
 
   bool hasImage() const { return !image_.isNull(); }
   const QImage& image() const { return image_; }
@@ -61,4 +66,6 @@ class NetworkImage : public QWidget {
   Shape shape_ = Shape::Rectangle;
   qreal radius_ = 0;
   Fit fit_ = Fit::Cover;
+  qreal opacity_ = 1.0;
+  bool diskCache_ = true;
 };
