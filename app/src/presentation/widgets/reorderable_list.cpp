@@ -77,9 +77,7 @@ ReorderableList::ReorderableList(QWidget* parent) : QAbstractScrollArea(parent) 
   });
 }
 
-ReorderableList::~ReorderableList() {
-  if (QWidget::mouseGrabber() == viewport()) viewport()->releaseMouse();
-}
+ReorderableList::~ReorderableList() = default;
 
 void ReorderableList::setRowBuilder(RowBuilder builder) {
   builder_ = std::move(builder);
@@ -329,7 +327,8 @@ void ReorderableList::placeRows() {
     const int index = it.key();
     QWidget* w = it->widget;
     if (index == dragIndex_) {
-      w->hide();
+      // Out of sight, not hidden: the press that lifted it keeps sending its moves here.
+      w->setGeometry(padding_.left(), -w->height() - 10000, width, heights_.value(index, it->height));
       continue;
     }
     int y = topOf(index);
@@ -339,7 +338,6 @@ void ReorderableList::placeRows() {
       if (rank >= slot_) y += dragHeight;
     }
     w->setGeometry(padding_.left(), y - scroll, width, heights_.value(index, it->height));
-    if (!w->isVisible()) w->show();
   }
 }
 
@@ -374,7 +372,6 @@ void ReorderableList::beginDrag(int index, int viewportY) {
   proxy_->raise();
   updateProxy();
   placeRows();
-  if (viewport()->isVisible()) viewport()->grabMouse();
   scrollTimer_.start(16, this);
 }
 
@@ -396,7 +393,6 @@ void ReorderableList::updateProxy() {
 void ReorderableList::cancelDrag() {
   if (!isDragging()) return;
   scrollTimer_.stop();
-  if (QWidget::mouseGrabber() == viewport()) viewport()->releaseMouse();
   delete proxy_;
   proxy_ = nullptr;
   dragPixmap_ = QPixmap();
@@ -474,6 +470,21 @@ bool ReorderableList::viewportEvent(QEvent* event) {
 }
 
 bool ReorderableList::eventFilter(QObject* watched, QEvent* event) {
+  if (isDragging()) {
+    // The pressed widget of the lifted row gets the pointer until the button goes up.
+    switch (event->type()) {
+      case QEvent::MouseMove:
+        dragTo(viewport()->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint()).y());
+        return true;
+      case QEvent::MouseButtonRelease:
+        endDrag();
+        return true;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        return true;
+      default: break;
+    }
+  }
   switch (event->type()) {
     case QEvent::ChildAdded: {
       QObject* child = static_cast<QChildEvent*>(event)->child();

@@ -55,8 +55,9 @@ void StickyHeaderList::addSection(QWidget* header, const QList<QWidget*>& rows, 
     layout->addWidget(row);
     s.rows << row;
   }
-  if (gapAfter > 0) layout->addSpacing(gapAfter);
   sectionsLayout_->addWidget(box);
+  // Outside the box: a header is pushed away by its last row, not by the gap.
+  if (gapAfter > 0) sectionsLayout_->addSpacing(gapAfter);
   header->setParent(content_);
   header->setProperty("pinned", false);
   header->installEventFilter(this);

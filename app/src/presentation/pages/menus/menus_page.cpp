@@ -69,10 +69,7 @@ MenusPage::MenusPage(MenuRepositories repositories, QWidget* parent)
   limitHeight(readView_, 0.80);
   body()->addWidget(readView_, 1);
 
-  connect(actionButton(), &QToolButton::clicked, this, [this] {
-    // The new category's sheet, however it closes, is followed by a new read.
-    openNewSheet().then(this, [this](const QVariant&) { refresh(); });
-  });
+  connect(actionButton(), &QToolButton::clicked, this, [this] { openNewSheet(); });
 }
 
 void MenusPage::showEvent(QShowEvent* e) {
@@ -151,7 +148,10 @@ QWidget* MenusPage::buildRow(int index) {
 RouteResult MenusPage::openNewSheet() {
   SheetOpening o;
   o.instruction = QStringLiteral("Ingresa los datos para crear una nueva categoría.");
-  return openSheet(o);
+  RouteResult closed = openSheet(o);
+  // The new category's sheet, however it closes, is followed by a new read.
+  closed.then(this, [this](const QVariant&) { refresh(); });
+  return closed;
 }
 
 RouteResult MenusPage::openEditSheet(int index) {

@@ -300,7 +300,7 @@ void MenusSchedulesPage::redrawSheet() {
   fill(closingSelect_, hours, closing_);
 }
 
-QCoro::Task<> MenusSchedulesPage::chooseDay(const QString& day) {
+QCoro::Task<> MenusSchedulesPage::chooseDay(QString day) {
   QPointer<MenusSchedulesPage> self(this);
   if (sheetScheduleId_ != 0) {
     // An existing schedule keeps the hours of the bounds it was opened with.

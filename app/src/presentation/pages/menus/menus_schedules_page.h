@@ -61,7 +61,7 @@ class MenusSchedulesPage : public menus::MenuPageFrame {
   RouteResult openNew();
   QCoro::Task<> editWithLookup(int index);
   RouteResult editWithoutLookup(int index);
-  QCoro::Task<> chooseDay(const QString& day);
+  QCoro::Task<> chooseDay(QString day);
   void chooseOpening(const QString& hour);
   void chooseClosing(const QString& hour);
   void askDelete(int index);
