@@ -37,13 +37,6 @@ QString textOf(QWidget* root, const QString& name) {
   return {};
 }
 
-QStringList textsOf(QWidget* root, const QString& name) {
-  QStringList out;
-  for (auto* l : root->findChildren<QLabel*>(name)) out << l->text();
-  for (auto* e : root->findChildren<menus::ElidedLabel*>(name)) out << e->text();
-  return out;
-}
-
 void click(QWidget* root, const QString& name) {
   auto* b = root ? root->findChild<QAbstractButton*>(name) : nullptr;
   QVERIFY2(b, qPrintable(name));
@@ -57,14 +50,6 @@ void type(QWidget* root, const QString& name, const QString& text) {
   e->setFocus();
   e->setCursorPosition(e->text().size());
   QTest::keyClicks(e, text);
-}
-
-void clear(QWidget* root, const QString& name) {
-  auto* e = root->findChild<QLineEdit*>(name);
-  QVERIFY(e);
-  e->setFocus();
-  e->selectAll();
-  QTest::keyClick(e, Qt::Key_Backspace);
 }
 
 QStringList fieldErrors(QWidget* root) {
@@ -110,7 +95,7 @@ class MenusTest : public QObject {
     QTest::addColumn<QString>("answer");  // value, empty, failure, error
     QTest::addColumn<QString>("shown");   // the text on screen, "rows" or "" for nothing
     const QString offline = QStringLiteral("Actualmente no tienes conexion a internet");
-    for (const QString page : {QStringLiteral("menus"), QStringLiteral("items")}) {
+    for (const QString& page : {QStringLiteral("menus"), QStringLiteral("items")}) {
       QTest::addRow("%s value", qPrintable(page)) << page << "value" << "rows";
       QTest::addRow("%s empty", qPrintable(page)) << page << "empty" << "Aún no tienes elementos del menú \n\n configurados.";
       QTest::addRow("%s failure", qPrintable(page)) << page << "failure" << offline;

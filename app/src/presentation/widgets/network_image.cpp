@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QCache>
 #include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -18,6 +19,13 @@
 namespace {
 
 constexpr qint64 kCacheBytes = 200LL * 1024 * 1024;
+constexpr int kMemoryKiB = 64 * 1024;
+
+// Decoded pictures by address, so rows built again while scrolling need no decoding.
+QCache<QString, QImage>& decoded() {
+  static QCache<QString, QImage> cache(kMemoryKiB);
+  return cache;
+}
 
 // The views waiting for each address; one request per address at a time.
 QHash<QString, QList<QPointer<NetworkImage>>>& waiting() {
@@ -56,6 +64,14 @@ void NetworkImage::setUrl(const QString& url) {
   if (url == url_ && (!image_.isNull() || url.isEmpty())) return;
   url_ = url;
   image_ = QImage();
+  if (diskCache_ && !url_.isEmpty()) {
+    if (const QImage* known = decoded().object(url_)) {
+      image_ = *known;
+      update();
+      QMetaObject::invokeMethod(this, &NetworkImage::loaded, Qt::QueuedConnection);
+      return;
+    }
+  }
   update();
   if (!url_.isEmpty()) fetch();
 }
@@ -115,6 +131,8 @@ void NetworkImage::fetch() {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() == QNetworkReply::NoError && (status == 0 || status == 200))
       image.loadFromData(reply->readAll());
+    if (!image.isNull() && !key.startsWith(QLatin1String("nocache:")))
+      decoded().insert(url, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
     const auto views = waiting().take(key);
     for (const QPointer<NetworkImage>& view : views)
       if (view) view->deliver(url, image);
@@ -156,5 +174,14 @@ void NetworkImage::paintEvent(QPaintEvent*) {
   size.scale(box.size(), fit_ == Fit::Cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
   const QRectF target(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(),
                       size.height());
-  p.drawImage(target, picture);
+  // Smooth scaling of a large picture at every paint is what makes a list of photos slow.
+  const qreal dpr = devicePixelRatioF();
+  if (scaled_.isNull() || scaledFrom_ != picture.cacheKey() || scaledSize_ != size * dpr) {
+    scaledFrom_ = picture.cacheKey();
+    scaledSize_ = size * dpr;
+    scaled_ = QPixmap::fromImage(picture.scaled(scaledSize_.toSize().expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio,
+                                                Qt::SmoothTransformation));
+    scaled_.setDevicePixelRatio(dpr);
+  }
+  p.drawPixmap(target.topLeft(), scaled_);
 }

@@ -66,7 +66,12 @@ ReorderableList::ReorderableList(QWidget* parent) : QAbstractScrollArea(parent) 
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  viewport()->setAutoFillBackground(false);
+  // An opaque viewport lets a scroll move the pixels already drawn and paint only the strip
+  // that comes into view.
+  QPalette white = viewport()->palette();
+  white.setColor(QPalette::Base, Qt::white);
+  viewport()->setPalette(white);
+  viewport()->setAutoFillBackground(true);
   verticalScrollBar()->setSingleStep(24);
   longPress_.setSingleShot(true);
   connect(&longPress_, &QTimer::timeout, this, [this] {
@@ -443,7 +448,9 @@ void ReorderableList::resizeEvent(QResizeEvent* event) {
   layoutVisible();
 }
 
-void ReorderableList::scrollContentsBy(int, int) {
+void ReorderableList::scrollContentsBy(int, int dy) {
+  // The rows move with the pixels; layoutVisible() then only builds what comes into view.
+  if (!laying_ && !isDragging() && dy != 0) viewport()->scroll(0, dy);
   layoutVisible();
   if (isDragging()) {
     slot_ = computeSlot();

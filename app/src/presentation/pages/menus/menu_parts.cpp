@@ -141,23 +141,50 @@ void MenuCard::mouseDoubleClickEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton) emit doubleTapped();
 }
 
+namespace {
+
+// A flat button drawn by hand (no style sheet: rows are built while scrolling): a symbol over
+// a short label, a light ground under the pointer.
+class SmallButton : public QToolButton {
+ public:
+  SmallButton(const QString& symbol, const QString& text) : icon_(symbolIcon(symbol, 18, QColor(0x42, 0x42, 0x42))) {
+    setText(text);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    QFont f = font();
+    f.setPixelSize(11);
+    setFont(f);
+    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+  }
+  QSize sizeHint() const override {
+    const QFontMetrics fm(font());
+    return {fm.horizontalAdvance(text()) + 14, 18 + 4 + fm.height() + 8};
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (underMouse() || isDown()) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(isDown() ? QColor(0xEE, 0xEE, 0xEE) : QColor(0xF5, 0xF5, 0xF5));
+      p.drawRoundedRect(QRectF(rect()), 6, 6);
+    }
+    p.drawPixmap((width() - 18) / 2, 4, icon_);
+    p.setPen(QColor(0x42, 0x42, 0x42));
+    p.drawText(QRect(0, 4 + 18 + 2, width(), height() - 24), Qt::AlignHCenter | Qt::AlignTop, text());
+  }
+
+ private:
+  QPixmap icon_;
+};
+
+}  // namespace
+
 QToolButton* smallButton(const QString& symbol, const QString& text, const QString& objectName) {
-  auto* b = new QToolButton;
+  auto* b = new SmallButton(symbol, text);
   b->setObjectName(objectName);
-  b->setText(text);
-  b->setIcon(QIcon(symbolIcon(symbol, 18, QColor(0x42, 0x42, 0x42))));
-  b->setIconSize(QSize(18, 18));
-  b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  b->setCursor(Qt::PointingHandCursor);
-  b->setAutoRaise(true);
-  QFont f = b->font();
-  f.setPixelSize(11);
-  b->setFont(f);
-  b->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 6px; padding: 3px 4px; color: #424242; }"
-                                  "QToolButton:hover { background: #F5F5F5; }"));
-  // Its label is never cut: the spaces around the buttons give way first.
-  b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-  b->setMinimumWidth(QFontMetrics(f).horizontalAdvance(text) + 14);
   return b;
 }
 
