@@ -37,8 +37,9 @@ struct ListHost {
     window.resize(size);
     list->setGeometry(QRect(QPoint(), size));
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    exposed = QTest::qWaitForWindowExposed(&window);
   }
+  bool exposed = false;
   QWidget window;
   ReorderableList* list;
   int built = 0;

@@ -19,7 +19,8 @@ StickyHeaderList::StickyHeaderList(QWidget* parent) : QScrollArea(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   content_ = new QWidget;
   content_->setObjectName(QStringLiteral("stickyContent"));
-  auto* column = new QVBoxLayout(content_);
+  column_ = new QVBoxLayout(content_);
+  QVBoxLayout* column = column_;
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   leading_ = new QVBoxLayout;
@@ -30,7 +31,9 @@ StickyHeaderList::StickyHeaderList(QWidget* parent) : QScrollArea(parent) {
   trailing_->setSpacing(0);
   column->addLayout(leading_);
   column->addLayout(sectionsLayout_);
-  column->addLayout(trailing_, 1);
+  column->addLayout(trailing_, 0);
+  // A short list keeps its rows at their height: the space left over stays below them.
+  column->addStretch(1);
   setWidget(content_);
   content_->installEventFilter(this);
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeHeaders(); });
@@ -73,7 +76,13 @@ void StickyHeaderList::addSection(QWidget* header, const QList<QWidget*>& rows, 
 
 void StickyHeaderList::setSectionsMargins(const QMargins& margins) { sectionsLayout_->setContentsMargins(margins); }
 
-void StickyHeaderList::addTrailing(QWidget* widget, bool fill) { trailing_->addWidget(widget, fill ? 1 : 0); }
+void StickyHeaderList::addTrailing(QWidget* widget, bool fill) {
+  trailing_->addWidget(widget, fill ? 1 : 0);
+  if (fill) {
+    column_->setStretch(2, 1);
+    column_->setStretch(3, 0);
+  }
+}
 
 void StickyHeaderList::clearSections() {
   for (Section& s : sections_) {
@@ -87,6 +96,8 @@ void StickyHeaderList::clearSections() {
     }
   }
   sections_.clear();
+  column_->setStretch(2, 0);
+  column_->setStretch(3, 1);
   while (QLayoutItem* item = sectionsLayout_->takeAt(0)) delete item;
   while (QLayoutItem* item = trailing_->takeAt(0)) {
     if (QWidget* w = item->widget()) {

@@ -54,6 +54,7 @@ class StickyHeaderList : public QScrollArea {
   void placeHeaders();
 
   QWidget* content_;
+  QVBoxLayout* column_;
   QVBoxLayout* leading_;
   QVBoxLayout* sectionsLayout_;
   QVBoxLayout* trailing_;

@@ -177,14 +177,14 @@ QWidget* MenusSchedulesPage::buildRow(int index) {
                                        " padding: 2px 0px; }"));
     connect(edit, &QToolButton::clicked, this,
             [this, index] { async::fireAndForget(editWithLookup(index), QStringLiteral("getTimingByDayRestaurantId")); });
-    second->addWidget(edit);
-    second->addStretch(1);
+    second->addWidget(edit, 0, Qt::AlignTop);
   }
   QLabel* hours = label(QStringLiteral("Apertura: ") + s.avaibleAt + QStringLiteral(" - Cierre: ") + s.avaibleTo, 12,
                         QColor(0x75, 0x75, 0x75));
   hours->setObjectName(QStringLiteral("scheduleHours"));
-  second->addWidget(hours);
-  if (!active) second->addStretch(1);
+  hours->setWordWrap(true);
+  if (active) hours->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  second->addWidget(hours, 1);
   card->column()->addLayout(second);
   connect(card, &MenuCard::doubleTapped, this, [this, index] { editWithoutLookup(index); });
 
