@@ -1,30 +1,35 @@
-// Audio playback on the channel "restaurant/audio", one QMediaPlayer + QAudioOutput per id.
+// Audio playback on the channel "restaurant/audio". Each file is decoded once into PCM and
+// played from memory through a QAudioSink of our own, looping without a gap: QMediaPlayer
+// (Qt 6.4, GStreamer) looped unreliably and often stayed silent when played again after a stop.
 //
 // Methods (arguments are a map):
 //   create                       -> integer player id
-//   setLoop   {id, loop: bool}   -> null; true loops forever
+//   setLoop   {id, loop: bool}   -> null; true loops forever, also while playing
 //   setVolume {id, volume}       -> null; clamped to 0..1 (the logic passes 100.0: full volume)
-//   play      {id, path, volume?} -> null; sets the local file as the source and plays it from
-//                                   the beginning; "path" may also be a file: URL
-//   stop      {id}               -> null
+//   play      {id, path, volume?} -> null once the sound is playing; plays the local file from
+//                                   the beginning, also when it was already playing; "path"
+//                                   may also be a file: URL
+//   stop      {id}               -> null; silent at once
 //   dispose   {id}               -> null; the id is gone afterwards
 // Errors: "no_player" (unknown or disposed id), "not_found" (no such file),
-// "invalid_args" (a missing or mistyped argument).
+// "invalid_args" (a missing or mistyped argument), "play_failed" (the file could not be
+// decoded, or no audio output could be opened).
 //
-// A player whose source failed (missing or undecodable file) stays "playing" and then blocks
-// the UI thread for a second on stop(): a missing file is refused before it reaches the player,
-// and a player that reports invalid media is replaced by a fresh one.
+// The last call decides: a stop, dispose or newer play that comes while a play still waits for
+// its decode wins, and that play then answers without sounding.
 #include "plugins/native_plugins.h"
 
+#include "audio_playback/pcm_audio.h"
 #include "common/plugin_support.h"
 
-#include <QAudioOutput>
+#include <QAudioDevice>
+#include <QAudioSink>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
-#include <QStringList>
-#include <QMediaPlayer>
+#include <QMediaDevices>
 #include <QPointer>
+#include <QStringList>
 #include <QUrl>
 
 #include <algorithm>
@@ -33,16 +38,20 @@
 
 namespace {
 
+using audio_playback::Pcm;
+using audio_playback::PcmCache;
+using audio_playback::PcmSource;
 using plugin_support::argumentsOf;
 using plugin_support::invalidArguments;
 
-// The native player and output are made at the first play: creating them talks to the
-// sound system, which would otherwise delay the application's start.
+// The output is made at each play: creating it talks to the sound system, which would
+// otherwise delay the application's start, and a new one follows the current default device.
 struct Player {
-  QPointer<QMediaPlayer> player;
-  QPointer<QAudioOutput> output;
   bool loop = false;
   float volume = 1.0f;
+  quint64 generation = 0;  // counts plays and stops: a late decode only starts the newest play
+  QPointer<QAudioSink> sink;
+  QPointer<PcmSource> source;
 };
 
 QHash<qint64, Player>& players() {
@@ -52,62 +61,85 @@ QHash<qint64, Player>& players() {
 
 qint64 nextId = 1;
 
-void attachPlayer(qint64 id);
-
-// Swaps a player whose media failed for a fresh one; deleting the failed one does not block.
-void replaceFailedPlayer(qint64 id) {
-  auto it = players().find(id);
-  if (it == players().end() || !it->player) return;
-  QMediaPlayer* failed = it->player;
-  failed->disconnect();
-  failed->deleteLater();
-  it->player = nullptr;
-  attachPlayer(id);
-}
-
-void attachPlayer(qint64 id) {
-  Player& p = players()[id];
-  auto* player = new QMediaPlayer(QCoreApplication::instance());
-  player->setAudioOutput(p.output);
-  player->setLoops(p.loop ? QMediaPlayer::Infinite : 1);
-  QObject::connect(player, &QMediaPlayer::errorOccurred, player,
-                   [id](QMediaPlayer::Error, const QString& message) {
-                     qWarning().noquote() << "audio: player" << id << "failed:" << message;
-                   });
-  QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player,
-                   [id](QMediaPlayer::MediaStatus status) {
-                     if (status == QMediaPlayer::InvalidMedia)
-                       // Not inside the player's own signal.
-                       QMetaObject::invokeMethod(
-                           QCoreApplication::instance(), [id] { replaceFailedPlayer(id); },
-                           Qt::QueuedConnection);
-                   });
-  p.player = player;
-}
-
-qint64 createPlayer() {
-  const qint64 id = nextId++;
-  players()[id] = Player{};
-  return id;
-}
-
-void ensureNative(qint64 id) {
-  Player& p = players()[id];
-  if (!p.output) {
-    p.output = new QAudioOutput(QCoreApplication::instance());
-    p.output->setVolume(p.volume);
+void silence(Player& p) {
+  if (QAudioSink* sink = p.sink) {
+    sink->disconnect();
+    sink->stop();
+    sink->deleteLater();  // the source goes with it
   }
-  if (!p.player) attachPlayer(id);
+  p.sink = nullptr;
+  p.source = nullptr;
 }
 
-void disposePlayer(qint64 id) {
-  Player p = players().take(id);
-  if (p.player) {
-    p.player->disconnect();
-    p.player->stop();
-    p.player->deleteLater();
+// A sink that played its one pass out, or failed, lets its player go quiet.
+void watchSink(qint64 id, QAudioSink* sink) {
+  QObject::connect(sink, &QAudioSink::stateChanged, sink, [id, sink](QAudio::State state) {
+    const bool failed = sink->error() != QAudio::NoError && sink->error() != QAudio::UnderrunError;
+    if (!failed && state != QAudio::IdleState) return;
+    if (failed) qWarning().noquote() << "audio: player" << id << "output failed:" << int(sink->error());
+    // Not inside the sink's own signal.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [id, failed, guard = QPointer<QAudioSink>(sink)] {
+          auto it = players().find(id);
+          if (!guard || it == players().end() || it->sink != guard) return;
+          if (failed || (it->source && it->source->atEnd())) silence(*it);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+std::optional<QString> startOutput(qint64 id, Player& p, const std::shared_ptr<const Pcm>& pcm) {
+  const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+  if (device.isNull()) return QStringLiteral("no hay salida de audio");
+  auto* sink = new QAudioSink(device, pcm->format, QCoreApplication::instance());
+  sink->setVolume(p.volume);
+  auto* source = new PcmSource(pcm, p.loop, sink);
+  sink->start(source);
+  if (sink->error() != QAudio::NoError || sink->state() == QAudio::StoppedState) {
+    const int error = int(sink->error());
+    delete sink;
+    return QStringLiteral("no se pudo abrir la salida de audio (%1)").arg(error);
   }
-  if (p.output) p.output->deleteLater();
+  watchSink(id, sink);
+  p.sink = sink;
+  p.source = source;
+  return std::nullopt;
+}
+
+// The file's PCM in its own format, or in the device's preferred one when the device cannot
+// take the file's.
+void pcmFor(const QString& path, PcmCache::Done done) {
+  PcmCache::instance().get(path, QAudioFormat(), [path, done](std::shared_ptr<const Pcm> pcm, const QString& error) {
+    if (!pcm) return done(nullptr, error);
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull() || device.isFormatSupported(pcm->format)) return done(pcm, QString());
+    PcmCache::instance().get(path, device.preferredFormat(), done);
+  });
+}
+
+void play(qint64 id, const QString& path, std::shared_ptr<engine::MethodResult> result) {
+  Player& p = players()[id];
+  const quint64 generation = ++p.generation;
+  silence(p);  // played again: from the beginning
+  pcmFor(path, [id, generation, result](std::shared_ptr<const Pcm> pcm, const QString& error) {
+    auto it = players().find(id);
+    if (it == players().end() || it->generation != generation) {
+      result->success();  // stopped, disposed or played again meanwhile
+      return;
+    }
+    if (!pcm) {
+      qWarning().noquote() << "audio: player" << id << "cannot decode:" << error;
+      result->error(QStringLiteral("play_failed"), error);
+      return;
+    }
+    if (const auto failure = startOutput(id, *it, pcm)) {
+      qWarning().noquote() << "audio: player" << id << "failed:" << *failure;
+      result->error(QStringLiteral("play_failed"), *failure);
+      return;
+    }
+    result->success();
+  });
 }
 
 // Volumes above 1 are full volume; the output takes 0..1.
@@ -124,10 +156,13 @@ QString localPathFrom(const QString& text) {
   return text;
 }
 
-void handle(const engine::MethodCall& call, engine::MethodResult& result) {
+void handle(const engine::MethodCall& call, const std::shared_ptr<engine::MethodResult>& resultPtr) {
+  engine::MethodResult& result = *resultPtr;
   const QVariantMap args = argumentsOf(call);
   if (call.method == QLatin1String("create")) {
-    result.success(createPlayer());
+    const qint64 id = nextId++;
+    players()[id] = Player{};
+    result.success(id);
     return;
   }
   static const QStringList kMethods{QStringLiteral("setLoop"), QStringLiteral("setVolume"), QStringLiteral("play"),
@@ -157,7 +192,7 @@ void handle(const engine::MethodCall& call, engine::MethodResult& result) {
       return;
     }
     p.loop = loop.toBool();
-    if (p.player) p.player->setLoops(p.loop ? QMediaPlayer::Infinite : 1);
+    if (p.source) p.source->setLoop(p.loop);
     result.success();
   } else if (call.method == QLatin1String("setVolume")) {
     const auto volume = volumeFrom(args.value(QStringLiteral("volume")));
@@ -166,7 +201,7 @@ void handle(const engine::MethodCall& call, engine::MethodResult& result) {
       return;
     }
     p.volume = *volume;
-    if (p.output) p.output->setVolume(*volume);
+    if (p.sink) p.sink->setVolume(p.volume);
     result.success();
   } else if (call.method == QLatin1String("play")) {
     const auto path = plugin_support::textArgument(args, QStringLiteral("path"));
@@ -188,19 +223,14 @@ void handle(const engine::MethodCall& call, engine::MethodResult& result) {
       return;
     }
     if (volume) p.volume = *volume;
-    ensureNative(id);
-    p.output->setVolume(p.volume);
-    // A player keeps its source: stop first so that the same file starts again.
-    p.player->stop();
-    p.player->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
-    p.player->setPosition(0);
-    p.player->play();
-    result.success();
+    play(id, file.absoluteFilePath(), resultPtr);
   } else if (call.method == QLatin1String("stop")) {
-    if (p.player) p.player->stop();
+    ++p.generation;
+    silence(p);
     result.success();
   } else if (call.method == QLatin1String("dispose")) {
-    disposePlayer(id);
+    silence(p);
+    players().remove(id);
     result.success();
   }
 }
@@ -210,6 +240,6 @@ void handle(const engine::MethodCall& call, engine::MethodResult& result) {
 extern "C" void AudioPlaybackPluginRegister(EnginePluginRegistrarRef registrar) {
   plugin_support::installHandler(registrar, "restaurant/audio",
                                  [](const engine::MethodCall& call, std::shared_ptr<engine::MethodResult> result) {
-                                   handle(call, *result);
+                                   handle(call, result);
                                  });
 }

@@ -228,6 +228,41 @@ class DataRecordsTest : public QObject {
     QVERIFY_THROWS_EXCEPTION(jsonread::ReplyFormatError, PaymentIntentResponse::fromJson(j));
   }
 
+  // The card-payment integers at the edges of 64 bits signed: exact, or a format error.
+  void paymentIntegersAtTheirBounds_data() {
+    QTest::addColumn<QString>("pointer");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QString>("read");  // "!": the read fails
+    const char* const pointers[] = {"/amount", "/created", "/charges/total_count"};
+    for (const char* pointer : pointers) {
+      auto row = [&](const char* value, const char* read) {
+        QTest::addRow("%s %s", pointer, value) << QString::fromLatin1(pointer) << QByteArray(value) << QString::fromLatin1(read);
+      };
+      row("9223372036854775807", "9223372036854775807");
+      row("-9223372036854775808", "-9223372036854775808");
+      row("9223372036854775808", "!");
+      row("18446744073709551615", "!");
+    }
+  }
+  void paymentIntegersAtTheirBounds() {
+    QFETCH(QString, pointer);
+    QFETCH(QByteArray, value);
+    QFETCH(QString, read);
+    OrderedJson j = intentFixture();
+    j[OrderedJson::json_pointer(pointer.toStdString())] = OrderedJson::parse(value.constData(), value.constData() + value.size());
+    QString got;
+    try {
+      const PaymentIntentResponse r = PaymentIntentResponse::fromJson(j);
+      const qint64 v = pointer == QLatin1String("/amount")    ? r.amount.value()
+                       : pointer == QLatin1String("/created") ? r.created.value()
+                                                              : r.charges->totalCount;
+      got = QString::number(v);
+    } catch (const jsonread::ReplyFormatError&) {
+      got = QStringLiteral("!");
+    }
+    QCOMPARE(got, read);
+  }
+
   void paymentIntentOptionalMembers() {
     OrderedJson j = intentFixture();
     j.erase("livemode");

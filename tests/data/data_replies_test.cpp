@@ -58,6 +58,10 @@ class DataRepliesTest : public QObject {
     const Row rows[] = {
         {"integer", "", "0"}, {"integer", "null", "0"}, {"integer", "12", "12"}, {"integer", "-3", "-3"},
         {"integer", "3.0", "!"}, {"integer", "\"12\"", "!"}, {"integer", "true", "!"},
+        // 64 bits signed: the edges exact, beyond them refused (never wrapped); ids past 2^53 exact.
+        {"integer", "9223372036854775807", "9223372036854775807"}, {"integer", "9223372036854775808", "!"},
+        {"integer", "18446744073709551615", "!"}, {"integer", "-9223372036854775808", "-9223372036854775808"},
+        {"integer", "-9223372036854775809", "!"}, {"integer", "9007199254740993", "9007199254740993"},
         {"text", "", ""}, {"text", "null", ""}, {"text", "\"Taquería\"", "Taquería"}, {"text", "12", "!"},
         {"valueText", "", "D"}, {"valueText", "null", "D"}, {"valueText", "\"x\"", "x"}, {"valueText", "12", "12"},
         {"valueText", "12.5", "12.5"}, {"valueText", "12.0", "12.0"}, {"valueText", "true", "true"},
@@ -69,6 +73,15 @@ class DataRepliesTest : public QObject {
         {"flag", "2", "false"}, {"flag", "\"1\"", "false"}, {"flag", "true", "false"},
         {"wholeNumberText", "", "D"}, {"wholeNumberText", "1234.5", "1235"}, {"wholeNumberText", "80", "80"},
         {"wholeNumberText", "-2.5", "-3"}, {"wholeNumberText", "0.4", "0"}, {"wholeNumberText", "\"5\"", "!"},
+        {"wholeNumberText", "9223372036854775807", "9223372036854775807"},
+        {"wholeNumberText", "9223372036854775808", "!"}, {"wholeNumberText", "18446744073709551615", "!"},
+        {"wholeNumberText", "-9223372036854775808", "-9223372036854775808"},
+        {"wholeNumberText", "9007199254740993", "9007199254740993"},
+        {"wholeNumberText", "9.2e18", "9200000000000000000"}, {"wholeNumberText", "9.3e18", "!"},
+        {"wholeNumberText", "-9.3e18", "!"},
+        // A value text keeps any number's digits as they came.
+        {"valueText", "18446744073709551615", "18446744073709551615"},
+        {"valueText", "9007199254740993", "9007199254740993"},
         {"requiredDecimal", "45", "45"}, {"requiredDecimal", "\"45\"", "!"}, {"requiredDecimal", "", "!"},
         {"list", "[]", "0"}, {"list", "[{},{}]", "2"}, {"list", "", "!"}, {"list", "[1]", "!"}, {"list", "{}", "!"},
     };

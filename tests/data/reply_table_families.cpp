@@ -161,6 +161,12 @@ void addFamilyReplyRows(std::vector<ReplyRow>& t) {
                "error:format", 1});
   t.push_back({"transaction id as a text", true, transaction, {reply(200, R"({"transaction_id":"9"})")},
                "error:format", 1});
+  t.push_back({"transaction id 2^63-1", true, transaction, {reply(200, R"({"transaction_id":9223372036854775807})")},
+               "ok:9223372036854775807", 1});
+  t.push_back({"transaction id 2^63", true, transaction, {reply(200, R"({"transaction_id":9223372036854775808})")},
+               "error:format", 1});
+  t.push_back({"transaction id 2^64-1", true, transaction, {reply(200, R"({"transaction_id":18446744073709551615})")},
+               "error:format", 1});
   t.push_back({"transaction 400", true, transaction, {reply(400, "")}, noData, 1});
   t.push_back({"transaction 201", true, transaction, {reply(201, R"({"transaction_id":9})")}, server, 1});
   t.push_back({"offline: transaction", false, transaction, {}, offline, 0});

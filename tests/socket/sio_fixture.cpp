@@ -69,6 +69,20 @@ void SioServer::kill() {
   partial_.clear();
 }
 
+bool SioServer::stop() {
+  if (!process_) return false;
+  process_->terminate();
+  const bool ended = process_->waitForFinished(5000) && process_->exitStatus() == QProcess::NormalExit &&
+                     process_->exitCode() == 0;
+  kill();
+  return ended;
+}
+
+void SioServer::kick(bool close) {
+  command(close ? R"({"kick": true, "close": true})" : R"({"kick": true})");
+  waitForLine(QStringLiteral("kicked "));
+}
+
 void SioServer::stopAnswering() {
   if (pid() > 0) ::kill(static_cast<pid_t>(pid()), SIGSTOP);
 }

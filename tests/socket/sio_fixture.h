@@ -30,6 +30,8 @@ class SioServer : public QObject {
 
   bool start();  // waits for "listening"
   void kill();   // the process ends at once, its connections break
+  bool stop();   // a normal stop (SIGTERM): clients are disconnected first; true on exit code 0
+  void kick(bool close);  // disconnects every client's namespace, with close also its connection
   void stopAnswering();  // the process is frozen: the connection stays, nothing answers
   void resume();
   bool restart();  // closes and listens again on the same port, in the same process

@@ -7,8 +7,11 @@
 //   {"stamp": "57-newOrder", "order_id": n}   emits {"data": {"order_id": n, "t_us": now}}, now
 //                                             on the monotonic clock, in microseconds
 //   {"restart": true}   closes the server and listens again on the same port -> "listening <port>"
+//   {"kick": true, "close": bool}   disconnects every client's namespace ("41"), with close
+//                                   also its connection -> "kicked <n>"
 //   {"clients": true}   -> "clients <n>"
-// and reports "connection" and "disconnect <reason>" as clients come and go.
+// and reports "connection" and "disconnect <reason>" as clients come and go. SIGTERM stops it
+// as the stand-in backend stops: every client is disconnected, then the process ends with 0.
 'use strict';
 const path = require('path');
 const http = require('http');
@@ -59,10 +62,19 @@ input.on('line', (line) => {
     io.emit(cmd.stamp, { data: { order_id: cmd.order_id, t_us: nowMicros() } });
   } else if (cmd.restart) {
     io.close(() => start());
+  } else if (cmd.kick) {
+    const sockets = Object.values(io.sockets.sockets);
+    for (const socket of sockets) socket.disconnect(Boolean(cmd.close));
+    say('kicked ' + sockets.length);
   } else if (cmd.clients) {
     say('clients ' + Object.keys(io.sockets.sockets).length);
   }
 });
 input.on('close', () => process.exit(0));
+process.on('SIGTERM', () => {
+  for (const socket of Object.values(io.sockets.sockets)) socket.disconnect(true);
+  io.close(() => process.exit(0));
+  setTimeout(() => process.exit(0), 2000).unref();
+});
 
 start();

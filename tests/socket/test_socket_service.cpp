@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+using sio_testing::FakeEngineServer;
 using sio_testing::SioServer;
 using testing_support::waitUntil;
 
@@ -69,6 +70,20 @@ struct Watch {
 
 QString orderIdOf(const QVariant& entry) { return entry.toMap().value(QStringLiteral("order_id")).toString(); }
 
+QByteArray newOrder(int id) { return QStringLiteral(R"([{"data":{"order_id":%1}}])").arg(id).toUtf8(); }
+
+// How long each break lasted: from the client's disconnection to its next connection.
+struct Breaks {
+  explicit Breaks(SocketService& s) {
+    QObject::connect(&s.client(), &socketio::SocketIoClient::disconnected, &s, [this] { away.start(); });
+    QObject::connect(&s.client(), &socketio::SocketIoClient::connected, &s, [this] {
+      if (away.isValid()) lasted << away.elapsed();
+    });
+  }
+  QElapsedTimer away;
+  QList<qint64> lasted;
+};
+
 }  // namespace
 
 class SocketServiceTest : public QObject {
@@ -82,6 +97,9 @@ class SocketServiceTest : public QObject {
   void serverThatStopsAnsweringIsLost();
   void serverRestartIsFollowedWithinTheBackoff();
   void hundredRestartsInARow();
+  void namespaceDisconnectIsFollowed();
+  void serverStopsAndStartsAgain();
+  void deepEventsAreDroppedAndTheNextArrives();
 
  private:
   std::unique_ptr<testing_support::TempPreferences> prefs_;
@@ -284,6 +302,93 @@ void SocketServiceTest::hundredRestartsInARow() {
   // The broken connections are gone, not piling up.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCOMPARE(service.client().findChildren<QWebSocket*>().size(), 1);
+}
+
+// The backend (or the stand-in, as it stops) disconnects the namespace on purpose: the service
+// comes back after the first of the standard delays, and the next order arrives.
+void SocketServiceTest::namespaceDisconnectIsFollowed() {
+  SioServer server;
+  QVERIFY(server.start());
+  SocketService service(server.baseUrl(), socketio::ClientOptions{});
+  Watch watch(service);
+  Breaks breaks(service);
+  QVERIFY(waitUntil([&] { return watch.connected.count() == 1; }));
+
+  for (int round = 1; round <= 20; ++round) {
+    const bool close = round % 2 == 0;  // with and without closing the connection as well
+    server.kick(close);
+    QVERIFY2(waitUntil([&] { return watch.connected.count() == round + 1; }, 4000), qPrintable(QString::number(round)));
+    QCOMPARE(watch.disconnected.last().first().toString(), QStringLiteral("io server disconnect"));
+    // 1000 ms spread by half, plus the handshake.
+    const qint64 lasted = breaks.lasted.last();
+    QVERIFY2(lasted >= 500 && lasted <= 1500 + 250, qPrintable(QStringLiteral("round %1: %2 ms").arg(round).arg(lasted)));
+    server.emitEvent(QStringLiteral("57-newOrder"), newOrder(round));
+    QVERIFY2(waitUntil([&] { return service.pendingOrders().size() == round; }), qPrintable(QString::number(round)));
+    QCOMPARE(orderIdOf(service.pendingOrders().last()), QString::number(round));
+  }
+  QCOMPARE(watch.disconnected.count(), 20);
+  QCOMPARE(server.clientCount(), 1);
+}
+
+// The server process stops normally (it disconnects its clients first) and a new one starts on
+// the same port: every time the service comes back and receives the next order.
+void SocketServiceTest::serverStopsAndStartsAgain() {
+  auto server = std::make_unique<SioServer>();
+  QVERIFY(server->start());
+  const int port = server->port();
+  SocketService service(server->baseUrl(), socketio::ClientOptions{});
+  Watch watch(service);
+  QVERIFY(waitUntil([&] { return watch.connected.count() == 1; }));
+
+  for (int round = 1; round <= 20; ++round) {
+    QVERIFY(server->stop());
+    QVERIFY(waitUntil([&] { return watch.disconnected.count() == round; }));
+    QCOMPARE(watch.disconnected.last().first().toString(), QStringLiteral("io server disconnect"));
+    server = std::make_unique<SioServer>(SioServer::Options{port, 300, 300});
+    QVERIFY(server->start());
+    QElapsedTimer up;
+    up.start();
+    // At most the longest delay after the server is back.
+    QVERIFY2(waitUntil([&] { return watch.connected.count() == round + 1; }, 8000), qPrintable(QString::number(round)));
+    QVERIFY2(up.elapsed() <= 5000 + 250, qPrintable(QStringLiteral("round %1: %2 ms").arg(round).arg(up.elapsed())));
+    server->emitEvent(QStringLiteral("57-newOrder"), newOrder(round));
+    QVERIFY2(waitUntil([&] { return service.pendingOrders().size() == round; }), qPrintable(QString::number(round)));
+  }
+}
+
+// A frame nested too deeply is dropped whole; the connection stays and delivers the next order.
+// Also run on a 1 MB stack.
+void SocketServiceTest::deepEventsAreDroppedAndTheNextArrives() {
+  FakeEngineServer server;
+  SocketService service(server.baseUrl(), fastOptions());
+  Watch watch(service);
+  QVERIFY(waitUntil([&] { return watch.connected.count() == 1; }));
+  // The frame's array, the argument and "data" are three levels; "x" nests the rest.
+  auto order = [](int id, int depth) {
+    return QStringLiteral(R"(42["57-newOrder",{"data":{"order_id":%1,"x":)").arg(id) +
+           QString(depth - 3, QLatin1Char('[')) + QString(depth - 3, QLatin1Char(']')) + QStringLiteral("}}]");
+  };
+  server.send(order(1, 64));
+  QVERIFY(waitUntil([&] { return service.pendingOrders().size() == 1; }));
+  QVariant level = service.pendingOrders().first().toMap().value(QStringLiteral("x"));
+  int depth = 0;
+  while (level.typeId() == QMetaType::QVariantList) {
+    ++depth;
+    const QVariantList list = level.toList();
+    level = list.isEmpty() ? QVariant() : list.first();
+  }
+  QCOMPARE(depth, 61);
+  server.send(order(2, 65));
+  server.send(order(3, 100000));
+  server.send(QStringLiteral(R"(42["57-newOrder",{"data":)") + QString(100000, QLatin1Char('{')));
+  server.send(QString::fromUtf8("42[\"57-newOrder\"," + newOrder(4).mid(1)));
+  QVERIFY(waitUntil([&] { return service.pendingOrders().size() == 2; }));
+  QTest::qWait(100);
+  QCOMPARE(service.pendingOrders().size(), 2);
+  QCOMPARE(orderIdOf(service.pendingOrders().last()), QStringLiteral("4"));
+  QCOMPARE(watch.connected.count(), 1);
+  QCOMPARE(watch.disconnected.count(), 0);
+  QCOMPARE(server.connectionCount(), 1);
 }
 
 QTEST_GUILESS_MAIN(SocketServiceTest)

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QNetworkProxy>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -41,7 +43,9 @@ class SocketIoClientTest : public QObject {
   void silenceAfterPingsIsALostConnection();
   void garbageIsIgnored();
   void eventsBeforeTheNamespaceAreDropped();
-  void serverDisconnectIsFinal();
+  void serverDisconnectIsRetriedUntilClosed();
+  void reconnectionDelaysArePrecise();
+  void deepFramesAreDroppedAndTheConnectionStays();
   void brokenConnectionIsRetried_data();
   void brokenConnectionIsRetried();
   void handshakeThatNeverComesIsRetried_data();
@@ -146,20 +150,91 @@ void SocketIoClientTest::eventsBeforeTheNamespaceAreDropped() {
   QCOMPARE(got, QStringList{QStringLiteral("[2]")});
 }
 
-void SocketIoClientTest::serverDisconnectIsFinal() {
+void SocketIoClientTest::serverDisconnectIsRetriedUntilClosed() {
   FakeEngineServer server;
   auto client = clientOf(server);
   QSignalSpy connected(client.get(), &SocketIoClient::connected);
   QSignalSpy disconnected(client.get(), &SocketIoClient::disconnected);
   QVERIFY(waitUntil([&] { return connected.count() == 1; }));
+  // The server sends the namespace away; the client comes back like after any other break.
   server.send(QStringLiteral("41"));
   QVERIFY(waitUntil([&] { return disconnected.count() == 1; }));
   QCOMPARE(disconnected.first().first().toString(), QStringLiteral("io server disconnect"));
   QVERIFY(!client->isConnected());
-  // The server sent this client away on purpose: no new connection, no more pings.
+  QVERIFY(waitUntil([&] { return connected.count() == 2; }, 3000));
+  QCOMPARE(server.connectionCount(), 2);
+  QCOMPARE(client->reconnectAttempts(), 0);
+
+  // Only the application closing the channel ends it.
+  client->close();
+  QCOMPARE(disconnected.count(), 2);
+  QCOMPARE(disconnected.last().first().toString(), QStringLiteral("io client disconnect"));
   QTest::qWait(800);
-  QCOMPARE(server.connectionCount(), 1);
+  QCOMPARE(server.connectionCount(), 2);
+  QCOMPARE(connected.count(), 2);
+}
+
+void SocketIoClientTest::reconnectionDelaysArePrecise() {
+  // Each connection is accepted and dropped at once: the gaps between them are the delays.
+  QTcpServer server;
+  QVERIFY(server.listen(QHostAddress::LocalHost));
+  QElapsedTimer clock;
+  clock.start();
+  QList<qint64> accepted;
+  connect(&server, &QTcpServer::newConnection, this, [&] {
+    while (QTcpSocket* socket = server.nextPendingConnection()) {
+      accepted << clock.elapsed();
+      socket->abort();
+      socket->deleteLater();
+    }
+  });
+  socketio::ClientOptions options;  // the standard delays: 1000 ms doubling to 5000 ms, spread by half
+  options.random = [] { return 0.99; };  // always far above: 1495, 2990, then the cap
+  SocketIoClient client(socketio::channelUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort())), options);
+  QVERIFY(waitUntil([&] { return accepted.size() == 4; }, 15000));
+  const QList<int> delays{1495, 2990, 5000};
+  for (qsizetype i = 0; i < delays.size(); ++i) {
+    const qint64 gap = accepted.at(i + 1) - accepted.at(i);
+    QVERIFY2(gap >= delays.at(i) && gap <= delays.at(i) + 60,
+             qPrintable(QStringLiteral("delay %1: %2 ms").arg(delays.at(i)).arg(gap)));
+  }
+}
+
+void SocketIoClientTest::deepFramesAreDroppedAndTheConnectionStays() {
+  FakeEngineServer server;
+  auto client = clientOf(server);
+  QList<nlohmann::json> got;
+  client->on(QStringLiteral("e"), [&](const nlohmann::json& args) { got.append(args); });
+  QSignalSpy connected(client.get(), &SocketIoClient::connected);
+  QSignalSpy disconnected(client.get(), &SocketIoClient::disconnected);
+  QVERIFY(waitUntil([&] { return connected.count() == 1; }));
+
+  // The event's own array is the first level: 64 in all is the most a frame may nest.
+  auto nested = [](int depth) {
+    return QStringLiteral(R"(42["e",)") + QString(depth - 1, QLatin1Char('[')) + QString(depth - 1, QLatin1Char(']')) +
+           QLatin1Char(']');
+  };
+  server.send(nested(64));
+  QVERIFY(waitUntil([&] { return got.size() == 1; }));
+  const nlohmann::json* level = &got.first();
+  int depth = 0;
+  while (level->is_array() && !level->empty()) {
+    level = &level->front();
+    ++depth;
+  }
+  QCOMPARE(depth, 63);  // the argument arrived whole, all its 63 levels
+  server.send(nested(65));
+  server.send(nested(100000));
+  server.send(QStringLiteral(R"(42["e",)") + QString(100000, QLatin1Char('{')));
+  server.send(QStringLiteral(R"(42["e",{"next":1}])"));
+  QVERIFY(waitUntil([&] { return got.size() == 2; }));
+  QTest::qWait(100);
+  QCOMPARE(got.size(), 2);
+  QVERIFY(got.last() == nlohmann::json::parse(R"([{"next":1}])"));
+  QVERIFY(client->isConnected());
   QCOMPARE(connected.count(), 1);
+  QCOMPARE(disconnected.count(), 0);
+  QCOMPARE(server.connectionCount(), 1);
 }
 
 void SocketIoClientTest::brokenConnectionIsRetried_data() {

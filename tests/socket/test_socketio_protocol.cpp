@@ -13,6 +13,8 @@ class SocketIoProtocolTest : public QObject {
   void frames_data();
   void frames();
   void handshakeTimes();
+  void deepNesting_data();
+  void deepNesting();
   void channelAddress_data();
   void channelAddress();
   void backoff_data();
@@ -122,6 +124,49 @@ void SocketIoProtocolTest::channelAddress() {
     QVERIFY(!made.isValid());
   else
     QCOMPARE(made.toString(QUrl::FullyEncoded), url);
+}
+
+void SocketIoProtocolTest::deepNesting_data() {
+  QTest::addColumn<QString>("frame");
+  QTest::addColumn<Inbound::Kind>("kind");
+  auto arrays = [](int depth) {  // the event's own array is the first level
+    return QStringLiteral(R"(42["e",)") + QString(depth - 1, QLatin1Char('[')) + QString(depth - 1, QLatin1Char(']')) +
+           QLatin1Char(']');
+  };
+  auto objects = [](int depth) {
+    QString frame = QStringLiteral(R"(42["e",)");
+    for (int i = 1; i < depth; ++i) frame += QStringLiteral(R"({"a":)");
+    frame += QLatin1Char('1');
+    return frame + QString(depth - 1, QLatin1Char('}')) + QLatin1Char(']');
+  };
+  QTest::newRow("arrays 64 deep") << arrays(64) << Inbound::EventReceived;
+  QTest::newRow("arrays 65 deep") << arrays(65) << Inbound::Ignored;
+  QTest::newRow("objects 64 deep") << objects(64) << Inbound::EventReceived;
+  QTest::newRow("objects 65 deep") << objects(65) << Inbound::Ignored;
+  QTest::newRow("arrays 100 000 deep") << arrays(100000) << Inbound::Ignored;
+  QTest::newRow("objects 100 000 deep") << objects(100000) << Inbound::Ignored;
+  QTest::newRow("100 000 opened, none closed") << QStringLiteral(R"(42["e",)") + QString(100000, QLatin1Char('['))
+                                               << Inbound::Ignored;
+  QTest::newRow("brackets inside texts do not count")
+      << QStringLiteral(R"(42["e","\"%1"])").arg(QString(100000, QLatin1Char('['))) << Inbound::EventReceived;
+  QTest::newRow("deep event with an ack id") << QStringLiteral("4213") + arrays(100000).mid(2) << Inbound::Ignored;
+  QTest::newRow("deep open packet")
+      << QStringLiteral(R"(0{"pingInterval":25000,"pingTimeout":5000,"x":)") + QString(100000, QLatin1Char('[')) +
+             QString(100000, QLatin1Char(']')) + QLatin1Char('}')
+      << Inbound::BadOpen;
+}
+
+// Refused before anything recurses over the levels: this also holds on a 1 MB stack (ctest runs
+// it so, too).
+void SocketIoProtocolTest::deepNesting() {
+  QFETCH(QString, frame);
+  QFETCH(Inbound::Kind, kind);
+  const Inbound in = socketio::interpretFrame(frame);
+  QCOMPARE(in.kind, kind);
+  if (kind == Inbound::EventReceived) {
+    QCOMPARE(in.event.name, QStringLiteral("e"));
+    QCOMPARE(in.event.args.size(), size_t(1));
+  }
 }
 
 void SocketIoProtocolTest::backoff_data() {

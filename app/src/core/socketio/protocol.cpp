@@ -1,5 +1,7 @@
 #include "core/socketio/protocol.h"
 
+#include "core/json_nesting.h"
+
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -23,6 +25,13 @@ std::optional<int> positiveMs(const nlohmann::json& object, const char* key) {
   return static_cast<int>(std::min(value, kMaxTimeMs));
 }
 
+// A peer's JSON, refused (discarded) when it nests too deeply to handle safely.
+nlohmann::json parseLimited(const QString& text) {
+  const std::string utf8 = text.toStdString();
+  if (nestsDeeperThan(utf8)) return nlohmann::json(nlohmann::json::value_t::discarded);
+  return nlohmann::json::parse(utf8, nullptr, false);
+}
+
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 }  // namespace
@@ -38,7 +47,7 @@ EnginePacket parseEnginePacket(const QString& frame) {
 }
 
 std::optional<Handshake> parseHandshake(const QString& data) {
-  const nlohmann::json body = nlohmann::json::parse(data.toStdString(), nullptr, false);
+  const nlohmann::json body = parseLimited(data);
   if (!body.is_object()) return std::nullopt;
   const auto interval = positiveMs(body, "pingInterval");
   const auto timeout = positiveMs(body, "pingTimeout");
@@ -83,7 +92,7 @@ std::optional<SocketPacket> parseSocketPacket(const QString& data) {
     packet.id = id;
   }
   if (i < n) {
-    packet.data = nlohmann::json::parse(data.mid(i).toStdString(), nullptr, false);
+    packet.data = parseLimited(data.mid(i));
     if (packet.data.is_discarded()) return std::nullopt;
   }
   return packet;
@@ -112,7 +121,7 @@ Inbound interpretFrame(const QString& frame) {
     default:
       return in;
   }
-  const auto sp = parseSocketPacket(packet.data);
+  auto sp = parseSocketPacket(packet.data);
   if (!sp || sp->nsp != QLatin1String("/")) return in;
   switch (sp->type) {
     case SocketPacketType::Connect:
@@ -125,7 +134,7 @@ Inbound interpretFrame(const QString& frame) {
       if (sp->data.is_array() && !sp->data.empty() && sp->data.front().is_string()) {
         in.kind = Inbound::EventReceived;
         in.event.name = QString::fromStdString(sp->data.front().get<std::string>());
-        for (auto it = sp->data.begin() + 1; it != sp->data.end(); ++it) in.event.args.push_back(*it);
+        for (auto it = sp->data.begin() + 1; it != sp->data.end(); ++it) in.event.args.push_back(std::move(*it));
       }
       break;
     default:

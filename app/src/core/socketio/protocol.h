@@ -41,7 +41,8 @@ struct SocketPacket {
   std::optional<std::int64_t> id;
   nlohmann::json data;  // null when the packet carries none
 };
-// Empty for a packet that does not follow the format (unknown type, broken JSON, ...).
+// Empty for a packet that does not follow the format (unknown type, broken JSON, JSON nested
+// more than 64 levels deep counting the packet's own array, ...).
 std::optional<SocketPacket> parseSocketPacket(const QString& data);
 
 // An event of the default namespace: its name and the arguments after it.

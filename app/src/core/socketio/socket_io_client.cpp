@@ -13,6 +13,8 @@ SocketIoClient::SocketIoClient(QUrl url, ClientOptions options, QObject* parent)
   connectTimer_.setSingleShot(true);
   silenceTimer_.setSingleShot(true);
   reconnectTimer_.setSingleShot(true);
+  // The coarse timer overshoots the longest delay by up to 5 %.
+  reconnectTimer_.setTimerType(Qt::PreciseTimer);
   connect(&connectTimer_, &QTimer::timeout, this, [this] { lose(QStringLiteral("timeout")); });
   connect(&silenceTimer_, &QTimer::timeout, this, [this] { lose(QStringLiteral("ping timeout")); });
   connect(&reconnectTimer_, &QTimer::timeout, this, [this] { startAttempt(); });
@@ -95,8 +97,9 @@ void SocketIoClient::onText(const QString& frame) {
       }
       break;
     case Inbound::Disconnected:
-      // The server let this client go on purpose: it is not called back.
-      if (engineOpen_) lose(QStringLiteral("io server disconnect"), false);
+      // Also a disconnect on purpose (a server that stops, a backend that drops clients) is
+      // followed by the usual reconnection: only close() ends the channel.
+      if (engineOpen_) lose(QStringLiteral("io server disconnect"));
       break;
     case Inbound::EventReceived:
       if (connected_) dispatch(in.event);

@@ -1,6 +1,6 @@
 // A Socket.IO 2 client (Engine.IO 3) over one WebSocket, for the default namespace. It only
 // listens: the one frame it sends is the ping that keeps the server from dropping it. A lost
-// connection is retried without end, with growing delays.
+// connection, or one the server disconnects, is retried without end, with growing delays.
 #pragma once
 
 #include "core/socketio/protocol.h"

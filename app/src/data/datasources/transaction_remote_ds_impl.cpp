@@ -25,8 +25,8 @@ QCoro::Task<ApiResult<qint64>> TransactionRemoteDSImpl::createTransaction(qint64
     debugPrint(QString::fromStdString(r.dump()));
     // At the top level, not under "data".
     const Json* id = member(requireObject(r, "transaction reply"), "transaction_id");
-    if (!id || !id->is_number_integer()) throw ReplyFormatError("member 'transaction_id': expected an integer");
-    return id->get<qint64>();
+    if (!id) throw ReplyFormatError("member 'transaction_id': expected an integer");
+    return integerValue(*id, "transaction_id");
   });
 }
 

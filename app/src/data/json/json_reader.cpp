@@ -1,5 +1,7 @@
 #include "data/json/json_reader.h"
 
+#include "core/json_nesting.h"
+
 #include <QStringDecoder>
 
 #include <cmath>
@@ -33,27 +35,6 @@ void splitContentType(const QByteArray& contentType, QByteArray& mediaType, QByt
   }
 }
 
-// Outside input may nest without end; the parser and the value tree both recurse.
-void checkNesting(const QByteArray& utf8) {
-  int depth = 0;
-  bool inString = false;
-  const char* p = utf8.constData();
-  const char* end = p + utf8.size();
-  for (; p < end; ++p) {
-    const char c = *p;
-    if (inString) {
-      if (c == '\\') ++p;
-      else if (c == '"') inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMaxNesting) throw ReplyFormatError("reply nested too deeply");
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-}
-
 }  // namespace
 
 QString decodeText(const QByteArray& body, const QByteArray& contentType) {
@@ -81,7 +62,8 @@ QByteArray decodeToUtf8(const QByteArray& body, const QByteArray& contentType) {
 }
 
 Json parse(const QByteArray& utf8) {
-  checkNesting(utf8);
+  if (nestsDeeperThan(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), kMaxNesting))
+    throw ReplyFormatError("reply nested too deeply");
   try {
     return Json::parse(utf8.constData(), utf8.constData() + utf8.size());
   } catch (const Json::exception& e) {
@@ -108,8 +90,7 @@ const Json* member(const Json& object, std::string_view key) {
 qint64 integer(const Json& object, std::string_view key) {
   const Json* m = member(object, key);
   if (!m) return 0;
-  if (m->is_number_integer()) return m->get<qint64>();  // unsigned beyond qint64 wraps: not a real id
-  wrongKind(key, "an integer");
+  return integerValue(*m, key);
 }
 
 QString text(const Json& object, std::string_view key) {
@@ -176,10 +157,12 @@ bool flag(const Json& object, std::string_view key) {
 QString wholeNumberText(const Json& object, std::string_view key, const QString& absent) {
   const Json* m = member(object, key);
   if (!m) return absent;
-  if (m->is_number_integer()) return QString::number(m->get<qint64>());
-  if (m->is_number_unsigned()) return QString::number(m->get<quint64>());
+  if (m->is_number_integer()) return QString::number(integerValue(*m, key));
   if (!m->is_number()) wrongKind(key, "a number");
   const double rounded = std::round(m->get<double>());  // halves away from zero
+  // -2^63 <= rounded < 2^63, as for the integers
+  if (!(rounded >= -9223372036854775808.0 && rounded < 9223372036854775808.0))
+    throw ReplyFormatError("member '" + std::string(key) + "': whole number beyond 64 bits");
   if (rounded == 0.0) return QStringLiteral("0");
   return QString::number(rounded, 'f', 0);
 }

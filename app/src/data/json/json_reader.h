@@ -3,7 +3,8 @@
 //
 // | kind                | absent or null | accepted, anything else throws ReplyFormatError      |
 // |---------------------|----------------|-------------------------------------------------------|
-// | integer             | 0              | a JSON integer (no fraction, no exponent)             |
+// | integer             | 0              | a JSON integer (no fraction, no exponent) that fits   |
+// |                     |                | 64 bits signed                                        |
 // | text                | ""             | a JSON string                                         |
 // | valueText(d)        | d              | any value as text: strings as they are, integers in   |
 // |                     |                | digits, decimals shortest with a fraction ("12.0"),   |
@@ -13,7 +14,8 @@
 // | strictDecimalOrZero | 0.0            | the same                                              |
 // | flag                | false          | anything; true only for the number 1 (1 or 1.0)       |
 // | list(reader)        | throws         | an array of objects, each read by reader, in order    |
-// | wholeNumberText(d)  | d              | a number rounded half away from zero, in digits       |
+// | wholeNumberText(d)  | d              | a number rounded half away from zero, in digits; the  |
+// |                     |                | whole number must fit 64 bits signed                  |
 // | requiredDecimal     | throws         | any JSON number                                       |
 // | requiredText        | throws         | a JSON string                                         |
 //
@@ -25,12 +27,16 @@
 // that is not JSON.
 #pragma once
 
+#include "core/json_nesting.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 
@@ -45,7 +51,7 @@ class ReplyFormatError : public std::runtime_error {
   explicit ReplyFormatError(const std::string& what) : std::runtime_error(what) {}
 };
 
-inline constexpr int kMaxNesting = 64;
+inline constexpr int kMaxNesting = kMaxJsonNesting;
 
 // The body as UTF-8: UTF-8 for application/json without a charset, the named charset when
 // there is one, Latin-1 for another content type without one. Throws ReplyFormatError when
@@ -57,6 +63,18 @@ QString decodeText(const QByteArray& body, const QByteArray& contentType);
 Json parse(const QByteArray& utf8);
 // decodeToUtf8, then parse.
 Json parseReply(const QByteArray& body, const QByteArray& contentType);
+
+// A JSON integer as a signed 64-bit number. Throws for another kind and for a whole number from
+// 2^63 up, which would otherwise wrap to a negative one; ids above 2^53 stay exact. For any
+// nlohmann flavour: the card-payment records are ordered.
+template <typename J>
+qint64 integerValue(const J& value, std::string_view key) {
+  if (!value.is_number_integer()) throw ReplyFormatError("member '" + std::string(key) + "': expected an integer");
+  if (value.is_number_unsigned() &&
+      value.template get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()))
+    throw ReplyFormatError("member '" + std::string(key) + "': integer beyond 64 bits");
+  return value.template get<qint64>();
+}
 
 // The member, or null when it is absent. Throws when `object` is not an object.
 const Json* member(const Json& object, std::string_view key);

@@ -33,8 +33,7 @@ std::optional<QString> optText(const Json& o, const char* key) {
 std::optional<qint64> optInteger(const Json& o, const char* key) {
   const Json* m = present(o, key);
   if (!m) return std::nullopt;
-  if (!m->is_number_integer()) wrong(key, "an integer");
-  return m->get<qint64>();
+  return jsonread::integerValue(*m, key);
 }
 
 std::optional<bool> optBool(const Json& o, const char* key) {
@@ -91,8 +90,8 @@ Charges Charges::fromJson(const Json& json) {
   if (!hasMore || !hasMore->is_boolean()) wrong("has_more", "true or false");
   c.hasMore = hasMore->get<bool>();
   const Json* total = present(json, "total_count");
-  if (!total || !total->is_number_integer()) wrong("total_count", "an integer");
-  c.totalCount = total->get<qint64>();
+  if (!total) wrong("total_count", "an integer");
+  c.totalCount = jsonread::integerValue(*total, "total_count");
   c.url = requiredText(json, "url");
   return c;
 }
