@@ -17,6 +17,7 @@
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/reorderable_list.h"
 #include "presentation/widgets/sticky_header_list.h"
+#include "menus_fakes.h"
 #include "support/test_support.h"
 
 #include <QComboBox>
@@ -35,29 +36,6 @@
 using namespace testing_support;
 
 namespace {
-
-QString textOf(QWidget* root, const QString& name) {
-  if (!root) return {};
-  if (auto* l = root->findChild<QLabel*>(name)) return l->text();
-  if (auto* e = root->findChild<menus::ElidedLabel*>(name)) return e->text();
-  return {};
-}
-
-void click(QWidget* root, const QString& name) {
-  auto* b = root ? root->findChild<QAbstractButton*>(name) : nullptr;
-  QVERIFY2(b, qPrintable(name));
-  QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
-}
-
-void type(QWidget* root, const QString& name, const QString& text) {
-  auto* e = root ? root->findChild<QLineEdit*>(name) : nullptr;
-  QVERIFY2(e, qPrintable(name));
-  e->setFocus();
-  e->setCursorPosition(e->text().size());
-  QTest::keyClicks(e, text);
-}
-
-bool answered(ReadView* view) { return waitUntil([&] { return view->hasAnswered() && !view->isReading(); }, 10000); }
 
 // The row of a list whose label `name` reads `text`, or -1.
 int rowWith(ReorderableList* list, const QString& name, const QString& text) {
@@ -140,7 +118,7 @@ class MenusE2ETest : public QObject {
       click(menus->list()->ensureRowVisible(row), QStringLiteral("categoryItems"));
       auto* items = qobject_cast<MenusItemPage*>(app.navigator()->top()->content());
       QVERIFY(items);
-      QVERIFY(answered(items->readView()));
+      QVERIFY(answered(items->readView(), 10000));
       click(items, QStringLiteral("itemNew"));
       sheet = app.navigator()->top()->content();
       type(sheet, QStringLiteral("sheetName"), QStringLiteral("Chilaquiles"));
@@ -193,7 +171,7 @@ class MenusE2ETest : public QObject {
       click(menus->list()->ensureRowVisible(row), QStringLiteral("categorySchedules"));
       auto* schedules = qobject_cast<MenusSchedulesPage*>(app.navigator()->top()->content());
       QVERIFY(schedules);
-      QVERIFY(answered(schedules->readView()));
+      QVERIFY(answered(schedules->readView(), 10000));
       click(schedules, QStringLiteral("scheduleNew"));
       QComboBox* day = schedules->daySelect();
       day->setCurrentIndex(1);
@@ -217,7 +195,7 @@ class MenusE2ETest : public QObject {
     QVERIFY(row >= 0);
     click(menus->list()->ensureRowVisible(row), QStringLiteral("categoryItems"));
     auto* items = qobject_cast<MenusItemPage*>(app.navigator()->top()->content());
-    QVERIFY(answered(items->readView()));
+    QVERIFY(answered(items->readView(), 10000));
     QCOMPARE(items->menuItems().size(), 1);
     QCOMPARE(items->menuItems()[0].name, QStringLiteral("Chilaquiles"));
     QCOMPARE(items->menuItems()[0].price, 89.5);
@@ -235,7 +213,7 @@ class MenusE2ETest : public QObject {
     QVERIFY(waitUntil([&] { return app.navigator()->top()->content() == menus; }));
     click(menus->list()->ensureRowVisible(row), QStringLiteral("categorySchedules"));
     auto* schedules = qobject_cast<MenusSchedulesPage*>(app.navigator()->top()->content());
-    QVERIFY(answered(schedules->readView()));
+    QVERIFY(answered(schedules->readView(), 10000));
     QCOMPARE(schedules->menuschedules().size(), 1);
     QCOMPARE(textOf(schedules->list()->ensureRowVisible(0), QStringLiteral("scheduleDay")), QStringLiteral("Lunes"));
     QCOMPARE(textOf(schedules->list()->rowWidget(0), QStringLiteral("scheduleHours")),
@@ -253,7 +231,7 @@ class MenusE2ETest : public QObject {
   MenusPage* openMenus(MyApp& app) {
     app.navigator()->pushNamed(QStringLiteral("menus"));
     auto* page = qobject_cast<MenusPage*>(app.navigator()->top()->content());
-    if (!page || !answered(page->readView())) return nullptr;
+    if (!page || !answered(page->readView(), 10000)) return nullptr;
     return page;
   }
 

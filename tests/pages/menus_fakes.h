@@ -1,11 +1,19 @@
 // A scripted stand-in of the menu data: the five repositories the menu pages read and change,
 // sharing one state. Reads answer the state's lists; every call is recorded as one line
 // ("setMenuActive 7 0"); any operation can be made to answer a failure message or to end in
-// an error, and every answer comes on a later turn of the event loop, after a delay.
+// an error, and every answer comes on a later turn of the event loop, after a delay. Also the
+// few steps that drive the pages' controls.
 #pragma once
 
 #include "core/async/task_utils.h"
 #include "presentation/pages/menus/menu_parts.h"
+#include "presentation/widgets/read_view.h"
+#include "support/test_support.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 #include <QHash>
 #include <QSet>
@@ -47,6 +55,35 @@ struct MenuState {
 };
 
 inline QString arg(const QString& s) { return QLatin1Char('[') + s + QLatin1Char(']'); }
+
+// ---- driving the pages ----------------------------------------------------------------------
+
+// The text of a label (or a one-line cut label) named `name` under `root`.
+inline QString textOf(QWidget* root, const QString& name) {
+  if (!root) return {};
+  if (auto* l = root->findChild<QLabel*>(name)) return l->text();
+  if (auto* e = root->findChild<menus::ElidedLabel*>(name)) return e->text();
+  return {};
+}
+
+inline void click(QWidget* root, const QString& name) {
+  auto* b = root ? root->findChild<QAbstractButton*>(name) : nullptr;
+  QVERIFY2(b, qPrintable(name));
+  QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+}
+
+// Types ASCII text at the end of a field, as the user would.
+inline void type(QWidget* root, const QString& name, const QString& text) {
+  auto* e = root ? root->findChild<QLineEdit*>(name) : nullptr;
+  QVERIFY2(e, qPrintable(name));
+  e->setFocus();
+  e->setCursorPosition(e->text().size());
+  QTest::keyClicks(e, text);
+}
+
+inline bool answered(ReadView* view, int timeoutMs = 3000) {
+  return waitUntil([&] { return view->hasAnswered() && !view->isReading(); }, timeoutMs);
+}
 
 class FakeMenuRepository : public RestaurantMenuRepository {
  public:

@@ -30,28 +30,6 @@ using namespace testing_support;
 
 namespace {
 
-QString textOf(QWidget* root, const QString& name) {
-  if (!root) return {};
-  if (auto* l = root->findChild<QLabel*>(name)) return l->text();
-  if (auto* e = root->findChild<menus::ElidedLabel*>(name)) return e->text();
-  return {};
-}
-
-void click(QWidget* root, const QString& name) {
-  auto* b = root ? root->findChild<QAbstractButton*>(name) : nullptr;
-  QVERIFY2(b, qPrintable(name));
-  QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
-}
-
-// Types ASCII text at the end of a field, as the user would.
-void type(QWidget* root, const QString& name, const QString& text) {
-  auto* e = root ? root->findChild<QLineEdit*>(name) : nullptr;
-  QVERIFY2(e, qPrintable(name));
-  e->setFocus();
-  e->setCursorPosition(e->text().size());
-  QTest::keyClicks(e, text);
-}
-
 QStringList fieldErrors(QWidget* root) {
   QStringList out;
   for (auto* l : root->findChildren<QLabel*>(QStringLiteral("fieldError")))
@@ -68,8 +46,6 @@ Page* open(PageHost& host, Page* page, const QString& name) {
   host.nav->push(page, name);
   return page;
 }
-
-bool answered(ReadView* view) { return waitUntil([&] { return view->hasAnswered() && !view->isReading(); }, 3000); }
 
 }  // namespace
 
@@ -411,7 +387,7 @@ class MenusTest : public QObject {
     auto* page = open(host, new MenusItemPage(57, 201, QStringLiteral("Tacos"), fakeRepositories(state_)), QStringLiteral("menusitems"));
     QVERIFY(answered(page->readView()));
     QCOMPARE(state_->callsOf(QStringLiteral("getRestaurantMenu")), QStringList{"getRestaurantMenu 201 57"});
-    QCOMPARE(textOf(page, QStringLiteral("categoryHeading")), QStringLiteral("Tacos"));
+    QCOMPARE(textOf(page, QStringLiteral("pageHeading")), QStringLiteral("Tacos"));
     QWidget* second = page->list()->rowWidget(1);
     QCOMPARE(textOf(second, QStringLiteral("itemPrice")), QStringLiteral("MXN $1,234.50"));
     QCOMPARE(textOf(page->list()->rowWidget(2), QStringLiteral("itemName")), QStringLiteral("Deshabilitado - Taco de lengua"));

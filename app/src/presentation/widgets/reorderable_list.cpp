@@ -172,15 +172,8 @@ int ReorderableList::rowWidth() const { return std::max(0, viewport()->width() -
 int ReorderableList::heightOf(int index) const {
   const int h = heights_.value(index, -1);
   if (h >= 0) return h;
-  // The average of the rows measured so far.
-  qint64 sum = 0;
-  int known = 0;
-  for (int v : heights_)
-    if (v >= 0) {
-      sum += v;
-      ++known;
-    }
-  return known ? int(sum / known) : kDefaultRowHeight;
+  rebuildOffsets();
+  return estimate_;
 }
 
 int ReorderableList::measure(QWidget* widget) const {
@@ -194,7 +187,6 @@ int ReorderableList::measure(QWidget* widget) const {
 void ReorderableList::rebuildOffsets() const {
   if (!offsetsDirty_ && offsets_.size() == count_) return;
   offsets_.resize(count_);
-  // One pass for the estimate, one for the offsets.
   qint64 sum = 0;
   int known = 0;
   for (int v : heights_)
@@ -202,11 +194,12 @@ void ReorderableList::rebuildOffsets() const {
       sum += v;
       ++known;
     }
-  const int estimate = known ? int(sum / known) : kDefaultRowHeight;
+  // A row not measured yet counts with the average of those measured.
+  estimate_ = known ? int(sum / known) : kDefaultRowHeight;
   int y = padding_.top();
   for (int i = 0; i < count_; ++i) {
     offsets_[i] = y;
-    const int h = heights_[i] >= 0 ? heights_[i] : estimate;
+    const int h = heights_[i] >= 0 ? heights_[i] : estimate_;
     y += h + spacing_;
   }
   offsetsDirty_ = false;
@@ -456,24 +449,6 @@ void ReorderableList::scrollContentsBy(int, int dy) {
     slot_ = computeSlot();
     placeRows();
   }
-}
-
-bool ReorderableList::viewportEvent(QEvent* event) {
-  if (isDragging()) {
-    switch (event->type()) {
-      case QEvent::MouseMove:
-        dragTo(static_cast<QMouseEvent*>(event)->position().toPoint().y());
-        return true;
-      case QEvent::MouseButtonRelease:
-        endDrag();
-        return true;
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonDblClick:
-        return true;
-      default: break;
-    }
-  }
-  return QAbstractScrollArea::viewportEvent(event);
 }
 
 bool ReorderableList::eventFilter(QObject* watched, QEvent* event) {

@@ -82,7 +82,6 @@ class ReorderableList : public QAbstractScrollArea {
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
-  bool viewportEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
 
@@ -120,6 +119,7 @@ class ReorderableList : public QAbstractScrollArea {
   QVector<int> heights_;  // measured height per index, -1 when unknown
   mutable QVector<int> offsets_;
   mutable bool offsetsDirty_ = true;
+  mutable int estimate_ = 100;
   int lastWidth_ = -1;
   bool laying_ = false;
   bool rebuildPending_ = false;

@@ -3,18 +3,22 @@
 #include "core/config/constants.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "presentation/utils/dialogs.h"
+#include "presentation/utils/page_parts.h"
 #include "presentation/widgets/bottom_sheet_switch.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/navigation_bar_page.h"
+#include "presentation/widgets/read_view.h"
 #include "presentation/widgets/swipe_row.h"
 #include "presentation/widgets/top_bar.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -64,10 +68,7 @@ QToolButton* roundButton(const QString& symbol, const QString& objectName, const
 MenuPageFrame::MenuPageFrame(const QString& actionSymbol, const QString& actionName, bool bottomBar,
                              double bodyHeightFactor, QWidget* parent)
     : QWidget(parent), bodyHeightFactor_(bodyHeightFactor) {
-  setAutoFillBackground(true);
-  QPalette p = palette();
-  p.setColor(QPalette::Window, Qt::white);
-  setPalette(p);
+  paintWhite(this);
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -102,6 +103,68 @@ bool MenuPageFrame::isShown() const {
 void MenuPageFrame::limitHeight(QWidget* widget, double factor) {
   limits_.append({QPointer<QWidget>(widget), factor});
   widget->setMaximumHeight(int(window()->height() * factor));
+}
+
+QLabel* MenuPageFrame::addHeading(const QString& heading, const QString& help, bool justify) {
+  QLabel* title = label(heading, 18, QColor(0x21, 0x21, 0x21), true);
+  title->setObjectName(QStringLiteral("pageHeading"));
+  title->setAlignment(Qt::AlignCenter);
+  title->setWordWrap(true);
+  body_->addWidget(title);
+  QLabel* text = label(help, 12, kHelpGrey);
+  text->setObjectName(QStringLiteral("pageHelp"));
+  text->setWordWrap(true);
+  if (justify) text->setAlignment(Qt::AlignJustify);
+  body_->addWidget(text);
+  body_->addWidget(blackDivider());
+  return title;
+}
+
+void MenuPageFrame::addListArea(const MenuListArea& area, const QString& name, double heightFactor, int bottomSpace) {
+  area.list()->setObjectName(name);
+  area.list()->setPadding(QMargins(0, 6, 0, bottomSpace));
+  limitHeight(area.view(), heightFactor);
+  body_->addWidget(area.view(), 1);
+}
+
+void MenuPageFrame::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (!started_) {
+    started_ = true;
+    refresh();
+  }
+}
+
+MenuListArea::MenuListArea(const QString& errorText, const QString& emptyText, ReorderableList::RowBuilder builder,
+                           bool reorderable) {
+  stack_ = new QStackedWidget;
+  list_ = new ReorderableList;
+  list_->setReorderable(reorderable);
+  list_->setRowBuilder(std::move(builder));
+  stack_->addWidget(list_);
+  empty_ = muestraWidgetSinDatos(emptyText);
+  stack_->addWidget(empty_);
+  nothing_ = new QWidget;
+  stack_->addWidget(nothing_);
+  view_ = new ReadView(errorText, stack_);
+}
+
+void MenuListArea::showRows(int count, bool changed) {
+  stack_->setCurrentWidget(count == 0 ? empty_ : static_cast<QWidget*>(list_));
+  if (!changed) return;
+  list_->setCount(count);
+  list_->rebuildRows();
+}
+
+void MenuListArea::showNothing() { stack_->setCurrentWidget(nothing_); }
+
+bool MenuListArea::showsNothing() const { return stack_->currentWidget() == nothing_; }
+
+QFrame* blackDivider() {
+  auto* line = new QFrame;
+  line->setFixedHeight(1);
+  line->setStyleSheet(QStringLiteral("background: black;"));
+  return line;
 }
 
 void MenuPageFrame::resizeEvent(QResizeEvent* e) {

@@ -3,6 +3,7 @@
 // the swipe band, the delete dialog and the fields of their edit sheets.
 #pragma once
 
+#include "core/debug_print.h"
 #include "domain/repositories/restaurant_menu_extra_section_repository.h"
 #include "domain/repositories/restaurant_menu_item_repository.h"
 #include "domain/repositories/restaurant_menu_repository.h"
@@ -10,19 +11,24 @@
 #include "domain/repositories/restaurant_timing_repository.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/widgets/network_image.h"
+#include "presentation/widgets/reorderable_list.h"
 
 #include <QColor>
 #include <QLabel>
 #include <QPointer>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 #include <memory>
 
 class EditSheet;
+class QFrame;
 class QHBoxLayout;
 class QLineEdit;
+class QStackedWidget;
 class QToolButton;
+class ReadView;
 class QVBoxLayout;
 class SwipeRow;
 class ToggleSwitch;
@@ -42,6 +48,19 @@ struct MenuRepositories {
 
 namespace menus {
 
+// Awaits an action whose answer the page does not read; true when it answered, false (and
+// the error printed) when the request got no answer.
+template <typename T>
+QCoro::Task<bool> settle(QCoro::Task<T> action) {
+  try {
+    co_await action;
+  } catch (const std::exception& e) {
+    debugPrint(QString::fromUtf8(e.what()));
+    co_return false;
+  }
+  co_return true;
+}
+
 inline const QColor kOrange = QColor(0xFF, 0x98, 0x00);
 inline const QColor kDeepOrange = QColor(0xFF, 0x57, 0x22);
 inline const QColor kGrey = QColor(0x9E, 0x9E, 0x9E);
@@ -55,6 +74,8 @@ QLabel* label(const QString& text, int pixelSize, const QColor& color = QColor(0
 
 // The orange round button with a white symbol of the pages' title bars.
 QToolButton* roundButton(const QString& symbol, const QString& objectName, const QString& toolTip);
+
+class MenuListArea;
 
 // A white page with the menu pages' title bar (the round back arrow that closes it and an
 // optional round action at the right), a body and, when asked, the bottom bar.
@@ -73,9 +94,26 @@ class MenuPageFrame : public QWidget {
   bool isShown() const;
   // Keeps a widget of the page at most `factor` of the window's height.
   void limitHeight(QWidget* widget, double factor);
+  // The list pages' head: the bold centred heading, the small grey help text, the black line.
+  QLabel* addHeading(const QString& heading, const QString& help, bool justify = false);
+  // The list area fills the rest of the body, at most `heightFactor` of the window's height.
+  void addListArea(const MenuListArea& area, const QString& name, double heightFactor, int bottomSpace);
+  // Reads the page's data again; the first showing of the page calls it.
+  virtual void refresh() {}
+  // Awaits an action whose answer is not read, then reads the page again if it is still
+  // there; true when the action got an answer.
+  template <typename T>
+  QCoro::Task<bool> settleAndRefresh(QCoro::Task<T> action) {
+    QPointer<MenuPageFrame> self(this);
+    auto settled = settle(std::move(action));
+    const bool answered = co_await settled;
+    if (self) self->refresh();
+    co_return answered;
+  }
 
  protected:
   void resizeEvent(QResizeEvent*) override;
+  void showEvent(QShowEvent*) override;
 
  private:
   QWidget* bodyHolder_;
@@ -84,7 +122,43 @@ class MenuPageFrame : public QWidget {
   QToolButton* action_ = nullptr;
   double bodyHeightFactor_;
   QList<QPair<QPointer<QWidget>, double>> limits_;
+  bool started_ = false;
 };
+
+// The list area of the list pages: a read view over the rows, the empty-list view and a
+// blank (for a page whose failure answers show nothing).
+class MenuListArea {
+ public:
+  MenuListArea(const QString& errorText, const QString& emptyText, ReorderableList::RowBuilder builder,
+               bool reorderable = true);
+  ReadView* view() const { return view_; }
+  ReorderableList* list() const { return list_; }
+
+  // Keeps an answer in `kept` and shows its rows; the rows already built are built again
+  // only when the answer differs from what was kept.
+  template <typename T>
+  void show(QList<T>& kept, const QList<T>& answer) {
+    const bool changed = !shown_ || answer != kept;
+    kept = answer;
+    shown_ = true;
+    showRows(int(kept.size()), changed);
+  }
+  void showNothing();
+  bool showsNothing() const;
+
+ private:
+  void showRows(int count, bool changed);
+
+  ReadView* view_;
+  QStackedWidget* stack_;
+  ReorderableList* list_;
+  QWidget* empty_;
+  QWidget* nothing_;
+  bool shown_ = false;
+};
+
+// The thin black line under a page's heading.
+QFrame* blackDivider();
 
 // A list card: white, rounded, lifted a little, with a coloured edge 8 pixels wide at its
 // left. Double taps on it (not on its buttons) are reported.

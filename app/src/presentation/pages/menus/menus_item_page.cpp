@@ -14,10 +14,8 @@
 #include "presentation/widgets/reorderable_list.h"
 #include "presentation/widgets/swipe_row.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -32,64 +30,25 @@ MenusItemPage::MenusItemPage(qint64 restaurantId, qint64 categoryId, QString cat
       categoryId_(categoryId),
       categoryName_(std::move(categoryName)),
       repositories_(std::move(repositories)),
-      provider_(repositories_.items()) {
+      provider_(repositories_.items()),
+      area_(QStringLiteral("Error al consultar las calificaciones"),
+            QStringLiteral("Aún no tienes elementos del menú \n\n configurados."), [this](int i) { return buildRow(i); }) {
   setObjectName(QStringLiteral("menusitems"));
 
-  QLabel* heading = label(categoryName_, 18, QColor(0x21, 0x21, 0x21), true);
-  heading->setObjectName(QStringLiteral("categoryHeading"));
-  heading->setAlignment(Qt::AlignCenter);
-  heading->setWordWrap(true);
-  body()->addWidget(heading);
-  QLabel* help = label(QStringLiteral("Configura aquí los elementos de tu menú. Para mover el orden del menú manten "
-                                      "presionado el elemento y muevelo."),
-                       12, kHelpGrey);
-  help->setWordWrap(true);
-  body()->addWidget(help);
-  auto* line = new QFrame;
-  line->setFixedHeight(1);
-  line->setStyleSheet(QStringLiteral("background: black;"));
-  body()->addWidget(line);
-
-  content_ = new QStackedWidget;
-  list_ = new ReorderableList;
-  list_->setObjectName(QStringLiteral("itemList"));
-  list_->setPadding(QMargins(0, 6, 0, 12));
-  list_->setRowBuilder([this](int index) { return buildRow(index); });
-  connect(list_, &ReorderableList::reorderRequested, this, [this](int from, int to) {
+  addHeading(categoryName_, QStringLiteral("Configura aquí los elementos de tu menú. Para mover el orden del menú "
+                                           "manten presionado el elemento y muevelo."));
+  addListArea(area_, QStringLiteral("itemList"), 0.75, 12);
+  connect(list(), &ReorderableList::reorderRequested, this, [this](int from, int to) {
     async::fireAndForget(reorder(from, to), QStringLiteral("setOrderRestaurantMenuItem"));
   });
-  content_->addWidget(list_);
-  empty_ = muestraWidgetSinDatos(QStringLiteral("Aún no tienes elementos del menú \n\n configurados."));
-  content_->addWidget(empty_);
-  readView_ = new ReadView(QStringLiteral("Error al consultar las calificaciones"), content_);
-  limitHeight(readView_, 0.75);
-  body()->addWidget(readView_, 1);
 
   connect(actionButton(), &QToolButton::clicked, this, [this] { openNewSheet(); });
 }
 
-void MenusItemPage::showEvent(QShowEvent* e) {
-  MenuPageFrame::showEvent(e);
-  if (!started_) {
-    started_ = true;
-    refresh();
-  }
-}
-
 void MenusItemPage::refresh() {
   auto task = provider_.getRestaurantMenu(categoryId_, restaurantId_);
-  readView_->read<QList<RestaurantMenuItemModel>>(
-      std::move(task), [this](const QList<RestaurantMenuItemModel>& items) { showItems(items); });
-}
-
-void MenusItemPage::showItems(const QList<RestaurantMenuItemModel>& items) {
-  const bool same = shownOnce_ && items == menuItems_;
-  menuItems_ = items;
-  shownOnce_ = true;
-  content_->setCurrentWidget(menuItems_.isEmpty() ? empty_ : static_cast<QWidget*>(list_));
-  if (same) return;
-  list_->setCount(int(menuItems_.size()));
-  list_->rebuildRows();
+  readView()->read<QList<RestaurantMenuItemModel>>(
+      std::move(task), [this](const QList<RestaurantMenuItemModel>& items) { area_.show(menuItems_, items); });
 }
 
 QWidget* MenusItemPage::buildRow(int index) {
@@ -247,56 +206,31 @@ QCoro::Task<> MenusItemPage::save(QPointer<EditSheet> sheet, qint64 id) {
   const bool nameOk = nameField_->validate();
   const bool descriptionOk = descriptionField_->validate();
   if (!nameOk || !descriptionOk) co_return;
-  QPointer<MenusItemPage> self(this);
   const int active = sheetActive_ ? 1 : 0;
   const QString name = sheetName_;
   const QString description = sheetDescription_;
   const double price = double(sheetPriceCents_) / 100.0;
-  try {
-    if (id == 0) {
-      auto task = provider_.createMenuItem(active, description, name, categoryId_, price);
-      co_await task;
-    } else {
-      auto task = provider_.updateMenuItem(active, description, id, name, price);
-      co_await task;
-    }
-  } catch (const std::exception& e) {
-    // No answer: the sheet stays open with what was typed; the list shows the state.
-    debugPrint(QString::fromUtf8(e.what()));
-    if (self) self->refresh();
-    co_return;
-  }
-  if (!self) co_return;
-  refresh();
-  closeRouteOf(sheet);
+  auto task = id == 0 ? settleAndRefresh(provider_.createMenuItem(active, description, name, categoryId_, price))
+                      : settleAndRefresh(provider_.updateMenuItem(active, description, id, name, price));
+  const bool answered = co_await task;
+  // Without an answer the sheet stays open with what was typed.
+  if (answered) closeRouteOf(sheet);
 }
 
 QCoro::Task<> MenusItemPage::switchActive(int index) {
   if (index < 0 || index >= menuItems_.size()) co_return;
   const RestaurantMenuItemModel item = menuItems_[index];
-  QPointer<MenusItemPage> self(this);
   QPointer<Route> wait = openWaitDialog(this);
-  try {
-    auto task = provider_.setMenuItemActive(item.itemid, item.active == 1 ? 0 : 1);
-    co_await task;
-  } catch (const std::exception& e) {
-    debugPrint(QString::fromUtf8(e.what()));
-  }
-  if (self) self->refresh();
+  auto task = settleAndRefresh(provider_.setMenuItemActive(item.itemid, item.active == 1 ? 0 : 1));
+  co_await task;
   closeRoute(wait);
 }
 
 QCoro::Task<> MenusItemPage::reorder(int oldIndex, int newIndex) {
   if (oldIndex < 0 || oldIndex >= menuItems_.size()) co_return;
   const RestaurantMenuItemModel item = menuItems_[oldIndex];
-  QPointer<MenusItemPage> self(this);
-  try {
-    auto task = provider_.setOrderRestaurantMenuItem(item.menuid, item.itemid, newIndex);
-    co_await task;
-  } catch (const std::exception& e) {
-    debugPrint(QString::fromUtf8(e.what()));
-  }
-  if (self) self->refresh();
+  auto task = settleAndRefresh(provider_.setOrderRestaurantMenuItem(item.menuid, item.itemid, newIndex));
+  co_await task;
 }
 
 void MenusItemPage::askDelete(int index) {
@@ -312,17 +246,10 @@ void MenusItemPage::askDelete(int index) {
 }
 
 QCoro::Task<> MenusItemPage::deleteItem(qint64 id, QPointer<QWidget> dialog) {
-  QPointer<MenusItemPage> self(this);
-  try {
-    auto task = provider_.deleteMenuItem(id);
-    co_await task;
-  } catch (const std::exception& e) {
-    debugPrint(QString::fromUtf8(e.what()));
-    if (self) self->refresh();
-    co_return;
-  }
-  if (self) self->refresh();
-  closeRouteOf(dialog);
+  auto task = settleAndRefresh(provider_.deleteMenuItem(id));
+  const bool answered = co_await task;
+  // Without an answer the dialog stays for another try.
+  if (answered) closeRouteOf(dialog);
 }
 
 RouteResult MenusItemPage::openPhoto(int index) {

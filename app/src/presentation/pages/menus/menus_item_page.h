@@ -13,9 +13,6 @@
 
 #include "presentation/widgets/edit_sheet.h"
 class MoneyLineEdit;
-class QStackedWidget;
-class ReadView;
-class ReorderableList;
 
 class MenusItemPage : public menus::MenuPageFrame {
   Q_OBJECT
@@ -23,14 +20,14 @@ class MenusItemPage : public menus::MenuPageFrame {
   MenusItemPage(qint64 restaurantId, qint64 categoryId, QString categoryName,
                 MenuRepositories repositories = MenuRepositories::real(), QWidget* parent = nullptr);
 
-  void refresh();
+  void refresh() override;
 
   qint64 restaurantId() const { return restaurantId_; }
   qint64 categoryId() const { return categoryId_; }
   const QString& categoryName() const { return categoryName_; }
   const QList<RestaurantMenuItemModel>& menuItems() const { return menuItems_; }
-  ReadView* readView() const { return readView_; }
-  ReorderableList* list() const { return list_; }
+  ReadView* readView() const { return area_.view(); }
+  ReorderableList* list() const { return area_.list(); }
   EditSheet* sheet() const { return sheet_; }
   bool isSheetOpen() const { return sheetOpen_; }
   // The open sheet's price in cents.
@@ -42,9 +39,6 @@ class MenusItemPage : public menus::MenuPageFrame {
   RouteResult openPhoto(int index);
   void openExtras(int index);
 
- protected:
-  void showEvent(QShowEvent*) override;
-
  private:
   struct SheetOpening {
     QString instruction;
@@ -55,7 +49,6 @@ class MenusItemPage : public menus::MenuPageFrame {
     bool active = false;
   };
 
-  void showItems(const QList<RestaurantMenuItemModel>& items);
   QWidget* buildRow(int index);
   RouteResult openSheet(const SheetOpening& opening);
   QCoro::Task<> switchActive(int index);
@@ -69,8 +62,6 @@ class MenusItemPage : public menus::MenuPageFrame {
   MenuRepositories repositories_;
   RestaurantMenuItemProvider provider_;
   QList<RestaurantMenuItemModel> menuItems_;
-  bool shownOnce_ = false;
-  bool started_ = false;
 
   // The open sheet's values (empty while none is open).
   bool sheetOpen_ = false;
@@ -82,8 +73,5 @@ class MenusItemPage : public menus::MenuPageFrame {
   QPointer<menus::SheetTextField> nameField_;
   QPointer<menus::SheetTextField> descriptionField_;
 
-  ReadView* readView_;
-  QStackedWidget* content_;
-  ReorderableList* list_;
-  QWidget* empty_;
+  menus::MenuListArea area_;
 };

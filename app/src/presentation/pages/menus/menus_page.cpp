@@ -12,10 +12,8 @@
 #include "presentation/widgets/reorderable_list.h"
 #include "presentation/widgets/swipe_row.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -23,77 +21,31 @@
 
 using namespace menus;
 
-namespace {
-
-QFrame* blackDivider() {
-  auto* line = new QFrame;
-  line->setFixedHeight(1);
-  line->setStyleSheet(QStringLiteral("background: black;"));
-  return line;
-}
-
-}  // namespace
-
 MenusPage::MenusPage(MenuRepositories repositories, QWidget* parent)
     : MenuPageFrame(QStringLiteral("plus-lg"), QStringLiteral("menuNew"), true, 0.87, parent),
       repositories_(std::move(repositories)),
-      provider_(repositories_.menu()) {
+      provider_(repositories_.menu()),
+      area_(QStringLiteral("Error al consultar las calificaciones"),
+            QStringLiteral("Aún no tienes elementos del menú \n\n configurados."), [this](int i) { return buildRow(i); }) {
   setObjectName(QStringLiteral("menus"));
 
-  QLabel* heading = label(QStringLiteral("MENÚ DEL COMERCIO"), 18, QColor(0x21, 0x21, 0x21), true);
-  heading->setAlignment(Qt::AlignCenter);
-  body()->addWidget(heading);
-  QLabel* help = label(QStringLiteral(
-                           "Configura aquí el menú de tu comercio, puedes crear categorías y los elementos que irán "
-                           "dentro de ellas. Puedes activarlos y desactivarlos a tu conveniencia.\n\nPara mover el orden "
-                           "del menú manten presionado el elemento y muevelo.\nPara eliminar una categoría, elementos y "
-                           "extras desliza a la izquierda."),
-                       12, kHelpGrey);
-  help->setObjectName(QStringLiteral("menusHelp"));
-  help->setWordWrap(true);
-  body()->addWidget(help);
-  body()->addWidget(blackDivider());
-
-  content_ = new QStackedWidget;
-  list_ = new ReorderableList;
-  list_->setObjectName(QStringLiteral("menuList"));
-  list_->setPadding(QMargins(0, 6, 0, 12));
-  list_->setRowBuilder([this](int index) { return buildRow(index); });
-  connect(list_, &ReorderableList::reorderRequested, this, [this](int from, int to) {
+  addHeading(QStringLiteral("MENÚ DEL COMERCIO"),
+             QStringLiteral("Configura aquí el menú de tu comercio, puedes crear categorías y los elementos que irán "
+                            "dentro de ellas. Puedes activarlos y desactivarlos a tu conveniencia.\n\nPara mover el orden "
+                            "del menú manten presionado el elemento y muevelo.\nPara eliminar una categoría, elementos y "
+                            "extras desliza a la izquierda."));
+  addListArea(area_, QStringLiteral("menuList"), 0.80, 12);
+  connect(list(), &ReorderableList::reorderRequested, this, [this](int from, int to) {
     async::fireAndForget(reorder(from, to), QStringLiteral("setOrderRestaurantMenu"));
   });
-  content_->addWidget(list_);
-  empty_ = muestraWidgetSinDatos(QStringLiteral("Aún no tienes elementos del menú \n\n configurados."));
-  content_->addWidget(empty_);
-  readView_ = new ReadView(QStringLiteral("Error al consultar las calificaciones"), content_);
-  limitHeight(readView_, 0.80);
-  body()->addWidget(readView_, 1);
 
   connect(actionButton(), &QToolButton::clicked, this, [this] { openNewSheet(); });
 }
 
-void MenusPage::showEvent(QShowEvent* e) {
-  MenuPageFrame::showEvent(e);
-  if (!started_) {
-    started_ = true;
-    refresh();
-  }
-}
-
 void MenusPage::refresh() {
   auto task = provider_.getRestaurantMenu(prefs().getRestaurantId());
-  readView_->read<QList<RestaurantMenuModel>>(std::move(task),
-                                              [this](const QList<RestaurantMenuModel>& menu) { showMenu(menu); });
-}
-
-void MenusPage::showMenu(const QList<RestaurantMenuModel>& menu) {
-  const bool same = shownOnce_ && menu == menu_;
-  menu_ = menu;
-  shownOnce_ = true;
-  content_->setCurrentWidget(menu_.isEmpty() ? empty_ : static_cast<QWidget*>(list_));
-  if (same) return;
-  list_->setCount(int(menu_.size()));
-  list_->rebuildRows();
+  readView()->read<QList<RestaurantMenuModel>>(std::move(task),
+                                               [this](const QList<RestaurantMenuModel>& menu) { area_.show(menu_, menu); });
 }
 
 QWidget* MenusPage::buildRow(int index) {
@@ -215,57 +167,32 @@ QCoro::Task<> MenusPage::save(QPointer<EditSheet> sheet, qint64 id, bool hasItem
   const bool nameOk = nameField_->validate();
   const bool descriptionOk = descriptionField_->validate();
   if (!nameOk || !descriptionOk) co_return;
-  QPointer<MenusPage> self(this);
   const int active = sheetActive_ ? 1 : 0;
   const QString name = sheetName_;
   const QString description = sheetDescription_;
-  try {
-    if (id == 0) {
-      auto task = provider_.createMenuHeader(active, description, name, prefs().getRestaurantId());
-      co_await task;
-    } else {
-      auto task = provider_.updateMenuHeader(active, description, hasItems ? 1 : 0, id, name);
-      co_await task;
-    }
-  } catch (const std::exception& e) {
-    // No answer: the sheet stays open with what was typed; the list shows the state.
-    debugPrint(QString::fromUtf8(e.what()));
-    if (self) self->refresh();
-    co_return;
-  }
-  if (!self) co_return;
-  refresh();
-  closeRouteOf(sheet);
+  auto task = id == 0 ? settleAndRefresh(provider_.createMenuHeader(active, description, name, prefs().getRestaurantId()))
+                      : settleAndRefresh(provider_.updateMenuHeader(active, description, hasItems ? 1 : 0, id, name));
+  const bool answered = co_await task;
+  // Without an answer the sheet stays open with what was typed.
+  if (answered) closeRouteOf(sheet);
 }
 
 QCoro::Task<> MenusPage::switchActive(int index) {
   if (index < 0 || index >= menu_.size()) co_return;
   const RestaurantMenuModel category = menu_[index];
-  QPointer<MenusPage> self(this);
   QPointer<Route> wait = openWaitDialog(this);
-  try {
-    // The opposite of what the row shows, whatever the switch reports.
-    auto task = provider_.setMenuActive(category.id, category.active == 1 ? 0 : 1);
-    co_await task;
-  } catch (const std::exception& e) {
-    debugPrint(QString::fromUtf8(e.what()));
-  }
+  // The opposite of what the row shows, whatever the switch reports.
+  auto task = settleAndRefresh(provider_.setMenuActive(category.id, category.active == 1 ? 0 : 1));
+  co_await task;
   debugPrint(QString::number(category.id));
-  if (self) self->refresh();
   closeRoute(wait);
 }
 
 QCoro::Task<> MenusPage::reorder(int oldIndex, int newIndex) {
   if (oldIndex < 0 || oldIndex >= menu_.size()) co_return;
   const qint64 id = menu_[oldIndex].id;
-  QPointer<MenusPage> self(this);
-  try {
-    auto task = provider_.setOrderRestaurantMenu(prefs().getRestaurantId(), id, newIndex);
-    co_await task;
-  } catch (const std::exception& e) {
-    debugPrint(QString::fromUtf8(e.what()));
-  }
-  if (self) self->refresh();
+  auto task = settleAndRefresh(provider_.setOrderRestaurantMenu(prefs().getRestaurantId(), id, newIndex));
+  co_await task;
 }
 
 void MenusPage::askDelete(int index) {
@@ -281,18 +208,10 @@ void MenusPage::askDelete(int index) {
 }
 
 QCoro::Task<> MenusPage::deleteCategory(qint64 id, QPointer<QWidget> dialog) {
-  QPointer<MenusPage> self(this);
-  try {
-    auto task = provider_.deleteMenuHeader(id);
-    co_await task;
-  } catch (const std::exception& e) {
-    // No answer: the dialog stays for another try; the list shows the state.
-    debugPrint(QString::fromUtf8(e.what()));
-    if (self) self->refresh();
-    co_return;
-  }
-  if (self) self->refresh();
-  closeRouteOf(dialog);
+  auto task = settleAndRefresh(provider_.deleteMenuHeader(id));
+  const bool answered = co_await task;
+  // Without an answer the dialog stays for another try.
+  if (answered) closeRouteOf(dialog);
 }
 
 void MenusPage::openItems(int index) {

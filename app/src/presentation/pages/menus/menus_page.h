@@ -11,9 +11,6 @@
 #include <QPointer>
 
 #include "presentation/widgets/edit_sheet.h"
-class QStackedWidget;
-class ReadView;
-class ReorderableList;
 
 class MenusPage : public menus::MenuPageFrame {
   Q_OBJECT
@@ -21,11 +18,11 @@ class MenusPage : public menus::MenuPageFrame {
   explicit MenusPage(MenuRepositories repositories = MenuRepositories::real(), QWidget* parent = nullptr);
 
   // Reads the list again (what every rebuild of the page does).
-  void refresh();
+  void refresh() override;
 
   const QList<RestaurantMenuModel>& menu() const { return menu_; }
-  ReadView* readView() const { return readView_; }
-  ReorderableList* list() const { return list_; }
+  ReadView* readView() const { return area_.view(); }
+  ReorderableList* list() const { return area_.list(); }
   // The sheet that is open, or null.
   EditSheet* sheet() const { return sheet_; }
 
@@ -35,9 +32,6 @@ class MenusPage : public menus::MenuPageFrame {
   void askDelete(int index);
   void openItems(int index);
   void openSchedules(int index);
-
- protected:
-  void showEvent(QShowEvent*) override;
 
  private:
   struct SheetOpening {
@@ -49,7 +43,6 @@ class MenusPage : public menus::MenuPageFrame {
     bool active = false;
   };
 
-  void showMenu(const QList<RestaurantMenuModel>& menu);
   QWidget* buildRow(int index);
   RouteResult openSheet(const SheetOpening& opening);
   QCoro::Task<> switchActive(int index);
@@ -60,8 +53,6 @@ class MenusPage : public menus::MenuPageFrame {
   MenuRepositories repositories_;
   RestaurantMenuProvider provider_;
   QList<RestaurantMenuModel> menu_;
-  bool shownOnce_ = false;
-  bool started_ = false;
 
   // The open sheet's values.
   bool sheetActive_ = true;
@@ -71,8 +62,5 @@ class MenusPage : public menus::MenuPageFrame {
   QPointer<menus::SheetTextField> nameField_;
   QPointer<menus::SheetTextField> descriptionField_;
 
-  ReadView* readView_;
-  QStackedWidget* content_;
-  ReorderableList* list_;
-  QWidget* empty_;
+  menus::MenuListArea area_;
 };

@@ -13,9 +13,7 @@
 #include "presentation/widgets/swipe_row.h"
 
 #include <QComboBox>
-#include <QFrame>
 #include <QHBoxLayout>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -74,74 +72,32 @@ MenusSchedulesPage::MenusSchedulesPage(qint64 categoryId, MenuRepositories repos
     : MenuPageFrame(QStringLiteral("plus-lg"), QStringLiteral("scheduleNew"), false, 0, parent),
       categoryId_(categoryId),
       schedulesProvider_(repositories.schedules()),
-      timingProvider_(repositories.timing()) {
+      timingProvider_(repositories.timing()),
+      area_(QStringLiteral("Error al consultar las notificaciones"),
+            QStringLiteral("Este menú no tiene configurados \n\n horarios especiales."), [this](int i) { return buildRow(i); },
+            false) {
   setObjectName(QStringLiteral("menusschedules"));
 
-  QLabel* heading = label(QStringLiteral("HORARIOS DE MENÚ"), 18, QColor(0x21, 0x21, 0x21), true);
-  heading->setAlignment(Qt::AlignCenter);
-  body()->addWidget(heading);
-  QLabel* help = label(QStringLiteral("Configura horarios específicos para tus menús o promociones (ej. solo por las "
-                                      "mañanas o martes de promo).\n") +
-                           QStringLiteral("Selecciona el horario especial para esta categoría:\n\nDía en blanco: Se "
-                                          "mostrará toda la semana en el horario configurado.\nDía seleccionado: Se "
-                                          "mostrará solo ese día en ese horario.\nHorario en blanco: Se mostrará en el "
-                                          "horario de la sucursal ese día"),
-                       12, kHelpGrey);
-  help->setObjectName(QStringLiteral("schedulesHelp"));
-  help->setWordWrap(true);
-  help->setAlignment(Qt::AlignJustify);
-  body()->addWidget(help);
-  auto* line = new QFrame;
-  line->setFixedHeight(1);
-  line->setStyleSheet(QStringLiteral("background: black;"));
-  body()->addWidget(line);
-
-  content_ = new QStackedWidget;
-  list_ = new ReorderableList;
-  list_->setObjectName(QStringLiteral("scheduleList"));
-  list_->setReorderable(false);
-  list_->setPadding(QMargins(0, 6, 0, 30));
-  list_->setRowBuilder([this](int index) { return buildRow(index); });
-  content_->addWidget(list_);
-  empty_ = muestraWidgetSinDatos(QStringLiteral("Este menú no tiene configurados \n\n horarios especiales."));
-  content_->addWidget(empty_);
-  nothing_ = new QWidget;
-  content_->addWidget(nothing_);
-  readView_ = new ReadView(QStringLiteral("Error al consultar las notificaciones"), content_);
-  limitHeight(readView_, 0.90);
-  body()->addWidget(readView_, 1);
+  addHeading(QStringLiteral("HORARIOS DE MENÚ"),
+             QStringLiteral("Configura horarios específicos para tus menús o promociones (ej. solo por las mañanas o "
+                            "martes de promo).\n") +
+                 QStringLiteral("Selecciona el horario especial para esta categoría:\n\nDía en blanco: Se mostrará toda "
+                                "la semana en el horario configurado.\nDía seleccionado: Se mostrará solo ese día en ese "
+                                "horario.\nHorario en blanco: Se mostrará en el horario de la sucursal ese día"),
+             true);
+  addListArea(area_, QStringLiteral("scheduleList"), 0.90, 30);
 
   connect(actionButton(), &QToolButton::clicked, this, [this] { openNew(); });
 }
 
-void MenusSchedulesPage::showEvent(QShowEvent* e) {
-  MenuPageFrame::showEvent(e);
-  if (!started_) {
-    started_ = true;
-    refresh();
-  }
-}
-
 void MenusSchedulesPage::refresh() {
   auto read = schedulesProvider_.getTimingByRestaurantMenuId(prefs().getRestaurantId(), categoryId_);
-  readView_->read<std::optional<Schedules>>(failureAsNothing(std::move(read)),
-                                            [this](const std::optional<Schedules>& s) { showSchedules(s); });
-}
-
-bool MenusSchedulesPage::showsNothing() const { return content_->currentWidget() == nothing_; }
-
-void MenusSchedulesPage::showSchedules(const std::optional<Schedules>& schedules) {
-  if (!schedules) {
-    content_->setCurrentWidget(nothing_);
-    return;
-  }
-  const bool same = shownOnce_ && *schedules == menuschedules_;
-  menuschedules_ = *schedules;
-  shownOnce_ = true;
-  content_->setCurrentWidget(menuschedules_.isEmpty() ? empty_ : static_cast<QWidget*>(list_));
-  if (same) return;
-  list_->setCount(int(menuschedules_.size()));
-  list_->rebuildRows();
+  readView()->read<std::optional<Schedules>>(failureAsNothing(std::move(read)), [this](const std::optional<Schedules>& s) {
+    if (s)
+      area_.show(menuschedules_, *s);
+    else
+      area_.showNothing();
+  });
 }
 
 QWidget* MenusSchedulesPage::buildRow(int index) {
@@ -196,16 +152,10 @@ QWidget* MenusSchedulesPage::buildRow(int index) {
 QCoro::Task<> MenusSchedulesPage::switchActive(int index, bool value) {
   if (index < 0 || index >= menuschedules_.size()) co_return;
   const qint64 id = menuschedules_[index].id;
-  QPointer<MenusSchedulesPage> self(this);
   QPointer<Route> wait = openWaitDialog(this);
-  try {
-    auto task = schedulesProvider_.setTimingDayOnOff(id, value ? 1 : 0);
-    co_await task;
-  } catch (const std::exception& e) {
-    // No answer: the wait dialog still closes; the list shows the state.
-    debugPrint(QString::fromUtf8(e.what()));
-  }
-  if (self && self->isShown()) self->refresh();
+  // Without an answer the wait dialog still closes; the list shows the state.
+  auto task = settleAndRefresh(schedulesProvider_.setTimingDayOnOff(id, value ? 1 : 0));
+  co_await task;
   closeRoute(wait);
 }
 

@@ -17,9 +17,6 @@
 
 #include "presentation/widgets/edit_sheet.h"
 #include <QComboBox>
-class QStackedWidget;
-class ReadView;
-class ReorderableList;
 
 class MenusSchedulesPage : public menus::MenuPageFrame {
   Q_OBJECT
@@ -36,18 +33,18 @@ class MenusSchedulesPage : public menus::MenuPageFrame {
   // places among the hourly texts (a text that is not one of them counts as before all).
   static bool opensBeforeCloses(const QString& opening, const QString& closing);
 
-  void refresh();
+  void refresh() override;
 
   qint64 categoryId() const { return categoryId_; }
   const QList<RestaurantMenuSchedulesModel>& menuschedules() const { return menuschedules_; }
-  ReadView* readView() const { return readView_; }
-  ReorderableList* list() const { return list_; }
+  ReadView* readView() const { return area_.view(); }
+  ReorderableList* list() const { return area_.list(); }
   EditSheet* sheet() const { return sheet_; }
   QComboBox* daySelect() const { return daySelect_; }
   QComboBox* openingSelect() const { return openingSelect_; }
   QComboBox* closingSelect() const { return closingSelect_; }
   // Whether the list area shows nothing (a failure answer).
-  bool showsNothing() const;
+  bool showsNothing() const { return area_.showsNothing(); }
 
   // The values under edit and the bounds.
   const std::optional<QString>& dayUnderEdit() const { return day_; }
@@ -66,11 +63,7 @@ class MenusSchedulesPage : public menus::MenuPageFrame {
   void chooseClosing(const QString& hour);
   void askDelete(int index);
 
- protected:
-  void showEvent(QShowEvent*) override;
-
  private:
-  void showSchedules(const std::optional<QList<RestaurantMenuSchedulesModel>>& schedules);
   QWidget* buildRow(int index);
   void takeForEdit(const RestaurantMenuSchedulesModel& schedule);
   RouteResult openSheet(const QString& instruction, qint64 scheduleId, qint64 categoryId);
@@ -83,8 +76,6 @@ class MenusSchedulesPage : public menus::MenuPageFrame {
   RestaurantMenuSchedulesProvider schedulesProvider_;
   RestaurantTimingProvider timingProvider_;
   QList<RestaurantMenuSchedulesModel> menuschedules_;
-  bool shownOnce_ = false;
-  bool started_ = false;
 
   std::optional<QString> day_;
   bool active_ = false;
@@ -99,9 +90,5 @@ class MenusSchedulesPage : public menus::MenuPageFrame {
   QPointer<QComboBox> openingSelect_;
   QPointer<QComboBox> closingSelect_;
 
-  ReadView* readView_;
-  QStackedWidget* content_;
-  ReorderableList* list_;
-  QWidget* empty_;
-  QWidget* nothing_;
+  menus::MenuListArea area_;
 };
