@@ -6,12 +6,12 @@
 #include "domain/models/restaurant_menu_item_model.h"
 #include "domain/providers/restaurant_menu_item_provider.h"
 #include "presentation/pages/menus/menu_parts.h"
+#include "presentation/widgets/edit_sheet.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QPointer>
 
-#include "presentation/widgets/edit_sheet.h"
 class MoneyLineEdit;
 
 class MenusItemPage : public menus::MenuPageFrame {

@@ -5,12 +5,11 @@
 #include "domain/models/restaurant_menu_model.h"
 #include "domain/providers/restaurant_menu_provider.h"
 #include "presentation/pages/menus/menu_parts.h"
+#include "presentation/widgets/edit_sheet.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QPointer>
-
-#include "presentation/widgets/edit_sheet.h"
 
 class MenusPage : public menus::MenuPageFrame {
   Q_OBJECT

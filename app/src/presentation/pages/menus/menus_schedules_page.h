@@ -7,16 +7,15 @@
 #include "domain/providers/restaurant_menu_schedules_provider.h"
 #include "domain/providers/restaurant_timing_provider.h"
 #include "presentation/pages/menus/menu_parts.h"
+#include "presentation/widgets/edit_sheet.h"
 
+#include <QComboBox>
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
 
 #include <optional>
-
-#include "presentation/widgets/edit_sheet.h"
-#include <QComboBox>
 
 class MenusSchedulesPage : public menus::MenuPageFrame {
   Q_OBJECT

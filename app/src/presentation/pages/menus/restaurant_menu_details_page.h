@@ -7,6 +7,7 @@
 #include "domain/models/restaurant_menu_item_model.h"
 #include "domain/providers/restaurant_menu_extra_section_provider.h"
 #include "presentation/pages/menus/menu_parts.h"
+#include "presentation/widgets/edit_sheet.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -15,7 +16,6 @@
 
 #include <optional>
 
-#include "presentation/widgets/edit_sheet.h"
 class QLabel;
 class StickyHeaderList;
 
