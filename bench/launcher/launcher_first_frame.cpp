@@ -24,6 +24,11 @@ int main(int argc, char** argv) {
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("ENGINE_TRACE_FILE", trace);
     env.insert("RESTAURANT_PREFS_FILE", dir.filePath(QStringLiteral("prefs-%1.ini").arg(i)));
+    // Nothing of the run lands in the user's folders: data and image cache stay here too, and
+    // no notification reaches the desktop's session bus.
+    env.insert("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")));
+    env.insert("RESTAURANT_CACHE_DIR", dir.filePath(QStringLiteral("cache")));
+    env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/restaurant-bench-bus");
     env.insert("RESTAURANT_BACKEND_URL", "http://127.0.0.1:9");
     env.insert("RESTAURANT_MAKER_URL", "http://127.0.0.1:9");
     env.insert("RESTAURANT_REACHABILITY_HOST", "localhost");

@@ -21,6 +21,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 namespace {
 
 // Diagnostic trace of what hosts ask for, written when ENGINE_TRACE_FILE names a file.
@@ -66,6 +70,26 @@ void ensureApplication() {
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);
 }
+
+#if defined(_WIN32)
+// The effective DPI of a monitor (per-monitor aware hosts), or of the screen when the system
+// has no per-monitor DPI.
+unsigned monitorDpi(HMONITOR monitor) {
+  using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+  constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
+  if (HMODULE shcore = LoadLibraryW(L"Shcore.dll")) {
+    auto getDpi = reinterpret_cast<GetDpiForMonitorFn>(reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")));
+    UINT x = 0, y = 0;
+    const bool answered = getDpi && monitor && SUCCEEDED(getDpi(monitor, kEffectiveDpi, &x, &y)) && x > 0;
+    FreeLibrary(shcore);
+    if (answered) return x;
+  }
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+  if (screen) ReleaseDC(nullptr, screen);
+  return dpi > 0 ? static_cast<unsigned>(dpi) : 96u;
+}
+#endif
 
 class EngineViewWidget;
 
@@ -197,12 +221,21 @@ QWidget* PluginRegistrar::view() const { return engine_ ? engine_->view() : null
 extern "C" {
 
 unsigned EngineGetDpiForMonitor(void* monitor) {
-  (void)monitor;
-  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    if (QScreen* screen = app->primaryScreen())
-      return static_cast<unsigned>(qRound(screen->logicalDotsPerInch() * screen->devicePixelRatio()));
-  }
-  return 96;
+#if defined(_WIN32)
+  // Asked before any view exists: the system knows the monitor's DPI without Qt.
+  return monitorDpi(static_cast<HMONITOR>(monitor));
+#else
+  // The host asks before the first view controller, which would create the application:
+  // create it now, so that the screens (and their DPI) are known from the first call.
+  ensureApplication();
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  if (!app) return 96;
+  QScreen* screen = app->primaryScreen();
+  for (QScreen* s : app->screens())
+    if (static_cast<void*>(s) == monitor) screen = s;
+  if (!screen) return 96;
+  return static_cast<unsigned>(qRound(screen->logicalDotsPerInch() * screen->devicePixelRatio()));
+#endif
 }
 
 void EngineRebindOutputStreams(void) {

@@ -7,13 +7,45 @@
 #include "support/test_support.h"
 
 #include <QDir>
+#include <QSemaphore>
+#include <QThread>
+#include <QTimer>
 #include <QFile>
 #include <QTest>
 #include <QUrl>
 
+#include <netdb.h>
+
+#include <atomic>
+
 using namespace testing_support;
 
 namespace {
+
+// Resolvers standing in for getaddrinfo: each counts its calls and notes the thread it ran on.
+std::atomic<int> lookups{0};
+std::atomic<bool> ranOnUiThread{false};
+std::atomic<int> scriptedError{0};
+QSemaphore gate;
+Qt::HANDLE uiThread = nullptr;
+
+void noteCall() {
+  ++lookups;
+  if (QThread::currentThreadId() == uiThread) ranOnUiThread = true;
+}
+int countingResolver(const char* node, const char* service, const addrinfo* hints, addrinfo** result) {
+  noteCall();
+  return ::getaddrinfo(node, service, hints, result);
+}
+int failingResolver(const char*, const char*, const addrinfo*, addrinfo**) {
+  noteCall();
+  return scriptedError;
+}
+int waitingResolver(const char* node, const char* service, const addrinfo* hints, addrinfo** result) {
+  noteCall();
+  gate.acquire();
+  return ::getaddrinfo(node, service, hints, result);
+}
 
 class ServicesTest : public QObject {
   Q_OBJECT
@@ -40,6 +72,62 @@ class ServicesTest : public QObject {
     QVERIFY(QCoro::waitFor(net.isConnected()));
     AppConfig::instance().setOverride("reachability_host", "no-such-host.invalid");
     QVERIFY(!QCoro::waitFor(net.isConnected()));
+  }
+
+  // Nothing is remembered between checks: each asks the resolver again, off the UI thread.
+  void eachCheckIsAFreshLookup() {
+    uiThread = QThread::currentThreadId();
+    lookups = 0;
+    ranOnUiThread = false;
+    network_info_testing::setResolver(countingResolver);
+    AppConfig::instance().setOverride("reachability_host", "localhost");
+    NetworkInfo net;
+    QVERIFY(await(net.isConnected()));
+    QVERIFY(await(NetworkInfo().isConnected()));
+    network_info_testing::setResolver(nullptr);
+    QCOMPARE(lookups.load(), 2);
+    QVERIFY(!ranOnUiThread);
+  }
+
+  // A name that does not resolve, or no network, is "not connected"; a fault of the resolver
+  // itself reaches the caller.
+  void resolverFailures_data() {
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("throws");
+    QTest::newRow("unknown name") << int(EAI_NONAME) << false;
+    QTest::newRow("try again") << int(EAI_AGAIN) << false;
+    QTest::newRow("unrecoverable") << int(EAI_FAIL) << false;
+    QTest::newRow("system error") << int(EAI_SYSTEM) << false;
+    QTest::newRow("out of memory") << int(EAI_MEMORY) << true;
+  }
+  void resolverFailures() {
+    QFETCH(int, error);
+    QFETCH(bool, throws);
+    scriptedError = error;
+    network_info_testing::setResolver(failingResolver);
+    NetworkInfo net;
+    if (throws) {
+      QVERIFY_THROWS_EXCEPTION(std::runtime_error, await(net.isConnected()));
+    } else {
+      QVERIFY(!await(net.isConnected()));
+    }
+    network_info_testing::setResolver(nullptr);
+  }
+
+  // The caller's loop keeps running while the resolver waits.
+  void theLoopRunsDuringALookup() {
+    uiThread = QThread::currentThreadId();
+    network_info_testing::setResolver(waitingResolver);
+    AppConfig::instance().setOverride("reachability_host", "localhost");
+    bool timerRan = false;
+    QTimer::singleShot(50, [&] {
+      timerRan = true;
+      gate.release();
+    });
+    NetworkInfo net;
+    QVERIFY(await(net.isConnected()));
+    QVERIFY(timerRan);
+    network_info_testing::setResolver(nullptr);
   }
 
   void savedNamesStayInsideTheSupportFolder_data() {

@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QTest>
 
+#include <algorithm>
+
 class DataRequestsTest : public QObject {
   Q_OBJECT
 
@@ -49,6 +51,37 @@ class DataRequestsTest : public QObject {
       QCOMPARE(body, QByteArray(want.body).replace("{TODAY}", today));
       QVERIFY(!req.hasHeader("Authorization"));
       QVERIFY(!req.hasHeader("Cookie"));
+    }
+  }
+
+  // A backend POST and the version GET carry Content-Type: application/json and, beside it,
+  // only what the transport itself sends: no cache directives, no authorisation, no cookie.
+  void headersAreOursAndTheTransportsOnly() {
+    DataEnv env;
+    env.server.enqueue(ScriptedReply::json(200, "{\"data\":[]}"));
+    ScriptedReply version = ScriptedReply::json(200, "2.0.64");
+    version.contentType = "text/plain";
+    env.server.enqueue(version);
+    QVERIFY(awaitTask(env.orders->getOrders(57)).isSuccess());
+    QVERIFY(awaitTask(env.versions->getActualWindowsVersion()).isSuccess());
+    QCOMPARE(env.server.requests().size(), 2);
+
+    const QList<QByteArray> transport{"host", "connection", "accept-encoding", "accept-language", "user-agent"};
+    const struct {
+      const char* method;
+      QList<QByteArray> names;
+    } expected[] = {{"POST", QList<QByteArray>{"content-type", "content-length"} + transport},
+                    {"GET", QList<QByteArray>{"content-type"} + transport}};
+    for (int i = 0; i < 2; ++i) {
+      const RecordedRequest& req = env.server.requests()[i];
+      QCOMPARE(req.method, QByteArray(expected[i].method));
+      QList<QByteArray> names;
+      for (const auto& [name, value] : req.headers) names << name.toLower();
+      QList<QByteArray> want = expected[i].names;
+      std::sort(names.begin(), names.end());
+      std::sort(want.begin(), want.end());
+      QCOMPARE(names, want);
+      QCOMPARE(req.header("Content-Type"), QByteArray("application/json"));
     }
   }
 

@@ -2,16 +2,27 @@
 // a scripted data layer and fake plugins.
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "page_fixture.h"
+#include "presentation/pages/blocked_user/blocked_user_page.h"
 #include "presentation/pages/legals/legals_page.h"
 #include "presentation/pages/loading/loading_page.h"
 #include "presentation/pages/login/login_page.h"
 #include "presentation/pages/required_update/required_update_page.h"
+#include "presentation/utils/app_style.h"
 #include "presentation/utils/utils.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
+
+#include <algorithm>
+#include <functional>
 
 using namespace testing_support;
 
@@ -400,6 +411,104 @@ class ShellPagesTest : public QObject {
     QTest::mouseClick(privacy, Qt::LeftButton, {}, privacy->labelRect().center());
     QCOMPARE(host.names(), (QStringList{"login", "privacy"}));
     QVERIFY(page->privacyAccepted());
+  }
+
+  // ---- legal pages -------------------------------------------------------------------------
+
+  // The reading ends at the last block: the scroll range is the blocks' height, nothing of a
+  // block is cut, at any width, as a page or inside the login's sheet.
+  void legalPagesEndAtTheirLastBlock_data() {
+    QTest::addColumn<bool>("privacy");
+    QTest::addColumn<bool>("inSheet");
+    QTest::newRow("terms") << false << false;
+    QTest::newRow("privacy") << true << false;
+    QTest::newRow("terms in the sheet") << false << true;
+    QTest::newRow("privacy in the sheet") << true << true;
+  }
+  void legalPagesEndAtTheirLastBlock() {
+    QFETCH(bool, privacy);
+    QFETCH(bool, inSheet);
+    PageHost host;
+    QWidget* page = nullptr;
+    if (inSheet) {
+      auto* login = new LoginPage(fake_.services());
+      host.nav->push(login, QStringLiteral("login"));
+      auto* row = login->findChild<AcceptanceRow*>(QString::fromLatin1(privacy ? "privacyRow" : "termsRow"));
+      QTest::mouseClick(row, Qt::LeftButton, {}, row->boxRect().center());
+      QTest::mouseClick(row, Qt::LeftButton, {}, row->boxRect().center());
+      QCOMPARE(host.nav->top()->kind(), Route::Kind::BottomSheet);
+      page = host.top();
+    } else {
+      page = privacy ? static_cast<QWidget*>(new PrivacyPolicyPage) : new LegalsPage;
+      host.nav->push(page, QStringLiteral("legals"));
+    }
+    auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("legalScroll"));
+    QVERIFY(scroll);
+    // What is wrong with the reading at its current size, or nothing.
+    auto problem = [scroll]() -> QString {
+      QWidget* column = scroll->widget();
+      QLayout* layout = column->layout();
+      int end = 0;
+      for (int i = 0; i < layout->count(); ++i)
+        if (QWidget* w = layout->itemAt(i)->widget()) end = std::max(end, w->geometry().bottom() + 1);
+      end += layout->contentsMargins().bottom();
+      if (column->height() > end + 1)
+        return QStringLiteral("column %1 high, blocks end at %2").arg(column->height()).arg(end);
+      if (scroll->verticalScrollBar()->maximum() > std::max(0, end - scroll->viewport()->height()) + 1)
+        return QStringLiteral("scrolls %1 past the blocks").arg(scroll->verticalScrollBar()->maximum());
+      for (QLabel* label : column->findChildren<QLabel*>())
+        if (label->wordWrap() && label->height() < label->heightForWidth(label->width()))
+          return QStringLiteral("a block is cut: %1 of %2").arg(label->height()).arg(label->heightForWidth(label->width()));
+      return QString();
+    };
+    for (QSize size : {QSize(1280, 720), QSize(420, 760), QSize(1280, 720)}) {
+      host.resize(size);
+      // Layouts and the sheet's slide settle on the loop; a fault stays.
+      waitUntil([&] { return problem().isEmpty(); }, 2000);
+      QVERIFY2(problem().isEmpty(), qPrintable(QStringLiteral("%1x%2: ").arg(size.width()).arg(size.height()) + problem()));
+    }
+  }
+
+  // One look for the scroll bars of every page: thin, no step buttons.
+  void scrollBarsAreThinWithoutArrows() {
+    applyApplicationStyle();
+    const std::function<QWidget*()> pages[] = {
+        [] { return new LegalsPage; },
+        [] { return new PrivacyPolicyPage; },
+        [] { return new RequiredUpdatePage(QStringLiteral("2.1.0")); },
+        [] { return new BlockedUserPage; },
+        [this] { return new LoginPage(fake_.services()); },
+    };
+    for (const auto& make : pages) {
+      PageHost host(QSize(420, 300));
+      QWidget* page = make();
+      host.nav->push(page, QStringLiteral("page"));
+      QTest::qWait(50);
+      const QString name = page->metaObject()->className();
+      int shown = 0;
+      for (QScrollBar* bar : page->findChildren<QScrollBar*>()) {
+        if (!bar->isVisible()) continue;
+        ++shown;
+        QStyleOptionSlider opt;
+        opt.initFrom(bar);
+        opt.orientation = bar->orientation();
+        opt.minimum = bar->minimum();
+        opt.maximum = bar->maximum();
+        opt.sliderPosition = bar->sliderPosition();
+        opt.sliderValue = bar->value();
+        opt.pageStep = bar->pageStep();
+        opt.singleStep = bar->singleStep();
+        opt.subControls = QStyle::SC_All;
+        QVERIFY2(bar->width() <= 8, qPrintable(name + QStringLiteral(": %1 wide").arg(bar->width())));
+        for (auto arrow : {QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine})
+          QVERIFY2(bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, arrow, bar).isEmpty(),
+                   qPrintable(name + QStringLiteral(": an arrow button")));
+        QVERIFY2(bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar).height() >= 32,
+                 qPrintable(name));
+      }
+      QVERIFY2(shown >= 1, qPrintable(name + QStringLiteral(": nothing to scroll at 420x300")));
+    }
+    qApp->setStyleSheet(QString());
   }
 
   void eyeShowsThePassword() {

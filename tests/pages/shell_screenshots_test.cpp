@@ -7,6 +7,7 @@
 #include "presentation/pages/loading/loading_page.h"
 #include "presentation/pages/login/login_page.h"
 #include "presentation/pages/required_update/required_update_page.h"
+#include "presentation/utils/app_style.h"
 #include "presentation/utils/dialogs.h"
 #include "presentation/widgets/bottom_sheet_check.h"
 #include "presentation/widgets/bottom_sheet_switch.h"
@@ -18,6 +19,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -30,6 +33,7 @@ class ShellScreenshotsTest : public QObject {
   void initTestCase() {
     dir_ = qEnvironmentVariable("SHELL_SCREENSHOT_DIR", QDir::tempPath() + QStringLiteral("/shell_screenshots"));
     QDir().mkpath(dir_);
+    applyApplicationStyle();  // as the logic's entry point does
   }
 
   void init() {
@@ -51,6 +55,7 @@ class ShellScreenshotsTest : public QObject {
     QTest::addColumn<QSize>("size");
     QTest::newRow("wide") << QSize(1280, 720);
     QTest::newRow("narrow") << QSize(420, 760);
+    QTest::newRow("short") << QSize(420, 420);  // the pages scroll
   }
   void pages() {
     QFETCH(QSize, size);
@@ -104,6 +109,15 @@ class ShellScreenshotsTest : public QObject {
     shootPage(new RequiredUpdatePage(QStringLiteral("2.1.0")), size, QStringLiteral("required_update_") + tag);
     shootPage(new BlockedUserPage, size, QStringLiteral("blocked_user_") + tag);
     shootPage(new LegalsPage, size, QStringLiteral("legals_") + tag);
+    {  // scrolled to the end: the last block, then no blank space
+      PageHost host(size);
+      auto* page = new LegalsPage;
+      host.nav->push(page, QStringLiteral("legals"));
+      QTest::qWait(120);
+      QScrollBar* bar = page->findChild<QScrollArea*>(QStringLiteral("legalScroll"))->verticalScrollBar();
+      bar->setValue(bar->maximum());
+      shoot(host, QStringLiteral("legals_end_") + tag);
+    }
     shootPage(new PrivacyPolicyPage, size, QStringLiteral("privacy_") + tag);
     {
       PageHost host(size);

@@ -9,10 +9,12 @@
 #include "presentation/bloc/switch_button_bloc.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/routes.h"
+#include "presentation/utils/app_style.h"
 #include "presentation/widgets/navigation_bar_page.h"
 
 #include "support/test_support.h"
 
+#include <QApplication>
 #include <QTest>
 
 using namespace testing_support;
@@ -147,6 +149,8 @@ class ShellTest : public QObject {
     host.resize(1280, 720);
     MyApp* app = QCoro::waitFor(appMain(&host));
     QVERIFY(app);
+    QCOMPARE(prefs().filePath(), store->path());  // reopened on the test's own file
+    QCOMPARE(qApp->styleSheet(), applicationStyleSheet());
     QCOMPARE(app->parentWidget(), &host);
     QCOMPARE(prefs().getTokenFB(), QString());
     QCOMPARE(platform->audio.methods(), QStringList{"create"});

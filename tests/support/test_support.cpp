@@ -12,10 +12,17 @@
 namespace testing_support {
 
 TempPreferences::TempPreferences() {
+  if (qEnvironmentVariableIsSet("RESTAURANT_PREFS_FILE")) previousEnv_ = qgetenv("RESTAURANT_PREFS_FILE");
+  qputenv("RESTAURANT_PREFS_FILE", path().toLocal8Bit());
   QCoro::waitFor(UserPreferencesRepositoryImpl::instance().initPrefs(path()));
 }
 
-TempPreferences::~TempPreferences() = default;
+TempPreferences::~TempPreferences() {
+  if (previousEnv_)
+    qputenv("RESTAURANT_PREFS_FILE", *previousEnv_);
+  else
+    qunsetenv("RESTAURANT_PREFS_FILE");
+}
 
 QString TempPreferences::path() const { return dir_.filePath(QStringLiteral("preferences.ini")); }
 

@@ -19,7 +19,9 @@
 
 namespace testing_support {
 
-// Opens the preferences store on a fresh file in a temporary folder.
+// Opens the preferences store on a fresh file in a temporary folder, and points
+// RESTAURANT_PREFS_FILE at it while it lives, so that code that opens the store again by
+// itself (the logic's entry point) stays on the temporary file too.
 class TempPreferences {
  public:
   TempPreferences();
@@ -29,6 +31,7 @@ class TempPreferences {
 
  private:
   QTemporaryDir dir_;
+  std::optional<QByteArray> previousEnv_;
 };
 
 // Records calls on a channel and answers them with a scripted function.

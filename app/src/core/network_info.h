@@ -3,9 +3,21 @@
 
 #include <QCoro/QCoroTask>
 
+struct addrinfo;
+
 class NetworkInfo {
  public:
   virtual ~NetworkInfo() = default;
-  // Asked again on every call; never cached.
+  // A fresh lookup through the system's resolver on every call: Qt's host-name cache would
+  // answer "connected" for a minute after the network went. The lookup runs on a worker
+  // thread; the caller's loop keeps running. A name that does not resolve (or no network)
+  // answers false; a failure of the resolver itself (out of memory, bad arguments) throws.
   virtual QCoro::Task<bool> isConnected();
 };
+
+namespace network_info_testing {
+// The resolver the check calls, with getaddrinfo's signature; nullptr restores the system's.
+// It is called on a worker thread.
+using Resolver = int (*)(const char* node, const char* service, const addrinfo* hints, addrinfo** result);
+void setResolver(Resolver resolver);
+}  // namespace network_info_testing

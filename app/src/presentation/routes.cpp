@@ -1,5 +1,9 @@
 #include "presentation/routes.h"
 
+#include "presentation/pages/address/address_page.h"
+#include "presentation/pages/address/mandado_address_page.h"
+#include "presentation/pages/address/mandado_page.h"
+#include "presentation/pages/address/restaurant_pick_location_windows_page.h"
 #include "presentation/pages/blocked_user/blocked_user_page.h"
 #include "presentation/pages/legals/legals_page.h"
 #include "presentation/pages/loading/loading_page.h"
@@ -34,8 +38,8 @@ RouteTable getRutas() {
       {QStringLiteral("balancePayment"), placeholder("balancePayment")},
       {QStringLiteral("paymentResume"), placeholder("paymentResume")},
       {QStringLiteral("bill"), placeholder("bill")},
-      {QStringLiteral("mandados"), placeholder("mandados")},
-      {QStringLiteral("mandado_address"), placeholder("mandado_address")},
+      {QStringLiteral("mandados"), [](const QVariant&) -> QWidget* { return new MandadoPage; }},
+      {QStringLiteral("mandado_address"), [](const QVariant&) -> QWidget* { return new MandadoAddressPage; }},
       {QStringLiteral("coupons"), placeholder("coupons")},
       {QStringLiteral("timing"), placeholder("timing")},
       {QStringLiteral("menus"), [](const QVariant&) -> QWidget* { return new MenusPage; }},
@@ -44,12 +48,12 @@ RouteTable getRutas() {
       {QStringLiteral("StorePage"), placeholder("StorePage")},
       {QStringLiteral("benefits"), placeholder("benefits")},
       {QStringLiteral("menusschedules"), [](const QVariant&) -> QWidget* { return new MenusSchedulesPage(0); }},
-      {QStringLiteral("address"), placeholder("address")},
+      {QStringLiteral("address"), [](const QVariant&) -> QWidget* { return new AddressPage; }},
       {QStringLiteral("TipsPage"), placeholder("TipsPage")},
       {QStringLiteral("PaymentInfoPage"), placeholder("PaymentInfoPage")},
       {QStringLiteral("privacy"), [](const QVariant&) -> QWidget* { return new PrivacyPolicyPage; }},
-      {QStringLiteral("restaurantpicklocation"), placeholder("restaurantpicklocation")},
+      {QStringLiteral("restaurantpicklocation"), [](const QVariant&) -> QWidget* { return new RestaurantPickLocationPage; }},
       {QStringLiteral("restaurantpickimage"), placeholder("restaurantpickimage")},
-      {QStringLiteral("restaurantpicklocationwindows"), placeholder("restaurantpicklocationwindows")},
+      {QStringLiteral("restaurantpicklocationwindows"), [](const QVariant&) -> QWidget* { return new RestaurantPickLocationWindowsPage; }},
   };
 }

@@ -67,8 +67,9 @@ typedef void (*EnginePluginRegisterFunction)(EnginePluginRegistrarRef registrar)
 /* Called once, after the next frame has been drawn. */
 typedef void (*EngineFrameCallback)(void* user_data);
 
-/* DPI of a monitor (HMONITOR on Windows; ignored elsewhere, where the primary screen
- * answers). 96 at 100 % scaling. */
+/* DPI of a monitor, 96 at 100 % scaling; right from the first call, before any view
+ * controller exists. The monitor is an HMONITOR on Windows; elsewhere a QScreen* of the
+ * process, and NULL (or any other value) means the primary screen. */
 ENGINE_API unsigned EngineGetDpiForMonitor(void* monitor);
 
 /* Re-binds the engine's diagnostic output to the process's current standard streams, for a

@@ -111,6 +111,9 @@ bool Win32Window::ShowNormal() { return ShowWindow(window_handle_, SW_SHOWNORMAL
 
 void Win32Window::Close() {
   OnClosed();
+  // The content goes with the window (a child is destroyed with its parent, and OnClosed may
+  // already have destroyed it): a later Open must not size or focus a stale handle.
+  child_content_ = nullptr;
   if (window_handle_) {
     DestroyWindow(window_handle_);
     window_handle_ = nullptr;

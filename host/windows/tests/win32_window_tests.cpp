@@ -370,6 +370,38 @@ TEST_CASE(second_open) {
   CHECK(std::wstring(title) == L"two");
 }
 
+TEST_CASE(content_goes_with_the_window) {
+  ProbeWindow window;
+  CHECK(window.Open(L"one", kOrigin, kSize));
+  HWND content = MakeContent();
+  window.AttachContent(content);
+  CHECK(window.GetContent() == content);
+
+  // A second Open replaces the window; the old content went with it and is not kept.
+  CHECK(window.Open(L"two", kOrigin, kSize));
+  CHECK(!IsWindow(content));
+  CHECK(window.GetContent() == nullptr);
+  window.ShowNormal();
+  SetFocus(window.GetHandle());
+  CHECK_EQ(SendMessageW(window.GetHandle(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 200)), 0);
+  CHECK_EQ(SendMessageW(window.GetHandle(), WM_ACTIVATE, WA_ACTIVE, 0), 0);
+  CHECK(GetFocus() == window.GetHandle());
+
+  // New content in the new window, then the window is destroyed by the system.
+  HWND second = MakeContent();
+  window.AttachContent(second);
+  CHECK(window.GetContent() == second);
+  DestroyWindow(window.GetHandle());
+  CHECK(!IsWindow(second));
+  CHECK(window.GetContent() == nullptr);
+
+  // And by Close.
+  CHECK(window.Open(L"three", kOrigin, kSize));
+  window.AttachContent(MakeContent());
+  window.Close();
+  CHECK(window.GetContent() == nullptr);
+}
+
 TEST_CASE(wide_to_utf8) {
   struct Row {
     const wchar_t* input;

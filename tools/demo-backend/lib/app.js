@@ -12,6 +12,8 @@ const { routes, UPLOADS, upload } = require('./routes');
 const { ImageStore, sniffImage } = require('./images');
 const { attachRealtime } = require('./realtime');
 const demo = require('./demo');
+const { MapsService } = require('./maps');
+const { TileServer } = require('./tiles');
 
 const SECRET_KEYS = ['password', 'old_password', 'new_password'];
 const LOG_LIMIT = 2000;
@@ -36,11 +38,27 @@ function createDemoBackend(options = {}) {
     if (ctx.requests.length > LOG_LIMIT) ctx.requests.splice(0, ctx.requests.length - LOG_LIMIT);
   };
 
+  const maps = new MapsService(record);
+  const tiles = new TileServer();
+
   async function handle(req, res) {
     const url = new URL(req.url, 'http://localhost');
     const path = url.pathname;
     const method = req.method;
     log(`${method} ${path}`);
+
+    const tile = tiles.handle(path);
+    if (tile) {
+      if (method !== 'GET' && method !== 'HEAD') throw new HttpError(405, 'Método no permitido');
+      send(res, tile.status, tile.type, tile.data, tile.status === 200 ? { 'Cache-Control': 'public, max-age=86400' } : {});
+      return;
+    }
+    if (path.startsWith('/maps/')) {
+      const answer = maps.handle(method, url, ownBase(req, server));
+      if (answer.json) sendJson(res, answer.status, answer.json, answer.headers);
+      else send(res, answer.status, answer.type, answer.data, answer.headers);
+      return;
+    }
 
     if (path === '/descargas/comercios/latest_version.txt') {
       if (method !== 'GET' && method !== 'HEAD') throw new HttpError(405, 'Método no permitido');
@@ -75,7 +93,7 @@ function createDemoBackend(options = {}) {
       return;
     }
 
-    if (path === '/demo/emit' || path === '/demo/config' || path === '/demo/reset') {
+    if (path === '/demo/emit' || path === '/demo/config' || path === '/demo/reset' || path === '/demo/tiles') {
       if (method !== 'POST') throw new HttpError(405, 'Método no permitido');
       // A JSON content type keeps other web pages from posting here (it needs a preflight).
       if (!/^application\/json\b/i.test(req.headers['content-type'] || '')) {
@@ -86,7 +104,9 @@ function createDemoBackend(options = {}) {
       let answer;
       if (path === '/demo/emit') answer = demo.emit(ctx, body);
       else if (path === '/demo/config') answer = demo.config(ctx, body);
+      else if (path === '/demo/tiles') answer = tiles.control(body);
       else {
+        tiles.failNext = 0;
         images.clearUploads();
         ctx.state = fresh();
         ctx.requests = [];
@@ -176,11 +196,20 @@ function createDemoBackend(options = {}) {
   };
 }
 
+// This server's own address as the client reached it, for the map links' redirects; only
+// a loopback Host header is taken as it is.
+function ownBase(req, server) {
+  const host = req.headers.host || '';
+  if (/^(127\.\d{1,3}\.\d{1,3}\.\d{1,3}|localhost|\[::1\]):\d{1,5}$/.test(host)) return `http://${host}`;
+  const a = server.address();
+  return `http://127.0.0.1:${a.port}`;
+}
+
 function allowFor(rawUrl) {
   const path = new URL(rawUrl, 'http://localhost').pathname;
   if (UPLOADS[path]) return 'PUT';
   if (path === '/demo/requests') return 'GET, HEAD, DELETE';
-  if (path.startsWith('/images/') || path === '/demo' || path === '/demo/' || path.endsWith('.txt')) return 'GET, HEAD';
+  if (path.startsWith('/images/') || path.startsWith('/maps/') || path.startsWith('/rastertiles/') || path === '/demo' || path === '/demo/' || path.endsWith('.txt')) return 'GET, HEAD';
   return 'POST';
 }
 

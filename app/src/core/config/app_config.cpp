@@ -23,6 +23,8 @@ constexpr Setting kSettings[] = {
     {"maps_key", "RESTAURANT_MAPS_KEY", ""},
     {"tiles_url", "RESTAURANT_TILES_URL", "https://{s}.basemaps.cartocdn.com"},
     {"tiles_user_agent", "RESTAURANT_TILES_USER_AGENT", "com.zorpraduvere.restaurants"},
+    {"map_logo_lat", "RESTAURANT_MAP_LOGO_LAT", "19.0414"},
+    {"map_logo_lng", "RESTAURANT_MAP_LOGO_LNG", "-98.2063"},
     {"card_service_url", "RESTAURANT_CARD_SERVICE_URL", "https://api.stripe.com"},
     {"card_service_key", "RESTAURANT_CARD_SERVICE_KEY", ""},
     {"contact_email", "RESTAURANT_CONTACT_EMAIL", "comercial@zorpraduvere.com"},
@@ -83,6 +85,9 @@ QString AppConfig::mapsUrl() const { return withoutTrailingSlash(value(QStringLi
 QString AppConfig::mapsKey() const { return value(QStringLiteral("maps_key")); }
 QString AppConfig::tilesUrl() const { return withoutTrailingSlash(value(QStringLiteral("tiles_url"))); }
 QString AppConfig::tilesUserAgent() const { return value(QStringLiteral("tiles_user_agent")); }
+QPointF AppConfig::mapLogoPoint() const {
+  return {value(QStringLiteral("map_logo_lat")).toDouble(), value(QStringLiteral("map_logo_lng")).toDouble()};
+}
 QString AppConfig::cardServiceUrl() const { return withoutTrailingSlash(value(QStringLiteral("card_service_url"))); }
 QString AppConfig::cardServiceKey() const { return value(QStringLiteral("card_service_key")); }
 QString AppConfig::contactEmail() const { return value(QStringLiteral("contact_email")); }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QHash>
+#include <QPointF>
 #include <QString>
 
 class AppConfig {
@@ -21,6 +22,7 @@ class AppConfig {
   QString mapsKey() const;             // maps web-service key (secret: never printed)
   QString tilesUrl() const;            // raster tiles, "{s}" stands for the subdomain
   QString tilesUserAgent() const;      // application identifier named in tile requests
+  QPointF mapLogoPoint() const;        // where the route preview shows the brand logo (lat, lng)
   QString cardServiceUrl() const;      // card-payment service
   QString cardServiceKey() const;      // card-payment service key (secret: never printed)
   QString contactEmail() const;        // commercial contact address

@@ -3,12 +3,16 @@
 #include "core/http/no_cookie_jar.h"
 
 #include <QCoro/QCoroNetworkReply>
+#include <QFile>
+#include <QFileInfo>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QUrl>
+
+#include <memory>
 
 namespace http {
 
@@ -47,14 +51,15 @@ TransportError::TransportError(const QString& url, int networkError, const QStri
 
 HttpClient::HttpClient() : manager_(new QNetworkAccessManager) {
   manager_->setCookieJar(new NoCookieJar(manager_));
-  // Nothing of ours is cached: no QNetworkDiskCache is set, and requests ask for the network.
+  // Nothing of ours is cached: no QNetworkDiskCache is set, so every request goes to the
+  // network. (The AlwaysNetwork load control would say the same and add "Cache-Control" and
+  // "Pragma" to every GET: callers' headers must be all we send.)
 }
 
 HttpClient::~HttpClient() { manager_->deleteLater(); }
 
 QCoro::Task<HttpReply> HttpClient::post(QString url, Headers headers, QByteArray body) {
   QNetworkRequest request = makeRequest(url, headers);
-  request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
   // Qt re-sends a POST once by itself when the server closes the connection before the first
   // byte of a reply (a stale keep-alive connection). Accepted: we add no retry of our own.
   QNetworkReply* reply = manager_->post(request, body);
@@ -63,9 +68,16 @@ QCoro::Task<HttpReply> HttpClient::post(QString url, Headers headers, QByteArray
 
 QCoro::Task<HttpReply> HttpClient::get(QString url, Headers headers) {
   QNetworkRequest request = makeRequest(url, headers);
-  request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
   QNetworkReply* reply = manager_->get(request);
   co_return co_await finish(reply);
+}
+
+FilePart FilePart::fromFile(QString fieldName, QString path) {
+  FilePart part;
+  part.fieldName = std::move(fieldName);
+  part.fileName = QFileInfo(path).fileName();
+  part.path = std::move(path);
+  return part;
 }
 
 QByteArray HttpClient::escapeDispositionValue(const QString& value) {
@@ -85,6 +97,9 @@ QByteArray HttpClient::escapeDispositionValue(const QString& value) {
 }
 
 QCoro::Task<HttpReply> HttpClient::putMultipart(QString url, QList<FormField> fields, FilePart file) {
+  auto source = std::make_unique<QFile>(file.path);
+  if (!source->open(QIODevice::ReadOnly))
+    throw FileReadError("cannot read " + file.path.toStdString() + ": " + source->errorString().toStdString());
   auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
   for (const FormField& f : fields) {
     QHttpPart part;
@@ -96,7 +111,9 @@ QCoro::Task<HttpReply> HttpClient::putMultipart(QString url, QList<FormField> fi
   filePart.setRawHeader("Content-Disposition", "form-data; name=\"" + escapeDispositionValue(file.fieldName) +
                                                    "\"; filename=\"" + escapeDispositionValue(file.fileName) + "\"");
   filePart.setRawHeader("Content-Type", file.contentType);
-  filePart.setBody(file.bytes);
+  // Read in pieces as the socket takes them, never whole into memory.
+  filePart.setBodyDevice(source.get());
+  source.release()->setParent(multi);
   multi->append(filePart);
 
   QNetworkRequest request{QUrl(url)};

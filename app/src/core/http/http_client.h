@@ -50,12 +50,21 @@ struct FormField {
   QString value;
 };
 
-// The file part of a multipart form.
+// The file part of a multipart form: a file on disk, read while the request is sent.
 struct FilePart {
   QString fieldName;
   QString fileName;  // escaped before it goes into the part header
   QByteArray contentType = "application/octet-stream";
-  QByteArray bytes;
+  QString path;
+
+  // The part for the file at `path`, named by its last path segment.
+  static FilePart fromFile(QString fieldName, QString path);
+};
+
+// The file of an upload cannot be opened; nothing was sent.
+class FileReadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 class HttpClient {
@@ -68,6 +77,8 @@ class HttpClient {
   QCoro::Task<HttpReply> post(QString url, Headers headers, QByteArray body);
   QCoro::Task<HttpReply> get(QString url, Headers headers);
   // multipart/form-data; its own content type (with the boundary) is the only header we set.
+  // The file streams from disk while it is sent. Throws FileReadError before sending when it
+  // cannot be opened.
   QCoro::Task<HttpReply> putMultipart(QString url, QList<FormField> fields, FilePart file);
 
   // The value of a Content-Disposition parameter: quotes, backslashes and line breaks are

@@ -7,6 +7,8 @@ QList<int>& ids() {
   static QList<int> list;
   return list;
 }
+
+DesktopNotifications& notifications() { return DesktopNotifications::instance(); }
 }  // namespace
 
 ValueStream<std::optional<QString>>& LocalNotificationService::onNotifications() {
@@ -21,20 +23,25 @@ ValueStream<int>& LocalNotificationService::badgeCount() {
 
 const QList<int>& LocalNotificationService::notificationIds() { return ids(); }
 
+const NotificationIdentity& LocalNotificationService::settings() { return notifications().identity(); }
+
 QCoro::Task<> LocalNotificationService::init() {
   ids() = QList<int>();
   badgeCount().add(0);
-  // The desktop shows no toasts: the notification service is only given its identity
-  // ("Comercio Zorp Raduvere", the configured user-model id and activator).
-  (void)AppConfig::instance().toastAppId();
-  co_return;
+  NotificationIdentity identity;
+  identity.appName = QStringLiteral("Comercio Zorp Raduvere");
+  identity.appUserModelId = AppConfig::instance().toastAppId();
+  identity.activatorGuid = AppConfig::instance().toastActivatorGuid();
+  DesktopNotifications::TapHandler onTap = [](std::optional<QString> payload) { onNotifications().add(payload); };
+  co_await notifications().initialize(std::move(identity), std::move(onTap));
 }
 
 void LocalNotificationService::updateBadge() { badgeCount().add(badgeCount().value().value_or(0) + 1); }
 
-QCoro::Task<> LocalNotificationService::showBasicNotification(int id, QString, QString, QString) {
+QCoro::Task<> LocalNotificationService::showBasicNotification(int id, QString title, QString body, QString) {
   ids().append(id);
   updateBadge();
+  notifications().show(id, title, body);
   co_return;
 }
 
@@ -43,11 +50,11 @@ QCoro::Task<> LocalNotificationService::showCriticalNotification(int id, QString
 }
 
 QCoro::Task<> LocalNotificationService::removeNotification(int id) {
+  co_await notifications().cancel(id);
   ids().removeOne(id);
-  co_return;
 }
 
 QCoro::Task<> LocalNotificationService::removeAllNotification() {
+  co_await notifications().cancelAll();
   ids().clear();
-  co_return;
 }

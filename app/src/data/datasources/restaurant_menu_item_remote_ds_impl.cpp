@@ -3,8 +3,6 @@
 #include "data/json/json_body.h"
 #include "data/models/restaurant_menu_item_model_impl.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 using namespace jsonread;
 using backend::mapReply;
@@ -89,14 +87,7 @@ QCoro::Task<ApiResult<bool>> RestaurantMenuItemRemoteDSImpl::deleteMenuItem(qint
 
 QCoro::Task<int> RestaurantMenuItemRemoteDSImpl::uploadPhoto(qint64 id, QString filePath) {
   auto api = api_;
-  QFile file(filePath);
-  if (!file.open(QIODevice::ReadOnly))
-    throw std::runtime_error("cannot read the image " + filePath.toStdString() + ": " + file.errorString().toStdString());
-  http::FilePart part;
-  part.fieldName = QStringLiteral("img");
-  part.fileName = QFileInfo(filePath).fileName();
-  part.bytes = file.readAll();
-  file.close();
+  http::FilePart part = http::FilePart::fromFile(QStringLiteral("img"), filePath);
   QList<http::FormField> fields;
   fields.append(http::FormField{QStringLiteral("id"), QString::number(id)});
   fields.append(http::FormField{QStringLiteral("folderPath"), QStringLiteral("1")});

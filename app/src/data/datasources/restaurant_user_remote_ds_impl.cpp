@@ -6,8 +6,6 @@
 #include "data/models/restaurant_indicators_model_impl.h"
 #include "data/models/restaurant_user_model_impl.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 using namespace jsonread;
 using backend::mapReply;
@@ -108,14 +106,7 @@ QCoro::Task<ApiResult<bool>> RestaurantUserRemoteDSImpl::changePass(qint64 userI
 
 QCoro::Task<int> RestaurantUserRemoteDSImpl::uploadPhoto(QString filePath, qint64 restaurantId, bool isLogo) {
   auto api = api_;
-  QFile file(filePath);
-  if (!file.open(QIODevice::ReadOnly))
-    throw std::runtime_error("cannot read the image " + filePath.toStdString() + ": " + file.errorString().toStdString());
-  http::FilePart part;
-  part.fieldName = isLogo ? QStringLiteral("image") : QStringLiteral("cover");
-  part.fileName = QFileInfo(filePath).fileName();
-  part.bytes = file.readAll();
-  file.close();
+  http::FilePart part = http::FilePart::fromFile(isLogo ? QStringLiteral("image") : QStringLiteral("cover"), filePath);
   const QString id = QString::number(restaurantId);
   QList<http::FormField> fields;
   fields.append(http::FormField{QStringLiteral("id"), id});

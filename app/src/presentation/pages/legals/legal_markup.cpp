@@ -26,7 +26,6 @@ QLabel* textLabel(const QString& html, const char* align, QWidget* parent) {
   f.setPixelSize(13);
   label->setFont(f);
   label->setStyleSheet(QStringLiteral("color: black;"));
-  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
   return label;
 }
 

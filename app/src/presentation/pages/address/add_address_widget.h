@@ -1,0 +1,78 @@
+// The add-address form, a sheet over the address book: look the place up by text or by a
+// pasted map link, pick a result (its street and city come from its coordinates), complete
+// the contact's name and phone and save. A saved address becomes the default one and the
+// book opens afresh.
+#pragma once
+
+#include "data/json/json_reader.h"
+#include "data/models/location_results_model.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <optional>
+
+class FilledField;
+class LocationBloc;
+class QLineEdit;
+class QStackedLayout;
+class QVBoxLayout;
+
+class AddAddressWidget : public QWidget {
+  Q_OBJECT
+ public:
+  explicit AddAddressWidget(QWidget* parent = nullptr);
+  ~AddAddressWidget() override;
+
+  double latitude() const { return latitude_; }
+  double longitude() const { return longitude_; }
+  QString country() const { return country_; }
+  QString postalCode() const { return postalCode_; }
+  QString contactPhone() const { return contactPhone_; }
+  bool isFormAlone() const { return formAlone_; }
+
+  QCoro::Task<> pick(LocationResultsModel result);
+  QCoro::Task<> guardar();
+
+  // The first component of a geocoding result's "address_components" whose "types" holds
+  // `type`: its "long_name"; nothing when none does.
+  static std::optional<QString> findComponent(const jsonread::Json& components, const QString& type);
+
+  static constexpr int kSearchPauseMs = 700;
+
+ private:
+  QWidget* buildFindContainer();
+  QWidget* createFindLocation();
+  QWidget* createForm();
+  void refreshResults();
+  bool validate();
+  LocationBloc* bloc();
+
+  double latitude_ = 0.0;
+  double longitude_ = 0.0;
+  QString country_;
+  QString postalCode_;
+  QString contactPhone_;
+  bool formAlone_ = false;
+  bool saving_ = false;
+  QTimer searchTimer_;
+
+  QStackedLayout* views_;
+  QWidget* findView_;
+  QVBoxLayout* findColumn_;
+  QVBoxLayout* results_;
+  QWidget* formBelowSearch_;
+  QWidget* form_;
+  QVBoxLayout* formAloneHolder_;
+  QLineEdit* search_;
+  QLineEdit* street_;
+  QLineEdit* city_;
+  QLineEdit* name_;
+  QLineEdit* phone_;
+  FilledField* streetField_;
+  FilledField* cityField_;
+  FilledField* nameField_;
+  FilledField* phoneField_;
+};

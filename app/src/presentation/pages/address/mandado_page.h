@@ -1,0 +1,154 @@
+// The courier request ("mandado"): where the courier picks up and where it delivers, each
+// chosen by a place search, a pasted map link, a saved address or the restaurant itself;
+// the distance and the price the platform quotes for the charge type; whom to ask for, a
+// phone, additional data and comments; and the request. Wider than 600 the page shows the
+// route preview beside the points.
+#pragma once
+
+#include "data/models/location_results_model.h"
+#include "domain/models/address_model.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class LocationBloc;
+class OrderProvider;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedLayout;
+class QStackedWidget;
+class QVBoxLayout;
+class RaduverePreviewMapWindows;
+class Route;
+
+class MandadoPage : public QWidget {
+  Q_OBJECT
+ public:
+  explicit MandadoPage(QWidget* parent = nullptr);
+  explicit MandadoPage(std::shared_ptr<OrderProvider> orders, QWidget* parent = nullptr);
+  ~MandadoPage() override;
+
+  // The page's state, for the tests.
+  QString originName() const { return originName_; }
+  double originLat() const { return originLat_; }
+  double originLng() const { return originLng_; }
+  QString destinationName() const { return destinationName_; }
+  double destinationLat() const { return destinationLat_; }
+  double destinationLng() const { return destinationLng_; }
+  double distance() const { return distance_; }
+  double price() const { return price_; }
+  QString chargeType() const { return chargeType_; }
+  const QStringList& chargeTypes() const { return chargeTypes_; }
+  bool isReady() const { return ready_; }
+  bool isWide() const { return wide_; }
+  QString searchText() const { return searchText_; }
+  RaduverePreviewMapWindows* previewMap() const;
+  QWidget* searchSheet() const { return sheet_; }
+  // The text sent as the request's summary.
+  QString summaryText() const;
+
+  // What the rows and the button do.
+  void openSearchSheet(bool forOrigin);
+  void swapPoints();
+  void solicitar();
+
+  static constexpr int kWideFrom = 601;
+  static constexpr int kSearchPauseMs = 1000;
+
+ protected:
+  void resizeEvent(QResizeEvent*) override;
+
+ private:
+  void initState();
+  QWidget* pointRow(const QString& objectName, const QString& title, QWidget* trailing, std::function<void()> onTap,
+                    QStackedWidget** picture, QLabel** caption, QLabel** name);
+  QWidget* crearOrigen();
+  QWidget* crearDestino();
+  QWidget* crearContenedorBusqueda(bool forOrigin);
+  QWidget* crearOtrosCampos();
+  QWidget* crearDatosAdicionales();
+  QWidget* crearBotonSolicitar();
+  void narrowLayout();
+  void landscapeLayout();
+  void applyLayout(bool wide);
+
+  void refresh();
+  void refreshSheet();
+  void closeSheet();
+  QCoro::Task<> recompute();
+  QCoro::Task<> chooseResult(LocationResultsModel result);
+  QCoro::Task<> chooseSavedAddress();
+  void chooseRestaurant();
+  QCoro::Task<> changeChargeType(QString type);
+  QCoro::Task<> send();
+  void closeWaitDialog();
+
+  LocationBloc* bloc();
+
+  // State.
+  QString originName_;
+  double originLat_ = 0;
+  double originLng_ = 0;
+  QString destinationName_;
+  double destinationLat_ = 0;
+  double destinationLng_ = 0;
+  double distance_ = 0;
+  double price_ = 0;
+  QString chargeType_;
+  QStringList chargeTypes_;
+  QString contact_;
+  QString phone_;
+  QString additional_;
+  QString comments_;
+  bool ready_ = true;
+  QString searchText_;
+  QTimer debounce_;
+  int quoteGeneration_ = 0;
+  std::shared_ptr<OrderProvider> orders_;
+
+  // Views.
+  bool wide_ = false;
+  bool laidOut_ = false;
+  QStackedLayout* layouts_;
+  QWidget* narrow_;
+  QWidget* landscape_;
+  QVBoxLayout* narrowHeader_;
+  QVBoxLayout* narrowFields_;
+  QVBoxLayout* leftColumn_;
+  QVBoxLayout* rightColumn_;
+  QVBoxLayout* bottomBar_;
+  QWidget* originRow_;
+  QWidget* destinationRow_;
+  QWidget* otherFields_;
+  QWidget* amountRow_;
+  QStackedWidget* originPicture_;
+  QStackedWidget* destinationPicture_;
+  QLabel* originText_;
+  QLabel* destinationText_;
+  QLabel* distanceText_;
+  QLabel* amount_;
+  QPushButton* request_;
+  QLineEdit* contactField_;
+  QLineEdit* phoneField_;
+  QPlainTextEdit* additionalField_;
+  QPlainTextEdit* commentsField_;
+  QComboBox* chargeTypeBox_;
+  QPointer<RaduverePreviewMapWindows> map_;
+
+  // The open search sheet.
+  QPointer<QWidget> sheet_;
+  bool sheetForOrigin_ = false;
+  QPointer<QLineEdit> sheetField_;
+  QPointer<QVBoxLayout> sheetResults_;
+  QPointer<Route> waitDialog_;
+};
