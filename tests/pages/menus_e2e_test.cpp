@@ -1,7 +1,6 @@
 // The menu pages end to end against the stand-in backend, inside the real root view with the
 // real data layer (only the plugins are fakes): a category, an item with a photo and an
 // extra, a schedule, each seen again after the application starts anew.
-#include "core/config/app_config.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "main.h"
 #include "presentation/framework/navigator.h"
@@ -17,17 +16,16 @@
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/reorderable_list.h"
 #include "presentation/widgets/sticky_header_list.h"
+#include "maps/maps_fixture.h"
 #include "menus_fakes.h"
 #include "support/test_support.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkProxy>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -52,32 +50,11 @@ class MenusE2ETest : public QObject {
  private slots:
   void initTestCase() {
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-    const QString dir = qEnvironmentVariable("DEMO_BACKEND_DIR");
-    const QString node = qEnvironmentVariable("NODE_EXECUTABLE");
-    if (node.isEmpty() || !QFileInfo::exists(dir + QStringLiteral("/server.js")))
-      QSKIP("The stand-in backend (tools/demo-backend/server.js) or node is missing: end-to-end checks skipped.");
-    if (!QFileInfo::exists(dir + QStringLiteral("/node_modules")))
-      QSKIP("tools/demo-backend has no node_modules: run `npm ci` there (scripts/setup does it).");
-    server_.setProgram(node);
-    server_.setArguments({dir + QStringLiteral("/server.js"), QStringLiteral("--port"), QStringLiteral("0")});
-    server_.start();
-    QVERIFY(server_.waitForStarted(5000));
-    QVERIFY(waitUntil([&] { return server_.canReadLine(); }, 10000));
-    const QString line = QString::fromUtf8(server_.readLine()).trimmed();
-    QVERIFY2(line.startsWith(QStringLiteral("demo-backend listening on ")), qPrintable(line));
-    const QString base = line.section(QLatin1Char(' '), -1);
-    for (const char* key : {"backend_url", "image_url", "maker_url"})
-      AppConfig::instance().setOverride(QString::fromLatin1(key), base);
+    if (backend_.start().isEmpty())
+      QSKIP("The stand-in backend (tools/demo-backend, with its node_modules) or node is missing: end-to-end checks skipped.");
     qputenv("RESTAURANT_CACHE_DIR", cache_.path().toUtf8());
     shots_ = qEnvironmentVariable("MENUS_SCREENSHOT_DIR", QDir::tempPath() + QStringLiteral("/menus_screenshots"));
     QDir().mkpath(shots_);
-  }
-
-  void cleanupTestCase() {
-    if (server_.state() != QProcess::NotRunning) {
-      server_.terminate();
-      server_.waitForFinished(3000);
-    }
   }
 
   void menuChangesAreReadBackAfterARestart() {
@@ -240,7 +217,7 @@ class MenusE2ETest : public QObject {
     app.screen()->grabWindow(app.winId()).save(shots_ + QLatin1Char('/') + name + QStringLiteral(".png"));
   }
 
-  QProcess server_;
+  DemoBackend backend_;
   QTemporaryDir cache_;
   QString shots_;
 };
