@@ -6,18 +6,11 @@
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/login/login_page.h"
 #include "presentation/pages/required_update/required_update_page.h"
+#include "demo_backend.h"
 #include "support/test_support.h"
 
-#include <QCoro/QCoroNetworkReply>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -28,37 +21,16 @@ class ShellE2ETest : public QObject {
 
  private slots:
   void initTestCase() {
-    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-    const QString dir = qEnvironmentVariable("DEMO_BACKEND_DIR");
-    const QString node = qEnvironmentVariable("NODE_EXECUTABLE");
-    if (node.isEmpty() || !QFileInfo::exists(dir + QStringLiteral("/server.js")))
-      QSKIP("The stand-in backend (tools/demo-backend/server.js) or node is missing: end-to-end checks skipped.");
-    if (!QFileInfo::exists(dir + QStringLiteral("/node_modules")))
-      QSKIP("tools/demo-backend has no node_modules: run `npm ci` there (scripts/setup does it).");
-    server_.setProgram(node);
-    server_.setArguments({dir + QStringLiteral("/server.js"), QStringLiteral("--port"), QStringLiteral("0")});
-    server_.setProcessChannelMode(QProcess::SeparateChannels);
-    server_.start();
-    QVERIFY(server_.waitForStarted(5000));
-    QVERIFY(waitUntil([&] { return server_.canReadLine(); }, 10000));
-    const QString line = QString::fromUtf8(server_.readLine()).trimmed();
-    QVERIFY2(line.startsWith(QStringLiteral("demo-backend listening on ")), qPrintable(line));
-    base_ = line.section(QLatin1Char(' '), -1);
-    for (const char* key : {"backend_url", "image_url", "maker_url"})
-      AppConfig::instance().setOverride(QString::fromLatin1(key), base_);
+    if (const QString missing = DemoBackend::missing(); !missing.isEmpty()) QSKIP(qPrintable(missing));
+    QVERIFY(backend_.start());
   }
 
-  void cleanupTestCase() {
-    if (server_.state() != QProcess::NotRunning) {
-      server_.terminate();
-      server_.waitForFinished(3000);
-    }
-  }
+  void cleanupTestCase() { backend_.stop(); }
 
   void init() {
     temp_.emplace();
     platform_.emplace();
-    QVERIFY(post(QStringLiteral("/demo/reset"), QJsonObject()));
+    QVERIFY(backend_.post(QStringLiteral("/demo/reset"), QJsonObject()));
   }
   void cleanup() {
     platform_.reset();
@@ -75,7 +47,7 @@ class ShellE2ETest : public QObject {
       QCOMPARE(prefs().getRestaurantId(), 57);
       QCOMPARE(prefs().getRestaurantName(), QStringLiteral("Taquería El Fogón"));
     }
-    const int loginsBefore = requests(QStringLiteral("/login"));
+    const int loginsBefore = backend_.requests(QStringLiteral("/login"));
     QCOMPARE(loginsBefore, 1);
     {
       // Restart with the stored session: straight to the orders tab.
@@ -83,8 +55,8 @@ class ShellE2ETest : public QObject {
       startApp(app);
       QVERIFY2(waitUntil([&] { return names(app) == QStringList{"home"}; }, 10000), qPrintable(names(app).join(',')));
     }
-    QCOMPARE(requests(QStringLiteral("/login")), loginsBefore);
-    QVERIFY(requests(QStringLiteral("/restaurant/getRestaurantInfo")) >= 1);
+    QCOMPARE(backend_.requests(QStringLiteral("/login")), loginsBefore);
+    QVERIFY(backend_.requests(QStringLiteral("/restaurant/getRestaurantInfo")) >= 1);
   }
 
   void blockedRestaurant() {
@@ -104,7 +76,7 @@ class ShellE2ETest : public QObject {
   void newerDesktopVersion() {
     QJsonObject config;
     config.insert(QStringLiteral("windows_version"), QStringLiteral("2.1.0"));
-    QVERIFY(post(QStringLiteral("/demo/config"), config));
+    QVERIFY(backend_.post(QStringLiteral("/demo/config"), config));
     MyApp app;
     startApp(app);
     QVERIFY(waitUntil([&] { return names(app) == QStringList{"requiredupdate"}; }, 10000));
@@ -114,7 +86,7 @@ class ShellE2ETest : public QObject {
     QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("actualizar")), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return platform_->urlLauncher.methods().contains(QStringLiteral("launch")); }));
     QCOMPARE(platform_->urlLauncher.calls().back().arguments.toMap().value(QStringLiteral("url")).toString(),
-             base_ + QStringLiteral("/descargas/comercios/Zorp_Raduvere_Comercios_Setup_v2.1.0.exe"));
+             backend_.base() + QStringLiteral("/descargas/comercios/Zorp_Raduvere_Comercios_Setup_v2.1.0.exe"));
     QCOMPARE(names(app), QStringList{"requiredupdate"});
   }
 
@@ -134,31 +106,7 @@ class ShellE2ETest : public QObject {
     QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("ingresar")), Qt::LeftButton);
   }
 
-  bool post(const QString& path, const QJsonObject& body) {
-    QNetworkRequest request(QUrl(base_ + path));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    QNetworkReply* reply = nam_.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-    QCoro::waitFor(qCoro(reply).waitForFinished());
-    reply->deleteLater();
-    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
-  }
-
-  // How many REST requests of a path the backend has received.
-  int requests(const QString& path) {
-    QNetworkReply* reply = nam_.get(QNetworkRequest(QUrl(base_ + QStringLiteral("/demo/requests"))));
-    QCoro::waitFor(qCoro(reply).waitForFinished());
-    reply->deleteLater();
-    const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
-    const QJsonArray list = doc.isArray() ? doc.array() : doc.object().value(QStringLiteral("data")).toArray();
-    int n = 0;
-    for (const auto& v : list)
-      if (v.toObject().value(QStringLiteral("path")).toString() == path) ++n;
-    return n;
-  }
-
-  QProcess server_;
-  QString base_;
-  QNetworkAccessManager nam_;
+  DemoBackend backend_;
   std::optional<TempPreferences> temp_;
   std::optional<FakePlatform> platform_;
 };

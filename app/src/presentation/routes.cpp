@@ -12,8 +12,22 @@
 #include "presentation/pages/menus/menus_item_page.h"
 #include "presentation/pages/menus/menus_page.h"
 #include "presentation/pages/menus/menus_schedules_page.h"
+#include "presentation/pages/notifications/notifications_page.h"
 #include "presentation/pages/placeholder_page.h"
+#include "presentation/pages/profile/change_pass_page.h"
+#include "presentation/pages/profile/profile_page.h"
+#include "presentation/pages/profile/rating_page.h"
+#include "presentation/pages/profile/restaurant_pick_image_page.h"
+#include "presentation/pages/profile/timing_page.h"
+#include "presentation/pages/benefits/benefits_page.h"
+#include "presentation/pages/coupons/coupons_page.h"
+#include "presentation/pages/payments/balance_payment_page.h"
+#include "presentation/pages/payments/bill_page.h"
+#include "presentation/pages/payments/payment_info_page.h"
+#include "presentation/pages/payments/payment_resume_page.h"
 #include "presentation/pages/required_update/required_update_page.h"
+#include "presentation/pages/store/store_page.h"
+#include "presentation/pages/tips/tips_page.h"
 
 namespace {
 RouteBuilder placeholder(const char* name) {
@@ -28,32 +42,32 @@ RouteTable getRutas() {
       {QStringLiteral("requiredupdate"), [](const QVariant&) -> QWidget* { return new RequiredUpdatePage(QString()); }},
       {QStringLiteral("blockeduser"), [](const QVariant&) -> QWidget* { return new BlockedUserPage; }},
       {QStringLiteral("home"), [](const QVariant&) -> QWidget* { return new HomePage; }},
-      {QStringLiteral("profile"), placeholder("profile")},
+      {QStringLiteral("profile"), [](const QVariant&) -> QWidget* { return new ProfilePage; }},
       {QStringLiteral("record"), placeholder("record")},
-      {QStringLiteral("notifications"), placeholder("notifications")},
-      {QStringLiteral("rating"), placeholder("rating")},
-      {QStringLiteral("changepass"), placeholder("changepass")},
+      {QStringLiteral("notifications"), [](const QVariant&) -> QWidget* { return new NotificationsPage; }},
+      {QStringLiteral("rating"), [](const QVariant& average) -> QWidget* { return new RatingPage(average.toString()); }},
+      {QStringLiteral("changepass"), [](const QVariant&) -> QWidget* { return new ChangePassPage; }},
       {QStringLiteral("orderdetail"), placeholder("orderdetail")},
       {QStringLiteral("legals"), [](const QVariant&) -> QWidget* { return new LegalsPage; }},
-      {QStringLiteral("balancePayment"), placeholder("balancePayment")},
-      {QStringLiteral("paymentResume"), placeholder("paymentResume")},
-      {QStringLiteral("bill"), placeholder("bill")},
+      {QStringLiteral("balancePayment"), [](const QVariant&) -> QWidget* { return new BalancePaymentPage; }},
+      {QStringLiteral("paymentResume"), [](const QVariant& a) -> QWidget* { return new PaymentResumePage(a); }},
+      {QStringLiteral("bill"), [](const QVariant& a) -> QWidget* { return new BillPage(a); }},
       {QStringLiteral("mandados"), [](const QVariant&) -> QWidget* { return new MandadoPage; }},
       {QStringLiteral("mandado_address"), [](const QVariant&) -> QWidget* { return new MandadoAddressPage; }},
-      {QStringLiteral("coupons"), placeholder("coupons")},
-      {QStringLiteral("timing"), placeholder("timing")},
+      {QStringLiteral("coupons"), [](const QVariant&) -> QWidget* { return new CouponsPage; }},
+      {QStringLiteral("timing"), [](const QVariant&) -> QWidget* { return new TimingPage; }},
       {QStringLiteral("menus"), [](const QVariant&) -> QWidget* { return new MenusPage; }},
       // Built without the category it needs; nothing opens it by name.
       {QStringLiteral("menusitems"), [](const QVariant&) -> QWidget* { return new MenusItemPage(0, 0, QString()); }},
-      {QStringLiteral("StorePage"), placeholder("StorePage")},
-      {QStringLiteral("benefits"), placeholder("benefits")},
+      {QStringLiteral("StorePage"), [](const QVariant&) -> QWidget* { return new StorePage; }},
+      {QStringLiteral("benefits"), [](const QVariant&) -> QWidget* { return new BenefitsPage; }},
       {QStringLiteral("menusschedules"), [](const QVariant&) -> QWidget* { return new MenusSchedulesPage(0); }},
       {QStringLiteral("address"), [](const QVariant&) -> QWidget* { return new AddressPage; }},
-      {QStringLiteral("TipsPage"), placeholder("TipsPage")},
-      {QStringLiteral("PaymentInfoPage"), placeholder("PaymentInfoPage")},
+      {QStringLiteral("TipsPage"), [](const QVariant&) -> QWidget* { return new TipsPage; }},
+      {QStringLiteral("PaymentInfoPage"), [](const QVariant&) -> QWidget* { return new PaymentInfoPage; }},
       {QStringLiteral("privacy"), [](const QVariant&) -> QWidget* { return new PrivacyPolicyPage; }},
       {QStringLiteral("restaurantpicklocation"), [](const QVariant&) -> QWidget* { return new RestaurantPickLocationPage; }},
-      {QStringLiteral("restaurantpickimage"), placeholder("restaurantpickimage")},
+      {QStringLiteral("restaurantpickimage"), [](const QVariant&) -> QWidget* { return new RestaurantPickImagePage; }},
       {QStringLiteral("restaurantpicklocationwindows"), [](const QVariant&) -> QWidget* { return new RestaurantPickLocationWindowsPage; }},
   };
 }

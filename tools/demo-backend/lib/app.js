@@ -14,6 +14,8 @@ const { attachRealtime } = require('./realtime');
 const demo = require('./demo');
 const { MapsService } = require('./maps');
 const { TileServer } = require('./tiles');
+const profileDemo = require('./profile_demo');
+const cardService = require('./card_service');
 
 const SECRET_KEYS = ['password', 'old_password', 'new_password'];
 const LOG_LIMIT = 2000;
@@ -93,7 +95,21 @@ function createDemoBackend(options = {}) {
       return;
     }
 
-    if (path === '/demo/emit' || path === '/demo/config' || path === '/demo/reset' || path === '/demo/tiles') {
+    // The demo's controls: each a POST with a JSON body.
+    const controls = {
+      '/demo/emit': (body) => demo.emit(ctx, body),
+      '/demo/config': (body) => demo.config(ctx, body),
+      '/demo/tiles': (body) => tiles.control(body),
+      '/demo/notify': (body) => profileDemo.notify(ctx, body),
+      '/demo/reset': () => {
+        tiles.failNext = 0;
+        images.clearUploads();
+        ctx.state = fresh();
+        ctx.requests = [];
+        return { ok: true };
+      },
+    };
+    if (Object.prototype.hasOwnProperty.call(controls, path)) {
       if (method !== 'POST') throw new HttpError(405, 'Método no permitido');
       // A JSON content type keeps other web pages from posting here (it needs a preflight).
       if (!/^application\/json\b/i.test(req.headers['content-type'] || '')) {
@@ -101,17 +117,7 @@ function createDemoBackend(options = {}) {
       }
       const raw = await readBody(req, JSON_LIMIT);
       const body = new Body(raw.length ? parseJsonObject(raw) : {});
-      let answer;
-      if (path === '/demo/emit') answer = demo.emit(ctx, body);
-      else if (path === '/demo/config') answer = demo.config(ctx, body);
-      else if (path === '/demo/tiles') answer = tiles.control(body);
-      else {
-        tiles.failNext = 0;
-        images.clearUploads();
-        ctx.state = fresh();
-        ctx.requests = [];
-        answer = { ok: true };
-      }
+      const answer = controls[path](body);
       sendJson(res, 200, answer);
       return;
     }
@@ -126,6 +132,14 @@ function createDemoBackend(options = {}) {
       for (const [name, f] of Object.entries(form.files)) files[name] = { filename: f.filename, size: f.data.length, contentType: f.contentType };
       record({ method, path, body: { fields: form.fields, files } });
       const reply = upload(path, form, ctx.state, images, sniffImage);
+      sendJson(res, reply.status, reply.body);
+      return;
+    }
+
+    if (path.startsWith('/v1/')) {
+      const raw = await readBody(req, JSON_LIMIT);
+      const { reply, log } = cardService.handle(ctx, req, path, raw);
+      if (log) record({ method, path, body: log.body, raw: log.raw });
       sendJson(res, reply.status, reply.body);
       return;
     }

@@ -130,6 +130,10 @@ const PAGE = `<!doctype html>
   </div>
 </fieldset>
 <fieldset>
+  <legend>Notificaciones de la plataforma</legend>
+  <button id="notify">Nueva notificación</button>
+</fieldset>
+<fieldset>
   <legend>Datos</legend>
   <button class="gris" id="reset">Restaurar datos de demostración</button>
 </fieldset>
@@ -153,6 +157,7 @@ const PAGE = `<!doctype html>
     });
   }
   document.getElementById('reset').addEventListener('click', () => post('/demo/reset', {}));
+  document.getElementById('notify').addEventListener('click', () => post('/demo/notify', {}));
 </script>
 </body>
 </html>

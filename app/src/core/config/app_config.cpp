@@ -30,6 +30,8 @@ constexpr Setting kSettings[] = {
     {"contact_email", "RESTAURANT_CONTACT_EMAIL", "comercial@zorpraduvere.com"},
     {"toast_app_id", "RESTAURANT_TOAST_APP_ID", "com.zorpraduvere.restaurants"},
     {"toast_activator_guid", "RESTAURANT_TOAST_ACTIVATOR_GUID", "5C2B6E1A-8F3D-4A7C-9B21-D4E6F8A0C3B7"},
+    {"tips_packing_video_url", "RESTAURANT_TIPS_PACKING_VIDEO_URL", "https://zorpraduvere.com/tips/empaquetar-productos"},
+    {"tips_errand_video_url", "RESTAURANT_TIPS_ERRAND_VIDEO_URL", "https://zorpraduvere.com/tips/solicitar-mandado"},
 };
 
 QString configFilePath() {

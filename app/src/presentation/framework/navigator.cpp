@@ -43,7 +43,11 @@ class BarrierOverlay : public QWidget {
   }
 
  protected:
-  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0, 0, 0, 138)); }
+  void paintEvent(QPaintEvent*) override {
+    // A route's content may ask for a barrier of its own colour (property "barrierColor").
+    const QVariant own = content_ ? content_->property("barrierColor") : QVariant();
+    QPainter(this).fillRect(rect(), own.isValid() ? own.value<QColor>() : QColor(0, 0, 0, 138));
+  }
   void resizeEvent(QResizeEvent*) override { placeContent(); }
   void mousePressEvent(QMouseEvent* e) override {
     if (content_ && !content_->geometry().contains(e->position().toPoint()) && onBarrierTap_) onBarrierTap_();
@@ -328,7 +332,10 @@ void Navigator::keyPressEvent(QKeyEvent* e) {
 }
 
 bool Navigator::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Paint && !postFrame_.empty() && !postFrameQueued_) {
+  // The window's update request paints whatever is dirty, even a page whose own area is all
+  // covered by opaque children (it then gets no paint event of its own).
+  const bool frame = event->type() == QEvent::Paint || (event->type() == QEvent::UpdateRequest && watched == window());
+  if (frame && !postFrame_.empty() && !postFrameQueued_) {
     postFrameQueued_ = true;
     QTimer::singleShot(0, this, [this] { runPostFrameCallbacks(); });
   }
@@ -338,6 +345,7 @@ bool Navigator::eventFilter(QObject* watched, QEvent* event) {
 void Navigator::addPostFrameCallback(std::function<void()> fn) {
   postFrame_.push_back(std::move(fn));
   if (isVisible()) {
+    if (QWidget* w = window(); w != this) w->installEventFilter(this);
     update();
     if (Route* t = top(); t && t->frame_) t->frame_->update();
   } else if (!postFrameQueued_) {

@@ -126,7 +126,8 @@ class Navigator : public QWidget {
   // the barrier and on the back action.
   RouteResult showDialog(QWidget* dialog, bool dismissible = true, const QString& name = {});
   // A bottom sheet: `sheet` across the bottom, `heightFactor` of the navigator's height
-  // (0 uses the sheet's own height).
+  // (0 uses the sheet's own height). A dialog or sheet whose content has the QColor property
+  // "barrierColor" gets a barrier of that colour.
   RouteResult showBottomSheet(QWidget* sheet, bool dismissible = true, double heightFactor = 0,
                               const QString& name = {});
 

@@ -57,8 +57,13 @@ EditSheet::EditSheet(const QString& instructions, QWidget* parent) : QWidget(par
   column->setSpacing(0);
   column->addWidget(new HandleBar);
 
+  // Opaque white: a body without a background of its own inside the scroll area lets the
+  // page beneath show through undimmed.
   body_ = new QWidget;
-  body_->setAttribute(Qt::WA_TranslucentBackground);
+  body_->setAutoFillBackground(true);
+  QPalette bodyPalette = body_->palette();
+  bodyPalette.setColor(QPalette::Window, Qt::white);
+  body_->setPalette(bodyPalette);
   auto* bodyLayout = new QVBoxLayout(body_);
   bodyLayout->setContentsMargins(24, 4, 24, 16);
   bodyLayout->setSpacing(8);

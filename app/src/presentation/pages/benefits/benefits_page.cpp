@@ -1,0 +1,202 @@
+#include "presentation/pages/benefits/benefits_page.h"
+
+#include "core/config/constants.h"
+#include "data/preferences/user_preferences_repository_impl.h"
+#include "domain/providers/benefits_provider.h"
+#include "presentation/pages/benefits/benefit_ticket.h"
+#include "presentation/pages/benefits/create_benefits_page.h"
+#include "presentation/pages/payments/payments_ui.h"
+#include "presentation/utils/dialogs.h"
+#include "presentation/utils/page_parts.h"
+#include "presentation/widgets/icons.h"
+#include "presentation/widgets/read_view.h"
+#include "presentation/widgets/swipe_row.h"
+#include "presentation/widgets/top_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Tickets are 95 % of the window's width, centred.
+class TicketHolder : public QWidget {
+ public:
+  explicit TicketHolder(QWidget* ticket) : ticket_(ticket) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch();
+    row->addWidget(ticket);
+    row->addStretch();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    const QWidget* w = window();
+    const int wanted = int((w ? w->width() : e->size().width()) * 0.95);
+    ticket_->setFixedWidth(std::min(wanted, e->size().width()));
+  }
+
+ private:
+  QWidget* ticket_;
+};
+
+QCoro::Task<> deleteBenefitTask(std::shared_ptr<BenefitsProvider> provider, qint64 id) {
+  co_await provider->deleteBenefits(id);  // the next read shows what the backend did
+}
+
+}  // namespace
+
+BenefitsPage::BenefitsPage(QWidget* parent) : QWidget(parent), provider_(std::make_shared<BenefitsProvider>()) {
+  setObjectName(QStringLiteral("benefits"));
+  TopBar* bar = nullptr;
+  QVBoxLayout* column = payments_ui::pageColumn(this, &bar);
+  QToolButton* add = payments_ui::orangeSquareButton(QStringLiteral("plus-lg"), QStringLiteral("Crear Beneficio"), 26);
+  add->setObjectName(QStringLiteral("addBenefit"));
+  connect(add, &QToolButton::clicked, this, [this] { openEditor(nullptr); });
+  bar->addAction(add);
+
+  QLabel* title = textLabel(QStringLiteral("BENEFICIOS ZORP"), 12, QFont::Bold);
+  title->setContentsMargins(0, 10, 0, 10);
+  column->addWidget(title);
+
+  auto* tabsRow = new QHBoxLayout;
+  tabsRow->setSpacing(0);
+  tabsRow->addStretch();
+  const char* labels[3] = {"USUARIOS", "MIS BENEFICIOS", "REPARTIDORES"};
+  for (int i = 0; i < 3; ++i) {
+    tabs_[i] = new QPushButton(QString::fromUtf8(labels[i]));
+    tabs_[i]->setObjectName(QStringLiteral("benefitTab%1").arg(i));
+    tabs_[i]->setFixedSize(120, 30);
+    tabs_[i]->setCursor(Qt::PointingHandCursor);
+    connect(tabs_[i], &QPushButton::clicked, this, [this, i] { selectTab(i); });
+    tabsRow->addWidget(tabs_[i]);
+  }
+  tabsRow->addStretch();
+  column->addLayout(tabsRow);
+  column->addSpacing(25);
+  styleTabs();
+
+  auto* list = new QWidget;
+  auto* listLayout = new QVBoxLayout(list);
+  listLayout->setContentsMargins(0, 0, 0, 0);
+  auto* inner = new QWidget;
+  rows_ = new QVBoxLayout(inner);
+  rows_->setContentsMargins(0, 0, 0, 16);
+  rows_->setSpacing(6);
+  rows_->addStretch();
+  QScrollArea* scroll = payments_ui::verticalScroll(inner);
+  scroll->setObjectName(QStringLiteral("benefitList"));
+  listLayout->addWidget(scroll);
+  read_ = new ReadView(QStringLiteral("Error al consultar los beneficios"), list);
+  read_->setObjectName(QStringLiteral("benefitsRead"));
+  column->addWidget(read_, 1);
+  refresh();
+}
+
+BenefitsPage::~BenefitsPage() = default;
+
+int BenefitsPage::selectedTab() const { return int(selection_.indexOf(true)); }
+
+void BenefitsPage::selectTab(int index) {
+  if (index < 0 || index > 2) return;
+  for (int i = 0; i < 3; ++i) selection_[i] = i == index;
+  role_ = roles_[index];
+  styleTabs();
+  refresh();
+}
+
+void BenefitsPage::styleTabs() {
+  for (int i = 0; i < 3; ++i) {
+    const bool on = selection_[i];
+    const QString corners = i == 0   ? QStringLiteral("border-top-left-radius: 10px; border-bottom-left-radius: 10px;")
+                            : i == 2 ? QStringLiteral("border-top-right-radius: 10px; border-bottom-right-radius: 10px;")
+                                     : QString();
+    tabs_[i]->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; font-weight: bold; font-size: 11px;"
+                                           " border: 1.5px solid %3; %4 }")
+                                .arg(on ? colorAmarilloZorp.name() : QStringLiteral("white"),
+                                     on ? QStringLiteral("black") : QStringLiteral("rgba(0, 0, 0, 138)"),
+                                     on ? QStringLiteral("black") : QStringLiteral("#E0E0E0"), corners));
+  }
+}
+
+void BenefitsPage::refresh() {
+  QPointer<BenefitsPage> self(this);
+  auto provider = provider_;
+  read_->read<QList<BenefitsModel>>(provider->getBenefits(prefs().getCiudadId(), role_, prefs().getRestaurantName()),
+                                    [self](const QList<BenefitsModel>& list) {
+                                      if (self) self->showBenefits(list);
+                                    });
+}
+
+void BenefitsPage::showBenefits(const QList<BenefitsModel>& list) {
+  benefits_ = list;
+  payments_ui::clearLayout(rows_, 1);  // the closing stretch stays
+  if (list.isEmpty()) {
+    QWidget* empty = muestraWidgetSinDatos(QStringLiteral("Aún no hay beneficios registrados \n\n para esta sección."));
+    empty->setMinimumHeight(360);
+    rows_->insertWidget(0, empty, 1);
+    return;
+  }
+  const bool own = role_ != QLatin1String("hotel");
+  QPointer<BenefitsPage> self(this);
+  int at = 0;
+  for (const BenefitsModel& b : list) {
+    auto* ticket = new BenefitTicket(b, BenefitTicket::stateOf(b));
+    QWidget* entry = ticket;
+    if (own) {
+      ticket->setOnDoubleClick([self, b] {
+        if (self) self->openEditor(&b);
+      });
+      auto* row = new SwipeRow(ticket);
+      row->setObjectName(QStringLiteral("benefitRow"));
+      row->setBackground(SwipeRow::Direction::EndToStart, payments_ui::deleteBand(10, 20));
+      connect(row, &SwipeRow::swiped, this, [self, b](SwipeRow::Direction) {
+        if (self) self->askDelete(b);
+      });
+      entry = row;
+    }
+    auto* holder = new TicketHolder(entry);
+    rows_->insertWidget(at++, holder);
+    auto* cut = new CutLine;
+    rows_->insertWidget(at++, cut);
+  }
+}
+
+RouteResult BenefitsPage::openEditor(const BenefitsModel* b) {
+  CreateBenefitsPage* sheet = nullptr;
+  if (b) {
+    const QDateTime parsed = payments_ui::parseDateTime(b->expireDate);
+    const QDateTime expiry = !b->expireDate.isEmpty() && parsed.isValid() ? parsed : QDateTime::currentDateTime();
+    sheet = new CreateBenefitsPage(b->taxId, b->id, b->benefit, b->commerce, b->role, b->otherField, b->contact, b->lat,
+                                   b->lng, expiry, b->image, b->cover);
+  } else {
+    std::optional<QString> role;
+    if (role_ != QLatin1String("hotel")) role = role_;
+    sheet = new CreateBenefitsPage(prefs().getCiudadId(), 0, QString(), prefs().getRestaurantName(), role,
+                                   prefs().getCityName(), prefs().getRestaurantPhone(), prefs().getLatitud(),
+                                   prefs().getLongitud(), QDateTime::currentDateTime(), prefs().getRestaurantProfileImg(),
+                                   QStringLiteral("Sin imagen"));
+  }
+  RouteResult r = CreateBenefitsPage::show(this, sheet);
+  r.then(this, [this](const QVariant&) { refresh(); });
+  return r;
+}
+
+void BenefitsPage::askDelete(const BenefitsModel& b) {
+  auto provider = provider_;
+  const qint64 id = b.id;
+  QPointer<BenefitsPage> self(this);
+  payments_ui::showConfirmDialog(
+      this, QStringLiteral("Eliminar beneficio"),
+      QStringLiteral("Se eliminará este beneficio.\n\n¿Estás seguro de que deseas continuar?"), QStringLiteral("Eliminar"),
+      [provider, id] { return deleteBenefitTask(provider, id); },
+      [self] {
+        if (self) self->refresh();
+      });
+}

@@ -1,0 +1,51 @@
+// The benefits of the restaurant's city, one tab per role: the restaurant's own offers for
+// customers ("USUARIOS") and couriers ("REPARTIDORES"), which it edits and deletes, and the
+// offers made to businesses ("MIS BENEFICIOS", read-only). Each ticket's actions act on the
+// benefit that ticket shows.
+#pragma once
+
+#include "domain/models/benefits_model.h"
+#include "presentation/framework/navigator.h"
+
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class BenefitsProvider;
+class QPushButton;
+class QVBoxLayout;
+class ReadView;
+
+class BenefitsPage : public QWidget {
+  Q_OBJECT
+ public:
+  explicit BenefitsPage(QWidget* parent = nullptr);
+  ~BenefitsPage() override;
+
+  const QString& role() const { return role_; }
+  int selectedTab() const;
+  void selectTab(int index);
+  void refresh();
+  ReadView* readView() const { return read_; }
+  const std::optional<QList<BenefitsModel>>& benefits() const { return benefits_; }
+  QPushButton* tab(int index) const { return tabs_[index]; }
+
+  RouteResult openEditor(const BenefitsModel* benefit);  // null: a new benefit
+  void askDelete(const BenefitsModel& benefit);
+
+ private:
+  void showBenefits(const QList<BenefitsModel>& list);
+  void styleTabs();
+
+  const QStringList roles_{QStringLiteral("user"), QStringLiteral("hotel"), QStringLiteral("rider")};
+  QList<bool> selection_{false, true, false};
+  QString role_ = QStringLiteral("hotel");
+  std::optional<QList<BenefitsModel>> benefits_;
+  std::shared_ptr<BenefitsProvider> provider_;
+  QPushButton* tabs_[3];
+  ReadView* read_;
+  QVBoxLayout* rows_;
+};

@@ -1,0 +1,75 @@
+// The coupon form of the coupon list's sheet: code, discount, last valid day, uses allowed and
+// public or private. "GUARDAR CUPÓN" creates (id below 1) or changes the coupon and closes the
+// sheet once the backend has answered; nothing is checked before sending.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class RestaurantCouponsProvider;
+class RollingToggle;
+
+class CouponsDetailsPage : public QWidget {
+  Q_OBJECT
+ public:
+  CouponsDetailsPage(qint64 id, QString code, qint64 discount, QDateTime expiry, qint64 limit, qint64 visible,
+                     QWidget* parent = nullptr);
+  ~CouponsDetailsPage() override;
+
+  // 0 for "PRIVADO", 1 for any other text.
+  static int setModeText(const QString& text);
+  // The limit a field text gives: its integer, or 10 when it is not one.
+  static qint64 limitOf(const QString& text);
+
+  QLineEdit* codeField() const { return code_; }
+  QComboBox* discountList() const { return discountList_; }
+  QLineEdit* dateField() const { return date_; }
+  QLineEdit* limitField() const { return limitField_; }
+  RollingToggle* visibilityToggle() const { return toggle_; }
+  QPushButton* saveButton() const { return save_; }
+  QLabel* explanation() const { return explanation_; }
+
+  int visibleFlag() const { return visible_; }
+  const QString& discountText() const { return discountText_; }
+  qint64 limit() const { return limit_; }
+  const QDateTime& selectedDate() const { return selectedDate_; }
+
+  // What a date picked in the picker does.
+  void pickDate(const QDate& day);
+  void selectDate();
+  void save();
+
+  QSize sizeHint() const override;
+
+ signals:
+  // The save's answer arrived and the sheet is closing (tests).
+  void saved();
+
+ private:
+  void showVisibility();
+
+  qint64 id_;
+  std::shared_ptr<RestaurantCouponsProvider> provider_;
+  QDateTime today_;
+  int visible_ = 1;
+  QString codeText_;
+  QString discountText_ = QStringLiteral("10");
+  qint64 limit_ = 0;
+  QDateTime selectedDate_;
+
+  QLabel* explanation_;
+  QLineEdit* code_;
+  QComboBox* discountList_;
+  QLineEdit* date_;
+  QLineEdit* limitField_;
+  RollingToggle* toggle_;
+  QPushButton* save_;
+  QWidget* body_;
+};

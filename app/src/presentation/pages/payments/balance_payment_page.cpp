@@ -1,0 +1,458 @@
+#include "presentation/pages/payments/balance_payment_page.h"
+
+#include "core/assets.h"
+#include "core/async/task_utils.h"
+#include "core/config/app_config.h"
+#include "core/config/constants.h"
+#include "core/debug_print.h"
+#include "core/services/file_saver.h"
+#include "data/preferences/user_preferences_repository_impl.h"
+#include "domain/providers/restaurant_user_provider.h"
+#include "presentation/framework/navigator.h"
+#include "presentation/pages/payments/balance_pdf_export.h"
+#include "presentation/pages/payments/balance_summary.h"
+#include "presentation/pages/payments/payments_ui.h"
+#include "presentation/utils/dialogs.h"
+#include "presentation/utils/page_parts.h"
+#include "presentation/utils/progress_indicators.h"
+#include "presentation/widgets/bottom_sheet_check.h"
+#include "presentation/widgets/read_view.h"
+#include "presentation/widgets/top_bar.h"
+
+#include <QAbstractTableModel>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QStyle>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+// The cut's orders, four equal columns.
+class BalanceDetailModel : public QAbstractTableModel {
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+
+  void setDetails(QList<PaymentSummaryDetailModel> details) {
+    beginResetModel();
+    details_ = std::move(details);
+    endResetModel();
+  }
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(details_.size()); }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 4; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= details_.size()) return {};
+    const PaymentSummaryDetailModel& d = details_[index.row()];
+    switch (role) {
+      case Qt::DisplayRole:
+        switch (index.column()) {
+          case 0: return QStringLiteral("#") + d.order;
+          case 1: return balance::pesos(d.subtotal);
+          case 2: return balance::pesos(d.comision);
+          default: return balance::detailDate(d.created);
+        }
+      case Qt::FontRole: {
+        QFont f;
+        f.setPixelSize(index.column() == 0 ? 13 : 12);
+        f.setBold(index.column() == 0);
+        return f;
+      }
+      case Qt::ForegroundRole:
+        return index.column() == 0 ? QColor(Qt::black) : QColor(0x75, 0x75, 0x75);
+      case Qt::TextAlignmentRole:
+        return int(Qt::AlignCenter);
+      default:
+        return {};
+    }
+  }
+
+ private:
+  QList<PaymentSummaryDetailModel> details_;
+};
+
+namespace {
+
+QLabel* rowText(const QString& text, bool bold = false) {
+  QLabel* l = textLabel(text, 12, bold ? QFont::Bold : QFont::Normal, Qt::black, Qt::AlignLeft | Qt::AlignVCenter);
+  return l;
+}
+
+QWidget* labelValueRow(const QString& label, const QString& value, bool bold) {
+  auto* row = new QWidget;
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(8);
+  QLabel* l = rowText(label, bold);
+  layout->addWidget(l, 1);
+  QLabel* v = rowText(value, bold);
+  v->setWordWrap(false);
+  v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  layout->addWidget(v);
+  return row;
+}
+
+// The check box's label: one line that fades out at its right end when it does not fit.
+class FadingLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  QSize minimumSizeHint() const override { return {20, QLabel::minimumSizeHint().height()}; }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    if (sizeHint().width() <= width()) {
+      QLabel::paintEvent(e);
+      return;
+    }
+    QPixmap pm(size() * devicePixelRatioF());
+    pm.setDevicePixelRatio(devicePixelRatioF());
+    pm.fill(Qt::transparent);
+    {
+      QPainter p(&pm);
+      p.setFont(font());
+      p.setPen(palette().color(QPalette::WindowText));
+      p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
+      QLinearGradient fade(width() - 30, 0, width(), 0);
+      fade.setColorAt(0, Qt::black);
+      fade.setColorAt(1, Qt::transparent);
+      p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+      p.fillRect(rect(), fade);
+    }
+    QPainter(this).drawPixmap(0, 0, pm);
+  }
+};
+
+}  // namespace
+
+BalancePaymentPage::BalancePaymentPage(QWidget* parent)
+    : QWidget(parent), cutDate_(payments_ui::dateTimeText()), provider_(std::make_shared<RestaurantUserProvider>()) {
+  setObjectName(QStringLiteral("balancePayment"));
+  TopBar* bar = nullptr;
+  QVBoxLayout* column = payments_ui::pageColumn(this, &bar);
+  QToolButton* pdf = symbolButton(QStringLiteral("file-earmark-pdf"), 26, QColor(0xD3, 0x2F, 0x2F),
+                                  QStringLiteral("Exportar PDF"));
+  pdf->setObjectName(QStringLiteral("pdfButton"));
+  connect(pdf, &QToolButton::clicked, this, &BalancePaymentPage::exportPdf);
+  bar->addAction(pdf);
+  bodyHolder_ = new QVBoxLayout;
+  bodyHolder_->setContentsMargins(0, 0, 0, 0);
+  column->addLayout(bodyHolder_, 1);
+}
+
+BalancePaymentPage::~BalancePaymentPage() = default;
+
+int BalancePaymentPage::screenHeight() const { return window() ? window()->height() : height(); }
+
+void BalancePaymentPage::setIncludeAgreements(bool include) {
+  includeAgreements_ = include;
+  if (check_) check_->setChecked(include);
+  read();
+}
+
+void BalancePaymentPage::showEvent(QShowEvent*) {
+  if (!built_) buildBody();
+}
+
+void BalancePaymentPage::resizeEvent(QResizeEvent*) {
+  if (!isVisible()) return;
+  const bool wide = width() > kWideAbove;
+  if (!built_ || wide != wide_)
+    buildBody();
+  else
+    scheduleRead();
+  if (table_) table_->setFixedHeight(int(screenHeight() * (wide_ ? 0.6 : 0.2)));
+}
+
+void BalancePaymentPage::scheduleRead() {
+  // One read for the resize events of one turn of the event loop.
+  if (readScheduled_) return;
+  readScheduled_ = true;
+  QTimer::singleShot(0, this, [this] {
+    readScheduled_ = false;
+    read();
+  });
+}
+
+void BalancePaymentPage::buildBody() {
+  built_ = true;
+  wide_ = width() > kWideAbove;
+  if (body_) body_->deleteLater();
+  pay_ = nullptr;
+
+  auto* body = new QWidget;
+  body_ = body;
+  auto* bodyColumn = new QVBoxLayout(body);
+  bodyColumn->setContentsMargins(0, 0, 0, 0);
+  bodyColumn->setSpacing(0);
+
+  // The parts every answer keeps: the check box, the date line and the detail list.
+  auto* checkRow = new QWidget;
+  auto* checkLayout = new QHBoxLayout(checkRow);
+  checkLayout->setContentsMargins(0, 0, 0, 0);
+  checkLayout->setSpacing(2);
+  checkLayout->addStretch();
+  check_ = new CheckMark;
+  check_->setObjectName(QStringLiteral("incluirConvenios"));
+  check_->setCheckable(true);
+  check_->setChecked(includeAgreements_);
+  connect(check_, &CheckMark::toggled, this, [this](bool on) {
+    if (on == includeAgreements_) return;
+    includeAgreements_ = on;
+    read();
+  });
+  checkLayout->addWidget(check_);
+  auto* checkLabel = new FadingLabel(QStringLiteral("INCLUIR CONVENIOS      "));
+  checkLabel->setTextFormat(Qt::PlainText);
+  QFont cf = checkLabel->font();
+  cf.setPixelSize(12);
+  cf.setBold(true);
+  checkLabel->setFont(cf);
+  checkLayout->addWidget(checkLabel, 0);
+  checkLayout->addStretch();
+
+  dateLine_ = textLabel(QString(), 13, QFont::Bold, payments_ui::kOrange);
+  dateLine_->setObjectName(QStringLiteral("corteAl"));
+
+  figures_ = new QVBoxLayout;
+  figures_->setContentsMargins(0, 0, 0, 0);
+  figures_->setSpacing(0);
+  payHolder_ = new QVBoxLayout;
+  payHolder_->setContentsMargins(0, 0, 0, 0);
+
+  auto* detail = new QWidget;
+  auto* detailColumn = new QVBoxLayout(detail);
+  detailColumn->setContentsMargins(0, 0, 0, 0);
+  detailColumn->setSpacing(6);
+  detailColumn->addWidget(textLabel(QStringLiteral("RESUMEN"), 14, QFont::Bold, payments_ui::kOrange));
+  auto* ruleRow = new QHBoxLayout;
+  ruleRow->setContentsMargins(40, 0, 40, 0);
+  ruleRow->addWidget(payments_ui::divider(payments_ui::kOrange, 2));
+  detailColumn->addLayout(ruleRow);
+  auto* header = new QHBoxLayout;
+  // The list's scroll bar takes its width at the right: the header leaves the same.
+  header->setContentsMargins(0, 6, style()->pixelMetric(QStyle::PM_ScrollBarExtent), 0);
+  for (const char* h : {"ORDEN", "GANANCIA", "COMISION", "FECHA"})
+    header->addWidget(textLabel(QString::fromLatin1(h), 12, QFont::Bold), 1);
+  detailColumn->addLayout(header);
+  table_ = new QTableView;
+  table_->setObjectName(QStringLiteral("balanceDetails"));
+  if (!model_) model_ = new BalanceDetailModel(this);
+  table_->setModel(model_);
+  table_->setShowGrid(false);
+  table_->setFrameShape(QFrame::NoFrame);
+  table_->setSelectionMode(QAbstractItemView::NoSelection);
+  table_->setFocusPolicy(Qt::NoFocus);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->horizontalHeader()->hide();
+  table_->verticalHeader()->hide();
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  table_->verticalHeader()->setDefaultSectionSize(30);
+  table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);  // the header keeps its place for it
+  table_->setFixedHeight(int(screenHeight() * (wide_ ? 0.6 : 0.2)));
+  detailColumn->addWidget(table_);
+
+  auto* content = new QWidget;
+  if (!wide_) {
+    auto* inner = new QWidget;
+    auto* col = new QVBoxLayout(inner);
+    col->setContentsMargins(16, 10, 16, 16);
+    col->setSpacing(10);
+    col->addWidget(checkRow);
+    col->addWidget(dateLine_);
+    col->addSpacing(20);
+    col->addLayout(figures_);
+    col->addWidget(detail);
+    col->addLayout(payHolder_);
+    col->addStretch();
+    QScrollArea* scroll = payments_ui::verticalScroll(inner);
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->addWidget(scroll);
+  } else {
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(16, 10, 16, 10);
+    row->setSpacing(20);
+    auto* left = new QWidget;
+    auto* col = new QVBoxLayout(left);
+    col->setContentsMargins(0, 0, 8, 0);
+    col->setSpacing(5);
+    col->addWidget(checkRow);
+    col->addWidget(dateLine_);
+    col->addSpacing(5);
+    col->addLayout(figures_);
+    col->addLayout(payHolder_);
+    col->addStretch();
+    QScrollArea* leftScroll = payments_ui::verticalScroll(left);
+    leftScroll->setFixedWidth(400);
+    row->addWidget(leftScroll);
+    auto* right = new QVBoxLayout;
+    right->addWidget(detail);
+    right->addStretch();
+    row->addLayout(right, 1);
+  }
+
+  read_ = new ReadView(QStringLiteral("Error al consultar las notificaciones"), content);
+  read_->setObjectName(QStringLiteral("balanceRead"));
+  if (!wide_) {
+    bodyColumn->addSpacing(8);
+    bodyColumn->addWidget(textLabel(QStringLiteral("RESUMEN DEL PAGO"), 13, QFont::Bold));
+    // Before its first answer the narrow layout shows a dialog-styled box in place of the spinner.
+    auto* stackHolder = new QWidget;
+    waitingStack_ = new QStackedLayout(stackHolder);
+    auto* waiting = new QWidget;
+    waiting->setObjectName(QStringLiteral("consultandoBalance"));
+    auto* waitingColumn = new QVBoxLayout(waiting);
+    waitingColumn->setContentsMargins(30, 40, 30, 40);
+    auto* box = new QFrame;
+    box->setObjectName(QStringLiteral("consultandoBox"));
+    box->setStyleSheet(QStringLiteral("#consultandoBox { background: white; border-radius: 14px; border: 1px solid #E0E0E0; }"));
+    auto* boxColumn = new QVBoxLayout(box);
+    boxColumn->setContentsMargins(24, 20, 24, 24);
+    boxColumn->setSpacing(16);
+    boxColumn->addWidget(textLabel(QStringLiteral("Consultando Balance..."), 18, QFont::DemiBold, QColor(0x21, 0x21, 0x21),
+                                   Qt::AlignLeft));
+    boxColumn->addWidget(new LinearProgressIndicator(box, colorAmarilloZorp, colorDeshabilitadoBajo));
+    waitingColumn->addWidget(box);
+    waitingColumn->addStretch();
+    waitingStack_->addWidget(waiting);
+    waitingStack_->addWidget(read_);
+    connect(read_, &ReadView::answered, this, [this] {
+      if (waitingStack_) waitingStack_->setCurrentWidget(read_);
+    });
+    bodyColumn->addWidget(stackHolder, 1);
+  } else {
+    waitingStack_ = nullptr;
+    bodyColumn->addWidget(read_, 1);
+  }
+  bodyHolder_->addWidget(body, 1);
+  read();
+}
+
+void BalancePaymentPage::read() {
+  if (!read_) return;
+  if (dateLine_)
+    dateLine_->setText(QStringLiteral("CORTE AL: ") + (wide_ ? payments_ui::dateTimeText() : cutDate_));
+  auto provider = provider_;
+  QPointer<BalancePaymentPage> self(this);
+  read_->read<PaymentSummaryModel>(provider->getPaymentSummary(prefs().getRestaurantId(), includeAgreements_),
+                                   [self](const PaymentSummaryModel& s) {
+                                     if (self) self->showSummary(s);
+                                   });
+}
+
+void BalancePaymentPage::showSummary(const PaymentSummaryModel& s) {
+  if (figuresWidget_) figuresWidget_->deleteLater();
+  auto* figures = new QWidget;
+  figuresWidget_ = figures;
+  auto* col = new QVBoxLayout(figures);
+  col->setContentsMargins(0, 0, 0, wide_ ? 5 : 10);
+  col->setSpacing(wide_ ? 5 : 10);
+  for (const balance::Row& r : balance::screenRows(s, wide_)) col->addWidget(labelValueRow(r.label, r.value, false));
+  col->addWidget(payments_ui::divider(Qt::black, 1));
+  const double b = balance::balanceOf(s);
+  QWidget* balanceRow =
+      labelValueRow(b > 0 ? QStringLiteral("A FAVOR") : QStringLiteral("TU PAGO: "), balance::pesos(std::fabs(b)), true);
+  balanceRow->setObjectName(QStringLiteral("balanceRow"));
+  col->addWidget(balanceRow);
+  figures_->addWidget(figures);
+
+  const int scroll = table_ ? table_->verticalScrollBar()->value() : 0;
+  model_->setDetails(s.details);
+  if (table_) table_->verticalScrollBar()->setValue(scroll);
+
+  if (pay_) pay_->deleteLater();
+  pay_ = nullptr;
+  if (prefs().getCiudadPermitePagosOnline() && balance::owes(b)) {
+    auto* button = static_cast<QPushButton*>(crearBotonPago());
+    pay_ = button;
+    payHolder_->addWidget(button);
+  }
+}
+
+QWidget* BalancePaymentPage::crearBotonPago() {
+  QPushButton* b = payments_ui::brandBar(QStringLiteral("PAGAR"), 50, 16);
+  b->setObjectName(QStringLiteral("pagar"));
+  connect(b, &QPushButton::clicked, this, &BalancePaymentPage::showInfoDialog);
+  return b;
+}
+
+void BalancePaymentPage::showInfoDialog() {
+  Navigator* nav = Navigator::of(this);
+  if (!nav) return;
+  const QString message =
+      QStringLiteral("Por cuestiones de seguridad esta funcionalidad no está disponible para aplicaciones de "
+                     "escritorio.\n Favor de comunicarse al área comercial o al correo ") +
+      AppConfig::instance().contactEmail();
+  QWidget* frame = dialogPanel(QStringLiteral("IMPORTANTE"), message);
+  if (auto* title = frame->findChild<QLabel*>(QStringLiteral("dialogTitle"))) {
+    QFont f = title->font();
+    f.setPixelSize(22);
+    f.setWeight(QFont::Medium);
+    title->setFont(f);
+    title->setAlignment(Qt::AlignCenter);
+  }
+  if (auto* text = frame->findChild<QLabel*>(QStringLiteral("dialogMessage"))) {
+    QFont f = text->font();
+    f.setPixelSize(14);
+    f.setBold(true);
+    text->setFont(f);
+    text->setAlignment(Qt::AlignCenter);
+  }
+  QPushButton* ok = dialogActionButton(QStringLiteral("Entendido"), Qt::black, Qt::white, 20);
+  ok->setObjectName(QStringLiteral("entendido"));
+  connect(ok, &QPushButton::clicked, ok, [ok] { closeDialogOf(ok); });
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(ok);
+  row->addStretch();
+  static_cast<QVBoxLayout*>(frame->layout())->addLayout(row);
+  nav->showDialog(frame, true, QStringLiteral("balanceInfo"));
+}
+
+namespace {
+QByteArray readImageData() {
+  QFile file(assetPath(QStringLiteral("lib/src/assets/logo.png")));
+  if (!file.open(QIODevice::ReadOnly)) throw PdfExportError("the logo asset is missing");
+  return file.readAll();
+}
+
+QCoro::Task<> exportBalance(std::shared_ptr<RestaurantUserProvider> provider, qint64 restaurantId,
+                            bool includeAgreements, QString fileTitle) {
+  const QByteArray logo = readImageData();
+  const ApiResult<PaymentSummaryModel> result = co_await provider->getPaymentSummary(restaurantId, includeAgreements);
+  const balance_pdf::Document document =
+      balance_pdf::write(fileTitle, result.isSuccess() ? &result.value() : nullptr, logo);
+  co_await saveAndLaunchFile(document.bytes, fileTitle + QStringLiteral(".pdf"));
+}
+}  // namespace
+
+QCoro::Task<> BalancePaymentPage::PDFExport(QString fileTitle) {
+  // Everything the export needs is taken now: the page may go while it runs.
+  return exportBalance(provider_, prefs().getRestaurantId(), includeAgreements_, std::move(fileTitle));
+}
+
+void BalancePaymentPage::exportPdf() {
+  QPointer<BalancePaymentPage> self(this);
+  auto run = [](QCoro::Task<> task, QPointer<BalancePaymentPage> page) -> QCoro::Task<> {
+    bool ok = true;
+    try {
+      co_await task;
+    } catch (const std::exception& e) {
+      ok = false;
+      debugPrint(QStringLiteral("PDF: ") + QString::fromUtf8(e.what()));
+    }
+    if (page) emit page->pdfExportFinished(ok);
+  };
+  async::fireAndForget(run(PDFExport(QStringLiteral("CORTE AL: ") + cutDate_), self), QStringLiteral("PDFExport"));
+}

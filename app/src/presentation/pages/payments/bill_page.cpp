@@ -1,0 +1,436 @@
+#include "presentation/pages/payments/bill_page.h"
+
+#include "core/assets.h"
+#include "core/async/platform_channel.h"
+#include "core/async/task_utils.h"
+#include "core/config/constants.h"
+#include "core/debug_print.h"
+#include "data/preferences/user_preferences_repository_impl.h"
+#include "domain/providers/restaurant_user_provider.h"
+#include "domain/providers/transaction_provider.h"
+#include "presentation/framework/navigator.h"
+#include "presentation/pages/payments/payments_ui.h"
+#include "presentation/utils/dialogs.h"
+#include "presentation/utils/page_parts.h"
+#include "presentation/utils/utils.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace {
+
+QString& picturesFolderOverride() {
+  static QString folder;
+  return folder;
+}
+
+// The paid box: an orange frame with the "done" picture sitting on its top edge.
+class ReceiptBox : public QWidget {
+ public:
+  ReceiptBox() {
+    done_ = assetImage(QStringLiteral("lib/src/assets/done.png"), 70);
+    done_->setParent(this);
+    done_->setFixedWidth(90);
+    done_->setStyleSheet(QStringLiteral("background: transparent;"));
+  }
+  QVBoxLayout* column() {
+    if (!layout()) {
+      auto* col = new QVBoxLayout(this);
+      col->setContentsMargins(20, 35 + 42, 20, 18);
+      col->setSpacing(4);
+    }
+    return static_cast<QVBoxLayout*>(layout());
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override {
+    done_->move((width() - done_->width()) / 2, 0);
+    done_->raise();
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(1.5, 35 + 1.5, width() - 3, height() - 35 - 3), 12, 12);
+    p.fillPath(frame, Qt::white);
+    p.setPen(QPen(payments_ui::kOrange, 3));
+    p.drawPath(frame);
+  }
+
+ private:
+  QLabel* done_;
+};
+
+// One of the receipt's actions: a picture over a caption, all of it clickable.
+class ReceiptAction : public QWidget {
+ public:
+  ReceiptAction(const QString& asset, const QString& caption, std::function<void()> onTap) : onTap_(std::move(onTap)) {
+    setCursor(Qt::PointingHandCursor);
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(4);
+    col->addWidget(assetImage(asset, 70));
+    col->addWidget(textLabel(caption, 12, QFont::Bold));
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onTap_) onTap_();
+  }
+
+ private:
+  std::function<void()> onTap_;
+};
+
+QLineEdit* formField(const QString& hint) {
+  auto* f = new QLineEdit;
+  f->setPlaceholderText(hint);
+  f->setMinimumHeight(42);
+  QFont font = f->font();
+  font.setPixelSize(14);
+  f->setFont(font);
+  f->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid #E0E0E0; border-radius: 8px;"
+                                  " padding: 0 10px; }"));
+  return f;
+}
+
+QCoro::Task<> loadBillingInfo(std::shared_ptr<RestaurantUserProvider> provider, QPointer<BillPage> page,
+                              std::function<void(const BillingInfoModel&)> fill) {
+  try {
+    const ApiResult<BillingInfoModel> r = co_await provider->getBillingInfo(prefs().getRestaurantId());
+    if (!page) co_return;
+    fill(r.isSuccess() ? r.value() : BillingInfoModel{});
+  } catch (const std::exception& e) {
+    debugPrint(QString::fromUtf8(e.what()));  // the form stays as it is
+  }
+}
+
+struct InvoiceRequest {
+  QString name, amount, email, rfc, razonSocial, direccion, cp, ciudad, correo, regimen;
+};
+
+QCoro::Task<bool> requestInvoice(std::shared_ptr<TransactionProvider> provider, InvoiceRequest r, QPointer<BillPage> page) {
+  QString failure;
+  try {
+    const RequestOutcome outcome = co_await provider->billingRequest(prefs().getRestaurantId(), r.name, r.amount, r.email,
+                                                                     r.rfc, r.razonSocial, r.direccion, r.cp, r.ciudad,
+                                                                     r.correo, r.regimen);
+    if (!outcome.sent)
+      failure = QStringLiteral("Actualmente no tienes conexion a internet");
+    else if (!outcome.reachedBackend())
+      failure = QStringLiteral("el servidor no la aceptó (código %1)").arg(outcome.status);
+  } catch (const std::exception& e) {
+    debugPrint(QString::fromUtf8(e.what()));
+    failure = QStringLiteral("no hubo respuesta del servidor");
+  }
+  if (!page) co_return false;
+  if (failure.isEmpty()) {
+    muestraAlerta(page, QStringLiteral("SOLICITUD ENVIADA"),
+                  QStringLiteral("Tu solicitud de factura ha sido enviada a nuestra area de contabilidad para su "
+                                 "procesamiento. \n\nTu factura deberá estar lista en un lapso no mayor a 48 hrs. Gracias."));
+  } else {
+    // Only a request the backend took is reported as sent; the form stays for another try.
+    muestraAlerta(page, QStringLiteral("SOLICITUD NO ENVIADA"),
+                  QStringLiteral("Tu solicitud de factura no pudo enviarse: ") + failure + QStringLiteral(". Intenta de nuevo."));
+  }
+  emit page->requestHandled(failure.isEmpty());
+  co_return failure.isEmpty();
+}
+
+QCoro::Task<> shareImage(QImage image, QPointer<BillPage> page) {
+  try {
+    const QString path = BillPage::saveNewImage(BillPage::picturesFolder(), image, QDateTime::currentDateTime());
+    QFile back(path);
+    if (!back.open(QIODevice::ReadOnly) || back.size() == 0) throw std::runtime_error("the receipt picture cannot be read");
+    QVariantMap args;
+    args.insert(QStringLiteral("path"), path);
+    args.insert(QStringLiteral("mimeType"), QStringLiteral("image/png"));
+    args.insert(QStringLiteral("subject"), QStringLiteral("pago"));
+    args.insert(QStringLiteral("text"), QStringLiteral("comisiones"));
+    const QVariant answer =
+        co_await async::invokeChannel(QString::fromLatin1(channels::kShare), QStringLiteral("shareFile"), args);
+    (void)answer;
+    if (page) emit page->shared(path);
+  } catch (const std::exception& e) {
+    debugPrint(QStringLiteral("Compartir: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+}  // namespace
+
+BillPage::BillPage(const QVariant& argument, QWidget* parent)
+    : QWidget(parent),
+      argument_(argument),
+      user_(std::make_shared<RestaurantUserProvider>()),
+      transactions_(std::make_shared<TransactionProvider>()) {
+  setObjectName(QStringLiteral("bill"));
+  paintWhite(this);
+  const QVariantList list = argument.toList();
+  const QString raw = list.isEmpty() ? argument.toString() : list.first().toString();
+  amountText_ = formatNumbertoCurrency(raw.trimmed().toDouble());
+
+  stack_ = new QStackedLayout(this);
+  portrait_ = new QWidget;
+  landscape_ = new QWidget;
+  stack_->addWidget(portrait_);
+  stack_->addWidget(landscape_);
+
+  auto* turn = new QVBoxLayout(landscape_);
+  turn->addStretch();
+  turn->addWidget(textLabel(QStringLiteral("GIRA TU PANTALLA"), 30, QFont::Bold, payments_ui::kOrange));
+  turn->addWidget(assetImage(QStringLiteral("lib/src/assets/turn_smartphone.png"), 160));
+  turn->addWidget(textLabel(QStringLiteral("Para poder ver tu recibo de pago."), 22, QFont::Bold));
+  turn->addStretch();
+
+  form_ = crearSeccionFacturacion();
+  form_->setParent(portrait_);
+  receipt_ = crearComprobante();
+  receipt_->setParent(portrait_);
+
+  slide_.setDuration(500);
+  slide_.setEasingCurve(QEasingCurve::Linear);
+  connect(&slide_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+    offset_ = v.toInt();
+    placeReceipt();
+  });
+
+  QPointer<BillPage> self(this);
+  async::fireAndForget(loadBillingInfo(user_, self,
+                                       [self](const BillingInfoModel& info) {
+                                         if (self) self->fill(info);
+                                       }),
+                       QStringLiteral("getBillingInfo"));
+}
+
+BillPage::~BillPage() = default;
+
+QString BillPage::picturesFolder() {
+  if (!picturesFolderOverride().isEmpty()) return picturesFolderOverride();
+  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+void BillPage::setPicturesFolderForTesting(const QString& folder) { picturesFolderOverride() = folder; }
+
+QString BillPage::saveNewImage(const QString& folder, const QImage& image, const QDateTime& when) {
+  if (image.isNull()) throw std::runtime_error("no picture of the receipt");
+  if (folder.isEmpty() || !QDir().mkpath(folder)) throw std::runtime_error("the documents folder is not available");
+  const QString stem = QStringLiteral("pago-") + when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  for (int n = 1; n < 1000; ++n) {
+    const QString name = n == 1 ? stem + QStringLiteral(".png") : QStringLiteral("%1-%2.png").arg(stem).arg(n);
+    const QString path = QDir(folder).filePath(name);
+    QFile file(path);
+    // NewOnly: never over a file that is already there, even one made a moment ago.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+      if (QFile::exists(path)) continue;
+      throw std::runtime_error("the receipt picture cannot be created");
+    }
+    if (!image.save(&file, "PNG")) {
+      file.close();
+      file.remove();
+      throw std::runtime_error("the receipt picture cannot be written");
+    }
+    return path;
+  }
+  throw std::runtime_error("no free name for the receipt picture");
+}
+
+bool BillPage::showsReceipt() const { return stack_->currentWidget() == portrait_; }
+
+void BillPage::resizeEvent(QResizeEvent*) {
+  stack_->setCurrentWidget(isPortrait(this) ? portrait_ : landscape_);
+  form_->setGeometry(0, kFormTop, width(), std::max(0, height() - kFormTop));
+  dateLine_->setText(QStringLiteral("Corte de pago: ") + payments_ui::dateTimeText());
+  placeReceipt();
+}
+
+void BillPage::placeReceipt() {
+  receipt_->setGeometry(0, offset_, width(), height());
+  receipt_->raise();
+}
+
+void BillPage::fill(const BillingInfoModel& info) {
+  billingRead_ = true;
+  rfc_->setText(info.rfc);
+  razonSocial_->setText(info.razonSocial);
+  direccion_->setText(info.direccion);
+  cp_->setText(info.cp);
+  billingEmail_ = info.emailFacturacion;
+  ciudad_ = info.ciudad;
+  correoFacturacion_ = info.correoFacturacion;
+  regimen_ = info.regimen;
+  regime_->setCurrentIndex(regimensSAT().indexOf(regimen_));  // -1: none of the six, no selection
+  emit billingInfoLoaded();
+}
+
+QWidget* BillPage::crearComprobante() {
+  auto* receipt = new QWidget;
+  receipt->setObjectName(QStringLiteral("receipt"));
+  receipt->setAttribute(Qt::WA_StyledBackground);
+  receipt->setStyleSheet(QStringLiteral("#receipt { background: white; }"));
+  auto* outer = new QVBoxLayout(receipt);
+  outer->setContentsMargins(24, 16, 24, 16);
+  outer->addStretch();
+  auto* holder = new CentredColumnHolder(420, 0);
+  QVBoxLayout* col = holder->column();
+  col->setSpacing(8);
+  col->addWidget(assetImage(QStringLiteral("lib/src/assets/logo.png"), 60));
+  auto* box = new ReceiptBox;
+  QVBoxLayout* boxCol = box->column();
+  QLabel* paid = textLabel(QStringLiteral("PAGADO"), 24, QFont::Bold);
+  boxCol->addWidget(paid);
+  QLabel* name = textLabel(prefs().getRestaurantName(), 14, QFont::Bold);
+  name->setObjectName(QStringLiteral("receiptName"));
+  boxCol->addWidget(name);
+  const QColor grey(0x75, 0x75, 0x75);
+  boxCol->addWidget(textLabel(QStringLiteral("Restaurante: #") + QString::number(prefs().getRestaurantId()), 14, QFont::Bold, grey));
+  QLabel* amount = textLabel(QStringLiteral("$") + amountText_, 26, QFont::Bold);
+  amount->setObjectName(QStringLiteral("receiptAmount"));
+  boxCol->addWidget(amount);
+  dateLine_ = textLabel(QStringLiteral("Corte de pago: ") + payments_ui::dateTimeText(), 14, QFont::Normal, grey);
+  dateLine_->setObjectName(QStringLiteral("receiptDate"));
+  boxCol->addWidget(dateLine_);
+  col->addWidget(box);
+  col->addSpacing(6);
+  col->addWidget(textLabel(QStringLiteral("¡Gracias"), 24, QFont::Bold));
+  col->addWidget(textLabel(QStringLiteral("movimiento exitoso!"), 24, QFont::Bold));
+  col->addSpacing(10);
+  auto* actions = new QHBoxLayout;
+  actions->setSpacing(8);
+  QPointer<BillPage> self(this);
+  auto* close = new ReceiptAction(QStringLiteral("lib/src/assets/close.png"), QStringLiteral("Cerrar"), [self] {
+    if (!self) return;
+    if (Navigator* nav = Navigator::of(self)) nav->pushReplacementNamed(QStringLiteral("home"));
+  });
+  close->setObjectName(QStringLiteral("cerrar"));
+  auto* share = new ReceiptAction(QStringLiteral("lib/src/assets/printscreen.png"), QStringLiteral("Compartir"), [self] {
+    if (self) self->takeScreenshotandShare();
+  });
+  share->setObjectName(QStringLiteral("compartir"));
+  shareAction_ = share;
+  auto* invoice = new ReceiptAction(QStringLiteral("lib/src/assets/printscreen.png"), QStringLiteral("Solicitar Factura"), [self] {
+    if (self) self->solicitarFactura();
+  });
+  invoice->setObjectName(QStringLiteral("solicitarFactura"));
+  actions->addWidget(close, 1);
+  actions->addWidget(share, 1);
+  actions->addWidget(invoice, 1);
+  col->addLayout(actions);
+  outer->addWidget(holder);
+  outer->addStretch();
+  return receipt;
+}
+
+QWidget* BillPage::crearSeccionFacturacion() {
+  auto* form = new QWidget;
+  form->setObjectName(QStringLiteral("invoiceForm"));
+  form->setAttribute(Qt::WA_StyledBackground);
+  form->setStyleSheet(QStringLiteral("#invoiceForm { background: #EEEEEE; }"));
+  auto* outer = new QVBoxLayout(form);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* holder = new CentredColumnHolder(460, 0);
+  holder->setObjectName(QStringLiteral("invoiceFormColumn"));
+  QVBoxLayout* col = holder->column();
+  col->setContentsMargins(20, 44, 20, 24);
+  col->setSpacing(6);
+  auto addField = [col](const QString& label, QLineEdit* field) {
+    col->addWidget(textLabel(label, 12, QFont::Bold, QColor(0x42, 0x42, 0x42), Qt::AlignLeft));
+    col->addWidget(field);
+    col->addSpacing(4);
+  };
+  rfc_ = formField(QStringLiteral("ABDE000000ABC"));
+  rfc_->setObjectName(QStringLiteral("rfc"));
+  addField(QStringLiteral("Ingresa tu RFC aqui."), rfc_);
+  razonSocial_ = formField(QStringLiteral("Ejemplo de Razon Social SA de CV."));
+  razonSocial_->setObjectName(QStringLiteral("razonSocial"));
+  addField(QStringLiteral("Ingresa tu razon social aqui."), razonSocial_);
+  direccion_ = formField(QStringLiteral("Calle x #123 Frac. Zorp Raduvere"));
+  direccion_->setObjectName(QStringLiteral("direccion"));
+  addField(QStringLiteral("Ingresa tu direccion de facturación."), direccion_);
+  cp_ = formField(QStringLiteral("00000"));
+  cp_->setObjectName(QStringLiteral("cp"));
+  addField(QStringLiteral("Ingresa tu codigo postal de facturación."), cp_);
+  col->addWidget(textLabel(QStringLiteral("REGIMEN FISCAL"), 12, QFont::Bold, payments_ui::kOrange, Qt::AlignLeft));
+  regime_ = new QComboBox;
+  regime_->setObjectName(QStringLiteral("regimenFiscal"));
+  regime_->addItems(regimensSAT());
+  regime_->setCurrentIndex(-1);
+  regime_->setMinimumHeight(40);
+  // The longest regime is wider than a narrow window: the list never widens the form.
+  regime_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  regime_->setMinimumContentsLength(12);
+  regime_->setStyleSheet(QStringLiteral("QComboBox { background: white; border: 1px solid #E0E0E0; border-radius: 8px;"
+                                        " padding: 0 10px; font-size: 13px; }"
+                                              "QComboBox::drop-down { border: none; width: 30px; }"
+                                              "QComboBox::down-arrow { image: url(:/symbols/chevron-down.svg); width: 14px; height: 14px; }"));
+  connect(regime_, &QComboBox::textActivated, this, [this](const QString& t) { regimen_ = t; });
+  col->addWidget(regime_);
+  col->addSpacing(16);
+  col->addWidget(crearBotonSolicitarFactura(), 0, Qt::AlignHCenter);
+  col->addStretch();
+  QScrollArea* scroll = payments_ui::verticalScroll(holder, QColor(0xEE, 0xEE, 0xEE));
+  outer->addWidget(scroll);
+  return form;
+}
+
+QWidget* BillPage::crearBotonSolicitarFactura() {
+  auto* b = new QPushButton(QStringLiteral("     SOLICITAR FACTURA     "));
+  b->setObjectName(QStringLiteral("solicitarFacturaButton"));
+  b->setFixedSize(200, 44);
+  b->setCursor(Qt::PointingHandCursor);
+  b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; font-size: 13px;"
+                                  " border: none; border-radius: 22px; } QPushButton:hover { background: %2; }")
+                       .arg(colorAmarilloZorp.name(), colorAmarilloZorp.lighter(108).name()));
+  connect(b, &QPushButton::clicked, this, &BillPage::sendRequest);
+  return b;
+}
+
+void BillPage::solicitarFactura() {
+  setPosition(position_ == ReceiptPosition::Raised ? ReceiptPosition::Lowered : ReceiptPosition::Raised);
+}
+
+void BillPage::setPosition(ReceiptPosition position) {
+  if (position == position_) return;
+  position_ = position;
+  const bool raised = position == ReceiptPosition::Raised;
+  shareAction_->setVisible(!raised);
+  slide_.stop();
+  slide_.setStartValue(offset_);
+  slide_.setEndValue(raised ? -kRaise : 0);
+  slide_.start();
+}
+
+void BillPage::sendRequest() {
+  InvoiceRequest r{prefs().getRestaurantName(), amountText_, billingEmail_, rfc_->text(), razonSocial_->text(),
+                   direccion_->text(), cp_->text(), ciudad_, correoFacturacion_, regimen_};
+  QPointer<BillPage> self(this);
+  auto run = [](std::shared_ptr<TransactionProvider> provider, InvoiceRequest request, QPointer<BillPage> page) -> QCoro::Task<> {
+    const bool sent = co_await requestInvoice(std::move(provider), std::move(request), page);
+    if (sent && page) page->setPosition(ReceiptPosition::Lowered);
+  };
+  async::fireAndForget(run(transactions_, r, self), QStringLiteral("billingRequest"));
+}
+
+void BillPage::takeScreenshotandShare() {
+  QPointer<BillPage> self(this);
+  QTimer::singleShot(10, this, [self] {
+    if (!self) return;
+    const QImage image = self->grab().toImage();
+    async::fireAndForget(shareImage(image, self), QStringLiteral("share"));
+  });
+}

@@ -1,0 +1,252 @@
+#include "presentation/pages/payments/credit_card_form.h"
+
+#include "presentation/pages/payments/payments_ui.h"
+#include "presentation/utils/page_parts.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+QString digitsOf(const QString& text) {
+  QString d;
+  for (QChar c : text)
+    if (c.isDigit()) d += c;
+  return d;
+}
+
+QLineEdit* cardField(const QString& hint) {
+  auto* f = new QLineEdit;
+  f->setPlaceholderText(hint);
+  f->setMinimumHeight(44);
+  QFont font = f->font();
+  font.setPixelSize(15);
+  f->setFont(font);
+  f->setStyleSheet(QStringLiteral("QLineEdit { border: none; border-bottom: 1px solid #BDBDBD; padding: 0 4px;"
+                                  " background: transparent; } QLineEdit:focus { border-bottom: 2px solid #FF9800; }"));
+  return f;
+}
+
+QLabel* cardLabel(const QString& text) {
+  return textLabel(text, 14, QFont::Normal, payments_ui::kOrange, Qt::AlignLeft);
+}
+
+}  // namespace
+
+CreditCardForm::CreditCardForm(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("creditCardForm"));
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(16, 8, 16, 8);
+  col->setSpacing(6);
+
+  number_ = cardField(QStringLiteral("XXXX XXXX XXXX XXXX"));
+  number_->setObjectName(QStringLiteral("cardNumber"));
+  number_->setEchoMode(QLineEdit::Password);
+  number_->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+  expiry_ = cardField(QStringLiteral("XX/XX"));
+  expiry_->setObjectName(QStringLiteral("cardExpiry"));
+  expiry_->setInputMethodHints(Qt::ImhDigitsOnly);
+  cvv_ = cardField(QStringLiteral("XXX"));
+  cvv_->setObjectName(QStringLiteral("cardCvv"));
+  cvv_->setEchoMode(QLineEdit::Password);
+  cvv_->setMaxLength(4);
+  cvv_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), cvv_));
+  cvv_->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+  holder_ = cardField(QString());
+  holder_->setObjectName(QStringLiteral("cardHolder"));
+
+  col->addWidget(cardLabel(QStringLiteral("NUMERO DE PLASTICO")));
+  col->addWidget(number_);
+  col->addSpacing(8);
+  col->addWidget(cardLabel(QStringLiteral("VENCIMIENTO")));
+  col->addWidget(expiry_);
+  col->addSpacing(8);
+  col->addWidget(cardLabel(QStringLiteral("CVV")));
+  col->addWidget(cvv_);
+  col->addSpacing(8);
+  col->addWidget(cardLabel(QStringLiteral("TITULAR DE LA TARJETA")));
+  col->addWidget(holder_);
+  col->addStretch();
+
+  // Digits only, shown grouped or masked as they are typed.
+  connect(number_, &QLineEdit::textChanged, this, [this](const QString& t) {
+    const QString shown = groupedNumber(t);
+    if (shown != t) {
+      const QSignalBlocker block(number_);
+      number_->setText(shown);
+    }
+    report();
+  });
+  connect(expiry_, &QLineEdit::textChanged, this, [this](const QString& t) {
+    const QString shown = maskedExpiry(t);
+    if (shown != t) {
+      const QSignalBlocker block(expiry_);
+      expiry_->setText(shown);
+    }
+    report();
+  });
+  connect(cvv_, &QLineEdit::textChanged, this, &CreditCardForm::report);
+  connect(holder_, &QLineEdit::textChanged, this, &CreditCardForm::report);
+  cvv_->installEventFilter(this);
+}
+
+QString CreditCardForm::groupedNumber(const QString& text) {
+  const QString d = digitsOf(text).left(19);
+  QString out;
+  for (int i = 0; i < d.size(); ++i) {
+    if (i > 0 && i % 4 == 0) out += QLatin1Char(' ');
+    out += d[i];
+  }
+  return out;
+}
+
+QString CreditCardForm::maskedExpiry(const QString& text) {
+  const QString d = digitsOf(text).left(4);
+  if (d.size() <= 2) return d.size() == 2 && text.endsWith(QLatin1Char('/')) ? d + QLatin1Char('/') : d;
+  return d.left(2) + QLatin1Char('/') + d.mid(2);
+}
+
+bool CreditCardForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == cvv_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    cvvFocused_ = event->type() == QEvent::FocusIn;
+    report();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+CreditCardModel CreditCardForm::model() const {
+  return {number_->text(), expiry_->text(), holder_->text(), cvv_->text(), cvvFocused_};
+}
+
+void CreditCardForm::report() { emit modelChanged(model()); }
+
+// ---- preview -------------------------------------------------------------------------------
+
+CreditCardPreview::CreditCardPreview(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("creditCardPreview"));
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  animation_.setDuration(500);
+  animation_.setEasingCurve(QEasingCurve::InOutQuad);
+  connect(&animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+    turn_ = v.toReal();
+    update();
+  });
+}
+
+QString CreditCardPreview::obscuredNumber(const QString& number) {
+  QString out = number;
+  int digitsLeft = 0;
+  for (QChar c : number)
+    if (c.isDigit()) ++digitsLeft;
+  for (int i = 0; i < out.size(); ++i) {
+    if (!out[i].isDigit()) continue;
+    if (digitsLeft-- > 4) out[i] = QLatin1Char('*');
+  }
+  return out;
+}
+
+void CreditCardPreview::setModel(const CreditCardModel& model) {
+  model_ = model;
+  if (model.isCvvFocused != back_) {
+    back_ = model.isCvvFocused;
+    animation_.stop();
+    animation_.setStartValue(turn_);
+    animation_.setEndValue(back_ ? 1.0 : 0.0);
+    animation_.start();
+  }
+  update();
+}
+
+void CreditCardPreview::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const qreal w = std::min<qreal>(width() - 24, (height() - 16) * 1.586);
+  const QRectF card((width() - w) / 2, (height() - w / 1.586) / 2, w, w / 1.586);
+  // The turn: the card narrows to its edge and widens again showing the other side.
+  const qreal angle = turn_ * M_PI;
+  const qreal scale = std::abs(std::cos(angle));
+  p.translate(card.center());
+  p.scale(std::max(scale, 0.001), 1.0);
+  p.translate(-card.center());
+  QPainterPath shape;
+  shape.addRoundedRect(card, 12, 12);
+  p.fillPath(shape, QColor(0x1B, 0x44, 0x7B));
+  // The glass: a soft diagonal light over the colour.
+  QLinearGradient glass(card.topLeft(), card.bottomRight());
+  glass.setColorAt(0, QColor(255, 255, 255, 70));
+  glass.setColorAt(0.45, QColor(255, 255, 255, 18));
+  glass.setColorAt(1, QColor(255, 255, 255, 0));
+  p.fillPath(shape, glass);
+  p.setClipPath(shape);
+  if (turn_ < 0.5)
+    paintFront(p, card);
+  else
+    paintBack(p, card);
+}
+
+void CreditCardPreview::paintFront(QPainter& p, const QRectF& card) {
+  const qreal u = card.width() / 340.0;
+  // The chip.
+  const QRectF chip(card.left() + 24 * u, card.top() + 48 * u, 42 * u, 32 * u);
+  QLinearGradient gold(chip.topLeft(), chip.bottomRight());
+  gold.setColorAt(0, QColor(0xE6, 0xC2, 0x6B));
+  gold.setColorAt(1, QColor(0xB8, 0x93, 0x3D));
+  p.setPen(Qt::NoPen);
+  p.setBrush(gold);
+  p.drawRoundedRect(chip, 5 * u, 5 * u);
+  QFont f = font();
+  f.setPixelSize(std::max(10, int(20 * u)));
+  f.setBold(true);
+  f.setLetterSpacing(QFont::AbsoluteSpacing, 1.5 * u);
+  p.setFont(f);
+  p.setPen(Qt::white);
+  const QString number = model_.cardNumber.isEmpty() ? QStringLiteral("XXXX XXXX XXXX XXXX") : obscuredNumber(model_.cardNumber);
+  p.drawText(QRectF(card.left() + 24 * u, card.top() + 98 * u, card.width() - 48 * u, 30 * u), Qt::AlignLeft | Qt::AlignVCenter,
+             number);
+  QFont small = font();
+  small.setPixelSize(std::max(7, int(8 * u)));
+  p.setFont(small);
+  const QRectF thru(card.left() + card.width() * 0.42, card.top() + 136 * u, 34 * u, 22 * u);
+  p.drawText(thru, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("VALID\nTHRU"));
+  QFont expiry = font();
+  expiry.setPixelSize(std::max(9, int(15 * u)));
+  expiry.setBold(true);
+  p.setFont(expiry);
+  p.drawText(QRectF(thru.right() + 6 * u, thru.top(), 80 * u, thru.height()), Qt::AlignLeft | Qt::AlignVCenter,
+             model_.expiryDate.isEmpty() ? QStringLiteral("MM/YY") : model_.expiryDate);
+  QFont holder = font();
+  holder.setPixelSize(std::max(9, int(15 * u)));
+  holder.setBold(true);
+  p.setFont(holder);
+  const QString name = model_.cardHolderName.isEmpty() ? QStringLiteral("CARD HOLDER") : model_.cardHolderName.toUpper();
+  const QRectF nameBox(card.left() + 24 * u, card.top() + 166 * u, card.width() - 48 * u, 22 * u);
+  p.drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(holder).elidedText(name, Qt::ElideRight, int(nameBox.width())));
+}
+
+void CreditCardPreview::paintBack(QPainter& p, const QRectF& card) {
+  const qreal u = card.width() / 340.0;
+  p.fillRect(QRectF(card.left(), card.top() + 26 * u, card.width(), 40 * u), QColor(0x10, 0x10, 0x10));
+  const QRectF strip(card.left() + 24 * u, card.top() + 90 * u, card.width() * 0.62, 34 * u);
+  p.fillRect(strip, QColor(0xF5, 0xF5, 0xF5));
+  QFont f = font();
+  f.setPixelSize(std::max(10, int(16 * u)));
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(Qt::black);
+  const QString cvv = model_.cvvCode.isEmpty() ? QStringLiteral("XXX") : QString(model_.cvvCode.size(), QLatin1Char('*'));
+  p.drawText(QRectF(strip.right() + 8 * u, strip.top(), 70 * u, strip.height()), Qt::AlignLeft | Qt::AlignVCenter, cvv);
+  p.setPen(QColor(255, 255, 255, 160));
+  QFont small = font();
+  small.setPixelSize(std::max(7, int(9 * u)));
+  p.setFont(small);
+  p.drawText(QRectF(card.left() + 24 * u, strip.bottom() + 10 * u, card.width() - 48 * u, 18 * u), Qt::AlignLeft,
+             QStringLiteral("CVV"));
+}

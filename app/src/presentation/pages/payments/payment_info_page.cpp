@@ -1,0 +1,138 @@
+#include "presentation/pages/payments/payment_info_page.h"
+
+#include "core/config/app_config.h"
+#include "data/preferences/user_preferences_repository_impl.h"
+#include "domain/providers/tax_payment_info_provider.h"
+#include "presentation/pages/payments/payments_ui.h"
+#include "presentation/utils/page_parts.h"
+#include "presentation/utils/utils.h"
+#include "presentation/widgets/icons.h"
+#include "presentation/widgets/read_view.h"
+#include "presentation/widgets/top_bar.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* justified(const QString& text, bool bold) {
+  QLabel* l = textLabel(text, 12, bold ? QFont::Bold : QFont::Normal, Qt::black, Qt::AlignJustify | Qt::AlignVCenter);
+  return l;
+}
+
+}  // namespace
+
+PaymentInfoPage::PaymentInfoPage(QWidget* parent)
+    : QWidget(parent), provider_(std::make_shared<TaxPaymentInfoProvider>()) {
+  setObjectName(QStringLiteral("PaymentInfoPage"));
+  QVBoxLayout* column = payments_ui::pageColumn(this);
+  column->addWidget(textLabel(QStringLiteral("INFORMACIÓN DE PAGO"), 12, QFont::Bold));
+
+  auto* content = new QWidget;
+  auto* contentLayout = new QVBoxLayout(content);
+  contentLayout->setContentsMargins(0, 0, 0, 0);
+  auto* holder = new CentredColumnHolder(560, 12);
+  QVBoxLayout* col = holder->column();
+  col->setSpacing(10);
+  col->addWidget(payments_ui::assetImageOfWidth(QStringLiteral("lib/src/assets/card.png"), 220), 0, Qt::AlignHCenter);
+  col->addWidget(payments_ui::divider());
+  col->addWidget(justified(QStringLiteral("Existen 3 Formas de pago:\n"), true));
+  col->addWidget(justified(QStringLiteral("1. Desde tu app de comercio, en el balance aparece el botón de pago (El "
+                                          "monto debera ser mayor a $20)."),
+                           false));
+  col->addWidget(justified(QStringLiteral("2. Transferir desde cualquier app de banco a la cuenta de suministro "
+                                          "(Enviar comprobante de pago)."),
+                           false));
+  col->addWidget(justified(QStringLiteral("3. Ir a BBVA al cajero o ventanilla usando el número de cuenta (Enviar "
+                                          "comprobante de pago)."),
+                           false));
+  accounts_ = new QVBoxLayout;
+  accounts_->setContentsMargins(0, 6, 0, 6);
+  accounts_->setSpacing(16);
+  col->addLayout(accounts_);
+  QLabel* reminder = textLabel(QStringLiteral("Recuerda enviar tu comprobante de pago al área comercial o al correo ") +
+                                   AppConfig::instance().contactEmail() + QStringLiteral("."),
+                               14, QFont::Bold);
+  reminder->setObjectName(QStringLiteral("paymentInfoReminder"));
+  col->addWidget(reminder);
+  col->addStretch();
+  contentLayout->addWidget(payments_ui::verticalScroll(holder));
+
+  read_ = new ReadView(QStringLiteral("Error al consultar la información"), content);
+  read_->setObjectName(QStringLiteral("paymentInfoRead"));
+  column->addWidget(read_, 1);
+
+  // The one read of the page.
+  QPointer<PaymentInfoPage> self(this);
+  auto provider = provider_;
+  read_->read<TaxPaymentInfoModel>(provider->getPaymentInfo(prefs().getCiudadId()),
+                                   [self](const TaxPaymentInfoModel& info) {
+                                     if (self) self->showInfo(info);
+                                   });
+}
+
+PaymentInfoPage::~PaymentInfoPage() = default;
+
+bool PaymentInfoPage::hasSeconsCard(const TaxPaymentInfoModel& i) {
+  return !i.card2AccountHolder.isEmpty() && !i.card2AccountNumber.isEmpty() && !i.card2ClabeNumber.isEmpty() &&
+         !i.card2CardNumber.isEmpty();
+}
+
+void PaymentInfoPage::showInfo(const TaxPaymentInfoModel& info) {
+  data_ = info;
+  payments_ui::clearLayout(accounts_);
+  accounts_->addWidget(
+      accountBox(info.card1AccountHolder, info.card1CardNumber, info.card1ClabeNumber, info.card1AccountNumber, 1));
+  if (hasSeconsCard(info))
+    accounts_->addWidget(
+        accountBox(info.card2AccountHolder, info.card2CardNumber, info.card2ClabeNumber, info.card2AccountNumber, 2));
+}
+
+QWidget* PaymentInfoPage::accountBox(const QString& holder, const QString& card, const QString& clabe,
+                                     const QString& account, int number) {
+  auto* box = new QFrame;
+  box->setObjectName(QStringLiteral("account%1").arg(number));
+  box->setStyleSheet(QStringLiteral("#account%1 { background: white; border-radius: 14px; }").arg(number));
+  auto* shadow = new QGraphicsDropShadowEffect(box);
+  shadow->setBlurRadius(18);
+  shadow->setOffset(0, 3);
+  shadow->setColor(QColor(0, 0, 0, 40));
+  box->setGraphicsEffect(shadow);
+  auto* col = new QVBoxLayout(box);
+  col->setContentsMargins(18, 14, 10, 10);
+  col->setSpacing(8);
+  QLabel* holderLabel = textLabel(holder, 11, QFont::DemiBold, QColor(0x75, 0x75, 0x75), Qt::AlignLeft);
+  holderLabel->setObjectName(QStringLiteral("accountHolder"));
+  col->addWidget(holderLabel);
+  const QList<QPair<QString, QString>> rows{
+      {QStringLiteral("Número de tarjeta"), card},
+      {QStringLiteral("CLABE"), clabe},
+      {QStringLiteral("Número de cuenta"), account},
+  };
+  for (int i = 0; i < rows.size(); ++i) {
+    if (i > 0) col->addWidget(payments_ui::divider(QColor(0xE0, 0xE0, 0xE0)));
+    auto* row = new QHBoxLayout;
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(textLabel(rows[i].first, 13, QFont::DemiBold, QColor(0x75, 0x75, 0x75), Qt::AlignLeft));
+    QLabel* value = textLabel(rows[i].second, 17, QFont::Bold, QColor(0x21, 0x21, 0x21), Qt::AlignLeft);
+    value->setObjectName(QStringLiteral("accountValue"));
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    texts->addWidget(value);
+    row->addLayout(texts, 1);
+    QToolButton* copy = symbolButton(QStringLiteral("clipboard"), 22, QColor(0xE5, 0x39, 0x35), QStringLiteral("Copiar"));
+    copy->setObjectName(QStringLiteral("copyButton"));
+    const QString v = rows[i].second;
+    connect(copy, &QToolButton::clicked, this, [this, v] { copyValue(v); });
+    row->addWidget(copy, 0, Qt::AlignVCenter);
+    col->addLayout(row);
+  }
+  return box;
+}
+
+void PaymentInfoPage::copyValue(const QString& value) { copyToClipboard(this, value); }

@@ -1,0 +1,172 @@
+#include "presentation/pages/profile/change_pass_page.h"
+
+#include "core/async/task_utils.h"
+#include "core/config/constants.h"
+#include "core/debug_print.h"
+#include "data/preferences/user_preferences_repository_impl.h"
+#include "domain/providers/restaurant_user_provider.h"
+#include "presentation/framework/navigator.h"
+#include "presentation/pages/profile/profile_parts.h"
+#include "presentation/utils/dialogs.h"
+#include "presentation/utils/page_parts.h"
+#include "presentation/widgets/icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+using namespace profile_ui;
+
+namespace {
+
+// Keeps the form at 70 % of the window's width.
+class FormColumn : public QWidget {
+ public:
+  QSize sizeHint() const override {
+    const QWidget* w = window();
+    return {int((w ? w->width() : 600) * 0.7), QWidget::sizeHint().height()};
+  }
+};
+
+}  // namespace
+
+ChangePassPage::ChangePassPage(std::shared_ptr<RestaurantUserProvider> provider, QWidget* parent)
+    : QWidget(parent), provider_(provider ? std::move(provider) : std::make_shared<RestaurantUserProvider>()) {
+  setObjectName(QStringLiteral("ChangePassPage"));
+  auto* body = new QWidget;
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(16, 16, 16, 16);
+  column->setSpacing(0);
+  column->addStretch(1);
+
+  auto* lock = new QLabel;
+  lock->setObjectName(QStringLiteral("lockIcon"));
+  lock->setProperty("transitionTag", QStringLiteral("lock"));
+  lock->setPixmap(symbolIcon(QStringLiteral("lock-fill"), 40, QColor(0x42, 0x42, 0x42)));
+  lock->setAlignment(Qt::AlignCenter);
+  column->addWidget(lock);
+  column->addSpacing(8);
+  column->addWidget(textLabel(QStringLiteral("CAMBIAR CONTRASEÑA"), 18, QFont::Bold, Qt::black));
+  column->addSpacing(24);
+
+  auto* form = new FormColumn;
+  auto* formColumn = new QVBoxLayout(form);
+  formColumn->setContentsMargins(0, 0, 0, 0);
+  formColumn->setSpacing(14);
+  formColumn->addWidget(creaCampoPassword(oldField_, QStringLiteral("CONTRASEÑA ANTERIOR"), QStringLiteral("passwordAnterior")));
+  formColumn->addWidget(creaCampoPassword(newField_, QStringLiteral("CONTRASEÑA NUEVA"), QStringLiteral("passwordNuevo")));
+  form->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  column->addWidget(form, 0, Qt::AlignHCenter);
+  column->addSpacing(28);
+
+  button_ = solidButton(QStringLiteral("     CAMBIAR CONTRASEÑA     "), colorAmarilloZorp, 250, 10, 14);
+  button_->setObjectName(QStringLiteral("cambiarPass"));
+  connect(button_, &QPushButton::clicked, this, &ChangePassPage::btnCambiarPass);
+  column->addWidget(button_, 0, Qt::AlignHCenter);
+  column->addStretch(1);
+
+  framePage(this, body, BackShape::Round, true);
+}
+
+QWidget* ChangePassPage::creaCampoPassword(Field& field, const QString& label, const QString& name) {
+  auto* block = new QWidget;
+  auto* column = new QVBoxLayout(block);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(4);
+
+  auto* box = new RoundedPanel(8, QColor(0xEE, 0xEE, 0xEE));
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(14, 6, 6, 6);
+  row->setSpacing(4);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(0);
+  texts->addWidget(textLabel(label, 11, QFont::DemiBold, colorDeshabilitado, Qt::AlignLeft));
+  field.edit = new QLineEdit;
+  field.edit->setObjectName(name);
+  field.edit->setEchoMode(QLineEdit::Password);
+  field.edit->setFrame(false);
+  field.edit->setMinimumHeight(28);
+  field.edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; font-size: 15px; }"));
+  field.edit->setAccessibleName(label);
+  texts->addWidget(field.edit);
+  row->addLayout(texts, 1);
+  field.eye = new QToolButton;
+  field.eye->setObjectName(name + QStringLiteral("Eye"));
+  field.eye->setAutoRaise(true);
+  field.eye->setCursor(Qt::PointingHandCursor);
+  field.eye->setIconSize(QSize(24, 24));
+  field.eye->setToolTip(QStringLiteral("Mostrar u ocultar"));
+  field.eye->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+  row->addWidget(field.eye);
+  // A click anywhere on the grey box puts the caret in its field.
+  box->setFocusPolicy(Qt::ClickFocus);
+  box->setFocusProxy(field.edit);
+  column->addWidget(box);
+
+  field.error = textLabel(QString(), 12, QFont::Normal, QColor(0xD3, 0x2F, 0x2F), Qt::AlignLeft);
+  field.error->setObjectName(name + QStringLiteral("Error"));
+  field.error->hide();
+  column->addWidget(field.error);
+
+  Field* f = &field;
+  field.eye->setIcon(QIcon(symbolIcon(QStringLiteral("eye"), 24, colorDeshabilitado)));
+  connect(field.eye, &QToolButton::clicked, this, [this, f] { flip(*f); });
+  return block;
+}
+
+void ChangePassPage::flip(Field& field) {
+  field.shown = !field.shown;
+  field.edit->setEchoMode(field.shown ? QLineEdit::Normal : QLineEdit::Password);
+  field.eye->setIcon(QIcon(symbolIcon(QStringLiteral("eye"), 24, field.shown ? colorAmarilloZorp : colorDeshabilitado)));
+}
+
+std::optional<QString> ChangePassPage::validatePassword(const QString& text) {
+  if (text.isEmpty()) return QStringLiteral("El campo de password no puede ir vacio");
+  if (text.size() < 6) return QStringLiteral("El password debe contener al menos 6 caracteres");
+  return std::nullopt;
+}
+
+void ChangePassPage::btnCambiarPass() {
+  bool valid = true;
+  for (Field* f : {&oldField_, &newField_}) {
+    const std::optional<QString> message = validatePassword(f->edit->text());
+    f->error->setText(message.value_or(QString()));
+    f->error->setVisible(message.has_value());
+    valid = valid && !message;
+  }
+  if (!valid) return;
+  // Exactly as typed: no trimming.
+  async::fireAndForget(changePass(oldField_.edit->text(), newField_.edit->text()), QStringLiteral("changePass"));
+}
+
+QCoro::Task<> ChangePassPage::changePass(QString oldPassword, QString newPassword) {
+  QPointer<ChangePassPage> self(this);
+  auto provider = provider_;
+  bool changed = false;
+  try {
+    changed = co_await provider->changePass(prefs().getUserId(), oldPassword, newPassword);
+  } catch (const std::exception&) {
+    // No answer: nothing to tell, the page stays as it is. The request holds the passwords,
+    // so its error is not printed either.
+    debugPrint(QStringLiteral("changePass: sin respuesta"));
+    co_return;
+  }
+  if (!self) co_return;
+  Navigator* nav = Navigator::of(self);
+  if (changed && nav) {
+    if (Route* route = Route::of(self)) nav->removeRoute(route);
+    if (Route* below = nav->top())
+      muestraAlerta(below->content(), QStringLiteral("Cambio de password"),
+                    QStringLiteral("Tu contraseña fue cambiada con exito :)"));
+    co_return;
+  }
+  muestraAlerta(self, QStringLiteral("Cambio de password"),
+                QStringLiteral("No se pudo cambiar la contraseña, posiblemente tu contraseña anterior esta incorrecta."));
+}

@@ -1,0 +1,541 @@
+#include "presentation/pages/profile/profile_page.h"
+
+#include "core/app_info.h"
+#include "core/assets.h"
+#include "core/async/task_utils.h"
+#include "core/config/app_config.h"
+#include "core/config/constants.h"
+#include "core/debug_print.h"
+#include "data/preferences/user_preferences_repository_impl.h"
+#include "domain/providers/restaurant_user_provider.h"
+#include "presentation/framework/navigator.h"
+#include "presentation/pages/profile/profile_parts.h"
+#include "presentation/utils/dialogs.h"
+#include "presentation/utils/launchers.h"
+#include "presentation/utils/page_parts.h"
+#include "presentation/widgets/icons.h"
+#include "presentation/widgets/profile_avatar.h"
+#include "presentation/widgets/read_view.h"
+
+#include <QClipboard>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <exception>
+
+using namespace profile_ui;
+
+namespace {
+
+const QColor kDarkRed(0xB7, 0x1C, 0x1C);
+
+// The profile's own avatar: the dashboard's, without opening the profile again.
+class ProfilePicture : public ProfileAvatar {
+ public:
+  ProfilePicture() : ProfileAvatar(60) {
+    setObjectName(QStringLiteral("profilePicture"));
+    setCursor(Qt::ArrowCursor);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent*) override {}
+};
+
+// The flag of Mexico, drawn: the emoji has no glyph in most desktop fonts.
+class MexicoFlag : public QWidget {
+ public:
+  MexicoFlag() {
+    setObjectName(QStringLiteral("flag"));
+    setFixedSize(42, 24);
+    setAccessibleName(QStringLiteral("🇲🇽"));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal w = width() / 3.0;
+    p.fillRect(QRectF(0, 0, w, height()), QColor(0x00, 0x68, 0x47));
+    p.fillRect(QRectF(w, 0, w, height()), Qt::white);
+    p.fillRect(QRectF(2 * w, 0, w, height()), QColor(0xCE, 0x11, 0x26));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x8C, 0x5A, 0x2B));
+    p.drawEllipse(QPointF(width() / 2.0, height() / 2.0), 3.2, 3.2);
+    p.setPen(QPen(QColor(0, 0, 0, 40), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+  }
+};
+
+QLabel* iconLabel(const QString& symbol, int size, const QColor& color) {
+  auto* l = new QLabel;
+  l->setPixmap(symbolIcon(symbol, size, color));
+  l->setFixedSize(size, size);
+  return l;
+}
+
+// A bold caption with its icon over the stored value.
+QWidget* dataBlock(const QString& icon, const QString& caption, QPointer<QLabel>* value, Qt::Alignment align) {
+  auto* block = new QWidget;
+  auto* column = new QVBoxLayout(block);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(2);
+  auto* captionRow = new QHBoxLayout;
+  captionRow->setSpacing(6);
+  if (align & Qt::AlignHCenter) captionRow->addStretch(1);
+  captionRow->addWidget(iconLabel(icon, 16, kOrange));
+  QLabel* captionLabel = textLabel(caption, 12, QFont::Bold, QColor(0x42, 0x42, 0x42), Qt::AlignLeft | Qt::AlignVCenter);
+  captionLabel->setWordWrap(false);
+  captionRow->addWidget(captionLabel);
+  captionRow->addStretch(1);
+  column->addLayout(captionRow);
+  QLabel* v = textLabel(QString(), 15, QFont::Normal, Qt::black, align | Qt::AlignVCenter);
+  v->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  column->addWidget(v);
+  *value = v;
+  return block;
+}
+
+QFrame* divider() {
+  auto* line = new QFrame;
+  line->setFrameShape(QFrame::HLine);
+  line->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+  return line;
+}
+
+}  // namespace
+
+ProfilePage::Services ProfilePage::Services::real() {
+  return Services{std::make_shared<RestaurantUserProvider>(), TimingPage::Services::real()};
+}
+
+ProfilePage::ProfilePage(QWidget* parent) : ProfilePage(Services::real(), parent) {}
+
+ProfilePage::ProfilePage(Services services, QWidget* parent) : QWidget(parent), services_(std::move(services)) {
+  setObjectName(QStringLiteral("ProfilePage"));
+  holder_ = new QWidget;
+  auto* holderLayout = new QVBoxLayout(holder_);
+  holderLayout->setContentsMargins(0, 0, 0, 0);
+  framePage(this, holder_, BackShape::Square, true);
+  landscape_ = width() > 600;
+  buildBody();
+  onSettledResize(this, [this] { refresh(); });
+}
+
+ProfilePage::~ProfilePage() = default;
+
+ReadView* ProfilePage::indicators() const { return indicators_.data(); }
+
+void ProfilePage::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  const bool landscape = width() > 600;
+  if (landscape != landscape_) {
+    landscape_ = landscape;
+    buildBody();
+  }
+}
+
+void ProfilePage::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  // Shown again after a page above it closed: what that page changed is read again.
+  if (shownOnce_) refresh();
+  shownOnce_ = true;
+}
+
+void ProfilePage::buildBody() {
+  if (body_) body_->deleteLater();
+  optionRows_.clear();
+  QWidget* body = nullptr;
+  if (landscape_) {
+    body = new QWidget;
+    auto* row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* left = new QWidget;
+    left->setFixedWidth(300);
+    auto* leftColumn = new QVBoxLayout(left);
+    leftColumn->addStretch(1);
+    leftColumn->addWidget(crearImagenPerfil(), 0, Qt::AlignHCenter);
+    leftColumn->addSpacing(18);
+    leftColumn->addWidget(crearBotonLogout(), 0, Qt::AlignHCenter);
+    leftColumn->addStretch(1);
+    row->addWidget(left);
+
+    auto* right = new QWidget;
+    auto* column = new QVBoxLayout(right);
+    column->setContentsMargins(8, 16, 32, 24);
+    column->setSpacing(12);
+    column->addWidget(crearDatosPerfil(true));
+    column->addWidget(divider());
+    column->addWidget(crearIndicadores());
+    column->addWidget(crearOpcionesPerfil());
+    column->addStretch(1);
+    row->addWidget(whiteScroll(right, QStringLiteral("profileScroll")), 1);
+  } else {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 12, 16, 24);
+    column->setSpacing(12);
+    column->addWidget(crearImagenPerfil(), 0, Qt::AlignHCenter);
+    column->addWidget(crearBotonLogout(), 0, Qt::AlignHCenter);
+    column->addWidget(crearDatosPerfil(false));
+    column->addWidget(divider());
+    column->addWidget(crearIndicadores());
+    column->addWidget(crearOpcionesPerfil());
+    column->addStretch(1);
+    body = whiteScroll(content, QStringLiteral("profileScroll"));
+  }
+  body->setObjectName(landscape_ ? QStringLiteral("landscapeLayout") : QStringLiteral("narrowLayout"));
+  holder_->layout()->addWidget(body);
+  body_ = body;
+  built_ = true;
+  fillData();
+}
+
+QWidget* ProfilePage::crearImagenPerfil() {
+  auto* box = new QWidget;
+  box->setFixedSize(124, 124);
+  auto* picture = new ProfilePicture;
+  picture->setParent(box);
+  picture->move(2, 2);
+  auto* badge = new TapArea(box);
+  badge->setObjectName(QStringLiteral("editBadge"));
+  badge->setToolTip(QStringLiteral("Cambiar logo y banner"));
+  badge->setFixedSize(34, 34);
+  badge->move(124 - 36, 124 - 36);
+  auto* badgeLayout = new QVBoxLayout(badge);
+  badgeLayout->setContentsMargins(0, 0, 0, 0);
+  auto* disc = new RoundedPanel(17, kOrange);
+  auto* discLayout = new QVBoxLayout(disc);
+  discLayout->setContentsMargins(0, 0, 0, 0);
+  discLayout->addWidget(iconLabel(QStringLiteral("pencil-fill"), 15, Qt::white), 0, Qt::AlignCenter);
+  disc->setAttribute(Qt::WA_TransparentForMouseEvents);
+  badgeLayout->addWidget(disc);
+  connect(badge, &TapArea::tapped, this, [this] { open(QStringLiteral("restaurantpickimage")); });
+  editBadge_ = badge;
+  return box;
+}
+
+QWidget* ProfilePage::crearBotonLogout() {
+  QPushButton* button = solidButton(QStringLiteral("     CERRAR SESIÓN     "), kDarkRed, 200, 6);
+  button->setObjectName(QStringLiteral("cerrarSesion"));
+  connect(button, &QPushButton::clicked, this, &ProfilePage::askLogout);
+  return button;
+}
+
+QWidget* ProfilePage::crearDatosPerfil(bool landscape) {
+  auto* block = new QWidget;
+  block->setObjectName(QStringLiteral("datosPerfil"));
+  auto* column = new QVBoxLayout(block);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(12);
+  const Qt::Alignment align = landscape ? Qt::AlignLeft : Qt::AlignHCenter;
+  column->addWidget(dataBlock(QStringLiteral("person"), QStringLiteral("NOMBRE DEL COMERCIO:"), &name_, align));
+  QWidget* phone = dataBlock(QStringLiteral("telephone"), QStringLiteral("TELEFONO:"), &phone_, align);
+  QWidget* email = dataBlock(QStringLiteral("envelope"), QStringLiteral("CORREO:"), &email_, align);
+  if (landscape) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(24);
+    row->addWidget(phone, 1);
+    row->addWidget(email, 1);
+    column->addLayout(row);
+  } else {
+    column->addWidget(phone);
+    column->addWidget(email);
+  }
+  return block;
+}
+
+QWidget* ProfilePage::crearIndicadores() {
+  auto* content = new QWidget;
+  auto* row = new QHBoxLayout(content);
+  row->setContentsMargins(0, 4, 0, 4);
+  row->setSpacing(8);
+  auto block = [&](const QString& caption, QWidget* value) {
+    auto* b = new QWidget;
+    auto* column = new QVBoxLayout(b);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(textLabel(caption, 12, QFont::Bold, Qt::black));
+    column->addWidget(value, 0, Qt::AlignHCenter);
+    row->addWidget(b, 1);
+  };
+  auto valueLabel = [] {
+    QLabel* l = textLabel(QString(), 26, QFont::Bold, kOrange);
+    l->setWordWrap(false);
+    return l;
+  };
+
+  auto* ratingTap = new TapArea;
+  ratingTap->setObjectName(QStringLiteral("ratingIndicator"));
+  ratingTap->setProperty("transitionTag", QStringLiteral("calif"));
+  ratingTap->setToolTip(QStringLiteral("Ver tus calificaciones"));
+  auto* ratingRow = new QHBoxLayout(ratingTap);
+  ratingRow->setContentsMargins(4, 0, 4, 0);
+  ratingRow->setSpacing(4);
+  rating_ = valueLabel();
+  rating_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  ratingRow->addWidget(rating_);
+  QLabel* star = iconLabel(QStringLiteral("star-fill"), 22, kOrange);
+  star->setAttribute(Qt::WA_TransparentForMouseEvents);
+  ratingRow->addWidget(star);
+  connect(ratingTap, &TapArea::tapped, this, [this] { open(QStringLiteral("rating"), averageRating_); });
+  block(QStringLiteral("CALIFICACIONES:"), ratingTap);
+  trips_ = valueLabel();
+  block(QStringLiteral("MIS VENTAS:"), trips_);
+  income_ = valueLabel();
+  block(QStringLiteral("INGRESOS:"), income_);
+
+  auto* read = new ReadView(QStringLiteral("Error al consultar los indicadores"), content);
+  read->setObjectName(QStringLiteral("indicators"));
+  read->setMinimumHeight(70);
+  indicators_ = read;
+  indicatorsBlock_ = read;
+  return read;
+}
+
+QList<ProfilePage::Option> ProfilePage::options() {
+  auto& p = prefs();
+  const QString callCenter = p.getCallCenter();
+  return {
+      {QStringLiteral("UBICACIÓN DEL COMERCIO"), QStringLiteral("geo-alt-fill"), true, true,
+       [this] { open(QStringLiteral("restaurantpicklocationwindows")); }},
+      {QStringLiteral("UBICACIONES FRECUENTES"), QStringLiteral("pin-map"), false, true,
+       [this] { open(QStringLiteral("address")); }},
+      {QStringLiteral("BALANCE"), QStringLiteral("bar-chart-line"), true, false,
+       [this] { open(QStringLiteral("balancePayment")); }},
+      {QStringLiteral("INFORMACION DE PAGO"), QStringLiteral("credit-card"), true, false,
+       [this] { open(QStringLiteral("PaymentInfoPage")); }},
+      {QStringLiteral("TIENDA"), QStringLiteral("bag"), true, false, [this] { open(QStringLiteral("StorePage")); }},
+      {QStringLiteral("BENEFICIOS ZORP"), QStringLiteral("gift"), true, false,
+       [this] { open(QStringLiteral("benefits")); }},
+      {QStringLiteral("CUPONES"), QStringLiteral("tag"), true, false, [this] { open(QStringLiteral("coupons")); }},
+      {QStringLiteral("CONFIGURAR MENÚ"), QStringLiteral("list-ul"), true, false,
+       [this] { open(QStringLiteral("menus")); }},
+      {QStringLiteral("CONFIGURAR HORARIO"), QStringLiteral("clock"), false, false,
+       [this] {
+         // Pushed as a page of its own, not through the route table.
+         if (Navigator* nav = Navigator::of(this)) nav->push(new TimingPage(services_.timing));
+       }},
+      {QStringLiteral("TIPS"), QStringLiteral("lightbulb"), true, false, [this] { open(QStringLiteral("TipsPage")); }},
+      {QStringLiteral("CAMBIAR CONTRASEÑA"), QStringLiteral("lock"), true, false,
+       [this] { open(QStringLiteral("changepass")); }},
+      {QStringLiteral("CALL CENTER: ") + callCenter, QStringLiteral("telephone"), false, false,
+       [] { async::fireAndForget(launchPhoneCall(prefs().getCallCenter()), QStringLiteral("launchPhoneCall")); }},
+      {QStringLiteral("TÉRMINOS Y CONDICIONES DE USO"), QStringLiteral("file-earmark-text"), false, false,
+       [this] { open(QStringLiteral("legals")); }},
+      {QStringLiteral("AVISO DE PRIVACIDAD"), QStringLiteral("file-earmark-text"), false, false,
+       [this] { open(QStringLiteral("privacy")); }},
+      {QStringLiteral("ACERCA DE"), QStringLiteral("info-circle"), false, false, [this] { showAbout(); }},
+      {QStringLiteral("ELIMINAR CUENTA"), QStringLiteral("trash"), true, false, [this] { askDeleteAccount(); }},
+  };
+}
+
+QWidget* ProfilePage::crearOpcionesPerfil() {
+  auto* block = new QWidget;
+  block->setObjectName(QStringLiteral("opciones"));
+  auto* column = new QVBoxLayout(block);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  // Without the indicators above, the divider over the data is the only one.
+  optionsDivider_ = divider();
+  column->addWidget(optionsDivider_);
+  column->addSpacing(10);
+  column->addWidget(textLabel(QStringLiteral("OPCIONES"), 16, QFont::Bold, Qt::black, Qt::AlignLeft));
+  auto* bar = new QWidget;
+  bar->setFixedSize(40, 3);
+  bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 1px;").arg(kOrange.name()));
+  column->addSpacing(4);
+  column->addWidget(bar);
+  column->addSpacing(8);
+  for (const Option& option : options()) {
+    auto* row = new TapArea;
+    row->setObjectName(QStringLiteral("option"));
+    row->setAccessibleName(option.label);
+    row->setHoverColor(QColor(0xF5, 0xF5, 0xF5));
+    row->setMinimumHeight(48);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(8, 6, 8, 6);
+    line->setSpacing(14);
+    line->addWidget(iconLabel(option.icon, 22, QColor(0x42, 0x42, 0x42)));
+    QLabel* text = textLabel(option.label, 14, QFont::Bold, QColor(0x21, 0x21, 0x21), Qt::AlignLeft | Qt::AlignVCenter);
+    text->setObjectName(QStringLiteral("optionLabel"));
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    line->addWidget(text, 1);
+    line->addWidget(iconLabel(QStringLiteral("chevron-right"), 16, QColor(0x9E, 0x9E, 0x9E)));
+    if (option.label.startsWith(QStringLiteral("CALL CENTER: "))) callCenter_ = text;
+    auto tap = option.tap;
+    connect(row, &TapArea::tapped, this, [tap] { tap(); });
+    column->addWidget(row);
+    optionRows_.append({option, QPointer<QWidget>(row)});
+  }
+  return block;
+}
+
+void ProfilePage::fillData() {
+  auto& p = prefs();
+  const bool main = p.getSubrole().isEmpty();
+  const bool gps = p.getGPSAllowed();
+  if (name_) name_->setText(p.getRestaurantName());
+  if (phone_) phone_->setText(p.getRestaurantPhone());
+  if (email_) email_->setText(p.getRestaurantEmail());
+  if (callCenter_) callCenter_->setText(QStringLiteral("CALL CENTER: ") + p.getCallCenter());
+  if (editBadge_) editBadge_->setVisible(main);
+  for (auto& [option, row] : optionRows_) {
+    if (!row) continue;
+    row->setVisible((main || !option.mainOnly) && (gps || !option.needsGps));
+  }
+  if (indicatorsBlock_) indicatorsBlock_->setVisible(main);
+  if (optionsDivider_) optionsDivider_->setVisible(main);
+  if (!main || !indicators_) return;
+  auto provider = services_.user;
+  QPointer<ProfilePage> self(this);
+  indicators_->read<RestaurantIndicatorsModel>(provider->getProfileIndicators(p.getRestaurantId()),
+                                               [self](const RestaurantIndicatorsModel& m) {
+                                                 if (!self) return;
+                                                 self->averageRating_ = m.averagerating;
+                                                 if (self->rating_) self->rating_->setText(m.averagerating);
+                                                 if (self->trips_) self->trips_->setText(m.totaltrips);
+                                                 if (self->income_)
+                                                   self->income_->setText(QStringLiteral("$") + m.totalincome);
+                                               });
+}
+
+void ProfilePage::refresh() {
+  if (built_) fillData();
+}
+
+QStringList ProfilePage::optionLabels() const {
+  QStringList labels;
+  for (const auto& [option, row] : optionRows_)
+    if (row && !row->isHidden()) labels << (option.label.startsWith(QStringLiteral("CALL CENTER: "))
+                                                ? QStringLiteral("CALL CENTER: ") + prefs().getCallCenter()
+                                                : option.label);
+  return labels;
+}
+
+void ProfilePage::tapOption(const QString& label) {
+  for (const auto& [option, row] : optionRows_)
+    if (row && !row->isHidden() && (option.label == label || (label.startsWith(QStringLiteral("CALL CENTER: ")) &&
+                                                              option.label.startsWith(QStringLiteral("CALL CENTER: "))))) {
+      emit static_cast<TapArea*>(row.data())->tapped();
+      return;
+    }
+}
+
+void ProfilePage::open(const QString& route, const QVariant& argument) {
+  if (Navigator* nav = Navigator::of(this)) nav->pushNamed(route, argument);
+}
+
+void ProfilePage::askLogout() {
+  Navigator* nav = Navigator::of(this);
+  if (!nav) return;
+  QWidget* panel = dialogPanel(QStringLiteral("Cerrar sesión"),
+                               QStringLiteral("Se cerrará tu sesión actual. Podrás iniciar sesión nuevamente cuando lo "
+                                              "necesites.\n\n¿Estás seguro de que deseas continuar?"));
+  panel->setObjectName(QStringLiteral("logoutDialog"));
+  QPushButton* confirm = addConfirmRow(panel, QStringLiteral("Cerrar sesión"), colorAmarilloZorp, Qt::white,
+                                       QStringLiteral("confirmarCerrarSesion"));
+  auto provider = services_.user;
+  connect(confirm, &QPushButton::clicked, panel, [panel, provider] {
+    // The dialog stays while the restaurant is switched closed; a refusal is told over it.
+    async::fireAndForget(provider->logout(panel, prefs().getRestaurantId()), QStringLiteral("logout"));
+  });
+  nav->showDialog(panel, true, QStringLiteral("logoutDialog"));
+}
+
+void ProfilePage::showAbout() {
+  Navigator* nav = Navigator::of(this);
+  if (!nav) return;
+  auto* panel = new RoundedPanel(16);
+  panel->setObjectName(QStringLiteral("aboutDialog"));
+  auto* column = new QVBoxLayout(panel);
+  column->setContentsMargins(28, 24, 28, 24);
+  column->setSpacing(10);
+  QPixmap logo(assetPath(QStringLiteral("lib/src/assets/logo.png")));
+  auto* logoLabel = new QLabel;
+  logoLabel->setAlignment(Qt::AlignCenter);
+  if (!logo.isNull()) {
+    const qreal dpr = std::max<qreal>(2.0, devicePixelRatioF());
+    QPixmap scaled = logo.scaledToWidth(int(120 * dpr), Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(dpr);
+    logoLabel->setPixmap(scaled);
+  }
+  column->addWidget(logoLabel);
+  column->addWidget(textLabel(QStringLiteral("Comercio Zorp Raduvere"), 18, QFont::Bold, Qt::black));
+  column->addWidget(textLabel(QStringLiteral("Zorp Raduvere conecta a los comercios de tu ciudad con sus clientes y "
+                                             "repartidores. Desde aquí recibes tus pedidos, administras tu menú y "
+                                             "haces crecer tu negocio."),
+                              13, QFont::Normal, QColor(0x42, 0x42, 0x42)));
+  QLabel* version = textLabel(QStringLiteral("Versión ") + AppInfo::version(), 13, QFont::DemiBold, Qt::black);
+  version->setObjectName(QStringLiteral("aboutVersion"));
+  column->addWidget(version);
+  column->addWidget(textLabel(QStringLiteral("Si tienes una idea, la podemos llevar a cabo. Contáctanos:"), 13,
+                              QFont::Normal, QColor(0x42, 0x42, 0x42)));
+  const QString email = AppConfig::instance().contactEmail();
+  auto* emailTap = new TapArea;
+  emailTap->setObjectName(QStringLiteral("aboutEmail"));
+  emailTap->setToolTip(QStringLiteral("Mantén presionado para copiar"));
+  auto* emailRow = new QHBoxLayout(emailTap);
+  emailRow->setContentsMargins(0, 0, 0, 0);
+  QLabel* emailLabel = textLabel(email, 14, QFont::Normal, QColor(0x19, 0x76, 0xD2));
+  emailLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+  emailRow->addWidget(emailLabel);
+  // A long press copies the address; nothing confirms it, and a short tap does nothing.
+  connect(emailTap, &TapArea::longPressed, emailTap, [email] {
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(email);
+  });
+  column->addWidget(emailTap);
+  column->addWidget(new MexicoFlag, 0, Qt::AlignHCenter);
+  column->addWidget(textLabel(QStringLiteral("Hecho en México por Zorp Raduvere."), 12, QFont::Normal, kGreyText));
+  column->addWidget(textLabel(QStringLiteral("© Zorp Raduvere. Todos los derechos reservados."), 12, QFont::Normal,
+                              kGreyText));
+  nav->showDialog(panel, true, QStringLiteral("aboutDialog"));
+}
+
+void ProfilePage::askDeleteAccount() {
+  Navigator* nav = Navigator::of(this);
+  if (!nav) return;
+  QWidget* panel = dialogPanel(QStringLiteral("Eliminar cuenta"),
+                               QStringLiteral("Estás a punto de eliminar tu cuenta. Esta acción es irreversible: se "
+                                              "eliminarán todos los datos de tu comercio y no podrás volver a acceder "
+                                              "al sistema.\n\n¿Estás seguro de que deseas continuar?"));
+  panel->setObjectName(QStringLiteral("deleteDialog"));
+  QPushButton* confirm = addConfirmRow(panel, QStringLiteral("Eliminar cuenta"), QColor(0xE5, 0x39, 0x35), Qt::white,
+                                       QStringLiteral("confirmarEliminar"));
+  QPointer<ProfilePage> self(this);
+  connect(confirm, &QPushButton::clicked, panel, [panel, self] {
+    closeDialogOf(panel);
+    if (self) async::fireAndForget(self->deleteAccount(), QStringLiteral("closeAccount"));
+  });
+  nav->showDialog(panel, true, QStringLiteral("deleteDialog"));
+}
+
+QCoro::Task<> ProfilePage::deleteAccount() {
+  QPointer<ProfilePage> self(this);
+  QPointer<Navigator> nav(Navigator::of(this));
+  const QPointer<Route> wait = showWait(this);
+  auto provider = services_.user;
+  bool closed = false;
+  try {
+    closed = co_await provider->closeAccount(prefs().getUserId());
+  } catch (const std::exception& e) {
+    debugPrint(QStringLiteral("closeAccount: ") + QString::fromUtf8(e.what()));
+  }
+  closeRoute(wait);
+  if (closed) {
+    // The session is gone only now that the backend has closed the account.
+    if (nav) nav->pushNamedAndRemoveUntil(QStringLiteral("login"));
+    co_return;
+  }
+  if (self)
+    muestraAlerta(self, QStringLiteral("Importante"),
+                  QStringLiteral("No se pudo eliminar tu cuenta. Revisa tu conexión a internet e inténtalo "
+                                 "nuevamente."));
+}

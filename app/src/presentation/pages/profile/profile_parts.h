@@ -1,0 +1,130 @@
+// Pieces the profile pages share: the orange back button, the page frame (top bar, body, the
+// bottom bar where a page has one), the wait dialog as a route one can close by itself, a
+// white rounded panel, and a callback once a run of window resizes has settled.
+#pragma once
+
+#include "presentation/framework/navigator.h"
+
+#include <QColor>
+#include <QList>
+#include <QVBoxLayout>
+#include <QMargins>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class NavigationBarPage;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QTimer;
+class QToolButton;
+class TopBar;
+
+namespace profile_ui {
+
+inline const QColor kOrange = QColor(0xFF, 0x98, 0x00);
+inline const QColor kGreyText = QColor(0x75, 0x75, 0x75);
+
+enum class BackShape { Square, Round };
+
+// A white left arrow on an orange square or circle; closes the page.
+QToolButton* orangeBackButton(BackShape shape);
+
+struct PageFrame {
+  TopBar* topBar = nullptr;
+  NavigationBarPage* bottomBar = nullptr;
+};
+// Lays out `page` on white: the top bar with the orange back button (and `title`, centred,
+// when given), `body` taking the rest, and the bottom bar when `withBottomBar`.
+PageFrame framePage(QWidget* page, QWidget* body, BackShape back, bool withBottomBar, const QString& title = {});
+
+// The wait dialog over the page that holds `context`; the route it opened, to close exactly
+// that one later (closeRoute does nothing once it has gone).
+QPointer<Route> showWait(QWidget* context);
+void closeRoute(const QPointer<Route>& route);
+
+// A white panel with rounded corners (dialog bodies, cards).
+class RoundedPanel : public QWidget {
+ public:
+  explicit RoundedPanel(int radius = 16, QColor fill = Qt::white, QWidget* parent = nullptr);
+  void setBorder(const QColor& color, qreal width);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  int radius_;
+  QColor fill_;
+  QColor border_ = Qt::transparent;
+  qreal borderWidth_ = 0;
+};
+
+// A plain area that reports a click (press and release inside it); optionally a long press.
+class TapArea : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TapArea(QWidget* parent = nullptr);
+  // Shades the area while the pointer is over it.
+  void setHoverColor(const QColor& color) { hover_ = color; }
+
+ signals:
+  void tapped();
+  void longPressed();
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void enterEvent(QEnterEvent*) override;
+  void leaveEvent(QEvent*) override;
+  void mousePressEvent(QMouseEvent*) override;
+  void mouseReleaseEvent(QMouseEvent*) override;
+
+ private:
+  QColor hover_ = Qt::transparent;
+  bool inside_ = false;
+  bool pressed_ = false;
+  bool longFired_ = false;
+  QTimer* longPress_;
+};
+
+// A vertically scrolling area on white around `content` (which takes the area's width).
+QScrollArea* whiteScroll(QWidget* content, const QString& name = {});
+
+// A list page's two views: the empty-list view with its message, and a white scrolling
+// column of cards that ends in a stretch.
+struct CardList {
+  QStackedWidget* views = nullptr;
+  QScrollArea* scroll = nullptr;
+  QVBoxLayout* cards = nullptr;
+  void showEmpty();
+  void showList();
+  // Removes the cards; the final stretch stays.
+  void clear();
+  // One card per item, in order, or the empty view when there is none.
+  template <typename T, typename MakeCard>
+  void show(const QList<T>& items, MakeCard makeCard) {
+    if (items.isEmpty()) {
+      showEmpty();
+      return;
+    }
+    clear();
+    for (int i = 0; i < items.size(); ++i) cards->insertWidget(i, makeCard(items[i]));
+    showList();
+  }
+};
+CardList cardList(const QString& name, const QString& emptyMessage, QMargins margins, int spacing);
+
+// A pair of dialog buttons side by side: "Cancelar" in light grey, which closes the dialog,
+// and the confirming one; added at the bottom of a dialogPanel.
+QPushButton* addConfirmRow(QWidget* panel, const QString& confirm, const QColor& background, const QColor& foreground,
+                           const QString& confirmName);
+
+// A rounded button of one colour with bold white text.
+QPushButton* solidButton(const QString& text, const QColor& background, int width, int radius, int pixelSize = 13);
+
+// Calls `fn` once `widget` has kept its size for `settleMs` after a resize.
+void onSettledResize(QWidget* widget, std::function<void()> fn, int settleMs = 250);
+
+}  // namespace profile_ui

@@ -1,0 +1,127 @@
+#include "presentation/pages/profile/rating_page.h"
+
+#include "data/preferences/user_preferences_repository_impl.h"
+#include "domain/providers/rating_provider.h"
+#include "presentation/pages/profile/profile_parts.h"
+#include "presentation/utils/dialogs.h"
+#include "presentation/utils/page_parts.h"
+#include "presentation/widgets/icons.h"
+#include "presentation/widgets/read_view.h"
+#include "presentation/widgets/star_rating_bar.h"
+
+#include <QBoxLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace profile_ui;
+
+namespace {
+
+QWidget* crearItemRating(const RatingModel& review) {
+  auto* card = new RoundedPanel(10, QColor(255, 255, 255, 230));
+  card->setObjectName(QStringLiteral("ratingCard"));
+  card->setBorder(QColor(0xEE, 0xEE, 0xEE), 1);
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(14, 10, 14, 10);
+  column->setSpacing(6);
+  auto* stars = new StarRatingBar(double(review.star), 5, 16, kOrange);
+  column->addWidget(stars);
+  QLabel* comment = textLabel(review.comment.isEmpty() ? QStringLiteral("...Sin comentarios") : review.comment, 14,
+                              QFont::Normal, Qt::black, Qt::AlignLeft);
+  comment->setObjectName(QStringLiteral("ratingComment"));
+  column->addWidget(comment);
+  auto* dateRow = new QHBoxLayout;
+  dateRow->setSpacing(4);
+  dateRow->addStretch(1);
+  auto* calendar = new QLabel;
+  calendar->setPixmap(symbolIcon(QStringLiteral("calendar3"), 12, kGreyText));
+  dateRow->addWidget(calendar);
+  QLabel* created = textLabel(review.created, 11, QFont::Normal, kGreyText, Qt::AlignRight | Qt::AlignVCenter);
+  created->setObjectName(QStringLiteral("ratingDate"));
+  created->setWordWrap(false);
+  dateRow->addWidget(created);
+  column->addLayout(dateRow);
+  return card;
+}
+
+}  // namespace
+
+RatingPage::RatingPage(QString averageRating, std::shared_ptr<RatingProvider> provider, QWidget* parent)
+    : QWidget(parent),
+      average_(std::move(averageRating)),
+      provider_(provider ? std::move(provider) : std::make_shared<RatingProvider>()) {
+  setObjectName(QStringLiteral("RatingPage"));
+  body_ = new QWidget;
+  bodyLayout_ = new QBoxLayout(QBoxLayout::TopToBottom, body_);
+  bodyLayout_->setContentsMargins(12, 8, 12, 8);
+  bodyLayout_->setSpacing(12);
+
+  side_ = new QWidget;
+  auto* sideColumn = new QVBoxLayout(side_);
+  sideColumn->setContentsMargins(0, 0, 0, 0);
+  sideColumn->setSpacing(6);
+  sideColumn->addStretch(1);
+  auto* averageBlock = new QWidget;
+  averageBlock->setObjectName(QStringLiteral("averageBlock"));
+  averageBlock->setProperty("transitionTag", QStringLiteral("calif"));
+  auto* averageRow = new QHBoxLayout(averageBlock);
+  averageRow->setContentsMargins(0, 0, 0, 0);
+  averageRow->setSpacing(6);
+  averageRow->addStretch(1);
+  QLabel* average = textLabel(average_, 50, QFont::Bold, kOrange);
+  average->setObjectName(QStringLiteral("averageRating"));
+  average->setWordWrap(false);
+  averageRow->addWidget(average);
+  auto* star = new QLabel;
+  star->setPixmap(symbolIcon(QStringLiteral("star-fill"), 40, Qt::black));
+  averageRow->addWidget(star);
+  averageRow->addStretch(1);
+  sideColumn->addWidget(averageBlock);
+  sideColumn->addWidget(textLabel(QStringLiteral("TUS EVALUACIONES"), 18, QFont::Bold, Qt::black));
+  sideColumn->addWidget(textLabel(QStringLiteral("(tus ultimas 15 calificaciones)"), 12, QFont::Normal, kGreyText));
+  sideColumn->addStretch(1);
+
+  list_ = cardList(QStringLiteral("ratingList"), QStringLiteral("Aún no tienes calificaciones \n\n en tu historial."),
+                   QMargins(5, 5, 5, 5), 10);
+  read_ = new ReadView(QStringLiteral("Error al consultar las calificaciones"), list_.views);
+
+  bodyLayout_->addWidget(side_);
+  bodyLayout_->addWidget(read_, 1);
+  framePage(this, body_, BackShape::Round, true);
+  applyLayout();
+  onSettledResize(this, [this] { refresh(); });
+  refresh();
+}
+
+void RatingPage::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if ((body_->width() > 600) != landscape_) applyLayout();
+}
+
+void RatingPage::applyLayout() {
+  landscape_ = body_->width() > 600;
+  bodyLayout_->setDirection(landscape_ ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+  if (landscape_) {
+    side_->setFixedWidth(300);
+    side_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+  } else {
+    side_->setMinimumWidth(0);
+    side_->setMaximumWidth(QWIDGETSIZE_MAX);
+    side_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  }
+}
+
+void RatingPage::refresh() {
+  auto provider = provider_;
+  read_->read<QList<RatingModel>>(provider->getRating(prefs().getRestaurantId()),
+                                  [this](const QList<RatingModel>& reviews) { showReviews(reviews); });
+}
+
+void RatingPage::showReviews(const QList<RatingModel>& reviews) {
+  list_.show(reviews, crearItemRating);
+  if (!reviews.isEmpty()) calificaciones_ = reviews;
+}

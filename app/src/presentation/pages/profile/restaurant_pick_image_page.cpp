@@ -1,0 +1,392 @@
+#include "presentation/pages/profile/restaurant_pick_image_page.h"
+
+#include "core/async/platform_channel.h"
+#include "core/async/task_utils.h"
+#include "core/config/constants.h"
+#include "core/debug_print.h"
+#include "data/preferences/user_preferences_repository_impl.h"
+#include "domain/providers/restaurant_user_provider.h"
+#include "presentation/framework/navigator.h"
+#include "presentation/pages/profile/profile_parts.h"
+#include "presentation/utils/page_parts.h"
+#include "presentation/widgets/crop_view.h"
+#include "presentation/widgets/icons.h"
+#include "presentation/widgets/network_image.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+using namespace profile_ui;
+
+namespace {
+
+// Formats that cannot hold transparency: what was transparent becomes white, not black.
+bool isOpaqueFormat(const QByteArray& format) {
+  return format == "jpg" || format == "jpeg" || format == "bmp" || format == "ppm";
+}
+
+// The picture file as it should be seen: turned upright as its camera recorded.
+QImage readPicture(const QByteArray& bytes, QString* error) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  reader.setAutoTransform(true);
+  QImage image = reader.read();
+  if (image.isNull() && error) *error = reader.errorString();
+  return image;
+}
+
+// A preview at most this long on its longer side: the original may be a large photo.
+QImage previewOf(const QString& file) {
+  QImageReader reader(file);
+  reader.setAutoTransform(true);
+  QImage image = reader.read();
+  if (image.isNull()) return image;
+  return image.width() > 1200 || image.height() > 1200 ? image.scaled(1200, 1200, Qt::KeepAspectRatio,
+                                                                      Qt::SmoothTransformation)
+                                                       : image;
+}
+
+// The logo's circle with its brand-yellow ring.
+class RingFrame : public QWidget {
+ public:
+  explicit RingFrame(QWidget* child) {
+    setFixedSize(164, 164);
+    child->setParent(this);
+    child->setGeometry(2, 2, 160, 160);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(colorAmarilloZorp, 2));
+    p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+  }
+};
+
+QPushButton* outlinedButton(const QString& text, const QString& icon, const QColor& color) {
+  auto* b = new QPushButton(text);
+  b->setIcon(QIcon(symbolIcon(icon, 18, color)));
+  b->setIconSize(QSize(18, 18));
+  b->setMinimumHeight(38);
+  b->setCursor(Qt::PointingHandCursor);
+  b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: white; border: 1px solid %2; border-radius: 6px;"
+                                  " padding: 6px 18px; font-weight: bold; font-size: 13px; }"
+                                  "QPushButton:hover { background: #FAFAFA; }"
+                                  "QPushButton:disabled { color: %1; border-color: #E0E0E0; }")
+                       .arg(color.name(), color == Qt::black ? QStringLiteral("#9E9E9E") : QStringLiteral("#E0E0E0")));
+  return b;
+}
+
+// The crop dialog's body: the crop view over the picture and its zoom slider.
+QWidget* cropBox(CropView* view) {
+  auto* box = new RoundedPanel(8, Qt::white);
+  box->setObjectName(QStringLiteral("cropBox"));
+  box->setBorder(QColor(0xE0, 0xE0, 0xE0), 1);
+  box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(1, 1, 1, 8);
+  column->setSpacing(6);
+  column->addWidget(view, 1);
+  auto* zoomRow = new QHBoxLayout;
+  zoomRow->setContentsMargins(16, 0, 16, 0);
+  auto* out = new QLabel;
+  out->setPixmap(symbolIcon(QStringLiteral("zoom-out"), 16, kGreyText));
+  auto* in = new QLabel;
+  in->setPixmap(symbolIcon(QStringLiteral("zoom-in"), 16, kGreyText));
+  auto* slider = new QSlider(Qt::Horizontal);
+  slider->setObjectName(QStringLiteral("zoomSlider"));
+  slider->setToolTip(QStringLiteral("Acercar o alejar (también con la rueda del ratón)"));
+  slider->setRange(0, 1000);
+  // The slider runs on a logarithmic scale from 1x to the largest zoom.
+  const double span = std::log(CropGeometry::kMaxZoom);
+  QObject::connect(slider, &QSlider::valueChanged, view, [view, span](int v) {
+    view->setZoom(std::exp(span * v / 1000.0));
+  });
+  QObject::connect(view, &CropView::zoomChanged, slider, [slider, span](double z) {
+    const QSignalBlocker block(slider);
+    slider->setValue(int(std::lround(std::log(z) / span * 1000)));
+  });
+  zoomRow->addWidget(out);
+  zoomRow->addWidget(slider, 1);
+  zoomRow->addWidget(in);
+  column->addLayout(zoomRow);
+  return box;
+}
+
+class CropDialog : public RoundedPanel {
+ public:
+  CropDialog() : RoundedPanel(16) {}
+  QSize sizeHint() const override { return {648, 640}; }
+};
+
+}  // namespace
+
+const RestaurantPickImagePage::Kind& RestaurantPickImagePage::logoKind() {
+  static const Kind kind{true, QStringLiteral("CONFIGURA LA IMAGEN DEL COMERCIO"), QStringLiteral("Recortar Logo del Comercio"),
+                         1.0};
+  return kind;
+}
+
+const RestaurantPickImagePage::Kind& RestaurantPickImagePage::bannerKind() {
+  static const Kind kind{false, QStringLiteral("CONFIGURA EL BANNER DEL COMERCIO"),
+                         QStringLiteral("Recortar Banner del Comercio"), 16.0 / 11.0};
+  return kind;
+}
+
+RestaurantPickImagePage::RestaurantPickImagePage(std::shared_ptr<RestaurantUserProvider> provider, QWidget* parent)
+    : QWidget(parent), provider_(provider ? std::move(provider) : std::make_shared<RestaurantUserProvider>()) {
+  setObjectName(QStringLiteral("RestaurantPickImagePage"));
+  framePage(this, menuItemImage(), BackShape::Round, false);
+  fillPreviews();
+}
+
+QWidget* RestaurantPickImagePage::menuItemImage() {
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(20, 20, 20, 20);
+  column->setSpacing(0);
+
+  logoPreview_ = new NetworkImage;
+  logoPreview_->setObjectName(QStringLiteral("logoPreview"));
+  logoPreview_->setShape(NetworkImage::Shape::Circle);
+  logoPreview_->setBackground(QColor(0x9E, 0x9E, 0x9E));
+  connect(logoPreview_, &NetworkImage::failed, this,
+          [] { debugPrint(QStringLiteral("La imagen de perfil no pudo ser mostrada")); });
+  column->addWidget(card(logoKind(), new RingFrame(logoPreview_)));
+  column->addSpacing(10);
+
+  bannerPreview_ = new NetworkImage;
+  bannerPreview_->setObjectName(QStringLiteral("bannerPreview"));
+  bannerPreview_->setShape(NetworkImage::Shape::Rounded, 11);
+  bannerPreview_->setFit(NetworkImage::Fit::Cover);
+  bannerPreview_->setBackground(QColor(0xEE, 0xEE, 0xEE));
+  auto* bannerFrame = new RoundedPanel(12, Qt::white);
+  bannerFrame->setBorder(colorAmarilloZorp, 1);
+  bannerFrame->setFixedHeight(200);
+  auto* bannerLayout = new QVBoxLayout(bannerFrame);
+  bannerLayout->setContentsMargins(1, 1, 1, 1);
+  bannerLayout->addWidget(bannerPreview_);
+  column->addWidget(card(bannerKind(), bannerFrame));
+  column->addStretch(1);
+
+  return whiteScroll(content, QStringLiteral("pickImage"));
+}
+
+QWidget* RestaurantPickImagePage::card(const Kind& kind, QWidget* preview) {
+  auto* card = new RoundedPanel(10, Qt::white);
+  card->setObjectName(kind.isLogo ? QStringLiteral("logoCard") : QStringLiteral("bannerCard"));
+  card->setBorder(QColor(0xE0, 0xE0, 0xE0), 1);
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(1, 1, 1, 16);
+  column->setSpacing(14);
+  auto* header = new RoundedPanel(9, colorAmarilloZorp);
+  auto* headerLayout = new QVBoxLayout(header);
+  headerLayout->setContentsMargins(16, 10, 16, 10);
+  headerLayout->addWidget(textLabel(kind.title, 14, QFont::Bold, Qt::black));
+  column->addWidget(header);
+  auto* previewRow = new QHBoxLayout;
+  previewRow->setContentsMargins(16, 0, 16, 0);
+  previewRow->addWidget(preview, kind.isLogo ? 0 : 1, kind.isLogo ? Qt::AlignHCenter : Qt::Alignment());
+  column->addLayout(previewRow);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(16);
+  buttons->addStretch(1);
+  QPushButton* search = outlinedButton(QStringLiteral("BUSCAR"), QStringLiteral("folder2-open"), Qt::black);
+  search->setObjectName(kind.isLogo ? QStringLiteral("buscarLogo") : QStringLiteral("buscarBanner"));
+  const bool isLogo = kind.isLogo;
+  connect(search, &QPushButton::clicked, this, [this, isLogo] {
+    async::fireAndForget(pickImage(isLogo, !isLogo), QStringLiteral("pickImage"));
+  });
+  buttons->addWidget(search);
+  // The camera is not offered on the desktop: shown, never active.
+  QPushButton* camera = outlinedButton(QStringLiteral("CAMARA"), QStringLiteral("camera"), QColor(0x9E, 0x9E, 0x9E));
+  camera->setObjectName(kind.isLogo ? QStringLiteral("camaraLogo") : QStringLiteral("camaraBanner"));
+  camera->setEnabled(false);
+  buttons->addWidget(camera);
+  buttons->addStretch(1);
+  column->addLayout(buttons);
+  return card;
+}
+
+void RestaurantPickImagePage::fillPreviews() {
+  auto& p = prefs();
+  auto show = [](NetworkImage* view, const QString& file, const QString& stored) {
+    if (!file.isEmpty()) {
+      view->setImage(previewOf(file));
+      return;
+    }
+    view->setUrl(stored.isEmpty() ? QString() : NetworkImage::backendImageUrl(stored));
+  };
+  show(logoPreview_, logoFile_, p.getRestaurantProfileImg());
+  show(bannerPreview_, bannerFile_, p.getRestaurantCoverImg());
+}
+
+QString RestaurantPickImagePage::cropFolder() {
+  for (const char* name : {"TEMP", "TMP"}) {
+    const QString value = qEnvironmentVariable(name);
+    if (!value.isEmpty()) return value;
+  }
+#ifdef Q_OS_WIN
+  return QStringLiteral("C:\\Temp");
+#else
+  return QDir::tempPath();
+#endif
+}
+
+QString RestaurantPickImagePage::cropExtension(const QString& chosenPath) {
+  // The file's own suffix: a "." in a folder's name is no extension of the file.
+  const int slash = std::max(chosenPath.lastIndexOf(QLatin1Char('/')), chosenPath.lastIndexOf(QLatin1Char('\\')));
+  const int dot = chosenPath.lastIndexOf(QLatin1Char('.'));
+  return dot <= slash ? QStringLiteral(".jpg") : chosenPath.mid(dot);
+}
+
+QString RestaurantPickImagePage::cropFileName(const QString& chosenPath, qint64 millis) {
+  return QStringLiteral("crop_") + QString::number(millis) + cropExtension(chosenPath);
+}
+
+QByteArray RestaurantPickImagePage::encodeAs(const QImage& image, const QString& extension) {
+  const QByteArray format = extension.mid(extension.startsWith(QLatin1Char('.')) ? 1 : 0).toLower().toLatin1();
+  if (image.isNull() || format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format)) return {};
+  QImage picture = image;
+  if (isOpaqueFormat(format) && picture.hasAlphaChannel()) {
+    QImage flat(picture.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter(&flat).drawImage(0, 0, picture);
+    picture = flat;
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, format);
+  if (format == "jpg" || format == "jpeg") writer.setQuality(90);
+  if (!writer.write(picture)) return {};
+  return bytes;
+}
+
+QCoro::Task<> RestaurantPickImagePage::pickImage(bool isLogo, bool isBanner) {
+  QPointer<RestaurantPickImagePage> self(this);
+  QVariantMap args;
+  args.insert(QStringLiteral("title"), QStringLiteral("Selecciona una imagen"));
+  args.insert(QStringLiteral("filters"), QStringList{QStringLiteral("*.png"), QStringLiteral("*.jpg"),
+                                                     QStringLiteral("*.jpeg"), QStringLiteral("*.gif"),
+                                                     QStringLiteral("*.bmp"), QStringLiteral("*.webp")});
+  const QString channel = QString::fromLatin1(channels::kFileSelector);
+  QVariant chosen;
+  try {
+    chosen = co_await async::invokeChannel(channel, QStringLiteral("openFile"), args);
+  } catch (const async::PlatformError& e) {
+    debugPrint(QStringLiteral("Failed to pick image: ") + e.code() + QStringLiteral(": ") + e.message());
+    co_return;
+  }
+  const QString file = chosen.toString();
+  if (!self || chosen.isNull() || file.isEmpty()) co_return;
+
+  if (isLogo) {
+    logoFile_ = file;
+    co_await cropImage(file, false, true);
+  } else if (isBanner) {
+    bannerFile_ = file;
+    co_await cropImage(file, true, false);
+  } else {
+    co_return;
+  }
+  if (!self) co_return;
+  auto provider = provider_;
+  const QString upload = isLogo ? logoFile_ : bannerFile_;
+  // The result is not shown: on success the provider has stored the new paths.
+  co_await provider->uploadPhoto(upload, prefs().getRestaurantId(), isLogo);
+  if (self) self->fillPreviews();
+}
+
+QCoro::Task<> RestaurantPickImagePage::cropImage(QString file, bool isBanner, bool isLogo) {
+  QPointer<RestaurantPickImagePage> self(this);
+  QFile source(file);
+  if (!source.open(QIODevice::ReadOnly))
+    throw std::runtime_error("cannot read " + file.toStdString() + ": " + source.errorString().toStdString());
+  const QByteArray bytes = source.readAll();
+  source.close();
+  Navigator* nav = Navigator::of(this);
+  if (!self || !nav) co_return;
+
+  const Kind& kind = isBanner ? bannerKind() : logoKind();
+  QString readError;
+  const QImage picture = readPicture(bytes, &readError);
+  if (picture.isNull()) {
+    debugPrint(QStringLiteral("Error al recortar: ") + readError);
+    co_return;
+  }
+  const QString extension = cropExtension(file);
+
+  auto* dialog = new CropDialog;
+  dialog->setObjectName(QStringLiteral("cropDialog"));
+  auto* column = new QVBoxLayout(dialog);
+  column->setContentsMargins(24, 20, 24, 18);
+  column->setSpacing(14);
+  QLabel* title = textLabel(kind.cropTitle, 18, QFont::Bold, Qt::black, Qt::AlignLeft);
+  title->setObjectName(QStringLiteral("cropTitle"));
+  column->addWidget(title);
+  auto* view = new CropView(picture, kind.aspect);
+  column->addWidget(cropBox(view), 1);
+  auto* actions = new QHBoxLayout;
+  actions->setSpacing(12);
+  actions->addStretch(1);
+  QPushButton* cancel = brandButton(QStringLiteral("Cancelar"), 14);
+  cancel->setObjectName(QStringLiteral("cancelarRecorte"));
+  cancel->setStyleSheet(QStringLiteral("QPushButton { background: #E0E0E0; color: black; border: none; border-radius: 8px;"
+                                       " padding: 8px 22px; } QPushButton:hover { background: #EEEEEE; }"));
+  QPushButton* crop = brandButton(QStringLiteral("Recortar"), 14);
+  crop->setObjectName(QStringLiteral("recortar"));
+  crop->setStyleSheet(QStringLiteral("QPushButton { background: black; color: white; border: none; border-radius: 8px;"
+                                     " padding: 8px 22px; } QPushButton:hover { background: #424242; }"));
+  actions->addWidget(cancel);
+  actions->addWidget(crop);
+  column->addLayout(actions);
+
+  auto close = [dialog](const QVariant& result) {
+    if (Route* route = Route::of(dialog)) route->navigator()->removeRoute(route, result);
+  };
+  QObject::connect(cancel, &QPushButton::clicked, dialog, [close] { close(QVariant()); });
+  QObject::connect(crop, &QPushButton::clicked, dialog, [close, view, extension] {
+    const QByteArray encoded = encodeAs(view->crop(), extension);
+    if (encoded.isEmpty()) {
+      debugPrint(QStringLiteral("Error al recortar: no se puede escribir una imagen ") + extension);
+      close(QVariant());
+      return;
+    }
+    close(QVariant(encoded));
+  });
+  const RouteResult shown = nav->showDialog(dialog, false, QStringLiteral("cropDialog"));
+  const QVariant result = co_await shown;
+  if (!self || result.typeId() != QMetaType::QByteArray) co_return;
+
+  const QString path = cropFolder() + QDir::separator() +
+                       cropFileName(file, QDateTime::currentMSecsSinceEpoch());
+  QFile out(path);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    throw std::runtime_error("cannot write " + path.toStdString() + ": " + out.errorString().toStdString());
+  const QByteArray cropped = result.toByteArray();
+  if (out.write(cropped) != cropped.size() || !out.flush())
+    throw std::runtime_error("cannot write " + path.toStdString() + ": " + out.errorString().toStdString());
+  out.close();
+  if (isLogo) logoFile_ = path;
+  if (isBanner) bannerFile_ = path;
+}

@@ -1,0 +1,64 @@
+// The logo and the banner: pick a picture, crop it to the kind's aspect in a dialog, upload
+// it, and show it at once. The cropped file goes to the temporary folder, named after the
+// time with the chosen file's own extension, and is written in the format that name says.
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QImage>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class NetworkImage;
+class RestaurantUserProvider;
+
+class RestaurantPickImagePage : public QWidget {
+  Q_OBJECT
+ public:
+  // The two kinds differ only in these values.
+  struct Kind {
+    bool isLogo;
+    QString title;
+    QString cropTitle;
+    double aspect;  // width / height of the crop
+  };
+  static const Kind& logoKind();
+  static const Kind& bannerKind();
+
+  explicit RestaurantPickImagePage(std::shared_ptr<RestaurantUserProvider> provider = nullptr,
+                                   QWidget* parent = nullptr);
+
+  // Where the cropped files go: TEMP, else TMP, else the system's temporary folder.
+  static QString cropFolder();
+  // "." and what follows the file name's last "." ("C:\Imgs\logo.PNG" gives ".PNG"); ".jpg"
+  // for a file name without any.
+  static QString cropExtension(const QString& chosenPath);
+  // "crop_" + the time in milliseconds + the extension.
+  static QString cropFileName(const QString& chosenPath, qint64 millis);
+  // The picture encoded in the format an extension names; empty when no such format can be
+  // written. Formats without transparency get a white background.
+  static QByteArray encodeAs(const QImage& image, const QString& extension);
+
+  // The latest picked or cropped file of each kind, empty until one is chosen.
+  QString logoFile() const { return logoFile_; }
+  QString bannerFile() const { return bannerFile_; }
+  NetworkImage* logoPreview() const { return logoPreview_; }
+  NetworkImage* bannerPreview() const { return bannerPreview_; }
+
+  // The pick, crop and upload sequence of one kind.
+  QCoro::Task<> pickImage(bool isLogo, bool isBanner);
+
+ private:
+  QWidget* menuItemImage();
+  QWidget* card(const Kind& kind, QWidget* preview);
+  QCoro::Task<> cropImage(QString file, bool isBanner, bool isLogo);
+  void fillPreviews();
+
+  std::shared_ptr<RestaurantUserProvider> provider_;
+  QString logoFile_;
+  QString bannerFile_;
+  NetworkImage* logoPreview_ = nullptr;
+  NetworkImage* bannerPreview_ = nullptr;
+};

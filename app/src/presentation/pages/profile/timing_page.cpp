@@ -1,0 +1,455 @@
+#include "presentation/pages/profile/timing_page.h"
+
+#include "core/async/task_utils.h"
+#include "core/config/constants.h"
+#include "core/debug_print.h"
+#include "data/preferences/user_preferences_repository_impl.h"
+#include "domain/providers/restaurant_timing_provider.h"
+#include "presentation/bloc/switch_button_bloc.h"
+#include "presentation/framework/app_scope.h"
+#include "presentation/framework/navigator.h"
+#include "presentation/pages/profile/profile_parts.h"
+#include "presentation/utils/dialogs.h"
+#include "presentation/utils/page_parts.h"
+#include "presentation/widgets/bottom_sheet_switch.h"
+#include "presentation/widgets/edit_sheet.h"
+#include "presentation/widgets/icons.h"
+#include "presentation/widgets/read_view.h"
+#include "presentation/widgets/switch_button_page.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+using namespace profile_ui;
+
+namespace {
+
+const char* const kDays[] = {"Domingo", "Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sabado"};
+
+int dayIndex(const QString& day) {
+  const QString bare = day.startsWith(QLatin1Char('_')) ? day.mid(1) : day;
+  for (int i = 0; i < 7; ++i)
+    if (bare == QLatin1String(kDays[i])) return i;
+  return -1;
+}
+
+// A white card with a coloured stripe on its left edge.
+class StripeCard : public QWidget {
+ public:
+  explicit StripeCard(QWidget* parent = nullptr) : QWidget(parent) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  }
+  void setStripe(const QColor& c) {
+    stripe_ = c;
+    update();
+  }
+  QColor stripe() const { return stripe_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -2.5), 8, 8);
+    // A soft shadow under the card.
+    p.fillPath(path.translated(0, 1.5), QColor(0, 0, 0, 28));
+    p.fillPath(path, Qt::white);
+    p.save();
+    p.setClipPath(path);
+    p.fillRect(QRectF(0, 0, 9.5, height()), stripe_);
+    p.restore();
+  }
+
+ private:
+  QColor stripe_ = Qt::gray;
+};
+
+QLabel* greySmall(const QString& text) {
+  QLabel* l = textLabel(text, 12, QFont::Normal, kGreyText, Qt::AlignLeft | Qt::AlignVCenter);
+  return l;
+}
+
+class HoursSheet : public EditSheet {
+ public:
+  using EditSheet::EditSheet;
+  QSize sizeHint() const override { return {400, 270}; }
+};
+
+// A dropdown of the 24 hourly times showing `value`; a stored time that is not one of them
+// is shown too, first, so that saving keeps it.
+QComboBox* timeDropdown(const QString& value) {
+  auto* box = new QComboBox;
+  box->setFixedSize(105, 35);
+  if (!horarios().contains(value)) box->addItem(value);
+  box->addItems(horarios());
+  box->setCurrentText(value);
+  box->setCurrentIndex(box->findText(value));
+  return box;
+}
+
+}  // namespace
+
+// One weekday: its name and switch, "Editar Horario" while it is on, and its hours.
+class TimingDayCard : public StripeCard {
+ public:
+  explicit TimingDayCard(QWidget* parent = nullptr) : StripeCard(parent) {
+    setObjectName(QStringLiteral("dayCard"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(22, 10, 14, 12);
+    column->setSpacing(4);
+    auto* top = new QHBoxLayout;
+    name_ = textLabel(QString(), 15, QFont::Bold, kOrange, Qt::AlignLeft | Qt::AlignVCenter);
+    name_->setObjectName(QStringLiteral("dayName"));
+    top->addWidget(name_, 1);
+    toggle_ = new ToggleSwitch;
+    toggle_->setObjectName(QStringLiteral("daySwitch"));
+    toggle_->setControlled(true);
+    top->addWidget(toggle_);
+    column->addLayout(top);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(6);
+    edit_ = new QPushButton(QStringLiteral("Editar Horario"));
+    edit_->setObjectName(QStringLiteral("editarHorario"));
+    edit_->setIcon(QIcon(symbolIcon(QStringLiteral("pencil-square"), 14, QColor(0x15, 0x65, 0xC0))));
+    edit_->setCursor(Qt::PointingHandCursor);
+    edit_->setFlat(true);
+    edit_->setStyleSheet(QStringLiteral("QPushButton { color: #1565C0; border: none; font-size: 13px; padding: 2px 0; "
+                                        "text-align: left; } QPushButton:hover { text-decoration: underline; }"));
+    bottom->addWidget(edit_, 0, Qt::AlignVCenter);
+    // Takes what is left of the row and wraps in a narrow window.
+    hours_ = greySmall(QString());
+    hours_->setObjectName(QStringLiteral("dayHours"));
+    hours_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bottom->addWidget(hours_, 1);
+    column->addLayout(bottom);
+  }
+
+  void fill(const RestaurantTimingModel& day, bool on) {
+    day_ = day;
+    name_->setText(TimingPage::getDay(day.day));
+    toggle_->setChecked(on);
+    edit_->setVisible(on);
+    hours_->setText(QStringLiteral("Apertura: ") + day.opening_time + QStringLiteral(" - Cierre: ") + day.closing_time);
+    setStripe(TimingPage::getColorfromDay(day.day));
+  }
+
+  const RestaurantTimingModel& day() const { return day_; }
+  ToggleSwitch* toggle() const { return toggle_; }
+  QPushButton* edit() const { return edit_; }
+
+ private:
+  RestaurantTimingModel day_;
+  QLabel* name_;
+  ToggleSwitch* toggle_;
+  QPushButton* edit_;
+  QLabel* hours_;
+};
+
+TimingPage::Services TimingPage::Services::real() {
+  return Services{std::make_shared<RestaurantTimingProvider>(), ShellServices::real()};
+}
+
+TimingPage::TimingPage(QWidget* parent) : TimingPage(Services::real(), parent) {}
+
+TimingPage::TimingPage(Services services, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), status_(prefs().getEstatusRestaurante()) {
+  setObjectName(QStringLiteral("TimingPage"));
+
+  auto* body = new QWidget;
+  auto* bodyColumn = new QVBoxLayout(body);
+  bodyColumn->setContentsMargins(0, 0, 0, 0);
+  content_ = new QWidget;
+  auto* column = new QVBoxLayout(content_);
+  column->setContentsMargins(16, 8, 16, 0);
+  column->setSpacing(6);
+  column->addWidget(textLabel(QStringLiteral("HORARIOS"), 20, QFont::Bold, Qt::black));
+  column->addWidget(textLabel(QStringLiteral("Configura aquí tus horarios de apertura y cierre. También puedes cerrar "
+                                             "temporalmente, si así lo deseas."),
+                              14, QFont::Normal, QColor(0x61, 0x61, 0x61)));
+  auto* divider = new QFrame;
+  divider->setFrameShape(QFrame::HLine);
+  divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+  column->addWidget(divider);
+
+  list_ = cardList(QStringLiteral("dayList"), QStringLiteral("Aún no tienes horarios \n\n configurados."),
+                   QMargins(0, 4, 0, 12), 8);
+  cards_ = list_.cards;
+
+  auto* closing = new StripeCard;
+  closing->setObjectName(QStringLiteral("closingCard"));
+  closing->setStripe(QColor(0xF4, 0x43, 0x36));
+  auto* closingColumn = new QVBoxLayout(closing);
+  closingColumn->setContentsMargins(22, 10, 14, 12);
+  closingColumn->setSpacing(2);
+  auto* closingTop = new QBoxLayout(QBoxLayout::LeftToRight);
+  closingTop_ = closingTop;
+  closingTop->addWidget(textLabel(QStringLiteral("Cerrar Comercio Temporalmente"), 15, QFont::Bold, Qt::black,
+                                  Qt::AlignLeft | Qt::AlignVCenter),
+                        1);
+  closingSwitchHolder_ = new QVBoxLayout;
+  closingSwitchHolder_->setContentsMargins(0, 0, 0, 0);
+  closingTop->addLayout(closingSwitchHolder_);
+  closingColumn->addLayout(closingTop);
+  closingColumn->addWidget(greySmall(QStringLiteral("Úsalo solo en casos de emergencia o días festivos.")));
+  closingColumn->addWidget(greySmall(QStringLiteral("Tu comercio dejará de recibir pedidos hasta que lo vuelvas a activar.")));
+  closingCard_ = closing;
+  cards_->insertWidget(0, closing);
+
+  read_ = new ReadView(QStringLiteral("Error al consultar las calificaciones"), list_.views);
+  column->addWidget(read_, 1);
+  // Comfortable to read in a wide window: the cards keep to a column in the middle.
+  content_->setMaximumWidth(820);
+  content_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  auto* top = new QVBoxLayout;
+  top->addWidget(content_, 100);
+  top->addStretch(1);
+  auto* centred = new QHBoxLayout;
+  centred->addStretch(1);
+  centred->addLayout(top, 100);
+  centred->addStretch(1);
+  bodyColumn->addLayout(centred, 1);
+
+  framePage(this, body, BackShape::Square, true);
+  replaceClosingSwitch();
+  onSettledResize(this, [this] { refresh(); });
+  refresh();
+}
+
+TimingPage::~TimingPage() = default;
+
+void TimingPage::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  // The content takes at most 80 % of the window's height.
+  const QWidget* w = window();
+  content_->setMaximumHeight(std::max(200, int((w ? w->height() : height()) * 0.8)));
+  // In a narrow window the switch goes under the closing card's title, where it fits.
+  const int cardWidth = std::min(width(), content_->maximumWidth()) - 60;
+  closingTop_->setDirection(cardWidth < 400 ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+  closingSwitchHolder_->setAlignment(cardWidth < 400 ? Qt::AlignLeft : Qt::AlignRight);
+}
+
+void TimingPage::setStatusDay(const QString& day, bool value) {
+  const int i = dayIndex(day);
+  if (i >= 0) dayOnline_[size_t(i)] = value;
+}
+
+bool TimingPage::getStatusDay(const QString& day) const {
+  const int i = dayIndex(day);
+  return i >= 0 && dayOnline_[size_t(i)];
+}
+
+QString TimingPage::getDay(const QString& day) { return QString(day).remove(QLatin1Char('_')); }
+
+QColor TimingPage::getColorfromDay(const QString& day) {
+  static const QColor orange(0xFF, 0x98, 0x00), amber(0xFF, 0xC1, 0x07), orangeAccent(0xFF, 0xAB, 0x40),
+      yellow(0xFF, 0xEB, 0x3B);
+  if (day == QLatin1String("Domingo") || day == QLatin1String("Sabado")) return orange;
+  if (day == QLatin1String("Lunes") || day == QLatin1String("Viernes")) return amber;
+  if (day == QLatin1String("Martes") || day == QLatin1String("Jueves")) return orangeAccent;
+  if (day == QLatin1String("Miercoles")) return yellow;
+  return QColor(0x9E, 0x9E, 0x9E);
+}
+
+bool TimingPage::derivedOpen(const QList<RestaurantTimingModel>& days) {
+  for (const RestaurantTimingModel& d : days)
+    if (!d.day.isEmpty() && !d.day.startsWith(QLatin1Char('_'))) return true;
+  return false;
+}
+
+bool TimingPage::closingBeforeOpening(const QString& opening, const QString& closing) {
+  return horarios().indexOf(closing) < horarios().indexOf(opening);
+}
+
+void TimingPage::refresh() {
+  auto provider = services_.timing;
+  read_->read<QList<RestaurantTimingModel>>(provider->getTimingByRestaurantId(prefs().getRestaurantId()),
+                                            [this](const QList<RestaurantTimingModel>& days) { showDays(days); });
+}
+
+void TimingPage::showDays(const QList<RestaurantTimingModel>& days) {
+  timings_ = days;
+  QStringList shown;
+  for (const RestaurantTimingModel& d : days)
+    shown << QStringLiteral("%1 %2-%3").arg(d.day, d.opening_time, d.closing_time);
+  debugPrint(QStringLiteral("Horarios: [") + shown.join(QStringLiteral(", ")) + QLatin1Char(']'));
+
+  const bool open = derivedOpen(days);
+  if (open != prefs().getEstatusRestaurante()) {
+    async::fireAndForget(prefs().setEstatusRestaurante(open));
+    QPointer<TimingPage> self(this);
+    auto afterFrame = [self, open] {
+      if (!self) return;
+      if (AppScope* scope = AppScope::of(self)) scope->switchButtonBloc().add(std::make_shared<SwitchStatusEvent>(open));
+      self->setStatus(open);
+    };
+    if (Navigator* nav = Navigator::of(this))
+      nav->addPostFrameCallback(afterFrame);
+    else
+      QTimer::singleShot(0, this, afterFrame);
+  }
+
+  QList<RestaurantTimingModel> named;
+  for (const RestaurantTimingModel& d : days)
+    if (!d.day.isEmpty()) named << d;
+  if (named.isEmpty()) {
+    list_.showEmpty();
+    return;
+  }
+
+  // The cards are kept and filled again, so the list keeps its scroll position.
+  while (dayCards_.size() > named.size()) delete dayCards_.takeLast();
+  while (dayCards_.size() < named.size()) {
+    auto* card = new TimingDayCard;
+    cards_->insertWidget(int(dayCards_.size()), card);
+    connect(card->toggle(), &ToggleSwitch::requested, this, [this, card](bool v) { onDaySwitched(card->day(), v); });
+    connect(card->edit(), &QPushButton::clicked, this, [this, card] { editHours(card->day()); });
+    dayCards_ << card;
+  }
+  for (int i = 0; i < named.size(); ++i) {
+    const RestaurantTimingModel& d = named[i];
+    setStatusDay(getDay(d.day), !d.day.startsWith(QLatin1Char('_')));
+    dayCards_[i]->fill(d, getStatusDay(d.day));
+  }
+  list_.showList();
+}
+
+void TimingPage::setStatus(bool value) {
+  if (value == status_) return;
+  status_ = value;
+  replaceClosingSwitch();
+}
+
+void TimingPage::replaceClosingSwitch() {
+  if (closingSwitch_) closingSwitch_->deleteLater();
+  QPointer<TimingPage> self(this);
+  auto* sw = new SwitchButtonPage(
+      [self](bool s) {
+        if (!self) return;
+        self->setStatus(s);
+        self->refresh();
+      },
+      services_.shell);
+  sw->setObjectName(QStringLiteral("switch_status_") + (status_ ? QStringLiteral("true") : QStringLiteral("false")));
+  closingSwitchHolder_->addWidget(sw, 0, Qt::AlignVCenter);
+  closingSwitch_ = sw;
+}
+
+void TimingPage::onDaySwitched(const RestaurantTimingModel& day, bool value) {
+  if (prefs().getEstatusRestaurante())
+    async::fireAndForget(switchDay(day.day, value), QStringLiteral("setTimingDayOff"));
+  else
+    askToOpen();
+}
+
+QCoro::Task<> TimingPage::switchDay(QString day, bool value) {
+  QPointer<TimingPage> self(this);
+  const QPointer<Route> wait = showWait(this);
+  auto provider = services_.timing;
+  try {
+    // The answer is not read: the list read again shows what the backend holds.
+    co_await provider->setTimingDayOff(day, prefs().getRestaurantId(), value ? 1 : 0);
+  } catch (const std::exception& e) {
+    debugPrint(QStringLiteral("setTimingDayOff: ") + QString::fromUtf8(e.what()));
+  }
+  if (self) self->refresh();
+  closeRoute(wait);
+}
+
+void TimingPage::askToOpen() {
+  Navigator* nav = Navigator::of(this);
+  if (!nav) return;
+  QWidget* panel = dialogPanel(QStringLiteral("Importante"),
+                               QStringLiteral("Tu comercio está cerrado.\nPara modificar o habilitar tus horarios, "
+                                              "primero debes abrirlo.\n\n¿Deseas activarlo?"));
+  panel->setObjectName(QStringLiteral("closedDialog"));
+  auto* row = new QHBoxLayout;
+  row->setSpacing(12);
+  QPointer<TimingPage> self(this);
+  QPointer<QWidget> dialog(panel);
+  auto* sw = new SwitchButtonPage(
+      [self, dialog](bool s) {
+        QTimer::singleShot(1000, dialog, [self, dialog, s] {
+          if (!dialog || !self) return;
+          self->setStatus(s);
+          self->refresh();
+          closeDialogOf(dialog);
+        });
+      },
+      services_.shell);
+  sw->setObjectName(QStringLiteral("switch_status_") + (status_ ? QStringLiteral("true") : QStringLiteral("false")));
+  row->addWidget(sw);
+  row->addStretch(1);
+  QPushButton* no = dialogActionButton(QStringLiteral("No, gracias"), QColor(0xE0, 0xE0, 0xE0), Qt::black, 8);
+  no->setObjectName(QStringLiteral("noGracias"));
+  connect(no, &QPushButton::clicked, panel, [panel] { closeDialogOf(panel); });
+  row->addWidget(no);
+  static_cast<QVBoxLayout*>(panel->layout())->addLayout(row);
+  nav->showDialog(panel, false, QStringLiteral("closedDialog"));
+}
+
+void TimingPage::editHours(const RestaurantTimingModel& day) {
+  openingEdit_ = day.opening_time;
+  closingEdit_ = day.closing_time;
+  auto* sheet = new HoursSheet(QStringLiteral("Selecciona el horario de apertura y cierre según requiera tu negocio."));
+  sheet->setObjectName(QStringLiteral("hoursSheet"));
+  QLabel* dayLabel = textLabel(QStringLiteral("- ") + day.day + QStringLiteral(" -"), 15, QFont::Bold, Qt::black);
+  dayLabel->setObjectName(QStringLiteral("sheetDay"));
+  sheet->fields()->addWidget(dayLabel);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(8);
+  row->addStretch(1);
+  row->addWidget(textLabel(QStringLiteral("Abre: "), 14, QFont::DemiBold, Qt::black));
+  QComboBox* opening = timeDropdown(openingEdit_);
+  opening->setObjectName(QStringLiteral("abre"));
+  row->addWidget(opening);
+  row->addSpacing(16);
+  row->addWidget(textLabel(QStringLiteral("Cierra: "), 14, QFont::DemiBold, Qt::black));
+  QComboBox* closing = timeDropdown(closingEdit_);
+  closing->setObjectName(QStringLiteral("cierra"));
+  row->addWidget(closing);
+  row->addStretch(1);
+  sheet->fields()->addLayout(row);
+  connect(opening, &QComboBox::textActivated, this, [this](const QString& t) { openingEdit_ = t; });
+  connect(closing, &QComboBox::textActivated, this, [this](const QString& t) { closingEdit_ = t; });
+
+  const QString name = day.day;
+  QPointer<QWidget> sheetRef(sheet);
+  connect(sheet, &EditSheet::saveClicked, this, [this, sheetRef, name] {
+    if (!sheetRef) return;
+    if (closingBeforeOpening(openingEdit_, closingEdit_)) {
+      muestraAlerta(sheetRef, QStringLiteral("Importante"),
+                    QStringLiteral("El horario de cierre no puede ser menor que el de apertura"));
+      return;
+    }
+    async::fireAndForget(saveHours(sheetRef, name, openingEdit_, closingEdit_), QStringLiteral("setTimingDay"));
+  });
+  EditSheet::show(this, sheet);
+}
+
+QCoro::Task<> TimingPage::saveHours(QPointer<QWidget> sheet, QString day, QString opening, QString closing) {
+  QPointer<TimingPage> self(this);
+  const QPointer<Route> wait = showWait(sheet);
+  auto provider = services_.timing;
+  try {
+    co_await provider->setTimingDay(day, prefs().getRestaurantId(), opening, closing);
+  } catch (const std::exception& e) {
+    debugPrint(QStringLiteral("setTimingDay: ") + QString::fromUtf8(e.what()));
+  }
+  closeRoute(wait);
+  if (sheet) closeDialogOf(sheet);
+  if (self) self->refresh();
+}
