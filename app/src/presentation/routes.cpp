@@ -9,6 +9,9 @@
 #include "presentation/pages/loading/loading_page.h"
 #include "presentation/pages/login/login_page.h"
 #include "presentation/pages/home/home_page.h"
+#include "presentation/pages/menus/menus_item_page.h"
+#include "presentation/pages/menus/menus_page.h"
+#include "presentation/pages/menus/menus_schedules_page.h"
 #include "presentation/pages/notifications/notifications_page.h"
 #include "presentation/pages/order/order_detail_page.h"
 #include "presentation/pages/placeholder_page.h"
@@ -56,11 +59,12 @@ RouteTable getRutas() {
       {QStringLiteral("mandado_address"), [](const QVariant&) -> QWidget* { return new MandadoAddressPage; }},
       {QStringLiteral("coupons"), [](const QVariant&) -> QWidget* { return new CouponsPage; }},
       {QStringLiteral("timing"), [](const QVariant&) -> QWidget* { return new TimingPage; }},
-      {QStringLiteral("menus"), placeholder("menus")},
-      {QStringLiteral("menusitems"), placeholder("menusitems")},
+      {QStringLiteral("menus"), [](const QVariant&) -> QWidget* { return new MenusPage; }},
+      // Built without the category it needs; nothing opens it by name.
+      {QStringLiteral("menusitems"), [](const QVariant&) -> QWidget* { return new MenusItemPage(0, 0, QString()); }},
       {QStringLiteral("StorePage"), [](const QVariant&) -> QWidget* { return new StorePage; }},
       {QStringLiteral("benefits"), [](const QVariant&) -> QWidget* { return new BenefitsPage; }},
-      {QStringLiteral("menusschedules"), placeholder("menusschedules")},
+      {QStringLiteral("menusschedules"), [](const QVariant&) -> QWidget* { return new MenusSchedulesPage(0); }},
       {QStringLiteral("address"), [](const QVariant&) -> QWidget* { return new AddressPage; }},
       {QStringLiteral("TipsPage"), [](const QVariant&) -> QWidget* { return new TipsPage; }},
       {QStringLiteral("PaymentInfoPage"), [](const QVariant&) -> QWidget* { return new PaymentInfoPage; }},

@@ -548,6 +548,8 @@ const routes = {
     const { bare } = weekday(b, 'day');
     const t = (state.timings[rid] || []).find((d) => d.day.replace(/^_+/, '') === bare);
     if (!t) throw badRequest('Sin horario para ese día');
+    // A day off is not a working day: the menu schedules cannot use it.
+    if (t.day.startsWith('_')) throw badRequest('El día no es laborable');
     return ok(V.timing(t));
   },
   '/restauranttiming/setTimingDay': ({ b, state }) => {

@@ -2,6 +2,7 @@
 
 #include "core/config/constants.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -98,9 +99,17 @@ EditSheet::EditSheet(const QString& instructions, QWidget* parent) : QWidget(par
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-  scroll_->viewport()->setAutoFillBackground(false);
+  QPalette white = scroll_->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  white.setColor(QPalette::Base, Qt::white);
+  scroll_->setPalette(white);
+  scroll_->viewport()->setAutoFillBackground(true);
   scroll_->setWidget(body_);
+  // setWidget turns the body's fill on; with its see-through background Qt then counts it
+  // as opaque and paints nothing under it, leaving the page's pixels inside the sheet.
+  body_->setAutoFillBackground(false);
+  // The sheet grows with its fields (a message under a field, say).
+  body_->installEventFilter(this);
   column->addWidget(scroll_, 1);
 
   save_ = new QPushButton(QStringLiteral("GUARDAR CAMBIOS"));
@@ -122,6 +131,11 @@ QSize EditSheet::sizeHint() const {
 }
 
 void EditSheet::paintEvent(QPaintEvent*) { paintRoundedTop(this, 20); }
+
+bool EditSheet::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == body_ && event->type() == QEvent::LayoutRequest) updateGeometry();
+  return QWidget::eventFilter(watched, event);
+}
 
 RouteResult EditSheet::show(QWidget* context, EditSheet* sheet) {
   Navigator* nav = Navigator::of(context);

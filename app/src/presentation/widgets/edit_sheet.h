@@ -34,6 +34,7 @@ class EditSheet : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QLabel* instructions_;

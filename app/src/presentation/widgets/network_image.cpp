@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QCache>
 #include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -18,6 +19,13 @@
 namespace {
 
 constexpr qint64 kCacheBytes = 200LL * 1024 * 1024;
+constexpr int kMemoryKiB = 64 * 1024;
+
+// Decoded pictures by address, so rows built again while scrolling need no decoding.
+QCache<QString, QImage>& decoded() {
+  static QCache<QString, QImage> cache(kMemoryKiB);
+  return cache;
+}
 
 // The views waiting for each address; one request per address at a time.
 QHash<QString, QList<QPointer<NetworkImage>>>& waiting() {
@@ -56,6 +64,14 @@ void NetworkImage::setUrl(const QString& url) {
   if (url == url_ && (!image_.isNull() || url.isEmpty())) return;
   url_ = url;
   image_ = QImage();
+  if (diskCache_ && !url_.isEmpty()) {
+    if (const QImage* known = decoded().object(url_)) {
+      image_ = *known;
+      update();
+      QMetaObject::invokeMethod(this, &NetworkImage::loaded, Qt::QueuedConnection);
+      return;
+    }
+  }
   update();
   if (!url_.isEmpty()) fetch();
 }
@@ -87,23 +103,37 @@ void NetworkImage::setImage(const QImage& image) {
   update();
 }
 
+void NetworkImage::setOpacity(qreal opacity) {
+  opacity_ = opacity;
+  update();
+}
+
 void NetworkImage::fetch() {
-  auto& queue = waiting()[url_];
+  // Views that skip the disk cache wait in a queue of their own.
+  const QString key = diskCache_ ? url_ : QStringLiteral("nocache:") + url_;
+  auto& queue = waiting()[key];
   queue.append(QPointer<NetworkImage>(this));
   if (queue.size() > 1) return;  // already on its way
 
   const QString url = url_;
   QNetworkRequest request{QUrl(url)};
-  request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+  if (diskCache_) {
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+  } else {
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+  }
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
   QNetworkReply* reply = manager().get(request);
-  QObject::connect(reply, &QNetworkReply::finished, reply, [reply, url] {
+  QObject::connect(reply, &QNetworkReply::finished, reply, [reply, url, key] {
     reply->deleteLater();
     QImage image;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() == QNetworkReply::NoError && (status == 0 || status == 200))
       image.loadFromData(reply->readAll());
-    const auto views = waiting().take(url);
+    if (!image.isNull() && !key.startsWith(QLatin1String("nocache:")))
+      decoded().insert(url, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
+    const auto views = waiting().take(key);
     for (const QPointer<NetworkImage>& view : views)
       if (view) view->deliver(url, image);
   });
@@ -139,9 +169,19 @@ void NetworkImage::paintEvent(QPaintEvent*) {
   if (background_.alpha() > 0) p.fillPath(clip, background_);
   const QImage& picture = image_.isNull() ? placeholder_ : image_;
   if (picture.isNull()) return;
+  p.setOpacity(opacity_);
   QSizeF size = picture.size();
   size.scale(box.size(), fit_ == Fit::Cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
   const QRectF target(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(),
                       size.height());
-  p.drawImage(target, picture);
+  // Smooth scaling of a large picture at every paint is what makes a list of photos slow.
+  const qreal dpr = devicePixelRatioF();
+  if (scaled_.isNull() || scaledFrom_ != picture.cacheKey() || scaledSize_ != size * dpr) {
+    scaledFrom_ = picture.cacheKey();
+    scaledSize_ = size * dpr;
+    scaled_ = QPixmap::fromImage(picture.scaled(scaledSize_.toSize().expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio,
+                                                Qt::SmoothTransformation));
+    scaled_.setDevicePixelRatio(dpr);
+  }
+  p.drawPixmap(target.topLeft(), scaled_);
 }

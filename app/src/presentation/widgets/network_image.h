@@ -1,12 +1,13 @@
 // The network image view: a picture loaded from an address through one process-wide disk
-// cache (bounded in size, kept across restarts), drawn to fill or fit its box, as a rectangle,
-// a rounded rectangle or a circle. Until it has loaded, and when it fails, it shows its
+// cache (bounded in size, kept across restarts) and kept decoded in a bounded memory cache,
+// drawn to fill or fit its box, as a rectangle, a rounded rectangle or a circle. Until it has loaded, and when it fails, it shows its
 // placeholder (an asset) or nothing. Requests for one address are shared by every view that
 // waits for it.
 #pragma once
 
 #include <QColor>
 #include <QImage>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -30,6 +31,11 @@ class NetworkImage : public QWidget {
   void setBackground(const QColor& color);
   // A picture from memory (a file just picked, say) in place of the address.
   void setImage(const QImage& image);
+  // Drawn at this opacity over the background (1 by default).
+  void setOpacity(qreal opacity);
+  // Off: the picture comes from the network every time and is not kept on disk (a preview
+  // that must show the backend's current picture). On by default. Set it before the address.
+  void setDiskCache(bool use) { diskCache_ = use; }
 
   bool hasImage() const { return !image_.isNull(); }
   const QImage& image() const { return image_; }
@@ -58,7 +64,13 @@ class NetworkImage : public QWidget {
   QImage image_;
   QImage placeholder_;
   QColor background_ = Qt::transparent;
+  // The picture scaled to the box, made again only when the box or the picture changes.
+  QPixmap scaled_;
+  qint64 scaledFrom_ = 0;
+  QSizeF scaledSize_;
   Shape shape_ = Shape::Rectangle;
   qreal radius_ = 0;
   Fit fit_ = Fit::Cover;
+  qreal opacity_ = 1.0;
+  bool diskCache_ = true;
 };

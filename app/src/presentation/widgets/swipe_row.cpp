@@ -35,6 +35,8 @@ void SwipeRow::setConfirm(std::function<RouteResult(Direction)> confirm) { confi
 
 QSize SwipeRow::sizeHint() const { return child_->sizeHint(); }
 QSize SwipeRow::minimumSizeHint() const { return child_->minimumSizeHint(); }
+bool SwipeRow::hasHeightForWidth() const { return child_->hasHeightForWidth(); }
+int SwipeRow::heightForWidth(int width) const { return child_->heightForWidth(width); }
 
 void SwipeRow::resizeEvent(QResizeEvent*) { child_->setGeometry(offset_, 0, width(), height()); }
 

@@ -55,6 +55,9 @@ class SwipeRow : public QWidget {
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
+  // As tall as its row: a row whose height follows its width keeps doing so inside.
+  bool hasHeightForWidth() const override;
+  int heightForWidth(int width) const override;
 
  signals:
   void swiped(SwipeRow::Direction direction);

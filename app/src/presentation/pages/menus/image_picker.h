@@ -1,0 +1,18 @@
+// Picking one picture from the files, through the file-selection plugin.
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <optional>
+
+namespace menus {
+
+// Asks for one image file and gives its path, or nothing when the user cancelled. A picture
+// larger than maxWidth x maxHeight is scaled down to fit (proportions kept) and written into
+// `folder` at `quality` (0 to 100); one that fits is given as it is. Throws
+// async::PlatformError for the plugin's own error reports and std::runtime_error when the
+// chosen file is not a picture that can be read.
+QCoro::Task<std::optional<QString>> pickImage(int maxWidth, int maxHeight, int quality, QString folder);
+
+}  // namespace menus

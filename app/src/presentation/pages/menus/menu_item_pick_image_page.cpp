@@ -1,0 +1,156 @@
+#include "presentation/pages/menus/menu_item_pick_image_page.h"
+
+#include "core/assets.h"
+#include "core/async/platform_channel.h"
+#include "core/async/task_utils.h"
+#include "core/config/constants.h"
+#include "core/debug_print.h"
+#include "presentation/pages/menus/image_picker.h"
+#include "presentation/widgets/icons.h"
+
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+using namespace menus;
+
+namespace {
+
+// The preview: the picture over light grey in a rounded box with a thin brand-yellow border.
+class PhotoPreview : public NetworkImage {
+ public:
+  PhotoPreview() {
+    setShape(Shape::Rounded, 12);
+    setFit(Fit::Cover);
+    setBackground(QColor(0xEE, 0xEE, 0xEE));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    NetworkImage::paintEvent(e);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(colorAmarilloZorp, 1.5));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 12, 12);
+  }
+};
+
+QPushButton* outlinedButton(const QString& symbol, const QString& text, const QColor& color, const QString& name) {
+  auto* b = new QPushButton(QIcon(symbolIcon(symbol, 18, color)), text);
+  b->setObjectName(name);
+  b->setFixedSize(140, 40);
+  b->setIconSize(QSize(18, 18));
+  b->setCursor(Qt::PointingHandCursor);
+  b->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %1; border-radius: 8px;"
+                                  " font-size: 14px; }"
+                                  "QPushButton:hover { background: #FAFAFA; }")
+                       .arg(color.name()));
+  return b;
+}
+
+QImage readPicture(const QString& path) {
+  QImageReader reader(path);
+  reader.setAutoTransform(true);
+  return reader.read();
+}
+
+}  // namespace
+
+MenuItemPickImagePage::MenuItemPickImagePage(RestaurantMenuItemModel item, MenuRepositories repositories, QWidget* parent)
+    : MenuPageFrame(QStringLiteral("check-lg"), QStringLiteral("photoDone"), false, 0, parent),
+      item_(std::move(item)),
+      provider_(repositories.items()) {
+  setObjectName(QStringLiteral("menuItemPhoto"));
+  body()->setSpacing(14);
+
+  auto* logo = new QLabel;
+  logo->setFixedHeight(40);
+  logo->setAlignment(Qt::AlignCenter);
+  const QPixmap pm(assetPath(QStringLiteral("lib/src/assets/logo.png")));
+  if (!pm.isNull()) {
+    QPixmap scaled = pm.scaledToWidth(200, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(2.0);
+    logo->setPixmap(scaled);
+  }
+  body()->addWidget(logo);
+
+  preview_ = new PhotoPreview;
+  preview_->setObjectName(QStringLiteral("photoPreview"));
+  preview_->setDiskCache(false);
+  preview_->setUrl(NetworkImage::backendImageUrl(item_.image));
+  body()->addWidget(preview_);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(16);
+  search_ = outlinedButton(QStringLiteral("folder"), QStringLiteral("Buscar"), Qt::black, QStringLiteral("photoSearch"));
+  camera_ = outlinedButton(QStringLiteral("camera"), QStringLiteral("Tomar"), colorDeshabilitado, QStringLiteral("photoCamera"));
+  camera_->setEnabled(false);
+  buttons->addStretch(1);
+  buttons->addWidget(search_);
+  buttons->addWidget(camera_);
+  buttons->addStretch(1);
+  body()->addLayout(buttons);
+
+  QLabel* note = label(QStringLiteral("800 x 667 px\nMáximo 1 MB"), 13, QColor(0x61, 0x61, 0x61));
+  note->setAlignment(Qt::AlignCenter);
+  body()->addWidget(note);
+  body()->addStretch(1);
+
+  connect(search_, &QPushButton::clicked, this, [this] { async::fireAndForget(choose(), QStringLiteral("pickImage")); });
+  connect(actionButton(), &QToolButton::clicked, this,
+          [this] { async::fireAndForget(upload(), QStringLiteral("uploadPhoto")); });
+}
+
+MenuItemPickImagePage::~MenuItemPickImagePage() = default;
+
+void MenuItemPickImagePage::resizeEvent(QResizeEvent* e) {
+  MenuPageFrame::resizeEvent(e);
+  preview_->setFixedHeight(int(window()->height() * 0.55));
+}
+
+QCoro::Task<> MenuItemPickImagePage::choose() {
+  QPointer<MenuItemPickImagePage> self(this);
+  if (!picks_) picks_ = std::make_shared<QTemporaryDir>();
+  const QString folder = picks_->path();
+  QPointer<Route> wait = openWaitDialog(this, QStringLiteral("Un momento..."));
+  std::optional<QString> picked;
+  try {
+    auto task = pickImage(800, 667, 100, folder);
+    picked = co_await task;
+  } catch (const std::exception& e) {
+    // Counts as a cancel: whatever was chosen before stays.
+    debugPrint(QStringLiteral("Failed to pick image: ") + QString::fromUtf8(e.what()));
+  }
+  closeRoute(wait);
+  if (!self || !picked) co_return;
+  const QImage image = readPicture(*picked);
+  if (image.isNull()) {
+    debugPrint(QStringLiteral("Failed to pick image: ") + *picked);
+    co_return;
+  }
+  pickedFile_ = *picked;
+  preview_->setImage(image);
+}
+
+QCoro::Task<> MenuItemPickImagePage::upload() {
+  if (pickedFile_.isEmpty()) co_return;
+  QPointer<MenuItemPickImagePage> self(this);
+  const std::shared_ptr<QTemporaryDir> keep = picks_;
+  try {
+    // The answer is not examined: a refused upload closes the page like a good one.
+    auto task = provider_.uploadPhoto(item_.itemid, pickedFile_);
+    co_await task;
+  } catch (const std::exception& e) {
+    // No answer: the page stays, the picture still chosen, for another try.
+    debugPrint(QString::fromUtf8(e.what()));
+    co_return;
+  }
+  if (self) self->closePage();
+}

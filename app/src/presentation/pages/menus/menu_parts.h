@@ -1,0 +1,258 @@
+// What the menu pages share: where their data comes from, their page frame (orange round
+// buttons, body, bottom bar), the list card with its coloured edge, the small icon buttons,
+// the swipe band, the delete dialog and the fields of their edit sheets.
+#pragma once
+
+#include "core/debug_print.h"
+#include "domain/repositories/restaurant_menu_extra_section_repository.h"
+#include "domain/repositories/restaurant_menu_item_repository.h"
+#include "domain/repositories/restaurant_menu_repository.h"
+#include "domain/repositories/restaurant_menu_schedules_repository.h"
+#include "domain/repositories/restaurant_timing_repository.h"
+#include "presentation/framework/navigator.h"
+#include "presentation/widgets/network_image.h"
+#include "presentation/widgets/reorderable_list.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QPointer>
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+class EditSheet;
+class QFrame;
+class QHBoxLayout;
+class QLineEdit;
+class QStackedWidget;
+class QToolButton;
+class ReadView;
+class QVBoxLayout;
+class SwipeRow;
+class ToggleSwitch;
+
+// Where each menu page gets the repository of its provider. Pages hand it on to the pages
+// they open, so a test can put fakes under a whole chain of pages.
+struct MenuRepositories {
+  std::function<std::shared_ptr<RestaurantMenuRepository>()> menu;
+  std::function<std::shared_ptr<RestaurantMenuItemRepository>()> items;
+  std::function<std::shared_ptr<RestaurantMenuExtraSectionRepository>()> extras;
+  std::function<std::shared_ptr<RestaurantMenuSchedulesRepository>()> schedules;
+  std::function<std::shared_ptr<RestaurantTimingRepository>()> timing;
+
+  // The backend's.
+  static MenuRepositories real();
+};
+
+namespace menus {
+
+// Awaits an action whose answer the page does not read; true when it answered, false (and
+// the error printed) when the request got no answer.
+template <typename T>
+QCoro::Task<bool> settle(QCoro::Task<T> action) {
+  try {
+    co_await action;
+  } catch (const std::exception& e) {
+    debugPrint(QString::fromUtf8(e.what()));
+    co_return false;
+  }
+  co_return true;
+}
+
+inline const QColor kOrange = QColor(0xFF, 0x98, 0x00);
+inline const QColor kDeepOrange = QColor(0xFF, 0x57, 0x22);
+inline const QColor kGrey = QColor(0x9E, 0x9E, 0x9E);
+inline const QColor kRed = QColor(0xE5, 0x39, 0x35);
+inline const QColor kLightGrey = QColor(0xE0, 0xE0, 0xE0);
+inline const QColor kHelpGrey = QColor(0x75, 0x75, 0x75);
+
+// A label that never reads markup.
+QLabel* label(const QString& text, int pixelSize, const QColor& color = QColor(0x21, 0x21, 0x21), bool bold = false,
+              bool italic = false);
+
+// The orange round button with a white symbol of the pages' title bars.
+QToolButton* roundButton(const QString& symbol, const QString& objectName, const QString& toolTip);
+
+class MenuListArea;
+
+// A white page with the menu pages' title bar (the round back arrow that closes it and an
+// optional round action at the right), a body and, when asked, the bottom bar.
+class MenuPageFrame : public QWidget {
+  Q_OBJECT
+ public:
+  // `bodyHeightFactor`: the body's height limit as a part of the window's (0: none).
+  MenuPageFrame(const QString& actionSymbol, const QString& actionName, bool bottomBar, double bodyHeightFactor,
+                QWidget* parent = nullptr);
+  QVBoxLayout* body() const { return body_; }
+  QToolButton* actionButton() const { return action_; }
+  QToolButton* backButton() const { return back_; }
+  // Closes this page (and only it).
+  void closePage();
+  // Whether the page is still on its navigator.
+  bool isShown() const;
+  // Keeps a widget of the page at most `factor` of the window's height.
+  void limitHeight(QWidget* widget, double factor);
+  // The list pages' head: the bold centred heading, the small grey help text, the black line.
+  QLabel* addHeading(const QString& heading, const QString& help, bool justify = false);
+  // The list area fills the rest of the body, at most `heightFactor` of the window's height.
+  void addListArea(const MenuListArea& area, const QString& name, double heightFactor, int bottomSpace);
+  // Reads the page's data again; the first showing of the page calls it.
+  virtual void refresh() {}
+  // Awaits an action whose answer is not read, then reads the page again if it is still
+  // there; true when the action got an answer.
+  template <typename T>
+  QCoro::Task<bool> settleAndRefresh(QCoro::Task<T> action) {
+    QPointer<MenuPageFrame> self(this);
+    auto settled = settle(std::move(action));
+    const bool answered = co_await settled;
+    if (self) self->refresh();
+    co_return answered;
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override;
+  void showEvent(QShowEvent*) override;
+
+ private:
+  QWidget* bodyHolder_;
+  QVBoxLayout* body_;
+  QToolButton* back_;
+  QToolButton* action_ = nullptr;
+  double bodyHeightFactor_;
+  QList<QPair<QPointer<QWidget>, double>> limits_;
+  bool started_ = false;
+};
+
+// The list area of the list pages: a read view over the rows, the empty-list view and a
+// blank (for a page whose failure answers show nothing).
+class MenuListArea {
+ public:
+  MenuListArea(const QString& errorText, const QString& emptyText, ReorderableList::RowBuilder builder,
+               bool reorderable = true);
+  ReadView* view() const { return view_; }
+  ReorderableList* list() const { return list_; }
+
+  // Keeps an answer in `kept` and shows its rows; the rows already built are built again
+  // only when the answer differs from what was kept.
+  template <typename T>
+  void show(QList<T>& kept, const QList<T>& answer) {
+    const bool changed = !shown_ || answer != kept;
+    kept = answer;
+    shown_ = true;
+    showRows(int(kept.size()), changed);
+  }
+  void showNothing();
+  bool showsNothing() const;
+
+ private:
+  void showRows(int count, bool changed);
+
+  ReadView* view_;
+  QStackedWidget* stack_;
+  ReorderableList* list_;
+  QWidget* empty_;
+  QWidget* nothing_;
+  bool shown_ = false;
+};
+
+// The thin black line under a page's heading.
+QFrame* blackDivider();
+
+// A list card: white, rounded, lifted a little, with a coloured edge 8 pixels wide at its
+// left. Double taps on it (not on its buttons) are reported.
+class MenuCard : public QWidget {
+  Q_OBJECT
+ public:
+  explicit MenuCard(const QColor& edge, QWidget* parent = nullptr);
+  QVBoxLayout* column() const { return column_; }
+  QColor edgeColor() const { return edge_; }
+
+ signals:
+  void doubleTapped();
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mouseDoubleClickEvent(QMouseEvent*) override;
+
+ private:
+  QColor edge_;
+  QVBoxLayout* column_;
+};
+
+// A small flat button: a symbol over a short label.
+QToolButton* smallButton(const QString& symbol, const QString& text, const QString& objectName);
+
+// The switch of a list row: shows `on` and only asks (requested) when tapped.
+ToggleSwitch* rowSwitch(bool on, const QString& objectName);
+
+// Wraps a row so that a swipe to the left uncovers the red "ELIMINAR" band; the row always
+// springs back and reports the swipe.
+SwipeRow* deleteSwipe(QWidget* row);
+
+// A picture that reports clicks.
+class TappableImage : public NetworkImage {
+  Q_OBJECT
+ public:
+  using NetworkImage::NetworkImage;
+ signals:
+  void tapped();
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent*) override;
+};
+
+// One line of text cut with "…" when it does not fit.
+class ElidedLabel : public QWidget {
+ public:
+  ElidedLabel(const QString& text, QWidget* parent = nullptr);
+  QString text() const { return text_; }
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QString text_;
+};
+
+// The delete confirmation: `title`, `message` (plain text), "Cancelar" (closes it) and
+// "Eliminar" (calls onDelete with the dialog, which stays open until its owner closes it).
+RouteResult showDeleteDialog(QWidget* context, const QString& title, const QString& message,
+                             std::function<void(QPointer<QWidget> dialog)> onDelete);
+// Closes a dialog or sheet route that holds `widget`, if it is still open.
+void closeRouteOf(QWidget* widget);
+bool isRouteOpen(const QWidget* widget);
+
+// Opens the wait dialog and gives its route, to close exactly that one later.
+QPointer<Route> openWaitDialog(QWidget* context, const QString& text = {});
+void closeRoute(const QPointer<Route>& route);
+
+// A row of an edit sheet: "label" and a one-line field with a hint; with a required
+// message, an empty text is refused with it under the field, from the first edit on and at
+// every check.
+class SheetTextField : public QWidget {
+  Q_OBJECT
+ public:
+  SheetTextField(const QString& label, const QString& hint, const QString& requiredMessage,
+                 QLineEdit* edit = nullptr, const QString& prefix = {}, QWidget* parent = nullptr);
+  QLineEdit* edit() const { return edit_; }
+  // Checks the text now (and shows or hides the message); true when it passes.
+  bool validate();
+  QString errorText() const;
+  bool isShowingError() const;
+
+ private:
+  QLineEdit* edit_;
+  QLabel* error_;
+  QString requiredMessage_;
+};
+
+// The right-aligned "¿Está activo?: " row with the sheets' switch.
+QWidget* activeSwitchRow(bool value, std::function<void(bool)> onChanged);
+// A left-aligned row: a label and a control.
+QWidget* labelledRow(const QString& text, QWidget* control, bool alignRight = false);
+
+}  // namespace menus

@@ -1,0 +1,229 @@
+// The two list views of the menu pages: the reorderable list that builds only the rows on
+// screen, and the column whose section headers stay pinned while their rows scroll.
+#include "presentation/widgets/reorderable_list.h"
+#include "presentation/widgets/sticky_header_list.h"
+#include "presentation/widgets/swipe_row.h"
+
+#include "support/test_support.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using testing_support::waitUntil;
+
+namespace {
+
+// A row of a given height that says which index it shows.
+QWidget* row(int index, int height) {
+  auto* w = new QLabel(QStringLiteral("fila %1").arg(index));
+  w->setObjectName(QStringLiteral("row%1").arg(index));
+  w->setFixedHeight(height);
+  return w;
+}
+
+struct ListHost {
+  explicit ListHost(int count, std::function<int(int)> height = [](int) { return 50; }, QSize size = {400, 300}) {
+    list = new ReorderableList(&window);
+    list->setRowBuilder([height, this](int i) {
+      ++built;
+      return row(i, height(i));
+    });
+    list->setCount(count);
+    list->setLongPressDuration(120);
+    window.resize(size);
+    list->setGeometry(QRect(QPoint(), size));
+    window.show();
+    exposed = QTest::qWaitForWindowExposed(&window);
+  }
+  bool exposed = false;
+  QWidget window;
+  ReorderableList* list;
+  int built = 0;
+};
+
+}  // namespace
+
+class ListWidgetsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void buildsOnlyTheRowsOnScreen() {
+    ListHost host(1000, [](int i) { return 40 + (i % 5) * 20; });
+    QVERIFY2(host.list->builtRowCount() < 30, qPrintable(QString::number(host.list->builtRowCount())));
+    QVERIFY(host.list->rowWidget(0));
+    QVERIFY(!host.list->rowWidget(500));
+    // The last row, scrolled to, sits at the bottom with the rows around it and no others.
+    QWidget* last = host.list->ensureRowVisible(999);
+    QVERIFY(last);
+    QCOMPARE(last->objectName(), QStringLiteral("row999"));
+    QVERIFY(host.list->viewport()->rect().contains(last->geometry()));
+    QVERIFY(host.list->builtRowCount() < 30);
+    QCOMPARE(host.list->rowAt(last->geometry().center()), 999);
+    // Every row was built once at most per trip: not a thousand.
+    QVERIFY(host.built < 80);
+  }
+
+  void measuredHeightsKeepTheRowsOnScreenStill() {
+    // Estimates (the first rows are short) turn into measures (later rows are tall) while
+    // scrolling: the row at the top stays where it is.
+    ListHost host(400, [](int i) { return i < 10 ? 30 : 90; });
+    QScrollBar* bar = host.list->verticalScrollBar();
+    bar->setValue(2000);
+    const int top = host.list->rowAt(QPoint(10, 5));
+    QVERIFY(top > 0);
+    const int y = host.list->rowWidget(top)->y();
+    host.list->rebuildRows();
+    QCOMPARE(host.list->rowAt(QPoint(10, 5)), top);
+    QCOMPARE(host.list->rowWidget(top)->y(), y);
+  }
+
+  void dropPositions_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("pointerY");  // where the row is dropped, as the pointer's place
+    QTest::addColumn<int>("reported");  // -1: no move reported
+    // Rows 0..2 are 50 high at 0, 50, 100; lifted by their middle.
+    QTest::newRow("first of three to the end sends 3") << 0 << 140 << 3;
+    QTest::newRow("last of three to the top sends 0") << 2 << 5 << 0;
+    QTest::newRow("second to the top sends 0") << 1 << 10 << 0;
+    QTest::newRow("first below the second sends 2") << 0 << 65 << 2;
+    QTest::newRow("dropped where it was: nothing") << 1 << 70 << -1;
+  }
+  void dropPositions() {
+    QFETCH(int, from);
+    QFETCH(int, pointerY);
+    QFETCH(int, reported);
+    ListHost host(3);
+    QSignalSpy moved(host.list, &ReorderableList::reorderRequested);
+    host.list->beginDrag(from, from * 50 + 25);
+    QVERIFY(host.list->isDragging());
+    host.list->dragTo(pointerY);
+    host.list->endDrag();
+    QVERIFY(!host.list->isDragging());
+    if (reported < 0) {
+      QCOMPARE(moved.count(), 0);
+    } else {
+      QCOMPARE(moved.count(), 1);
+      QCOMPARE(moved.at(0).at(0).toInt(), from);
+      QCOMPARE(moved.at(0).at(1).toInt(), reported);
+    }
+    // The list never moves a row by itself: its owner rebuilds it with new data.
+    for (int i = 0; i < 3; ++i) QCOMPARE(host.list->rowWidget(i)->y(), i * 50);
+  }
+
+  void longPressLiftsTheRowAndTheMouseMovesIt() {
+    ListHost host(5);
+    QSignalSpy moved(host.list, &ReorderableList::reorderRequested);
+    QWidget* first = host.list->rowWidget(0);
+    QTest::mousePress(first, Qt::LeftButton, {}, QPoint(30, 25));
+    QVERIFY(waitUntil([&] { return host.list->isDragging(); }, 2000));
+    QCOMPARE(host.list->dragIndex(), 0);
+    QCOMPARE(host.list->proxyOpacity(), 0.8);
+    // Raised: the shadow grows to elevation 10 within 200 ms.
+    QVERIFY(waitUntil([&] { return host.list->proxyElevation() >= 10.0; }, 1000));
+    // The pointer moves down the list (the lifted row's pressed widget keeps getting it); the
+    // others open a gap where it would land.
+    auto at = [&](int y) { return first->mapFromGlobal(host.list->viewport()->mapToGlobal(QPoint(30, y))); };
+    for (int y = 30; y <= 165; y += 15) QTest::mouseMove(first, at(y));
+    QCOMPARE(host.list->dropSlot(), 3);
+    QCOMPARE(host.list->rowWidget(1)->y(), 0);
+    QCOMPARE(host.list->rowWidget(3)->y(), 100);
+    QCOMPARE(host.list->rowWidget(4)->y(), 200);
+    QTest::mouseRelease(first, Qt::LeftButton, {}, at(165));
+    QCOMPARE(moved.count(), 1);
+    QCOMPARE(moved.at(0).at(0).toInt(), 0);
+    QCOMPARE(moved.at(0).at(1).toInt(), 4);
+  }
+
+  void aQuickPressOrASwipeIsNotADrag() {
+    ListHost host(3);
+    host.list->setRowBuilder([](int i) {
+      auto* content = new QWidget;
+      content->setFixedHeight(50);
+      auto* b = new QPushButton(QStringLiteral("Editar"), content);
+      b->setObjectName(QStringLiteral("edit%1").arg(i));
+      b->setGeometry(300, 10, 80, 30);
+      auto* swipe = new SwipeRow(content);
+      swipe->setBackground(SwipeRow::Direction::EndToStart, {Qt::red, {}, QStringLiteral("ELIMINAR")});
+      return swipe;
+    });
+    auto* button = host.list->findChild<QPushButton*>(QStringLiteral("edit1"));
+    QVERIFY(button);
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(clicked.count(), 1);
+    QTest::qWait(200);
+    QVERIFY(!host.list->isDragging());
+
+    // A sideways drag is the row's swipe, not a reorder.
+    auto* swipe = qobject_cast<SwipeRow*>(host.list->rowWidget(1));
+    QSignalSpy swiped(swipe, &SwipeRow::swiped);
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(40, 15));
+    for (int dx = 10; dx <= 260; dx += 10) QTest::mouseMove(button, QPoint(40 - dx, 15));
+    QTest::qWait(200);
+    QVERIFY(!host.list->isDragging());
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(40 - 260, 15));
+    QCOMPARE(swiped.count(), 1);
+    QCOMPARE(clicked.count(), 1);
+  }
+
+  void newDataDuringADragWaitsForTheDrop() {
+    ListHost host(3);
+    QWidget* before = host.list->rowWidget(2);
+    host.list->beginDrag(0, 25);
+    host.list->rebuildRows();
+    QCOMPARE(host.list->rowWidget(2), before);
+    host.list->endDrag();
+    QVERIFY(waitUntil([&] { return host.list->rowWidget(2) != before; }));
+  }
+
+  void headersPinAndArePushedAway() {
+    QWidget window;
+    window.resize(400, 300);
+    auto* list = new StickyHeaderList(&window);
+    list->setGeometry(0, 0, 400, 300);
+    auto* lead = new QWidget;
+    lead->setFixedHeight(100);
+    list->addLeading(lead);
+    QSignalSpy pinned(list, &StickyHeaderList::pinnedChanged);
+    for (int s = 0; s < 2; ++s) {
+      auto* header = new QLabel(QStringLiteral("Sección %1").arg(s));
+      header->setFixedHeight(40);
+      QList<QWidget*> rows;
+      for (int r = 0; r < 6; ++r) rows << row(r, 50);
+      list->addSection(header, rows, 12);
+    }
+    list->setPinnedTop(20);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QScrollBar* bar = list->verticalScrollBar();
+    auto headerTopInView = [&](int s) { return list->header(s)->y() - bar->value(); };
+
+    QCOMPARE(headerTopInView(0), 100);
+    QVERIFY(!list->isPinned(0));
+    // Section 0 (at 100, 40 + 6 x 50 = 340 high) scrolled by 200: its header stays at 20.
+    bar->setValue(200);
+    QCOMPARE(headerTopInView(0), 20);
+    QVERIFY(list->isPinned(0));
+    QCOMPARE(list->header(0)->property("pinned").toBool(), true);
+    QVERIFY(pinned.count() >= 1);
+    // Near its end it is pushed up by the section's bottom, then section 1 pins.
+    bar->setValue(100 + 340 - 40 - 20 + 10);
+    QCOMPARE(headerTopInView(0), 10);
+    bar->setValue(100 + 340 + 12 + 30);
+    QVERIFY(list->isPinned(1));
+    QCOMPARE(headerTopInView(1), 20);
+    bar->setValue(0);
+    QVERIFY(!list->isPinned(0));
+    QVERIFY(!list->isPinned(1));
+
+    list->clearSections();
+    QCOMPARE(list->sectionCount(), 0);
+  }
+};
+
+QTEST_MAIN(ListWidgetsTest)
+#include "list_widgets_test.moc"
