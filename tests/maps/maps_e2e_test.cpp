@@ -28,6 +28,7 @@ class MapsE2ETest : public QObject {
     temp_.emplace();
     platform_.emplace();
     QVERIFY(backend_.post(QStringLiteral("/demo/reset"), QJsonObject()));
+    noStartupRemindersDue();
   }
   void cleanup() {
     platform_.reset();

@@ -56,12 +56,7 @@ class DashboardE2ETest : public QObject {
     await(p.setUserId(301));
     await(p.setCiudadId(3));
     await(p.setEstatusRestaurante(true));
-    const qint64 now = UserPreferencesRepositoryImpl::nowMillis();
-    await(p.setLastShownMenuAndTiming(now));
-    await(p.setLastShownHoliday(now));
-    await(p.setLastCountHoliday(2));
-    p.setRawInt(QStringLiteral("installTime"), now);
-    p.setRawInt(QStringLiteral("nextTipsReminder"), now + 30LL * 86400000);
+    noStartupRemindersDue();
   }
   void cleanup() {
     QVERIFY(waitUntil([] { return home_alert::pending() == 0; }));

@@ -60,6 +60,7 @@ class MenusE2ETest : public QObject {
   void menuChangesAreReadBackAfterARestart() {
     TempPreferences temp;
     FakePlatform platform;
+    noStartupRemindersDue();
     QTemporaryDir files;
     const QString photo = files.filePath(QStringLiteral("chilaquiles.png"));
     QImage picture(1000, 800, QImage::Format_RGB32);

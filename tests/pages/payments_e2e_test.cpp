@@ -49,6 +49,7 @@ class PaymentsE2ETest : public QObject {
     temp_.emplace();
     platform_.emplace();
     QVERIFY(standIn_.reset());
+    noStartupRemindersDue();
     setApplicationSupportFolderForTesting(temp_->folder() + QStringLiteral("/support"));
     app_.emplace();
     app_->resize(1280, 720);

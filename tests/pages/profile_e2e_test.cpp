@@ -52,6 +52,7 @@ class ProfileE2ETest : public QObject {
     files_.emplace();
     qputenv("TEMP", files_->path().toUtf8());
     QVERIFY(post(QStringLiteral("/demo/reset"), QJsonObject()).has_value());
+    noStartupRemindersDue();
   }
   void cleanup() {
     platform_.reset();

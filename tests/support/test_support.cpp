@@ -26,6 +26,16 @@ TempPreferences::~TempPreferences() {
 
 QString TempPreferences::path() const { return dir_.filePath(QStringLiteral("preferences.ini")); }
 
+void noStartupRemindersDue() {
+  auto& p = prefs();
+  const qint64 now = UserPreferencesRepositoryImpl::nowMillis();
+  QCoro::waitFor(p.setLastShownMenuAndTiming(now));
+  QCoro::waitFor(p.setLastShownHoliday(now));
+  QCoro::waitFor(p.setLastCountHoliday(2));
+  p.setRawInt(QStringLiteral("installTime"), now);
+  p.setRawInt(QStringLiteral("nextTipsReminder"), now + 30LL * 86400000);
+}
+
 FakeChannel::FakeChannel(QString name, Answer answer)
     : name_(std::move(name)),
       calls_(std::make_shared<std::vector<engine::MethodCall>>()),

@@ -34,6 +34,10 @@ class TempPreferences {
   std::optional<QByteArray> previousEnv_;
 };
 
+// Marks every start-up reminder of the dashboard as shown just now, so a dashboard a test
+// signs in to opens no dialog over itself, whatever the date.
+void noStartupRemindersDue();
+
 // Records calls on a channel and answers them with a scripted function.
 class FakeChannel {
  public:
