@@ -6,6 +6,7 @@
 #include "presentation/utils/progress_indicators.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/network_image.h"
+#include "presentation/widgets/tap_frame.h"
 
 #include <QEvent>
 
@@ -56,23 +57,14 @@ void softShadow(QWidget* w, int blur = 10, int alpha = 45) {
   w->setGraphicsEffect(shadow);
 }
 
-class TapRow : public QFrame {
+class TapRow : public TapFrame {
  public:
-  explicit TapRow(std::function<void()> onTap) : onTap_(std::move(onTap)) {
-    setCursor(Qt::PointingHandCursor);
+  explicit TapRow(std::function<void()> onTap) : TapFrame(std::move(onTap)) {
     setAttribute(Qt::WA_Hover);
     setObjectName(QStringLiteral("tapRow"));
     setStyleSheet(QStringLiteral("QFrame#tapRow { background: transparent; border-radius: 8px; }"
                                  "QFrame#tapRow:hover { background: #F7F7F7; }"));
   }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onTap_) onTap_();
-  }
-
- private:
-  std::function<void()> onTap_;
 };
 
 

@@ -15,6 +15,7 @@
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/raduvere_preview_map_windows.h"
 #include "presentation/widgets/top_bar.h"
+#include "presentation/widgets/tap_frame.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -72,23 +73,14 @@ QPlainTextEdit* threeLines(const QString& hint) {
 }
 
 // A row that opens something when clicked anywhere but on its own buttons.
-class PointRow : public QFrame {
+class PointRow : public TapFrame {
  public:
-  explicit PointRow(std::function<void()> onTap) : onTap_(std::move(onTap)) {
-    setCursor(Qt::PointingHandCursor);
+  explicit PointRow(std::function<void()> onTap) : TapFrame(std::move(onTap)) {
     setObjectName(QStringLiteral("pointRow"));
     setStyleSheet(QStringLiteral("QFrame#pointRow { background: white; border-radius: 8px; }"
                                  "QFrame#pointRow:hover { background: #FAFAFA; }"));
     setAttribute(Qt::WA_Hover);
   }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onTap_) onTap_();
-  }
-
- private:
-  std::function<void()> onTap_;
 };
 
 

@@ -81,17 +81,7 @@ QWidget* crearItemNotification(const NotificationsModel& n, bool unread) {
   bp.setColor(QPalette::WindowText, QColor(0x42, 0x42, 0x42));
   body->setPalette(bp);
   column->addWidget(body);
-  auto* dateRow = new QHBoxLayout;
-  dateRow->setSpacing(4);
-  dateRow->addStretch(1);
-  auto* calendar = new QLabel;
-  calendar->setPixmap(symbolIcon(QStringLiteral("calendar3"), 12, kGreyText));
-  dateRow->addWidget(calendar);
-  QLabel* created = textLabel(formateaFecha(n.created), 11, QFont::Normal, kGreyText, Qt::AlignRight | Qt::AlignVCenter);
-  created->setObjectName(QStringLiteral("notificationDate"));
-  created->setWordWrap(false);
-  dateRow->addWidget(created);
-  column->addLayout(dateRow);
+  column->addLayout(cardDateLine(formateaFecha(n.created), QStringLiteral("notificationDate")));
   row->addLayout(column, 1);
   return card;
 }

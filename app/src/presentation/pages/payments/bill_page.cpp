@@ -13,6 +13,7 @@
 #include "presentation/utils/dialogs.h"
 #include "presentation/utils/page_parts.h"
 #include "presentation/utils/utils.h"
+#include "presentation/widgets/tap_frame.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -78,24 +79,15 @@ class ReceiptBox : public QWidget {
 };
 
 // One of the receipt's actions: a picture over a caption, all of it clickable.
-class ReceiptAction : public QWidget {
+class ReceiptAction : public TapFrame {
  public:
-  ReceiptAction(const QString& asset, const QString& caption, std::function<void()> onTap) : onTap_(std::move(onTap)) {
-    setCursor(Qt::PointingHandCursor);
+  ReceiptAction(const QString& asset, const QString& caption, std::function<void()> onTap) : TapFrame(std::move(onTap)) {
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(4);
     col->addWidget(assetImage(asset, 70));
     col->addWidget(textLabel(caption, 12, QFont::Bold));
   }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onTap_) onTap_();
-  }
-
- private:
-  std::function<void()> onTap_;
 };
 
 QLineEdit* formField(const QString& hint) {

@@ -248,4 +248,18 @@ void onSettledResize(QWidget* widget, std::function<void()> fn, int settleMs) {
   new SettleFilter(widget, std::move(fn), settleMs);
 }
 
+QHBoxLayout* cardDateLine(const QString& date, const QString& name) {
+  auto* line = new QHBoxLayout;
+  line->setSpacing(4);
+  line->addStretch(1);
+  auto* calendar = new QLabel;
+  calendar->setPixmap(symbolIcon(QStringLiteral("calendar3"), 12, kGreyText));
+  line->addWidget(calendar);
+  QLabel* label = textLabel(date, 11, QFont::Normal, kGreyText, Qt::AlignRight | Qt::AlignVCenter);
+  label->setObjectName(name);
+  label->setWordWrap(false);
+  line->addWidget(label);
+  return line;
+}
+
 }  // namespace profile_ui

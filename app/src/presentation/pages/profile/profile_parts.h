@@ -122,6 +122,9 @@ QPushButton* addConfirmRow(QWidget* panel, const QString& confirm, const QColor&
                            const QString& confirmName);
 
 // A rounded button of one colour with bold white text.
+// A card's date at its lower right, after a small calendar; the label is named `name`.
+QHBoxLayout* cardDateLine(const QString& date, const QString& name);
+
 QPushButton* solidButton(const QString& text, const QColor& background, int width, int radius, int pixelSize = 13);
 
 // Calls `fn` once `widget` has kept its size for `settleMs` after a resize.

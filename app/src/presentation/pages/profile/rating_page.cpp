@@ -34,17 +34,7 @@ QWidget* crearItemRating(const RatingModel& review) {
                               QFont::Normal, Qt::black, Qt::AlignLeft);
   comment->setObjectName(QStringLiteral("ratingComment"));
   column->addWidget(comment);
-  auto* dateRow = new QHBoxLayout;
-  dateRow->setSpacing(4);
-  dateRow->addStretch(1);
-  auto* calendar = new QLabel;
-  calendar->setPixmap(symbolIcon(QStringLiteral("calendar3"), 12, kGreyText));
-  dateRow->addWidget(calendar);
-  QLabel* created = textLabel(review.created, 11, QFont::Normal, kGreyText, Qt::AlignRight | Qt::AlignVCenter);
-  created->setObjectName(QStringLiteral("ratingDate"));
-  created->setWordWrap(false);
-  dateRow->addWidget(created);
-  column->addLayout(dateRow);
+  column->addLayout(cardDateLine(review.created, QStringLiteral("ratingDate")));
   return card;
 }
 
