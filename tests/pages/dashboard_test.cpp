@@ -592,6 +592,8 @@ class DashboardTest : public QObject {
     QVERIFY(dialog);
     QVERIFY(!dialog->resultsShown());
     QCOMPARE(dialog->field()->placeholderText(), QStringLiteral("Folio de la orden..."));
+    QTest::keyClicks(dialog->field(), QStringLiteral("a -"));
+    QCOMPARE(dialog->field()->text(), QString());
     for (const char* key : {"1", "2", "3"}) {
       QTest::keyClicks(dialog->field(), QString::fromLatin1(key));
       QTest::qWait(300);
