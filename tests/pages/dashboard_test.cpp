@@ -306,6 +306,13 @@ class DashboardTest : public QObject {
     const QList<OrderRow*> shown = page->listView()->rows();
     for (int i = 1; i < shown.size(); ++i)
       QVERIFY(shown.at(i - 1)->mapTo(holder, QPoint()).y() < shown.at(i)->mapTo(holder, QPoint()).y());
+    // Scrolled to the end, the last row lies clear of the action button.
+    bar->setValue(bar->maximum());
+    DashboardHost::settle();
+    QVERIFY(page->hasActionButton());
+    OrderRow* last = shown.last();
+    const QRect lastRow(last->mapTo(page, QPoint()), last->size());
+    QVERIFY(!lastRow.intersects(page->actionButton()->buttonRect()));
   }
 
   void thePreviousAnswerStaysAndAStaleReadIsDropped() {
