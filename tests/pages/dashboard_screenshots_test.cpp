@@ -178,9 +178,7 @@ class DashboardScreenshotsTest : public QObject {
 
  private:
   void shoot(DashboardHost& d, const QString& name) {
-    QTest::qWait(700);  // animations settle (badge, rows)
-    QApplication::processEvents();
-    QVERIFY(d.host.scope.grab().save(dir_ + QLatin1Char('/') + name + QStringLiteral(".png")));
+    QVERIFY(d.host.save(dir_, name, 700));  // animations settle (badge, rows)
   }
 
   QString dir_;

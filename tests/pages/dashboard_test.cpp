@@ -306,6 +306,13 @@ class DashboardTest : public QObject {
     const QList<OrderRow*> shown = page->listView()->rows();
     for (int i = 1; i < shown.size(); ++i)
       QVERIFY(shown.at(i - 1)->mapTo(holder, QPoint()).y() < shown.at(i)->mapTo(holder, QPoint()).y());
+    // Scrolled to the end, the last row lies clear of the action button.
+    bar->setValue(bar->maximum());
+    DashboardHost::settle();
+    QVERIFY(page->hasActionButton());
+    OrderRow* last = shown.last();
+    const QRect lastRow(last->mapTo(page, QPoint()), last->size());
+    QVERIFY(!lastRow.intersects(page->actionButton()->buttonRect()));
   }
 
   void thePreviousAnswerStaysAndAStaleReadIsDropped() {
@@ -592,6 +599,8 @@ class DashboardTest : public QObject {
     QVERIFY(dialog);
     QVERIFY(!dialog->resultsShown());
     QCOMPARE(dialog->field()->placeholderText(), QStringLiteral("Folio de la orden..."));
+    QTest::keyClicks(dialog->field(), QStringLiteral("a -"));
+    QCOMPARE(dialog->field()->text(), QString());
     for (const char* key : {"1", "2", "3"}) {
       QTest::keyClicks(dialog->field(), QString::fromLatin1(key));
       QTest::qWait(300);

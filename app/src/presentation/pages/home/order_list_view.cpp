@@ -158,7 +158,8 @@ OrderListView::OrderListView(QWidget* parent) : QWidget(parent) {
   rowsHolder_->setPalette(pal);
   rowsHolder_->setStyleSheet(OrderRow::styleSheet());
   rowsLayout_ = new QVBoxLayout(rowsHolder_);
-  rowsLayout_->setContentsMargins(0, 0, 0, 0);
+  // Room below the last row, so it scrolls clear of the action button floating over the list.
+  rowsLayout_->setContentsMargins(0, 0, 0, 80);
   rowsLayout_->setSpacing(0);
   rowsLayout_->addStretch(1);
   rowsArea_ = new QScrollArea;

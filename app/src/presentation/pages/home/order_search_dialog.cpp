@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -53,6 +54,8 @@ OrderSearchDialog::OrderSearchDialog(std::shared_ptr<OrderProvider> orders, QTim
   field_->setObjectName(QStringLiteral("folioField"));
   field_->setPlaceholderText(QStringLiteral("Folio de la orden..."));
   field_->setInputMethodHints(Qt::ImhDigitsOnly);
+  // A folio is a number: a desktop keyboard offers letters too.
+  field_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field_));
   field_->setMinimumHeight(40);
   field_->setStyleSheet(QStringLiteral("QLineEdit { border: none; border-bottom: 1px solid #BDBDBD; font-size: 15px; }"
                                        "QLineEdit:focus { border-bottom: 2px solid #F9A825; }"));
