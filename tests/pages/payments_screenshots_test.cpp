@@ -2,7 +2,7 @@
 // PAYMENTS_SCREENSHOT_DIR, with the stand-in backend's demo data, to be looked at.
 #include "page_fixture.h"
 #include "payments_fixture.h"
-#include "payments_standin.h"
+#include "support/demo_backend.h"
 #include "presentation/pages/benefits/benefits_page.h"
 #include "presentation/pages/benefits/create_benefits_page.h"
 #include "presentation/pages/coupons/coupons_details_page.h"
@@ -178,14 +178,10 @@ class PaymentsScreenshotsTest : public QObject {
 
  private:
   static void settle(int ms = 250) { QTest::qWait(ms); }
-  void shoot(PageHost& host, const QString& name) {
-    const QImage image = host.scope.grab().toImage();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(dir_ + QLatin1Char('/') + name + QStringLiteral(".png")));
-  }
+  void shoot(PageHost& host, const QString& name) { QVERIFY(host.save(dir_, name, 0)); }
 
   QString dir_;
-  StandIn standIn_;
+  DemoBackend standIn_;
   std::optional<TempPreferences> temp_;
   std::optional<FakePlatform> platform_;
 };
