@@ -174,7 +174,7 @@ class OrderE2ETest : public QObject {
     QVERIFY(waitUntil([&] { return !home->listView()->rows().isEmpty(); }, 10000));
 
     // A new delivery order arrives and is accepted from its row.
-    const QJsonObject emitted = backend_.post(QStringLiteral("/demo/emit"), {{"event", "newOrder"}});
+    const QJsonObject emitted = backend_.call(QStringLiteral("/demo/emit"), {{"event", "newOrder"}});
     const QString id = QString::number(emitted.value(QStringLiteral("order_id")).toInt());
     QVERIFY(waitUntil([&] { return home->listView()->rowFor(id) != nullptr; }, 10000));
     QVERIFY(pendingIds(socket).contains(id));
@@ -211,7 +211,7 @@ class OrderE2ETest : public QObject {
 
     // No courier yet; "-assignedOrder" brings one and the dashboard's top bar offers the button.
     QVERIFY(!home->topBar()->findChild<QPushButton*>(QStringLiteral("ordenLista")));
-    backend_.post(QStringLiteral("/demo/emit"), {{"event", "assignedOrder"}, {"order_id", id.toInt()}});
+    backend_.call(QStringLiteral("/demo/emit"), {{"event", "assignedOrder"}, {"order_id", id.toInt()}});
     QVERIFY(waitUntil([&] { return home->topBar()->findChild<QPushButton*>(QStringLiteral("ordenLista")) != nullptr; }, 10000));
     QVERIFY(pane->findChild<QWidget*>(QStringLiteral("courierCard")));
     shoot(host, QStringLiteral("e2e_pane_courier_assigned"));
