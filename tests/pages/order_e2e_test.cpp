@@ -6,6 +6,9 @@
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "support/demo_backend.h"
 #include "page_fixture.h"
+#include "presentation/pages/home/home_page.h"
+#include "presentation/pages/home/order_list_view.h"
+#include "presentation/pages/home/order_row.h"
 #include "presentation/pages/order/order_detail_page.h"
 #include "presentation/pages/order/order_view.h"
 #include "presentation/pages/record/record_page.h"
@@ -64,6 +67,7 @@ class OrderE2ETest : public QObject {
     QCoro::waitFor(prefs().setCapturaEmpaque(true));
     QCoro::waitFor(prefs().setRestaurantProfileImg(QStringLiteral("/images/restaurants/57/logo.png")));
     QCoro::waitFor(prefs().setMenuActivo(1));
+    noStartupRemindersDue();
   }
   void cleanup() {
     platform_.reset();
@@ -156,6 +160,93 @@ class OrderE2ETest : public QObject {
     QCOMPARE(body.value(QStringLiteral("body")).toString(),
              QStringLiteral("La orden #%1 de Taquería El Fogón te está esperando. ¡Ya puedes pasar por ella!").arg(id));
     shoot(host, QStringLiteral("e2e_detail_ready_sent"));
+  }
+
+  // The pane beside the dashboard's list: the same actions in the real dashboard.
+  void thePaneBesideTheListAnswersChargesMarksReadyAndHandsOver() {
+    PageHost host(QSize(1280, 720));
+    SocketService& socket = host.scope.socketService();
+    host.nav->pushNamed(QStringLiteral("home"));
+    auto* home = qobject_cast<HomePage*>(host.top());
+    QVERIFY(home);
+    QVERIFY(waitUntil([&] { return home->layout() == HomePage::Layout::Tablet; }));
+    QVERIFY(waitUntil([&] { return socket.client().isConnected(); }, 10000));
+    QVERIFY(waitUntil([&] { return !home->listView()->rows().isEmpty(); }, 10000));
+
+    // A new delivery order arrives and is accepted from its row.
+    const QJsonObject emitted = backend_.call(QStringLiteral("/demo/emit"), {{"event", "newOrder"}});
+    const QString id = QString::number(emitted.value(QStringLiteral("order_id")).toInt());
+    QVERIFY(waitUntil([&] { return home->listView()->rowFor(id) != nullptr; }, 10000));
+    QVERIFY(pendingIds(socket).contains(id));
+    QTest::mouseClick(home->listView()->rowFor(id)->aceptarButton(), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return host.names().last() == QLatin1String("aceptar"); }));
+    QTest::mouseClick(host.top()->findChild<QPushButton*>(QStringLiteral("answerSend")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return host.names().last() == QLatin1String("home"); }, 10000));
+    QVERIFY(socket.pendingOrders().isEmpty());
+    QCOMPARE(backend_.requests(QStringLiteral("/order/restaurantResponseOrder"))[0].toObject().value(QStringLiteral("raw")).toString(),
+             QStringLiteral(R"({"order_id":"%1","hotel_accepted":1,"accepted_reason":"","rejected_reason":""})").arg(id));
+
+    // Selected, the pane shows it accepted, with an editable packaging line.
+    QVERIFY(waitUntil([&] { return home->listView()->rowFor(id) && home->listView()->rowFor(id)->aceptarButton()->isHidden(); }, 10000));
+    QTest::mouseClick(home->listView()->rowFor(id), Qt::LeftButton, {}, QPoint(20, 10));
+    OrderView* pane = home->orderView();
+    QVERIFY(waitUntil([&] { return pane->hasOrder() && pane->order().id == id && home->isLoaded(); }, 10000));
+    QCOMPARE(pane->order().hotelAccepted, 1);
+    QVERIFY(!pane->findChild<QPushButton*>(QStringLiteral("aceptar")));
+    QVERIFY(!pane->findChild<QPushButton*>(QStringLiteral("entregar")));
+
+    QWidget* packaging = pane->findChild<QWidget*>(QStringLiteral("itemCuerpo_EMPAQUE"));
+    QVERIFY(packaging && packaging->property("editable").toBool());
+    QTest::mouseClick(packaging, Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return host.names().last() == QLatin1String("empaque"); }));
+    auto* field = host.top()->findChild<QLineEdit*>(QStringLiteral("empaqueField"));
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClicks(field, QStringLiteral("2250"));
+    QTest::mouseClick(host.top()->findChild<QPushButton*>(QStringLiteral("actualizarOrden")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return host.names().last() == QLatin1String("alert"); }, 10000));
+    QCOMPARE(host.top()->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("Orden Actualizada"));
+    host.nav->pop();
+    // The dashboard reads the order again: the backend's own text.
+    QVERIFY(waitUntil([&] { return value(pane, QStringLiteral("EMPAQUE")) == QLatin1String("$22.50"); }, 10000));
+
+    // No courier yet; "-assignedOrder" brings one and the dashboard's top bar offers the button.
+    QVERIFY(!home->topBar()->findChild<QPushButton*>(QStringLiteral("ordenLista")));
+    backend_.call(QStringLiteral("/demo/emit"), {{"event", "assignedOrder"}, {"order_id", id.toInt()}});
+    QVERIFY(waitUntil([&] { return home->topBar()->findChild<QPushButton*>(QStringLiteral("ordenLista")) != nullptr; }, 10000));
+    QVERIFY(pane->findChild<QWidget*>(QStringLiteral("courierCard")));
+    shoot(host, QStringLiteral("e2e_pane_courier_assigned"));
+    QTest::mouseClick(home->topBar()->findChild<QPushButton*>(QStringLiteral("ordenLista")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return host.names().last() == QLatin1String("ordenLista"); }));
+    QTest::mouseClick(host.top()->findChild<QPushButton*>(QStringLiteral("lista")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return host.names().last() == QLatin1String("alert"); }, 10000));
+    QCOMPARE(host.top()->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("¡Éxito!"));
+    host.nav->pop();
+    QVERIFY(prefs().getIsOrderReady(id));
+    QVERIFY(waitUntil([&] {
+      auto* b = home->topBar()->findChild<QPushButton*>(QStringLiteral("ordenLista"));
+      return b && !b->isEnabled();
+    }));
+    QCOMPARE(backend_.requests(QStringLiteral("/notifications/createNotification")).size(), 1);
+
+    // An accepted pickup order: selected, its pane hands it over and a new dashboard opens.
+    QString pickup;
+    for (OrderRow* row : home->listView()->rows())
+      if (!row->order().delivery && row->order().hotelAccepted) pickup = row->order().id;
+    QVERIFY(!pickup.isEmpty());
+    QTest::mouseClick(home->listView()->rowFor(pickup), Qt::LeftButton, {}, QPoint(20, 10));
+    QVERIFY(waitUntil([&] { return pane->order().id == pickup && pane->findChild<QPushButton*>(QStringLiteral("entregar")); }, 10000));
+    QVERIFY(!home->topBar()->findChild<QPushButton*>(QStringLiteral("ordenLista")));
+    shoot(host, QStringLiteral("e2e_pane_pickup"));
+    QTest::mouseClick(pane->findChild<QPushButton*>(QStringLiteral("entregar")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return host.names().last() == QLatin1String("entregar"); }));
+    QPointer<HomePage> old(home);
+    QTest::mouseClick(host.top()->findChild<QPushButton*>(QStringLiteral("entregarArchivar")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return host.names() == QStringList{"home"} && qobject_cast<HomePage*>(host.top()) != old; }, 10000));
+    QCOMPARE(backend_.requests(QStringLiteral("/restaurant/closePickupOrder"))[0].toObject().value(QStringLiteral("raw")).toString(),
+             QStringLiteral(R"({"order_id":"%1"})").arg(pickup));
+    auto* fresh = qobject_cast<HomePage*>(host.top());
+    QVERIFY(waitUntil([&] { return !fresh->listView()->rows().isEmpty(); }, 10000));
+    QVERIFY(!fresh->listView()->rowFor(pickup));
   }
 
   void aNewPickupOrderIsRejected() {

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 using order_parts::kGreen;
@@ -183,6 +184,50 @@ class OrderReadyButton : public QPushButton {
   QString orderId_;
 };
 
+// Two buttons of equal width side by side, one above the other when the row is too narrow for
+// both texts (the hand-over's "ENTREGAR Y ARCHIVAR" in a narrow window).
+class ButtonRow : public QWidget {
+ public:
+  // Placed by hand: a layout of its own would answer the panel's height-for-width question
+  // in its stead.
+  ButtonRow(QPushButton* first, QPushButton* second) : first_(first), second_(second) {
+    first->setParent(this);
+    second->setParent(this);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+  }
+  QSize sizeHint() const override { return {2 * buttonWidth() + kSpacing, rowHeight()}; }
+  QSize minimumSizeHint() const override { return {buttonWidth(), rowHeight()}; }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override { return stacked(width) ? 2 * rowHeight() + kSpacing : rowHeight(); }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    const int h = rowHeight();
+    if (stacked(width())) {
+      first_->setGeometry(0, 0, width(), h);
+      second_->setGeometry(0, h + kSpacing, width(), h);
+    } else {
+      const int w = (width() - kSpacing) / 2;
+      first_->setGeometry(0, 0, w, h);
+      second_->setGeometry(width() - w, 0, w, h);
+    }
+    QWidget::resizeEvent(e);
+  }
+
+ private:
+  static constexpr int kSpacing = 12;
+  int buttonWidth() const { return std::max(first_->sizeHint().width(), second_->sizeHint().width()); }
+  int rowHeight() const {
+    return std::max(first_->sizeHint().expandedTo(first_->minimumSize()).height(),
+                    second_->sizeHint().expandedTo(second_->minimumSize()).height());
+  }
+  bool stacked(int width) const { return width < 2 * buttonWidth() + kSpacing; }
+  QPushButton* first_;
+  QPushButton* second_;
+};
+
 // A confirmation on a white rounded panel: the centred bold title "CONFIRMACIÓN", centred
 // texts, and two buttons of equal width; "no" closes it with false.
 struct Confirmation {
@@ -206,15 +251,11 @@ Confirmation confirmation(const QString& name, const QStringList& lines, const Q
     c->addSpacing(6);
   }
   c->addSpacing(14);
-  auto* row = new QHBoxLayout;
-  row->setSpacing(12);
   QPushButton* no = dialogActionButton(noText, order_parts::kGrey300, Qt::black, 20);
   no->setObjectName(noName);
   QPushButton* yes = dialogActionButton(yesText, colorAmarilloZorp, Qt::white, 20);
   yes->setObjectName(yesName);
-  row->addWidget(no, 1);
-  row->addWidget(yes, 1);
-  c->addLayout(row);
+  c->addWidget(new ButtonRow(no, yes));
   c->addSpacing(8);
   QObject::connect(no, &QPushButton::clicked, panel, [panel] {
     if (Route* r = Route::of(panel)) r->navigator()->removeRoute(r, false);

@@ -65,11 +65,14 @@ ScrollingPanel::ScrollingPanel(int radius, int width, QWidget* parent) : QWidget
   outer->addWidget(scroll_);
 }
 
-QSize ScrollingPanel::sizeHint() const {
-  const int w = width_;
-  const int bodyWidth = w - 2 * (radius_ / 3);
+QSize ScrollingPanel::sizeHint() const { return {width_, heightForWidth(width_)}; }
+
+// In a narrow window the panel is narrower than it asks for and its texts wrap onto more
+// lines: it asks for the height they need at the width it gets.
+int ScrollingPanel::heightForWidth(int width) const {
+  const int bodyWidth = width - 2 * (radius_ / 3);
   const int inner = body_->hasHeightForWidth() ? body_->heightForWidth(bodyWidth) : body_->sizeHint().height();
-  return {w, inner + 2 * (radius_ / 2)};
+  return inner + 2 * (radius_ / 2);
 }
 
 QSize ScrollingPanel::minimumSizeHint() const { return {280, 120}; }

@@ -36,6 +36,8 @@ class ScrollingPanel : public QWidget {
   QVBoxLayout* column() const { return column_; }
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
 
  protected:
   void paintEvent(QPaintEvent*) override;
