@@ -14,7 +14,7 @@
 #include "presentation/pages/home/order_list_view.h"
 #include "presentation/pages/home/order_row.h"
 #include "presentation/routes.h"
-#include "demo_backend.h"
+#include "support/demo_backend.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -21,7 +21,7 @@ class MapsE2ETest : public QObject {
  private slots:
   void initTestCase() {
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-    if (backend_.start().isEmpty()) QSKIP("The stand-in backend or node is missing: end-to-end checks skipped.");
+    if (!backend_.start()) QSKIP(qPrintable(backend_.skipReason()));
   }
 
   void init() {
@@ -75,9 +75,9 @@ class MapsE2ETest : public QObject {
     QVERIFY(shot.pixelColor(20, 240) != QColor(0xE0, 0xE0, 0xE0));  // tiles, not the waiting background
 
     // The key went to the maps services only, and is in no log of them.
-    const QList<QJsonObject> searches = backend_.requests(QStringLiteral("/maps/api/place/autocomplete/json"));
+    const QJsonArray searches = backend_.requests(QStringLiteral("/maps/api/place/autocomplete/json"));
     QVERIFY(!searches.isEmpty());
-    QCOMPARE(searches.last().value(QStringLiteral("query")).toObject().value(QStringLiteral("key")).toString(), QStringLiteral("***"));
+    QCOMPARE(searches.last().toObject().value(QStringLiteral("query")).toObject().value(QStringLiteral("key")).toString(), QStringLiteral("***"));
     QCOMPARE(backend_.requests(QStringLiteral("/maps/api/place/details/json")).size(), 1);
 
     // Ask for the courier.
@@ -85,15 +85,15 @@ class MapsE2ETest : public QObject {
     QTest::keyClicks(nav->findChild<QLineEdit*>(QStringLiteral("telefono")), QStringLiteral("2221234567"));
     QTest::mouseClick(nav->findChild<QPushButton*>(QStringLiteral("solicitar")), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return nav->routeNames() == QStringList{"home"}; }, 8000));
-    const QList<QJsonObject> placed = backend_.requests(QStringLiteral("/order/restaurantPlaceOrder"));
+    const QJsonArray placed = backend_.requests(QStringLiteral("/order/restaurantPlaceOrder"));
     QCOMPARE(placed.size(), 1);
-    const QJsonObject body = placed.first().value(QStringLiteral("body")).toObject();
+    const QJsonObject body = placed.first().toObject().value(QStringLiteral("body")).toObject();
     QVERIFY(body.value(QStringLiteral("mandado_destino")).toString().startsWith(QStringLiteral("Centro Comercial Angelópolis")));
     QCOMPARE(body.value(QStringLiteral("price")).toDouble(), 41.0);
     QCOMPARE(body.value(QStringLiteral("total_distance_between_user_and_restaurant")).toInt(), 4);
     QCOMPARE(body.value(QStringLiteral("tipo_cobro")).toInt(), 3);
     QCOMPARE(body.value(QStringLiteral("mandado_tel")).toString(), QStringLiteral("2221-234567"));
-    QVERIFY(!placed.first().value(QStringLiteral("raw")).toString().contains(kTestMapsKey));
+    QVERIFY(!placed.first().toObject().value(QStringLiteral("raw")).toString().contains(kTestMapsKey));
   }
 
   void pastedShortLink() {
@@ -108,7 +108,7 @@ class MapsE2ETest : public QObject {
     field->setText(backend_.base() + QStringLiteral("/maps/l/cadena"));
     QWidget* row = nullptr;
     QVERIFY(waitUntil([&] { return (row = nav->findChild<QWidget*>(QStringLiteral("resultRow"))) != nullptr; }, 8000));
-    QCOMPARE(backend_.requests(QStringLiteral("/maps/api/geocode/json")).last().value(QStringLiteral("query")).toObject()
+    QCOMPARE(backend_.requests(QStringLiteral("/maps/api/geocode/json")).last().toObject().value(QStringLiteral("query")).toObject()
                  .value(QStringLiteral("address")).toString(),
              QStringLiteral("Centro Comercial Angelópolis"));
     QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(120, 10));

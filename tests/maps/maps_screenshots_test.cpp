@@ -25,7 +25,7 @@ class MapsScreenshotsTest : public QObject {
  private slots:
   void initTestCase() {
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-    if (backend_.start().isEmpty()) QSKIP("The stand-in backend or node is missing: screenshots skipped.");
+    if (!backend_.start()) QSKIP(qPrintable(backend_.skipReason()));
   }
 
   void init() {

@@ -12,7 +12,7 @@
 #include "presentation/routes.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/swipe_row.h"
-#include "demo_backend.h"
+#include "support/demo_backend.h"
 #include "support/test_support.h"
 
 #include <QJsonDocument>

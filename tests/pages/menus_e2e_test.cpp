@@ -50,8 +50,7 @@ class MenusE2ETest : public QObject {
  private slots:
   void initTestCase() {
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-    if (backend_.start().isEmpty())
-      QSKIP("The stand-in backend (tools/demo-backend, with its node_modules) or node is missing: end-to-end checks skipped.");
+    if (!backend_.start()) QSKIP(qPrintable(backend_.skipReason()));
     qputenv("RESTAURANT_CACHE_DIR", cache_.path().toUtf8());
     shots_ = qEnvironmentVariable("MENUS_SCREENSHOT_DIR", QDir::tempPath() + QStringLiteral("/menus_screenshots"));
     QDir().mkpath(shots_);

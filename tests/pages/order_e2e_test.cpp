@@ -4,7 +4,7 @@
 // Real pages, routes, providers and channel; only the plugins are fakes.
 #include "core/services/socket_service.h"
 #include "data/preferences/user_preferences_repository_impl.h"
-#include "demo_backend_fixture.h"
+#include "support/demo_backend.h"
 #include "page_fixture.h"
 #include "presentation/pages/order/order_detail_page.h"
 #include "presentation/pages/order/order_view.h"
@@ -47,8 +47,7 @@ class OrderE2ETest : public QObject {
 
  private slots:
   void initTestCase() {
-    const QString why = backend_.start();
-    if (!why.isEmpty()) QSKIP(qPrintable(why));
+    if (!backend_.start()) QSKIP(qPrintable(backend_.skipReason()));
     shots_ = qEnvironmentVariable("ORDER_SCREENSHOT_DIR", QDir::tempPath() + QStringLiteral("/order_screenshots"));
     QDir().mkpath(shots_);
   }
@@ -77,7 +76,7 @@ class OrderE2ETest : public QObject {
     QVERIFY(waitUntil([&] { return socket.client().isConnected(); }, 10000));
 
     // A new order arrives on the channel.
-    const QJsonObject emitted = backend_.post(QStringLiteral("/demo/emit"), {{"event", "newOrder"}});
+    const QJsonObject emitted = backend_.call(QStringLiteral("/demo/emit"), {{"event", "newOrder"}});
     const QString id = QString::number(emitted.value(QStringLiteral("order_id")).toInt());
     QVERIFY(waitUntil([&] { return pendingIds(socket).contains(id); }));
     const QVariantMap entry = socket.pendingOrders().last().toMap();
@@ -118,13 +117,13 @@ class OrderE2ETest : public QObject {
     QCOMPARE(value(page->view(), QStringLiteral("EMPAQUE")), QStringLiteral("$15.00"));
     QCOMPARE(backend_.requests(QStringLiteral("/order/restaurantAddingEmpaque"))[0].toObject().value(QStringLiteral("raw")).toString(),
              QStringLiteral(R"({"order_id":"%1","monto_empaque":15.0})").arg(id));
-    const QJsonObject stored = backend_.post(QStringLiteral("/order/getRiderRecordbyOrderId"), {{"order_id", id}});
+    const QJsonObject stored = backend_.call(QStringLiteral("/order/getRiderRecordbyOrderId"), {{"order_id", id}});
     QCOMPARE(stored.value(QStringLiteral("data")).toObject().value(QStringLiteral("monto_empaque")).toString(), QStringLiteral("15.00"));
 
     // No courier yet: no "¡ORDEN LISTA!". Then "-assignedOrder" brings one; the page opened
     // again (its reads are its opening and its answers) offers the button.
     QVERIFY(!page->topBar()->findChild<QPushButton*>(QStringLiteral("ordenLista")));
-    const QJsonObject assigned = backend_.post(QStringLiteral("/demo/emit"), {{"event", "assignedOrder"}, {"order_id", id.toInt()}});
+    const QJsonObject assigned = backend_.call(QStringLiteral("/demo/emit"), {{"event", "assignedOrder"}, {"order_id", id.toInt()}});
     QCOMPARE(assigned.value(QStringLiteral("event")).toString(), QStringLiteral("57-assignedOrder"));
     QTest::qWait(200);
     QVERIFY(!page->topBar()->findChild<QPushButton*>(QStringLiteral("ordenLista")));
@@ -148,7 +147,7 @@ class OrderE2ETest : public QObject {
     QVERIFY(!page->topBar()->findChild<QPushButton*>(QStringLiteral("ordenLista"))->isEnabled());
     const QJsonObject notice = backend_.requests(QStringLiteral("/notifications/createNotification"))[0].toObject();
     const QJsonObject body = notice.value(QStringLiteral("body")).toObject();
-    const QJsonObject withCourier = backend_.post(QStringLiteral("/order/getRiderRecordbyOrderId"), {{"order_id", id}});
+    const QJsonObject withCourier = backend_.call(QStringLiteral("/order/getRiderRecordbyOrderId"), {{"order_id", id}});
     const int riderId = withCourier.value(QStringLiteral("data")).toObject().value(QStringLiteral("riderOrder")).toObject()
                             .value(QStringLiteral("rider")).toObject().value(QStringLiteral("id")).toInt();
     QVERIFY(riderId > 0);
@@ -161,7 +160,7 @@ class OrderE2ETest : public QObject {
 
   void aNewPickupOrderIsRejected() {
     PageHost host(QSize(420, 760));
-    const QJsonArray active = backend_.post(QStringLiteral("/order/getRestaurantOrders"), {{"restaurant_id", 57}})
+    const QJsonArray active = backend_.call(QStringLiteral("/order/getRestaurantOrders"), {{"restaurant_id", 57}})
                                   .value(QStringLiteral("data")).toArray();
     QString id;
     for (const auto& v : active)
@@ -187,7 +186,7 @@ class OrderE2ETest : public QObject {
     host.nav->pushNamed(QStringLiteral("record"));
     const auto activePickups = [&] {
       QStringList ids;
-      const QJsonArray active = backend_.post(QStringLiteral("/order/getRestaurantOrders"), {{"restaurant_id", 57}})
+      const QJsonArray active = backend_.call(QStringLiteral("/order/getRestaurantOrders"), {{"restaurant_id", 57}})
                                     .value(QStringLiteral("data")).toArray();
       for (const auto& v : active)
         if (v.toObject().value(QStringLiteral("raduvere")).toInt() == 0 && v.toObject().value(QStringLiteral("hotel_accepted")).toInt() == 1)
@@ -219,7 +218,7 @@ class OrderE2ETest : public QObject {
   void yesterdayInTheHistory() {
     QFETCH(QSize, size);
     const QDate yesterday = QDate::currentDate().addDays(-1);
-    const QJsonArray expected = backend_.post(QStringLiteral("/order/getRestaurantRecordbyDate"),
+    const QJsonArray expected = backend_.call(QStringLiteral("/order/getRestaurantRecordbyDate"),
                                               {{"restaurant_id", 57}, {"date", RecordPage::dateText(yesterday)}})
                                     .value(QStringLiteral("data")).toArray();
     QVERIFY(!expected.isEmpty());

@@ -6,7 +6,7 @@
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "main.h"
 #include "payments_fixture.h"
-#include "payments_standin.h"
+#include "support/demo_backend.h"
 #include "presentation/pages/benefits/benefit_ticket.h"
 #include "presentation/pages/benefits/benefits_page.h"
 #include "presentation/pages/benefits/create_benefits_page.h"
@@ -247,7 +247,7 @@ class PaymentsE2ETest : public QObject {
     page->form()->cvvField()->setText(QStringLiteral("123"));
   }
 
-  StandIn standIn_;
+  DemoBackend standIn_;
   std::optional<TempPreferences> temp_;
   std::optional<FakePlatform> platform_;
   std::optional<MyApp> app_;

@@ -2,7 +2,7 @@
 // PAYMENTS_SCREENSHOT_DIR, with the stand-in backend's demo data, to be looked at.
 #include "page_fixture.h"
 #include "payments_fixture.h"
-#include "payments_standin.h"
+#include "support/demo_backend.h"
 #include "presentation/pages/benefits/benefits_page.h"
 #include "presentation/pages/benefits/create_benefits_page.h"
 #include "presentation/pages/coupons/coupons_details_page.h"
@@ -185,7 +185,7 @@ class PaymentsScreenshotsTest : public QObject {
   }
 
   QString dir_;
-  StandIn standIn_;
+  DemoBackend standIn_;
   std::optional<TempPreferences> temp_;
   std::optional<FakePlatform> platform_;
 };

@@ -17,7 +17,7 @@
 #include "presentation/widgets/profile_avatar.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/switch_button_page.h"
-#include "demo_backend.h"
+#include "support/demo_backend.h"
 #include "support/test_support.h"
 
 #include <QComboBox>

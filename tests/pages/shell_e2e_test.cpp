@@ -6,7 +6,7 @@
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/login/login_page.h"
 #include "presentation/pages/required_update/required_update_page.h"
-#include "demo_backend.h"
+#include "support/demo_backend.h"
 #include "support/test_support.h"
 
 #include <QJsonObject>
@@ -47,7 +47,7 @@ class ShellE2ETest : public QObject {
       QCOMPARE(prefs().getRestaurantId(), 57);
       QCOMPARE(prefs().getRestaurantName(), QStringLiteral("Taquería El Fogón"));
     }
-    const int loginsBefore = backend_.requests(QStringLiteral("/login"));
+    const int loginsBefore = backend_.requests(QStringLiteral("/login")).size();
     QCOMPARE(loginsBefore, 1);
     {
       // Restart with the stored session: straight to the orders tab.
@@ -55,8 +55,8 @@ class ShellE2ETest : public QObject {
       startApp(app);
       QVERIFY2(waitUntil([&] { return names(app) == QStringList{"home"}; }, 10000), qPrintable(names(app).join(',')));
     }
-    QCOMPARE(backend_.requests(QStringLiteral("/login")), loginsBefore);
-    QVERIFY(backend_.requests(QStringLiteral("/restaurant/getRestaurantInfo")) >= 1);
+    QCOMPARE(backend_.requests(QStringLiteral("/login")).size(), loginsBefore);
+    QVERIFY(backend_.requests(QStringLiteral("/restaurant/getRestaurantInfo")).size() >= 1);
   }
 
   void blockedRestaurant() {

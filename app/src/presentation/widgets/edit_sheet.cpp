@@ -43,6 +43,8 @@ class HandleBar : public QWidget {
 
 }  // namespace
 
+QWidget* sheetHandle() { return new HandleBar; }
+
 SheetPanel::SheetPanel(QWidget* parent, int radius) : QWidget(parent), radius_(radius) {
   setAttribute(Qt::WA_TranslucentBackground);
 }

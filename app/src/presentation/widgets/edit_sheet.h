@@ -55,3 +55,6 @@ class SheetPanel : public QWidget {
  private:
   int radius_;
 };
+
+// The grey grip bar at the top of a bottom sheet.
+QWidget* sheetHandle();

@@ -75,19 +75,6 @@ class TapRow : public QFrame {
   std::function<void()> onTap_;
 };
 
-class HandleBar : public QWidget {
- public:
-  HandleBar() { setFixedHeight(22); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xBD, 0xBD, 0xBD));
-    p.drawRoundedRect(QRectF(width() / 2.0 - 25, 9, 50, 5), 2.5, 2.5);
-  }
-};
 
 }  // namespace
 
@@ -172,7 +159,6 @@ void RoundedSheet::paintEvent(QPaintEvent*) {
   p.fillPath(path, Qt::white);
 }
 
-QWidget* sheetHandle() { return new HandleBar; }
 
 QWidget* divider() {
   auto* line = new QFrame;

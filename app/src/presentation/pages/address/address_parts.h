@@ -4,6 +4,7 @@
 #pragma once
 
 #include "domain/models/address_model.h"
+#include "presentation/widgets/edit_sheet.h"
 
 #include <QColor>
 #include <QLineEdit>
@@ -68,8 +69,6 @@ class RoundedSheet : public QWidget {
   void paintEvent(QPaintEvent*) override;
 };
 
-// The small grey grab handle at the top of a sheet.
-QWidget* sheetHandle();
 // A thin grey line across.
 QWidget* divider();
 

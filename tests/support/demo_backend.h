@@ -1,6 +1,7 @@
 // The stand-in backend (tools/demo-backend) as a test peer: started with node on a free
-// loopback port, the application's addresses pointed at it, and its REST and demo-control
-// requests at hand.
+// loopback port, every outside address of the application pointed at it (REST, images, maker
+// site, maps and tiles, card service with its demo key), its demo controls and its request log
+// at hand.
 #pragma once
 
 #include "core/config/app_config.h"
@@ -20,6 +21,17 @@
 
 namespace testing_support {
 
+inline const QString kTestMapsKey = QStringLiteral("AIzaTEST-0123456789abcdefghijklmnopqrstu");
+inline constexpr auto kDemoCardKey = "sk_test_ZorpDemoStandInCardServiceKey00001";
+
+// Points every outside address of the maps at `base`, with a test key.
+inline void pointMapsAt(const QString& base) {
+  AppConfig& c = AppConfig::instance();
+  c.setOverride(QStringLiteral("maps_url"), base);
+  c.setOverride(QStringLiteral("maps_key"), kTestMapsKey);
+  c.setOverride(QStringLiteral("tiles_url"), base);
+}
+
 class DemoBackend {
  public:
   ~DemoBackend() { stop(); }
@@ -34,21 +46,38 @@ class DemoBackend {
     return {};
   }
 
-  // Starts it and points the application at it; false when it does not come up listening.
+  // Starts it and points the application at it; false (the reason in skipReason()) when it
+  // cannot run or does not come up listening.
   bool start() {
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    reason_ = missing();
+    if (!reason_.isEmpty()) return false;
     server_.setProgram(qEnvironmentVariable("NODE_EXECUTABLE"));
     server_.setArguments({qEnvironmentVariable("DEMO_BACKEND_DIR") + QStringLiteral("/server.js"), QStringLiteral("--port"),
                           QStringLiteral("0")});
     server_.setProcessChannelMode(QProcess::SeparateChannels);
     server_.start();
-    if (!server_.waitForStarted(5000) || !waitUntil([&] { return server_.canReadLine(); }, 10000)) return false;
+    if (!server_.waitForStarted(5000) || !waitUntil([&] { return server_.canReadLine(); }, 10000)) {
+      reason_ = QStringLiteral("the stand-in did not start");
+      return false;
+    }
     const QString line = QString::fromUtf8(server_.readLine()).trimmed();
-    if (!line.startsWith(QStringLiteral("demo-backend listening on "))) return false;
+    if (!line.startsWith(QStringLiteral("demo-backend listening on "))) {
+      reason_ = line;
+      return false;
+    }
     base_ = line.section(QLatin1Char(' '), -1);
-    for (const char* key : {"backend_url", "image_url", "maker_url"})
-      AppConfig::instance().setOverride(QString::fromLatin1(key), base_);
+    pointSettingsHere();
     return true;
+  }
+  const QString& skipReason() const { return reason_; }
+
+  // Every outside address of the application, and the card service's demo key, to the stand-in.
+  void pointSettingsHere() {
+    for (const char* key : {"backend_url", "image_url", "maker_url", "card_service_url"})
+      AppConfig::instance().setOverride(QString::fromLatin1(key), base_);
+    AppConfig::instance().setOverride(QStringLiteral("card_service_key"), QString::fromLatin1(kDemoCardKey));
+    pointMapsAt(base_);
   }
 
   void stop() {
@@ -59,8 +88,8 @@ class DemoBackend {
 
   const QString& base() const { return base_; }
 
-  // The reply's object when the status is 200, else nothing.
-  std::optional<QJsonObject> post(const QString& path, const QJsonObject& body) {
+  // A POST with a JSON body: the reply's object when the status is 200, else nothing.
+  std::optional<QJsonObject> post(const QString& path, const QJsonObject& body = {}) {
     QNetworkRequest request(QUrl(base_ + path));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     QNetworkReply* reply = nam_.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
@@ -69,23 +98,27 @@ class DemoBackend {
     if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) return std::nullopt;
     return QJsonDocument::fromJson(reply->readAll()).object();
   }
+  // The reply's object of a POST, empty when the status is not 200.
+  QJsonObject call(const QString& path, const QJsonObject& body = {}) { return post(path, body).value_or(QJsonObject()); }
+  bool reset() { return post(QStringLiteral("/demo/reset")).has_value(); }
 
-  // How many REST requests of a path the backend has received.
-  int requests(const QString& path) {
+  // The REST requests received so far of one path, oldest first ({"path", "body", "raw", ...}).
+  QJsonArray requests(const QString& path) {
     QNetworkReply* reply = nam_.get(QNetworkRequest(QUrl(base_ + QStringLiteral("/demo/requests"))));
     QCoro::waitFor(qCoro(reply).waitForFinished());
     reply->deleteLater();
     const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
-    const QJsonArray list = doc.isArray() ? doc.array() : doc.object().value(QStringLiteral("data")).toArray();
-    int n = 0;
-    for (const auto& v : list)
-      if (v.toObject().value(QStringLiteral("path")).toString() == path) ++n;
-    return n;
+    const QJsonArray all = doc.isArray() ? doc.array() : doc.object().value(QStringLiteral("data")).toArray();
+    QJsonArray out;
+    for (const auto& v : all)
+      if (v.toObject().value(QStringLiteral("path")).toString() == path) out.append(v);
+    return out;
   }
 
  private:
   QProcess server_;
   QString base_;
+  QString reason_;
   QNetworkAccessManager nam_;
 };
 
