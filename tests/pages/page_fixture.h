@@ -9,6 +9,7 @@
 #include "presentation/utils/shell_services.h"
 #include "support/test_support.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QStringList>
 #include <QTest>
@@ -37,6 +38,12 @@ class PageHost {
   template <typename T>
   T* find(const QString& name) const {
     return nav->findChild<T*>(name);
+  }
+  // Lets the page settle for `settleMs`, then saves what the host shows as <dir>/<name>.png.
+  bool save(const QString& dir, const QString& name, int settleMs = 150) {
+    QTest::qWait(settleMs);
+    QCoreApplication::processEvents();
+    return scope.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
   }
 
   AppScope scope;

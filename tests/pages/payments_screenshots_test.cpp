@@ -178,11 +178,7 @@ class PaymentsScreenshotsTest : public QObject {
 
  private:
   static void settle(int ms = 250) { QTest::qWait(ms); }
-  void shoot(PageHost& host, const QString& name) {
-    const QImage image = host.scope.grab().toImage();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(dir_ + QLatin1Char('/') + name + QStringLiteral(".png")));
-  }
+  void shoot(PageHost& host, const QString& name) { QVERIFY(host.save(dir_, name, 0)); }
 
   QString dir_;
   DemoBackend standIn_;

@@ -51,14 +51,6 @@ QString writeFile(const QString& path, const QByteArray& bytes) {
   return path;
 }
 
-QByteArray pngOf(const QImage& image) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
-
 }  // namespace
 
 class ProfileImageTest : public QObject {

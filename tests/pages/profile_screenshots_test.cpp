@@ -222,11 +222,7 @@ class ProfileScreenshotsTest : public QObject {
   }
 
  private:
-  void shoot(PageHost& host, const QString& name) {
-    QTest::qWait(150);
-    QApplication::processEvents();
-    QVERIFY(host.scope.grab().save(dir_ + QLatin1Char('/') + name + QStringLiteral(".png")));
-  }
+  void shoot(PageHost& host, const QString& name) { QVERIFY(host.save(dir_, name, 150)); }
   void shootPage(QWidget* page, QSize size, const QString& name) {
     PageHost host(size);
     host.nav->push(page, name);

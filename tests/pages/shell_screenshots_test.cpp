@@ -157,11 +157,7 @@ class ShellScreenshotsTest : public QObject {
   }
 
  private:
-  void shoot(PageHost& host, const QString& name) {
-    QTest::qWait(120);
-    QApplication::processEvents();
-    QVERIFY(host.scope.grab().save(dir_ + QLatin1Char('/') + name + QStringLiteral(".png")));
-  }
+  void shoot(PageHost& host, const QString& name) { QVERIFY(host.save(dir_, name, 120)); }
   void shootPage(QWidget* page, QSize size, const QString& name) {
     PageHost host(size);
     host.nav->push(page, name);

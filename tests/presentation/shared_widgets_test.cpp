@@ -36,11 +36,7 @@ QCoro::Task<ApiResult<int>> answerAfter(int ms, ApiResult<int> result, bool thro
 QByteArray pngBytes(QColor color) {
   QImage image(8, 8, QImage::Format_ARGB32);
   image.fill(color);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
+  return testing_support::pngOf(image);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/async/platform_channel.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QDeadlineTimer>
@@ -25,6 +26,14 @@ TempPreferences::~TempPreferences() {
 }
 
 QString TempPreferences::path() const { return dir_.filePath(QStringLiteral("preferences.ini")); }
+
+QByteArray pngOf(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
 
 void noStartupRemindersDue() {
   auto& p = prefs();

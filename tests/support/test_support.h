@@ -5,6 +5,7 @@
 #include "engine/channel.h"
 
 #include <QCoro/QCoroTask>
+#include <QImage>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -37,6 +38,9 @@ class TempPreferences {
 // Marks every start-up reminder of the dashboard as shown just now, so a dashboard a test
 // signs in to opens no dialog over itself, whatever the date.
 void noStartupRemindersDue();
+
+// The PNG file bytes of an image.
+QByteArray pngOf(const QImage& image);
 
 // Records calls on a channel and answers them with a scripted function.
 class FakeChannel {
