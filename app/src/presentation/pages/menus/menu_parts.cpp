@@ -385,6 +385,11 @@ SheetTextField::SheetTextField(const QString& labelText, const QString& hint, co
   connect(edit_, &QLineEdit::textEdited, this, [this] { validate(); });
 }
 
+void SheetTextField::setText(const QString& text) {
+  edit_->setText(text);
+  edit_->setCursorPosition(0);
+}
+
 bool SheetTextField::validate() {
   const bool ok = requiredMessage_.isEmpty() || !edit_->text().isEmpty();
   error_->setText(ok ? QString() : requiredMessage_);

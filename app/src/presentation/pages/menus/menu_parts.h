@@ -239,6 +239,8 @@ class SheetTextField : public QWidget {
   SheetTextField(const QString& label, const QString& hint, const QString& requiredMessage,
                  QLineEdit* edit = nullptr, const QString& prefix = {}, QWidget* parent = nullptr);
   QLineEdit* edit() const { return edit_; }
+  // Fills the field showing the text's start, so a long name reads from its beginning.
+  void setText(const QString& text);
   // Checks the text now (and shows or hides the message); true when it passes.
   bool validate();
   QString errorText() const;

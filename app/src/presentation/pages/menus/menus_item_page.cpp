@@ -154,12 +154,12 @@ RouteResult MenusItemPage::openSheet(const SheetOpening& o) {
   auto* name = new SheetTextField(QStringLiteral("Nombre: "), QStringLiteral("Ejemplo: Entradas"),
                                   QStringLiteral("El nombre es requerido"));
   name->edit()->setObjectName(QStringLiteral("sheetName"));
-  name->edit()->setText(sheetName_);
+  name->setText(sheetName_);
   sheet->fields()->addWidget(name);
   auto* description = new SheetTextField(QStringLiteral("Descripción: "), QStringLiteral("Ejemplo: Deliciosos antojitos mexicanos"),
                                          QStringLiteral("La descripción es requerida"));
   description->edit()->setObjectName(QStringLiteral("sheetDescription"));
-  description->edit()->setText(sheetDescription_);
+  description->setText(sheetDescription_);
   sheet->fields()->addWidget(description);
   auto* money = new MoneyLineEdit;
   money->setObjectName(QStringLiteral("sheetPrice"));

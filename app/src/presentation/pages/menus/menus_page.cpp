@@ -130,14 +130,14 @@ RouteResult MenusPage::openSheet(const SheetOpening& o) {
   auto* name = new SheetTextField(QStringLiteral("Menú: "), QStringLiteral("Ejemplo: desayunos, comida, etc."),
                                   QStringLiteral("El nombre del menú es requerido"));
   name->edit()->setObjectName(QStringLiteral("sheetName"));
-  name->edit()->setText(sheetName_);
+  name->setText(sheetName_);
   sheet->fields()->addWidget(name);
   auto* description =
       new SheetTextField(QStringLiteral("Descripción: "),
                          QStringLiteral("Ejemplo: Deliciosos antojitos mexicanos, nombre del comercio."),
                          QStringLiteral("La descripción es requerida"));
   description->edit()->setObjectName(QStringLiteral("sheetDescription"));
-  description->edit()->setText(sheetDescription_);
+  description->setText(sheetDescription_);
   sheet->fields()->addWidget(description);
 
   // Each change is kept and the list behind the sheet is read again.

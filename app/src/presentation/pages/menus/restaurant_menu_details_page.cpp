@@ -471,7 +471,7 @@ RouteResult RestaurantMenuDetailsPage::openSectionSheet(const QString& instructi
                                                   "tamaño, etc."),
                                    QStringLiteral("El nombre de la sección es requerida"));
   field->edit()->setObjectName(QStringLiteral("sheetName"));
-  field->edit()->setText(name);
+  field->setText(name);
   connect(field->edit(), &QLineEdit::textEdited, this, [this](const QString& t) { sectionName_ = t; });
   sheet->fields()->addWidget(field);
   auto* check = new BottomSheetCheck(required, [this](bool v) { sectionRequired_ = v; });
@@ -549,7 +549,7 @@ RouteResult RestaurantMenuDetailsPage::openItemSheet(const ItemOpening& o) {
   auto* field =
       new SheetTextField(QStringLiteral("Nombre: "), QStringLiteral("Ejemplo: Papas"), QStringLiteral("El nombre es requerido"));
   field->edit()->setObjectName(QStringLiteral("sheetName"));
-  field->edit()->setText(o.name);
+  field->setText(o.name);
   connect(field->edit(), &QLineEdit::textEdited, this, [this](const QString& t) { itemName_ = t; });
   sheet->fields()->addWidget(field);
   auto* money = new MoneyLineEdit;
