@@ -42,11 +42,7 @@ QByteArray foodPicture(int seed, QSize size = {240, 200}) {
   p.setBrush(QColor::fromHsv((seed * 23 + 20) % 60, 200, 200));
   p.drawEllipse(QRectF(size.width() * 0.3, size.height() * 0.28, size.width() * 0.4, size.height() * 0.44));
   p.end();
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
+  return pngOf(image);
 }
 
 }  // namespace

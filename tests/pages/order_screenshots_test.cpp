@@ -160,11 +160,7 @@ class OrderScreenshotsTest : public QObject {
     });
   }
 
-  void shoot(PageHost& host, const QString& name) {
-    QTest::qWait(150);
-    QApplication::processEvents();
-    QVERIFY(host.scope.grab().save(dir_ + QLatin1Char('/') + name + QStringLiteral(".png")));
-  }
+  void shoot(PageHost& host, const QString& name) { QVERIFY(host.save(dir_, name)); }
 
   QString dir_;
   std::optional<TempPreferences> temp_;

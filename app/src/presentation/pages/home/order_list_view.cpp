@@ -8,6 +8,7 @@
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/swipe_row.h"
+#include "presentation/widgets/tap_frame.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,11 +37,10 @@ QLabel* cellLabel(const QString& text, int pixelSize, const QColor& color, QWidg
 }
 
 // The payment notice: a card holding one text button.
-class PaymentNotice : public QWidget {
+class PaymentNotice : public TapFrame {
  public:
-  explicit PaymentNotice(std::function<void()> onTap) : onTap_(std::move(onTap)) {
+  explicit PaymentNotice(std::function<void()> onTap) : TapFrame(std::move(onTap)) {
     setObjectName(QStringLiteral("paymentNotice"));
-    setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(18, 12, 18, 18);
@@ -72,12 +72,8 @@ class PaymentNotice : public QWidget {
     p.setBrush(underMouse() ? QColor(0xFF, 0xF8, 0xE1) : QColor(Qt::white));
     p.drawRoundedRect(card, 6, 6);
   }
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onTap_) onTap_();
-  }
 
  private:
-  std::function<void()> onTap_;
   QLabel* text_;
 };
 

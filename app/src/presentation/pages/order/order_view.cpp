@@ -13,6 +13,7 @@
 #include "presentation/widgets/flip_card.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/network_image.h"
+#include "presentation/widgets/tap_frame.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -151,19 +152,11 @@ class Dot : public QWidget {
 };
 
 // A row that answers a tap anywhere on it.
-class TapRow : public QWidget {
+class TapRow : public TapFrame {
  public:
-  explicit TapRow(std::function<void()> onTap) : onTap_(std::move(onTap)) {
-    if (onTap_) setCursor(Qt::PointingHandCursor);
+  explicit TapRow(std::function<void()> onTap) : TapFrame(onTap) {
+    if (!onTap) unsetCursor();
   }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    if (onTap_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) onTap_();
-  }
-
- private:
-  std::function<void()> onTap_;
 };
 
 QFrame* bordered(const QString& name) {
