@@ -12,6 +12,7 @@
 #include "presentation/pages/home/order_list_view.h"
 #include "presentation/pages/home/order_row.h"
 #include "presentation/pages/home/order_search_dialog.h"
+#include "presentation/pages/order/order_detail_page.h"
 #include "presentation/pages/order/order_view.h"
 #include "presentation/pages/placeholder_page.h"
 #include "presentation/utils/dialogs.h"
@@ -618,6 +619,10 @@ class DashboardTest : public QObject {
     const QVariantMap arg = d.host.nav->top()->argument().toMap();
     QCOMPARE(arg.value("orderId").toString(), QStringLiteral("123"));
     QCOMPARE(arg.value("isRaduvere").toBool(), true);
+    auto* found123 = qobject_cast<OrderDetailPage*>(d.host.top());
+    QVERIFY(found123);
+    QCOMPARE(found123->orderId(), QStringLiteral("123"));
+    QVERIFY(found123->isRaduvere());
     d.host.nav->pop();
 
     // Clearing the field removes the results a second later.
@@ -678,6 +683,12 @@ class DashboardTest : public QObject {
     QVERIFY(waitUntil([&] { return d.host.names().last() == QLatin1String("orderdetail"); }));
     QCOMPARE(d.host.nav->top()->argument().toMap().value("orderId").toString(), QStringLiteral("42"));
     QCOMPARE(d.host.nav->top()->argument().toMap().value("isRaduvere").toBool(), false);
+    // The detail page itself, reading through the dashboard's providers.
+    auto* detailPage = qobject_cast<OrderDetailPage*>(d.host.top());
+    QVERIFY(detailPage);
+    QCOMPARE(detailPage->orderId(), QStringLiteral("42"));
+    QVERIFY(!detailPage->isRaduvere());
+    QVERIFY(waitUntil([&] { return d.fakes.script->count("getOrder 42") >= 1; }));
   }
 
   void theActionButtonsEntries() {

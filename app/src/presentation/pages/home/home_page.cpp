@@ -13,11 +13,11 @@
 #include "presentation/framework/app_scope.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/home/home_alert.h"
-#include "presentation/pages/home/order_detail_opener.h"
 #include "presentation/pages/home/order_list_view.h"
 #include "presentation/pages/home/order_search_dialog.h"
 #include "presentation/pages/home/startup_reminders.h"
 #include "presentation/pages/order/order_actions.h"
+#include "presentation/pages/order/order_detail_opener.h"
 #include "presentation/pages/order/order_view.h"
 #include "presentation/utils/launchers.h"
 #include "presentation/utils/page_parts.h"
@@ -477,7 +477,7 @@ void HomePage::onRowTapped(const OrderModel& order) {
   if (list_->selectInPlace())
     selectOrder(order.id, order.delivery);
   else
-    openOrderDetail(this, order.id, order.delivery);
+    openOrderDetail(this, order.id, order.delivery, deps_.orders, deps_.notifications);
 }
 
 void HomePage::selectOrder(const QString& orderId, bool delivery) {

@@ -3,7 +3,7 @@
 #include "core/config/constants.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/order_provider.h"
-#include "presentation/pages/home/order_detail_opener.h"
+#include "presentation/pages/order/order_detail_opener.h"
 #include "presentation/utils/dialogs.h"
 #include "presentation/widgets/read_view.h"
 
@@ -92,7 +92,7 @@ OrderSearchDialog::OrderSearchDialog(std::shared_ptr<OrderProvider> orders, QTim
   results_->hide();
   column->addWidget(results_);
 
-  connect(verMas_, &QPushButton::clicked, this, [this] { openOrderDetail(this, query_, true); });
+  connect(verMas_, &QPushButton::clicked, this, [this] { openOrderDetail(this, query_, true, orders_); });
   connect(field_, &QLineEdit::textChanged, this, [this] {
     if (!debounce_) return;
     debounce_->stop();

@@ -3,7 +3,7 @@
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/order_provider.h"
 #include "presentation/framework/navigator.h"
-#include "presentation/pages/order/order_detail_page.h"
+#include "presentation/pages/order/order_detail_opener.h"
 #include "presentation/pages/order/order_parts.h"
 #include "presentation/utils/dialogs.h"
 #include "presentation/utils/page_parts.h"
@@ -301,9 +301,7 @@ QWidget* RecordPage::crearItemServicio(const OrderModel& o) {
                           .arg(kOrange.name()));
   const QString id = o.id;
   const bool delivery = o.delivery;
-  connect(more, &QPushButton::clicked, this, [this, id, delivery] {
-    if (Navigator* nav = Navigator::of(this)) nav->push(new OrderDetailPage(id, delivery), QStringLiteral("orderdetail"));
-  });
+  connect(more, &QPushButton::clicked, this, [this, id, delivery] { openOrderDetail(this, id, delivery); });
   second->addWidget(more);
   column->addLayout(second);
 
