@@ -188,8 +188,7 @@ HomePage::HomePage(HomeDependencies deps, QWidget* parent)
 
   list_ = new OrderListView(this);
   list_->hide();
-  connect(list_, &OrderListView::listRead, this, [this](const QList<OrderModel>& orders) {
-    lastOrders_ = orders;
+  connect(list_, &OrderListView::listRead, this, [this] {
     // Narrow and wide layouts read the indicators once the list has answered with a value.
     if (layout_ != Layout::Landscape && list_->indicatorBand())
       indicators_->refresh(deps_.users->getTodayIndicators(prefs_.getRestaurantId()),
@@ -230,6 +229,8 @@ HomePage::Layout HomePage::chooseLayout(int width, int height) {
 }
 
 bool HomePage::isAlerting() const { return logo_ && logo_->objectName() == QLatin1String("rockingLogo"); }
+
+const QList<OrderModel>& HomePage::lastOrders() const { return list_->orders(); }
 
 bool HomePage::paneShowsLogo() const { return paneStack_->currentWidget() == paneLogo_; }
 

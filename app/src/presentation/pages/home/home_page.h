@@ -55,7 +55,7 @@ class HomePage : public QWidget {
   bool selectedDelivery() const { return selectedDelivery_; }
   const OrderDetailModel& selectedOrder() const { return selectedOrder_; }
   bool isLoaded() const { return loaded_; }
-  const QList<OrderModel>& lastOrders() const { return lastOrders_; }
+  const QList<OrderModel>& lastOrders() const;
   bool hasActionButton() const { return fab_ != nullptr; }
   SpeedDial* actionButton() const { return fab_; }
   OrderListView* listView() const { return list_; }
@@ -133,7 +133,6 @@ class HomePage : public QWidget {
   QPointer<QMenu> shareMenu_;
 
   Layout layout_ = Layout::None;
-  QList<OrderModel> lastOrders_;
   QString selectedOrderId_ = QStringLiteral("0");
   bool selectedDelivery_ = false;
   OrderDetailModel selectedOrder_;
