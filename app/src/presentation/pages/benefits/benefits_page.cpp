@@ -101,19 +101,16 @@ BenefitsPage::BenefitsPage(QWidget* parent) : QWidget(parent), provider_(std::ma
 
 BenefitsPage::~BenefitsPage() = default;
 
-int BenefitsPage::selectedTab() const { return int(selection_.indexOf(true)); }
-
 void BenefitsPage::selectTab(int index) {
   if (index < 0 || index > 2) return;
-  for (int i = 0; i < 3; ++i) selection_[i] = i == index;
-  role_ = roles_[index];
+  selected_ = index;
   styleTabs();
   refresh();
 }
 
 void BenefitsPage::styleTabs() {
   for (int i = 0; i < 3; ++i) {
-    const bool on = selection_[i];
+    const bool on = i == selected_;
     const QString corners = i == 0   ? QStringLiteral("border-top-left-radius: 10px; border-bottom-left-radius: 10px;")
                             : i == 2 ? QStringLiteral("border-top-right-radius: 10px; border-bottom-right-radius: 10px;")
                                      : QString();
@@ -128,7 +125,7 @@ void BenefitsPage::styleTabs() {
 void BenefitsPage::refresh() {
   QPointer<BenefitsPage> self(this);
   auto provider = provider_;
-  read_->read<QList<BenefitsModel>>(provider->getBenefits(prefs().getCiudadId(), role_, prefs().getRestaurantName()),
+  read_->read<QList<BenefitsModel>>(provider->getBenefits(prefs().getCiudadId(), role(), prefs().getRestaurantName()),
                                     [self](const QList<BenefitsModel>& list) {
                                       if (self) self->showBenefits(list);
                                     });
@@ -143,7 +140,7 @@ void BenefitsPage::showBenefits(const QList<BenefitsModel>& list) {
     rows_->insertWidget(0, empty, 1);
     return;
   }
-  const bool own = role_ != QLatin1String("hotel");
+  const bool own = role() != QLatin1String("hotel");
   QPointer<BenefitsPage> self(this);
   int at = 0;
   for (const BenefitsModel& b : list) {
@@ -176,9 +173,9 @@ RouteResult BenefitsPage::openEditor(const BenefitsModel* b) {
     sheet = new CreateBenefitsPage(b->taxId, b->id, b->benefit, b->commerce, b->role, b->otherField, b->contact, b->lat,
                                    b->lng, expiry, b->image, b->cover);
   } else {
-    std::optional<QString> role;
-    if (role_ != QLatin1String("hotel")) role = role_;
-    sheet = new CreateBenefitsPage(prefs().getCiudadId(), 0, QString(), prefs().getRestaurantName(), role,
+    std::optional<QString> audience;
+    if (role() != QLatin1String("hotel")) audience = role();
+    sheet = new CreateBenefitsPage(prefs().getCiudadId(), 0, QString(), prefs().getRestaurantName(), audience,
                                    prefs().getCityName(), prefs().getRestaurantPhone(), prefs().getLatitud(),
                                    prefs().getLongitud(), QDateTime::currentDateTime(), prefs().getRestaurantProfileImg(),
                                    QStringLiteral("Sin imagen"));

@@ -25,8 +25,8 @@ class BenefitsPage : public QWidget {
   explicit BenefitsPage(QWidget* parent = nullptr);
   ~BenefitsPage() override;
 
-  const QString& role() const { return role_; }
-  int selectedTab() const;
+  const QString& role() const { return roles_.at(selected_); }
+  int selectedTab() const { return selected_; }
   void selectTab(int index);
   void refresh();
   ReadView* readView() const { return read_; }
@@ -41,8 +41,7 @@ class BenefitsPage : public QWidget {
   void styleTabs();
 
   const QStringList roles_{QStringLiteral("user"), QStringLiteral("hotel"), QStringLiteral("rider")};
-  QList<bool> selection_{false, true, false};
-  QString role_ = QStringLiteral("hotel");
+  int selected_ = 1;  // "MIS BENEFICIOS"
   std::optional<QList<BenefitsModel>> benefits_;
   std::shared_ptr<BenefitsProvider> provider_;
   QPushButton* tabs_[3];

@@ -55,12 +55,7 @@ class BalanceDetailModel : public QAbstractTableModel {
     const PaymentSummaryDetailModel& d = details_[index.row()];
     switch (role) {
       case Qt::DisplayRole:
-        switch (index.column()) {
-          case 0: return QStringLiteral("#") + d.order;
-          case 1: return balance::pesos(d.subtotal);
-          case 2: return balance::pesos(d.comision);
-          default: return balance::detailDate(d.created);
-        }
+        return balance::detailCell(d, index.column());
       case Qt::FontRole: {
         QFont f;
         f.setPixelSize(index.column() == 0 ? 13 : 12);

@@ -255,9 +255,11 @@ Document write(const QString& fileTitle, const PaymentSummaryModel* summary, con
     w.rule(heading.page, heading.bottom + 10, 100, kBodyWidth - 100, 1.0, 152 / 255.0, 0.0);
     QList<QStringList> rows;
     rows.reserve(summary->details.size());
-    for (const PaymentSummaryDetailModel& d : summary->details)
-      rows.append({QStringLiteral("#") + d.order, balance::pesos(d.subtotal), balance::pesos(d.comision),
-                   balance::detailDate(d.created)});
+    for (const PaymentSummaryDetailModel& d : summary->details) {
+      QStringList cells;
+      for (int column = 0; column < 4; ++column) cells << balance::detailCell(d, column);
+      rows.append(cells);
+    }
     w.table(heading.page, heading.bottom + 30,
             {QStringLiteral("ORDEN"), QStringLiteral("GANANCIA"), QStringLiteral("COMISIÓN"), QStringLiteral("FECHA")},
             rows);

@@ -14,9 +14,16 @@ double balanceOf(const PaymentSummaryModel& s) {
 
 bool owes(double balance) { return balance < 0; }
 
-QString detailDate(const QString& created) { return created.left(10); }
-
 QString pesos(double amount) { return QStringLiteral("$ ") + formatNumbertoCurrency(amount); }
+
+QString detailCell(const PaymentSummaryDetailModel& d, int column) {
+  switch (column) {
+    case 0: return QStringLiteral("#") + d.order;
+    case 1: return pesos(d.subtotal);
+    case 2: return pesos(d.comision);
+    default: return d.created.left(10);
+  }
+}
 
 namespace {
 QString orders(qint64 n) { return QString::number(n) + QStringLiteral(" Pedido(s)"); }

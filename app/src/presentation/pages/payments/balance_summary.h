@@ -18,8 +18,9 @@ double balanceOf(const PaymentSummaryModel& summary);
 // Whether a balance shows the pay button: only a debt (a balance below 0).
 bool owes(double balance);
 
-// The date part of a detail's "created" (its first 10 characters; a shorter text as it is).
-QString detailDate(const QString& created);
+// A cell of a detail row, the same on the page and in the PDF: 0 "#" and the order, 1 the
+// earning, 2 the commission, 3 the date part of "created" (its first 10 characters).
+QString detailCell(const PaymentSummaryDetailModel& detail, int column);
 
 // "$ " and the money text of an amount.
 QString pesos(double amount);
