@@ -1,5 +1,5 @@
 // The date picker of the coupon and benefit sheets: a month calendar in es_MX (Spanish month
-// and weekday names, weeks from Monday) as a dialog route, offering only the days from `first`
+// and weekday names, weeks from Sunday) as a dialog route, offering only the days from `first`
 // to `last`. It completes with the picked QDate, or with an invalid QVariant when cancelled
 // (button, barrier or back action).
 #pragma once
