@@ -14,7 +14,6 @@
 #include "presentation/pages/menus/menus_schedules_page.h"
 #include "presentation/pages/notifications/notifications_page.h"
 #include "presentation/pages/order/order_detail_page.h"
-#include "presentation/pages/placeholder_page.h"
 #include "presentation/pages/profile/change_pass_page.h"
 #include "presentation/pages/profile/profile_page.h"
 #include "presentation/pages/profile/rating_page.h"
@@ -30,12 +29,6 @@
 #include "presentation/pages/required_update/required_update_page.h"
 #include "presentation/pages/store/store_page.h"
 #include "presentation/pages/tips/tips_page.h"
-
-namespace {
-RouteBuilder placeholder(const char* name) {
-  return [name](const QVariant&) -> QWidget* { return new PlaceholderPage(QString::fromLatin1(name)); };
-}
-}  // namespace
 
 RouteTable getRutas() {
   return {

@@ -149,8 +149,7 @@ QCoro::Task<> DesktopNotifications::cancel(int id) {
 
 QCoro::Task<> DesktopNotifications::cancelAll() {
   co_await settleShows(showsAsked_);
-  QList<uint> ids;
-  for (const QList<uint>& list : std::as_const(shown_)) ids += list;
+  const QList<uint> ids = shownServerIds();
   shown_.clear();
   co_await close(ids);
 }

@@ -42,7 +42,7 @@ class DesktopNotifications : public QObject {
   QCoro::Task<> cancel(int id);
   QCoro::Task<> cancelAll();
 
-  // The service's ids of the notifications shown and not yet closed (for tests).
+  // The service's ids of the notifications shown and not yet closed.
   QList<uint> shownServerIds() const;
 
  private slots:
