@@ -14,7 +14,6 @@
 #include "presentation/pages/home/order_search_dialog.h"
 #include "presentation/pages/order/order_detail_page.h"
 #include "presentation/pages/order/order_view.h"
-#include "presentation/pages/placeholder_page.h"
 #include "presentation/utils/dialogs.h"
 #include "presentation/widgets/icon_badge.h"
 #include "presentation/widgets/navigation_bar_page.h"
