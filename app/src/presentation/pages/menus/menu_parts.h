@@ -188,8 +188,8 @@ QToolButton* smallButton(const QString& symbol, const QString& text, const QStri
 ToggleSwitch* rowSwitch(bool on, const QString& objectName);
 
 // Wraps a row so that a swipe to the left uncovers the red "ELIMINAR" band; the row always
-// springs back and reports the swipe.
-SwipeRow* deleteSwipe(QWidget* row);
+// springs back and calls onSwiped (which asks before deleting).
+SwipeRow* deleteSwipe(QWidget* row, std::function<void()> onSwiped);
 
 // A picture that reports clicks.
 class TappableImage : public NetworkImage {

@@ -118,9 +118,7 @@ QWidget* MenusItemPage::buildRow(int index) {
   connect(extras, &QToolButton::clicked, this, [this, index] { openExtras(index); });
   connect(card, &MenuCard::doubleTapped, this, [this, index] { openEditSheet(index); });
 
-  SwipeRow* row = deleteSwipe(card);
-  connect(row, &SwipeRow::swiped, this, [this, index](SwipeRow::Direction) { askDelete(index); });
-  return row;
+  return deleteSwipe(card, [this, index] { askDelete(index); });
 }
 
 RouteResult MenusItemPage::openNewSheet() {

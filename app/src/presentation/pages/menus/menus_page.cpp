@@ -92,9 +92,7 @@ QWidget* MenusPage::buildRow(int index) {
   connect(hours, &QToolButton::clicked, this, [this, index] { openSchedules(index); });
   connect(card, &MenuCard::doubleTapped, this, [this, index] { openEditSheet(index); });
 
-  SwipeRow* row = deleteSwipe(card);
-  connect(row, &SwipeRow::swiped, this, [this, index](SwipeRow::Direction) { askDelete(index); });
-  return row;
+  return deleteSwipe(card, [this, index] { askDelete(index); });
 }
 
 RouteResult MenusPage::openNewSheet() {

@@ -144,9 +144,7 @@ QWidget* MenusSchedulesPage::buildRow(int index) {
   card->column()->addLayout(second);
   connect(card, &MenuCard::doubleTapped, this, [this, index] { editWithoutLookup(index); });
 
-  SwipeRow* row = deleteSwipe(card);
-  connect(row, &SwipeRow::swiped, this, [this, index](SwipeRow::Direction) { askDelete(index); });
-  return row;
+  return deleteSwipe(card, [this, index] { askDelete(index); });
 }
 
 QCoro::Task<> MenusSchedulesPage::switchActive(int index, bool value) {
