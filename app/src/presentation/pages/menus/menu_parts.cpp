@@ -259,7 +259,7 @@ ToggleSwitch* rowSwitch(bool on, const QString& objectName) {
   return s;
 }
 
-SwipeRow* deleteSwipe(QWidget* row) {
+SwipeRow* deleteSwipe(QWidget* row, std::function<void()> onSwiped) {
   auto* swipe = new SwipeRow(row);
   SwipeRow::Background band;
   band.color = kRed;
@@ -269,6 +269,7 @@ SwipeRow* deleteSwipe(QWidget* row) {
   band.radius = 6;
   band.iconAboveLabel = true;
   swipe->setBackground(SwipeRow::Direction::EndToStart, band);
+  QObject::connect(swipe, &SwipeRow::swiped, swipe, [onSwiped = std::move(onSwiped)](SwipeRow::Direction) { onSwiped(); });
   return swipe;
 }
 

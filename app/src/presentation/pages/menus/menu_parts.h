@@ -75,6 +75,14 @@ QLabel* label(const QString& text, int pixelSize, const QColor& color = QColor(0
 // The orange round button with a white symbol of the pages' title bars.
 QToolButton* roundButton(const QString& symbol, const QString& objectName, const QString& toolTip);
 
+// Closes a dialog or sheet route that holds `widget`, if it is still open.
+void closeRouteOf(QWidget* widget);
+bool isRouteOpen(const QWidget* widget);
+
+// Opens the wait dialog and gives its route, to close exactly that one later.
+QPointer<Route> openWaitDialog(QWidget* context, const QString& text = {});
+void closeRoute(const QPointer<Route>& route);
+
 class MenuListArea;
 
 // A white page with the menu pages' title bar (the round back arrow that closes it and an
@@ -109,6 +117,22 @@ class MenuPageFrame : public QWidget {
     const bool answered = co_await settled;
     if (self) self->refresh();
     co_return answered;
+  }
+  // The same, then closes the sheet or dialog that holds `widget` when the action got an
+  // answer; without one it stays, with what was typed, for another try.
+  template <typename T>
+  QCoro::Task<> settleAndClose(QCoro::Task<T> action, QPointer<QWidget> widget) {
+    auto settled = settleAndRefresh(std::move(action));
+    const bool answered = co_await settled;
+    if (answered) closeRouteOf(widget);
+  }
+  // The same as settleAndRefresh under the wait dialog, which closes however the action ends.
+  template <typename T>
+  QCoro::Task<> settleWaiting(QCoro::Task<T> action) {
+    QPointer<Route> wait = openWaitDialog(this);
+    auto settled = settleAndRefresh(std::move(action));
+    co_await settled;
+    closeRoute(wait);
   }
 
  protected:
@@ -188,8 +212,8 @@ QToolButton* smallButton(const QString& symbol, const QString& text, const QStri
 ToggleSwitch* rowSwitch(bool on, const QString& objectName);
 
 // Wraps a row so that a swipe to the left uncovers the red "ELIMINAR" band; the row always
-// springs back and reports the swipe.
-SwipeRow* deleteSwipe(QWidget* row);
+// springs back and calls onSwiped (which asks before deleting).
+SwipeRow* deleteSwipe(QWidget* row, std::function<void()> onSwiped);
 
 // A picture that reports clicks.
 class TappableImage : public NetworkImage {
@@ -222,14 +246,6 @@ class ElidedLabel : public QWidget {
 // "Eliminar" (calls onDelete with the dialog, which stays open until its owner closes it).
 RouteResult showDeleteDialog(QWidget* context, const QString& title, const QString& message,
                              std::function<void(QPointer<QWidget> dialog)> onDelete);
-// Closes a dialog or sheet route that holds `widget`, if it is still open.
-void closeRouteOf(QWidget* widget);
-bool isRouteOpen(const QWidget* widget);
-
-// Opens the wait dialog and gives its route, to close exactly that one later.
-QPointer<Route> openWaitDialog(QWidget* context, const QString& text = {});
-void closeRoute(const QPointer<Route>& route);
-
 // A row of an edit sheet: "label" and a one-line field with a hint; with a required
 // message, an empty text is refused with it under the field, from the first edit on and at
 // every check.

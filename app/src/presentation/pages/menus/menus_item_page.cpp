@@ -118,9 +118,7 @@ QWidget* MenusItemPage::buildRow(int index) {
   connect(extras, &QToolButton::clicked, this, [this, index] { openExtras(index); });
   connect(card, &MenuCard::doubleTapped, this, [this, index] { openEditSheet(index); });
 
-  SwipeRow* row = deleteSwipe(card);
-  connect(row, &SwipeRow::swiped, this, [this, index](SwipeRow::Direction) { askDelete(index); });
-  return row;
+  return deleteSwipe(card, [this, index] { askDelete(index); });
 }
 
 RouteResult MenusItemPage::openNewSheet() {
@@ -210,20 +208,16 @@ QCoro::Task<> MenusItemPage::save(QPointer<EditSheet> sheet, qint64 id) {
   const QString name = sheetName_;
   const QString description = sheetDescription_;
   const double price = double(sheetPriceCents_) / 100.0;
-  auto task = id == 0 ? settleAndRefresh(provider_.createMenuItem(active, description, name, categoryId_, price))
-                      : settleAndRefresh(provider_.updateMenuItem(active, description, id, name, price));
-  const bool answered = co_await task;
-  // Without an answer the sheet stays open with what was typed.
-  if (answered) closeRouteOf(sheet);
+  auto task = id == 0 ? settleAndClose(provider_.createMenuItem(active, description, name, categoryId_, price), sheet.data())
+                      : settleAndClose(provider_.updateMenuItem(active, description, id, name, price), sheet.data());
+  co_await task;
 }
 
 QCoro::Task<> MenusItemPage::switchActive(int index) {
   if (index < 0 || index >= menuItems_.size()) co_return;
   const RestaurantMenuItemModel item = menuItems_[index];
-  QPointer<Route> wait = openWaitDialog(this);
-  auto task = settleAndRefresh(provider_.setMenuItemActive(item.itemid, item.active == 1 ? 0 : 1));
+  auto task = settleWaiting(provider_.setMenuItemActive(item.itemid, item.active == 1 ? 0 : 1));
   co_await task;
-  closeRoute(wait);
 }
 
 QCoro::Task<> MenusItemPage::reorder(int oldIndex, int newIndex) {
@@ -246,10 +240,8 @@ void MenusItemPage::askDelete(int index) {
 }
 
 QCoro::Task<> MenusItemPage::deleteItem(qint64 id, QPointer<QWidget> dialog) {
-  auto task = settleAndRefresh(provider_.deleteMenuItem(id));
-  const bool answered = co_await task;
-  // Without an answer the dialog stays for another try.
-  if (answered) closeRouteOf(dialog);
+  auto task = settleAndClose(provider_.deleteMenuItem(id), dialog);
+  co_await task;
 }
 
 RouteResult MenusItemPage::openPhoto(int index) {

@@ -92,9 +92,7 @@ QWidget* MenusPage::buildRow(int index) {
   connect(hours, &QToolButton::clicked, this, [this, index] { openSchedules(index); });
   connect(card, &MenuCard::doubleTapped, this, [this, index] { openEditSheet(index); });
 
-  SwipeRow* row = deleteSwipe(card);
-  connect(row, &SwipeRow::swiped, this, [this, index](SwipeRow::Direction) { askDelete(index); });
-  return row;
+  return deleteSwipe(card, [this, index] { askDelete(index); });
 }
 
 RouteResult MenusPage::openNewSheet() {
@@ -170,22 +168,19 @@ QCoro::Task<> MenusPage::save(QPointer<EditSheet> sheet, qint64 id, bool hasItem
   const int active = sheetActive_ ? 1 : 0;
   const QString name = sheetName_;
   const QString description = sheetDescription_;
-  auto task = id == 0 ? settleAndRefresh(provider_.createMenuHeader(active, description, name, prefs().getRestaurantId()))
-                      : settleAndRefresh(provider_.updateMenuHeader(active, description, hasItems ? 1 : 0, id, name));
-  const bool answered = co_await task;
-  // Without an answer the sheet stays open with what was typed.
-  if (answered) closeRouteOf(sheet);
+  auto task =
+      id == 0 ? settleAndClose(provider_.createMenuHeader(active, description, name, prefs().getRestaurantId()), sheet.data())
+              : settleAndClose(provider_.updateMenuHeader(active, description, hasItems ? 1 : 0, id, name), sheet.data());
+  co_await task;
 }
 
 QCoro::Task<> MenusPage::switchActive(int index) {
   if (index < 0 || index >= menu_.size()) co_return;
   const RestaurantMenuModel category = menu_[index];
-  QPointer<Route> wait = openWaitDialog(this);
   // The opposite of what the row shows, whatever the switch reports.
-  auto task = settleAndRefresh(provider_.setMenuActive(category.id, category.active == 1 ? 0 : 1));
+  auto task = settleWaiting(provider_.setMenuActive(category.id, category.active == 1 ? 0 : 1));
   co_await task;
   debugPrint(QString::number(category.id));
-  closeRoute(wait);
 }
 
 QCoro::Task<> MenusPage::reorder(int oldIndex, int newIndex) {
@@ -208,10 +203,8 @@ void MenusPage::askDelete(int index) {
 }
 
 QCoro::Task<> MenusPage::deleteCategory(qint64 id, QPointer<QWidget> dialog) {
-  auto task = settleAndRefresh(provider_.deleteMenuHeader(id));
-  const bool answered = co_await task;
-  // Without an answer the dialog stays for another try.
-  if (answered) closeRouteOf(dialog);
+  auto task = settleAndClose(provider_.deleteMenuHeader(id), dialog);
+  co_await task;
 }
 
 void MenusPage::openItems(int index) {

@@ -144,19 +144,15 @@ QWidget* MenusSchedulesPage::buildRow(int index) {
   card->column()->addLayout(second);
   connect(card, &MenuCard::doubleTapped, this, [this, index] { editWithoutLookup(index); });
 
-  SwipeRow* row = deleteSwipe(card);
-  connect(row, &SwipeRow::swiped, this, [this, index](SwipeRow::Direction) { askDelete(index); });
-  return row;
+  return deleteSwipe(card, [this, index] { askDelete(index); });
 }
 
 QCoro::Task<> MenusSchedulesPage::switchActive(int index, bool value) {
   if (index < 0 || index >= menuschedules_.size()) co_return;
   const qint64 id = menuschedules_[index].id;
-  QPointer<Route> wait = openWaitDialog(this);
   // Without an answer the wait dialog still closes; the list shows the state.
-  auto task = settleAndRefresh(schedulesProvider_.setTimingDayOnOff(id, value ? 1 : 0));
+  auto task = settleWaiting(schedulesProvider_.setTimingDayOnOff(id, value ? 1 : 0));
   co_await task;
-  closeRoute(wait);
 }
 
 void MenusSchedulesPage::takeForEdit(const RestaurantMenuSchedulesModel& s) {

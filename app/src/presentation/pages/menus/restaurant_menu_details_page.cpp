@@ -360,10 +360,9 @@ QWidget* RestaurantMenuDetailsPage::buildSectionHeader(int index) {
   connect(check, &CheckMark::clicked, this, [this, index](bool v) { toggleRequired(index, v); });
   row->addWidget(check, 0, Qt::AlignVCenter);
 
-  SwipeRow* swipe = deleteSwipe(piece);
+  SwipeRow* swipe = deleteSwipe(piece, [this, index] { askDeleteSection(index); });
   swipe->setObjectName(QStringLiteral("sectionSwipe"));
   swipe->setFixedHeight(60);
-  connect(swipe, &SwipeRow::swiped, this, [this, index](SwipeRow::Direction) { askDeleteSection(index); });
   return swipe;
 }
 
@@ -418,9 +417,8 @@ QList<QWidget*> RestaurantMenuDetailsPage::buildSectionRows(int index) {
     QLabel* price = label(QStringLiteral("MXN $") + formatNumbertoCurrency(e.price), 14, active ? kDark : kGrey, true, !active);
     price->setObjectName(QStringLiteral("extraItemPrice"));
     r->addWidget(price);
-    SwipeRow* swipe = deleteSwipe(piece);
+    SwipeRow* swipe = deleteSwipe(piece, [this, index, i] { askDeleteItem(index, i); });
     swipe->setObjectName(QStringLiteral("extraItemSwipe"));
-    connect(swipe, &SwipeRow::swiped, this, [this, index, i](SwipeRow::Direction) { askDeleteItem(index, i); });
     rows << swipe;
   }
   return rows;
