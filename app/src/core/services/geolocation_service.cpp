@@ -240,6 +240,10 @@ QCoro::Task<Json> GeolocationService::geocodeAddress(QString address) {
   co_return result;
 }
 
+QCoro::Task<Json> GeolocationService::geocodeLatLng(double lat, double lng) {
+  return geocodeAddress(shortestDecimal(lat) + QLatin1Char(',') + shortestDecimal(lng));
+}
+
 QCoro::Task<std::optional<PlaceLocation>> GeolocationService::getAddressDetails(QString placeId) {
   const Query query{{QStringLiteral("key"), AppConfig::instance().mapsKey()}, {QStringLiteral("place_id"), placeId}};
   const Json answer = co_await getServiceJson(serviceUrl(kPlaceBase + QStringLiteral("details/json"), query));
@@ -291,8 +295,7 @@ QCoro::Task<QList<LocationResultsModel>> GeolocationService::getLocationFromGoog
       const QString placeId = m.captured(1);
       const std::optional<PlaceLocation> location = co_await getAddressDetails(placeId);
       if (location) {
-        const Json result =
-            co_await geocodeAddress(shortestDecimal(location->lat) + QLatin1Char(',') + shortestDecimal(location->lng));
+        const Json result = co_await geocodeLatLng(location->lat, location->lng);
         LocationResultsModel model = fromGeocoding(result);
         model.placeId = placeId;
         co_return QList<LocationResultsModel>{model};
@@ -306,9 +309,7 @@ QCoro::Task<QList<LocationResultsModel>> GeolocationService::getLocationFromGoog
       co_return QList<LocationResultsModel>{fromGeocoding(result)};
     }
     if (const auto m = coordinatesPattern.match(current); m.hasMatch()) {
-      const double lat = m.captured(1).toDouble();
-      const double lng = m.captured(2).toDouble();
-      const Json result = co_await geocodeAddress(shortestDecimal(lat) + QLatin1Char(',') + shortestDecimal(lng));
+      const Json result = co_await geocodeLatLng(m.captured(1).toDouble(), m.captured(2).toDouble());
       co_return QList<LocationResultsModel>{fromGeocoding(result)};
     }
     co_return QList<LocationResultsModel>{};

@@ -60,6 +60,8 @@ class GeolocationService {
 
   // The first element of the answer's "results" (throws when there is none).
   static QCoro::Task<jsonread::Json> geocodeAddress(QString address);
+  // The same for a point, asked as "lat,lng" in shortest decimals.
+  static QCoro::Task<jsonread::Json> geocodeLatLng(double lat, double lng);
   // The place's location; nothing when the answer's geometry has no "location".
   static QCoro::Task<std::optional<PlaceLocation>> getAddressDetails(QString placeId);
   QCoro::Task<std::optional<PlaceLocation>> getLatLongDireccion(QString placeId);

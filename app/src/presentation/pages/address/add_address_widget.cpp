@@ -246,9 +246,7 @@ QCoro::Task<> AddAddressWidget::pick(LocationResultsModel result) {
     if (location) {
       self->latitude_ = location->lat;
       self->longitude_ = location->lng;
-      const jsonread::Json place = co_await GeolocationService::geocodeAddress(
-          GeolocationService::shortestDecimal(location->lat) + QLatin1Char(',') +
-          GeolocationService::shortestDecimal(location->lng));
+      const jsonread::Json place = co_await GeolocationService::geocodeLatLng(location->lat, location->lng);
       if (!self) co_return;
       const jsonread::Json* components = jsonread::member(place, "address_components");
       const jsonread::Json none = jsonread::Json::array();

@@ -112,8 +112,9 @@ QScrollArea* scrolling(QWidget* content, bool transparent) {
   return scroll;
 }
 
-void clearLayout(QLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
+void clearLayout(QLayout* layout, int keep) {
+  while (layout->count() > keep) {
+    QLayoutItem* item = layout->takeAt(0);
     if (QWidget* w = item->widget()) {
       w->hide();
       w->deleteLater();
@@ -353,14 +354,7 @@ PagedList::PagedList(QWidget* parent) : QWidget(parent) {
 }
 
 void PagedList::clearRows() {
-  while (rowLayout_->count() > 1) {
-    QLayoutItem* item = rowLayout_->takeAt(0);
-    if (QWidget* w = item->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    delete item;
-  }
+  clearLayout(rowLayout_, 1);  // the closing stretch stays
   updateView();
 }
 

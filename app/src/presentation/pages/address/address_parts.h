@@ -33,8 +33,8 @@ QVBoxLayout* whitePageColumn(QWidget* page);
 // A vertical scroll area around `content`, without a frame; `transparent` lets what lies
 // under it show (a sheet's white).
 QScrollArea* scrolling(QWidget* content, bool transparent = false);
-// Takes every item out of a layout, deleting its widgets.
-void clearLayout(QLayout* layout);
+// Takes every item but the last `keep` out of a layout, deleting its widgets.
+void clearLayout(QLayout* layout, int keep = 0);
 // A white symbol on an orange square.
 QToolButton* orangeSquareButton(const QString& symbol, const QString& toolTip);
 

@@ -566,19 +566,8 @@ QCoro::Task<> MandadoPage::chooseResult(LocationResultsModel result) {
   if (!self) co_return;
   if (!location) throw MapsServiceError(QStringLiteral("El lugar no tiene ubicación"));
   const QString name = result.mainText.value_or(QString()) + QStringLiteral(", ") + result.secondaryText.value_or(QString());
-  if (forOrigin) {
-    self->originName_ = name;
-    self->originLat_ = location->lat;
-    self->originLng_ = location->lng;
-  } else {
-    self->destinationName_ = name;
-    self->destinationLat_ = location->lat;
-    self->destinationLng_ = location->lng;
-  }
-  co_await self->recompute();
-  if (!self) co_return;
-  self->refresh();
-  self->closeSheet();
+  self->setPoint(forOrigin, name, location->lat, location->lng);
+  co_await self->takeChosenPoint();
 }
 
 void MandadoPage::chooseRestaurant() {
@@ -586,24 +575,8 @@ void MandadoPage::chooseRestaurant() {
   const QString name = store.getRestaurantName();
   const double lat = storedDecimal(store.getLatitud());
   const double lng = storedDecimal(store.getLongitud());
-  if (sheetForOrigin_) {
-    originName_ = name;
-    originLat_ = lat;
-    originLng_ = lng;
-  } else {
-    destinationName_ = name;
-    destinationLat_ = lat;
-    destinationLng_ = lng;
-  }
-  QPointer<MandadoPage> self(this);
-  async::fireAndForget(
-      [](QPointer<MandadoPage> page) -> QCoro::Task<> {
-        co_await page->recompute();
-        if (!page) co_return;
-        page->refresh();
-        page->closeSheet();
-      }(self),
-      QStringLiteral("calculateServicePrice"));
+  setPoint(sheetForOrigin_, name, lat, lng);
+  async::fireAndForget(takeChosenPoint(), QStringLiteral("calculateServicePrice"));
 }
 
 QCoro::Task<> MandadoPage::chooseSavedAddress() {
@@ -616,18 +589,23 @@ QCoro::Task<> MandadoPage::chooseSavedAddress() {
   if (!self || !answer.canConvert<AddressModel>()) co_return;
   const AddressModel address = answer.value<AddressModel>();
   if (address.id == 0) co_return;  // no choice: the sheet stays open
-  if (forOrigin) {
-    self->originName_ = address.street;
-    self->originLat_ = address.lat;
-    self->originLng_ = address.lng;
-  } else {
-    self->destinationName_ = address.street;
-    self->destinationLat_ = address.lat;
-    self->destinationLng_ = address.lng;
+  self->setPoint(forOrigin, address.street, address.lat, address.lng);
+  if (!forOrigin) {
     self->contactField_->setText(address.instructions);
     self->phoneField_->setText(address.contactPhone);
   }
-  co_await self->recompute();
+  co_await self->takeChosenPoint();
+}
+
+void MandadoPage::setPoint(bool origin, const QString& name, double lat, double lng) {
+  (origin ? originName_ : destinationName_) = name;
+  (origin ? originLat_ : destinationLat_) = lat;
+  (origin ? originLng_ : destinationLng_) = lng;
+}
+
+QCoro::Task<> MandadoPage::takeChosenPoint() {
+  QPointer<MandadoPage> self(this);
+  co_await recompute();
   if (!self) co_return;
   self->refresh();
   self->closeSheet();
@@ -638,29 +616,28 @@ QCoro::Task<> MandadoPage::chooseSavedAddress() {
 
 QCoro::Task<> MandadoPage::recompute() {
   if (originLat_ == 0 || destinationLat_ == 0) co_return;
-  QPointer<MandadoPage> self(this);
   distance_ = getDistanceBetween2points(originLat_, originLng_, destinationLat_, destinationLng_);
+  co_await quote();
+}
+
+QCoro::Task<bool> MandadoPage::quote() {
+  QPointer<MandadoPage> self(this);
   const int generation = ++quoteGeneration_;
   const std::shared_ptr<OrderProvider> orders = orders_;
   UserPreferencesRepositoryImpl& store = prefs();
-  const ApiResult<double> quote =
+  const ApiResult<double> answer =
       co_await orders->calculateServicePrice(store.getCiudadId(), store.getRestaurantId(), chargeType_, distance_);
   // A quote asked for later owns the price.
-  if (!self || generation != self->quoteGeneration_) co_return;
-  self->price_ = quote.isSuccess() ? quote.value() : 0.0;
+  if (!self || generation != self->quoteGeneration_) co_return false;
+  self->price_ = answer.isSuccess() ? answer.value() : 0.0;
+  co_return true;
 }
 
 QCoro::Task<> MandadoPage::changeChargeType(QString type) {
   QPointer<MandadoPage> self(this);
   chargeType_ = type;
-  const int generation = ++quoteGeneration_;
-  const std::shared_ptr<OrderProvider> orders = orders_;
-  UserPreferencesRepositoryImpl& store = prefs();
-  const ApiResult<double> quote =
-      co_await orders->calculateServicePrice(store.getCiudadId(), store.getRestaurantId(), type, distance_);
-  if (!self || generation != self->quoteGeneration_) co_return;
-  self->price_ = quote.isSuccess() ? quote.value() : 0.0;
-  self->refresh();
+  const bool priced = co_await quote();
+  if (priced && self) self->refresh();
 }
 
 void MandadoPage::swapPoints() {

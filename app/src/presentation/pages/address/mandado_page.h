@@ -89,6 +89,13 @@ class MandadoPage : public QWidget {
   QCoro::Task<> chooseResult(LocationResultsModel result);
   QCoro::Task<> chooseSavedAddress();
   void chooseRestaurant();
+  // Sets the origin or the destination.
+  void setPoint(bool origin, const QString& name, double lat, double lng);
+  // After a point was chosen: the new distance and price, then the page and no sheet.
+  QCoro::Task<> takeChosenPoint();
+  // Asks the price of the distance for the charge type; false when a later quote or the
+  // page's end overtook it.
+  QCoro::Task<bool> quote();
   QCoro::Task<> changeChargeType(QString type);
   QCoro::Task<> send();
   void closeWaitDialog();
