@@ -194,7 +194,6 @@ void ProfilePage::buildBody() {
   body->setObjectName(landscape_ ? QStringLiteral("landscapeLayout") : QStringLiteral("narrowLayout"));
   holder_->layout()->addWidget(body);
   body_ = body;
-  built_ = true;
   fillData();
 }
 
@@ -296,7 +295,6 @@ QWidget* ProfilePage::crearIndicadores() {
   read->setObjectName(QStringLiteral("indicators"));
   read->setMinimumHeight(70);
   indicators_ = read;
-  indicatorsBlock_ = read;
   return read;
 }
 
@@ -391,7 +389,7 @@ void ProfilePage::fillData() {
     if (!row) continue;
     row->setVisible((main || !option.mainOnly) && (gps || !option.needsGps));
   }
-  if (indicatorsBlock_) indicatorsBlock_->setVisible(main);
+  if (indicators_) indicators_->setVisible(main);
   if (optionsDivider_) optionsDivider_->setVisible(main);
   if (!main || !indicators_) return;
   auto provider = services_.user;
@@ -407,9 +405,7 @@ void ProfilePage::fillData() {
                                                });
 }
 
-void ProfilePage::refresh() {
-  if (built_) fillData();
-}
+void ProfilePage::refresh() { fillData(); }
 
 QStringList ProfilePage::optionLabels() const {
   QStringList labels;
