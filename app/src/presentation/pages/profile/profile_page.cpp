@@ -106,13 +106,6 @@ QWidget* dataBlock(const QString& icon, const QString& caption, QPointer<QLabel>
   return block;
 }
 
-QFrame* divider() {
-  auto* line = new QFrame;
-  line->setFrameShape(QFrame::HLine);
-  line->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
-  return line;
-}
-
 }  // namespace
 
 ProfilePage::Services ProfilePage::Services::real() {
