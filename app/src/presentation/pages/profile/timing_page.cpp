@@ -95,7 +95,6 @@ QComboBox* timeDropdown(const QString& value) {
   box->setFixedSize(105, 35);
   if (!horarios().contains(value)) box->addItem(value);
   box->addItems(horarios());
-  box->setCurrentText(value);
   box->setCurrentIndex(box->findText(value));
   return box;
 }
