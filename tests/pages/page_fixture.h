@@ -45,6 +45,12 @@ class PageHost {
     QCoreApplication::processEvents();
     return scope.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
   }
+  // Shows `page` alone in a host of `size` and saves it as <dir>/<name>.png.
+  static bool savePage(QWidget* page, QSize size, const QString& dir, const QString& name, int settleMs = 150) {
+    PageHost host(size);
+    host.nav->push(page, name);
+    return host.save(dir, name, settleMs);
+  }
 
   AppScope scope;
   Navigator* nav;

@@ -224,9 +224,7 @@ class ProfileScreenshotsTest : public QObject {
  private:
   void shoot(PageHost& host, const QString& name) { QVERIFY(host.save(dir_, name, 150)); }
   void shootPage(QWidget* page, QSize size, const QString& name) {
-    PageHost host(size);
-    host.nav->push(page, name);
-    shoot(host, name);
+    QVERIFY(PageHost::savePage(page, size, dir_, name, 150));
   }
 
   QString dir_;

@@ -159,9 +159,7 @@ class ShellScreenshotsTest : public QObject {
  private:
   void shoot(PageHost& host, const QString& name) { QVERIFY(host.save(dir_, name, 120)); }
   void shootPage(QWidget* page, QSize size, const QString& name) {
-    PageHost host(size);
-    host.nav->push(page, name);
-    shoot(host, name);
+    QVERIFY(PageHost::savePage(page, size, dir_, name, 120));
   }
 
   QString dir_;

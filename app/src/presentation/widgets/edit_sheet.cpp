@@ -59,13 +59,7 @@ EditSheet::EditSheet(const QString& instructions, QWidget* parent) : QWidget(par
   column->setSpacing(0);
   column->addWidget(new HandleBar);
 
-  // Opaque white: a body without a background of its own inside the scroll area lets the
-  // page beneath show through undimmed.
   body_ = new QWidget;
-  body_->setAutoFillBackground(true);
-  QPalette bodyPalette = body_->palette();
-  bodyPalette.setColor(QPalette::Window, Qt::white);
-  body_->setPalette(bodyPalette);
   auto* bodyLayout = new QVBoxLayout(body_);
   bodyLayout->setContentsMargins(24, 4, 24, 16);
   bodyLayout->setSpacing(8);
@@ -101,6 +95,8 @@ EditSheet::EditSheet(const QString& instructions, QWidget* parent) : QWidget(par
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Opaque white (the viewport paints it): a sheet without it lets the page beneath show
+  // through undimmed.
   QPalette white = scroll_->palette();
   white.setColor(QPalette::Window, Qt::white);
   white.setColor(QPalette::Base, Qt::white);

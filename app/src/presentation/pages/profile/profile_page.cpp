@@ -35,6 +35,10 @@ namespace {
 
 const QColor kDarkRed(0xB7, 0x1C, 0x1C);
 
+// The call center's option is shown with the number stored at the time.
+const QLatin1String kCallCenter("CALL CENTER: ");
+QString shownLabel(const QString& label) { return label == kCallCenter ? label + prefs().getCallCenter() : label; }
+
 // The profile's own avatar: the dashboard's, without opening the profile again.
 class ProfilePicture : public ProfileAvatar {
  public:
@@ -100,13 +104,6 @@ QWidget* dataBlock(const QString& icon, const QString& caption, QPointer<QLabel>
   column->addWidget(v);
   *value = v;
   return block;
-}
-
-QFrame* divider() {
-  auto* line = new QFrame;
-  line->setFrameShape(QFrame::HLine);
-  line->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
-  return line;
 }
 
 }  // namespace
@@ -194,7 +191,6 @@ void ProfilePage::buildBody() {
   body->setObjectName(landscape_ ? QStringLiteral("landscapeLayout") : QStringLiteral("narrowLayout"));
   holder_->layout()->addWidget(body);
   body_ = body;
-  built_ = true;
   fillData();
 }
 
@@ -296,13 +292,10 @@ QWidget* ProfilePage::crearIndicadores() {
   read->setObjectName(QStringLiteral("indicators"));
   read->setMinimumHeight(70);
   indicators_ = read;
-  indicatorsBlock_ = read;
   return read;
 }
 
 QList<ProfilePage::Option> ProfilePage::options() {
-  auto& p = prefs();
-  const QString callCenter = p.getCallCenter();
   return {
       {QStringLiteral("UBICACIÓN DEL COMERCIO"), QStringLiteral("geo-alt-fill"), true, true,
        [this] { open(QStringLiteral("restaurantpicklocationwindows")); }},
@@ -326,7 +319,7 @@ QList<ProfilePage::Option> ProfilePage::options() {
       {QStringLiteral("TIPS"), QStringLiteral("lightbulb"), true, false, [this] { open(QStringLiteral("TipsPage")); }},
       {QStringLiteral("CAMBIAR CONTRASEÑA"), QStringLiteral("lock"), true, false,
        [this] { open(QStringLiteral("changepass")); }},
-      {QStringLiteral("CALL CENTER: ") + callCenter, QStringLiteral("telephone"), false, false,
+      {kCallCenter, QStringLiteral("telephone"), false, false,
        [] { async::fireAndForget(launchPhoneCall(prefs().getCallCenter()), QStringLiteral("launchPhoneCall")); }},
       {QStringLiteral("TÉRMINOS Y CONDICIONES DE USO"), QStringLiteral("file-earmark-text"), false, false,
        [this] { open(QStringLiteral("legals")); }},
@@ -357,19 +350,20 @@ QWidget* ProfilePage::crearOpcionesPerfil() {
   for (const Option& option : options()) {
     auto* row = new TapArea;
     row->setObjectName(QStringLiteral("option"));
-    row->setAccessibleName(option.label);
+    const QString shown = shownLabel(option.label);
+    row->setAccessibleName(shown);
     row->setHoverColor(QColor(0xF5, 0xF5, 0xF5));
     row->setMinimumHeight(48);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(8, 6, 8, 6);
     line->setSpacing(14);
     line->addWidget(iconLabel(option.icon, 22, QColor(0x42, 0x42, 0x42)));
-    QLabel* text = textLabel(option.label, 14, QFont::Bold, QColor(0x21, 0x21, 0x21), Qt::AlignLeft | Qt::AlignVCenter);
+    QLabel* text = textLabel(shown, 14, QFont::Bold, QColor(0x21, 0x21, 0x21), Qt::AlignLeft | Qt::AlignVCenter);
     text->setObjectName(QStringLiteral("optionLabel"));
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     line->addWidget(text, 1);
     line->addWidget(iconLabel(QStringLiteral("chevron-right"), 16, QColor(0x9E, 0x9E, 0x9E)));
-    if (option.label.startsWith(QStringLiteral("CALL CENTER: "))) callCenter_ = text;
+    if (option.label == kCallCenter) callCenter_ = text;
     auto tap = option.tap;
     connect(row, &TapArea::tapped, this, [tap] { tap(); });
     column->addWidget(row);
@@ -385,13 +379,13 @@ void ProfilePage::fillData() {
   if (name_) name_->setText(p.getRestaurantName());
   if (phone_) phone_->setText(p.getRestaurantPhone());
   if (email_) email_->setText(p.getRestaurantEmail());
-  if (callCenter_) callCenter_->setText(QStringLiteral("CALL CENTER: ") + p.getCallCenter());
+  if (callCenter_) callCenter_->setText(shownLabel(kCallCenter));
   if (editBadge_) editBadge_->setVisible(main);
   for (auto& [option, row] : optionRows_) {
     if (!row) continue;
     row->setVisible((main || !option.mainOnly) && (gps || !option.needsGps));
   }
-  if (indicatorsBlock_) indicatorsBlock_->setVisible(main);
+  if (indicators_) indicators_->setVisible(main);
   if (optionsDivider_) optionsDivider_->setVisible(main);
   if (!main || !indicators_) return;
   auto provider = services_.user;
@@ -407,23 +401,19 @@ void ProfilePage::fillData() {
                                                });
 }
 
-void ProfilePage::refresh() {
-  if (built_) fillData();
-}
+void ProfilePage::refresh() { fillData(); }
 
 QStringList ProfilePage::optionLabels() const {
   QStringList labels;
   for (const auto& [option, row] : optionRows_)
-    if (row && !row->isHidden()) labels << (option.label.startsWith(QStringLiteral("CALL CENTER: "))
-                                                ? QStringLiteral("CALL CENTER: ") + prefs().getCallCenter()
-                                                : option.label);
+    if (row && !row->isHidden()) labels << shownLabel(option.label);
   return labels;
 }
 
 void ProfilePage::tapOption(const QString& label) {
   for (const auto& [option, row] : optionRows_)
-    if (row && !row->isHidden() && (option.label == label || (label.startsWith(QStringLiteral("CALL CENTER: ")) &&
-                                                              option.label.startsWith(QStringLiteral("CALL CENTER: "))))) {
+    if (row && !row->isHidden() &&
+        (option.label == label || (option.label == kCallCenter && label.startsWith(kCallCenter)))) {
       emit static_cast<TapArea*>(row.data())->tapped();
       return;
     }

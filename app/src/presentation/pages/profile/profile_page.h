@@ -69,14 +69,12 @@ class ProfilePage : public QWidget {
 
   Services services_;
   bool landscape_ = false;
-  bool built_ = false;
   bool shownOnce_ = false;
   QWidget* holder_ = nullptr;
   QPointer<QWidget> body_;
   // Parts of the body built last.
   QPointer<QWidget> editBadge_;
   QPointer<QLabel> name_, phone_, email_, callCenter_;
-  QPointer<QWidget> indicatorsBlock_;
   QPointer<QWidget> optionsDivider_;
   QPointer<ReadView> indicators_;
   QPointer<QLabel> rating_, trips_, income_;

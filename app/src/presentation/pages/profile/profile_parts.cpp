@@ -80,6 +80,13 @@ void closeRoute(const QPointer<Route>& route) {
   if (route && route->isActive()) route->navigator()->removeRoute(route.data());
 }
 
+QFrame* divider() {
+  auto* line = new QFrame;
+  line->setFrameShape(QFrame::HLine);
+  line->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+  return line;
+}
+
 RoundedPanel::RoundedPanel(int radius, QColor fill, QWidget* parent) : QWidget(parent), radius_(radius), fill_(fill) {
   setAttribute(Qt::WA_TranslucentBackground);
 }

@@ -16,6 +16,7 @@
 #include <functional>
 
 class NavigationBarPage;
+class QFrame;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
@@ -45,6 +46,9 @@ PageFrame framePage(QWidget* page, QWidget* body, BackShape back, bool withBotto
 // that one later (closeRoute does nothing once it has gone).
 QPointer<Route> showWait(QWidget* context);
 void closeRoute(const QPointer<Route>& route);
+
+// A thin light-grey line across a column.
+QFrame* divider();
 
 // A white panel with rounded corners (dialog bodies, cards).
 class RoundedPanel : public QWidget {

@@ -95,7 +95,6 @@ QComboBox* timeDropdown(const QString& value) {
   box->setFixedSize(105, 35);
   if (!horarios().contains(value)) box->addItem(value);
   box->addItems(horarios());
-  box->setCurrentText(value);
   box->setCurrentIndex(box->findText(value));
   return box;
 }
@@ -180,10 +179,7 @@ TimingPage::TimingPage(Services services, QWidget* parent)
   column->addWidget(textLabel(QStringLiteral("Configura aquí tus horarios de apertura y cierre. También puedes cerrar "
                                              "temporalmente, si así lo deseas."),
                               14, QFont::Normal, QColor(0x61, 0x61, 0x61)));
-  auto* divider = new QFrame;
-  divider->setFrameShape(QFrame::HLine);
-  divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
-  column->addWidget(divider);
+  column->addWidget(divider());
 
   list_ = cardList(QStringLiteral("dayList"), QStringLiteral("Aún no tienes horarios \n\n configurados."),
                    QMargins(0, 4, 0, 12), 8);
