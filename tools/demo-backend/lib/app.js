@@ -5,7 +5,7 @@
 
 const http = require('http');
 const {
-  JSON_LIMIT, UPLOAD_LIMIT, HttpError, readBody, parseJsonObject, send, sendJson, sendError, Body, parseMultipart,
+  JSON_LIMIT, UPLOAD_LIMIT, HttpError, readBody, parseJsonObject, send, sendJson, sendError, redact, Body, parseMultipart,
 } = require('./http_util');
 const { buildState } = require('./data');
 const { routes, UPLOADS, upload } = require('./routes');
@@ -20,12 +20,6 @@ const cardService = require('./card_service');
 
 const SECRET_KEYS = ['password', 'old_password', 'new_password'];
 const LOG_LIMIT = 2000;
-
-function redact(obj) {
-  if (!obj || typeof obj !== 'object' || Array.isArray(obj)) return obj;
-  if (!SECRET_KEYS.some((k) => Object.prototype.hasOwnProperty.call(obj, k))) return obj;
-  return Object.fromEntries(Object.entries(obj).map(([k, v]) => [k, SECRET_KEYS.includes(k) ? '***' : v]));
-}
 
 function createDemoBackend(options = {}) {
   const verbose = !!options.verbose;
@@ -159,7 +153,7 @@ function createDemoBackend(options = {}) {
       try {
         parsed = JSON.parse(text);
       } catch (_) { /* logged as raw text only */ }
-      const safe = redact(parsed);
+      const safe = redact(parsed, SECRET_KEYS);
       record({ method, path, body: safe, raw: safe === parsed ? text : null });
     }
     const reply = route({ b: new Body(obj), state: ctx.state });
