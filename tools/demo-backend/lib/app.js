@@ -44,9 +44,8 @@ function createDemoBackend(options = {}) {
     const method = req.method;
     log(`${method} ${path}`);
 
-    const tile = tiles.handle(path);
+    const tile = tiles.handle(method, path);
     if (tile) {
-      if (method !== 'GET' && method !== 'HEAD') throw new HttpError(405, 'Método no permitido');
       send(res, tile.status, tile.type, tile.data, tile.status === 200 ? { 'Cache-Control': 'public, max-age=86400' } : {});
       return;
     }
