@@ -5,7 +5,7 @@
 
 const http = require('http');
 const {
-  JSON_LIMIT, UPLOAD_LIMIT, HttpError, readBody, parseJsonObject, send, sendJson, sendError, Body, parseMultipart,
+  JSON_LIMIT, UPLOAD_LIMIT, HttpError, readBody, parseJsonObject, send, sendJson, sendError, redact, Body, parseMultipart,
 } = require('./http_util');
 const { buildState } = require('./data');
 const { routes, UPLOADS, upload } = require('./routes');
@@ -20,12 +20,6 @@ const cardService = require('./card_service');
 
 const SECRET_KEYS = ['password', 'old_password', 'new_password'];
 const LOG_LIMIT = 2000;
-
-function redact(obj) {
-  if (!obj || typeof obj !== 'object' || Array.isArray(obj)) return obj;
-  if (!SECRET_KEYS.some((k) => Object.prototype.hasOwnProperty.call(obj, k))) return obj;
-  return Object.fromEntries(Object.entries(obj).map(([k, v]) => [k, SECRET_KEYS.includes(k) ? '***' : v]));
-}
 
 function createDemoBackend(options = {}) {
   const verbose = !!options.verbose;
@@ -50,9 +44,8 @@ function createDemoBackend(options = {}) {
     const method = req.method;
     log(`${method} ${path}`);
 
-    const tile = tiles.handle(path);
+    const tile = tiles.handle(method, path);
     if (tile) {
-      if (method !== 'GET' && method !== 'HEAD') throw new HttpError(405, 'Método no permitido');
       send(res, tile.status, tile.type, tile.data, tile.status === 200 ? { 'Cache-Control': 'public, max-age=86400' } : {});
       return;
     }
@@ -159,7 +152,7 @@ function createDemoBackend(options = {}) {
       try {
         parsed = JSON.parse(text);
       } catch (_) { /* logged as raw text only */ }
-      const safe = redact(parsed);
+      const safe = redact(parsed, SECRET_KEYS);
       record({ method, path, body: safe, raw: safe === parsed ? text : null });
     }
     const reply = route({ b: new Body(obj), state: ctx.state });

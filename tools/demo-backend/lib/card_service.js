@@ -12,7 +12,7 @@
 // refused with the service's own messages.
 
 const crypto = require('crypto');
-const { HttpError } = require('./http_util');
+const { HttpError, redact } = require('./http_util');
 
 // The demo's secret key: the service's key form (a prefix and 34 letters and digits).
 const DEMO_KEY = 'sk_test_ZorpDemoStandInCardServiceKey00001';
@@ -155,10 +155,9 @@ function handle(ctx, req, path, raw) {
   }
   const text = raw.toString('utf8');
   const form = new URLSearchParams(text);
-  const logged = {};
-  for (const [k, v] of form.entries()) logged[k] = SECRET_FIELDS.includes(k) ? '***' : v;
-  const hasSecret = SECRET_FIELDS.some((k) => form.has(k));
-  const log = { body: logged, raw: hasSecret ? null : text };
+  const fields = Object.fromEntries(form.entries());
+  const logged = redact(fields, SECRET_FIELDS);
+  const log = { body: logged, raw: logged === fields ? text : null };
   const s = state(ctx);
   let reply;
   let m;

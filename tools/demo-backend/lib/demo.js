@@ -7,11 +7,7 @@ const { badRequest } = require('./http_util');
 const { makeLine } = require('./data');
 const { EVENTS } = require('./realtime');
 const V = require('./views');
-const { isActive } = require('./routes');
-
-function restaurantOf(state, id) {
-  return state.accounts.find((a) => a.restaurant_id === id) || null;
-}
+const { isActive, restaurantOf } = require('./routes');
 
 // A new pending order of one of the demo customers, with two or three dishes.
 function createPendingOrder(state, restaurantId) {

@@ -5,6 +5,7 @@
 
 const { badRequest } = require('./http_util');
 const { createPendingOrder } = require('./demo');
+const { restaurantOf } = require('./routes');
 const V = require('./views');
 
 const KINDS = {
@@ -32,7 +33,7 @@ function addOrder(ctx, body) {
   o.status = shape.accepted ? 1 : 0;
   if (shape.accepted) o.accepted_reason = shape.delivery ? 'Con gusto' : 'Lista en 15 minutos';
   if (shape.rider) o.rider = state.riders[o.id % state.riders.length];
-  const restaurant = state.accounts.find((a) => a.restaurant_id === restaurantId) || null;
+  const restaurant = restaurantOf(state, restaurantId);
   const event = shape.accepted ? 'assignedOrder' : 'newOrder';
   const data = shape.accepted ? { order_id: o.id, restaurant_id: restaurantId } : V.orderEvent(o, restaurant);
   const name = realtime.emit(restaurantId, event, { data });

@@ -87,6 +87,14 @@ function sendJson(res, status, value, extraHeaders) {
   send(res, status, 'application/json', stringify(value), extraHeaders);
 }
 
+// `obj` with the members named in `keys` shown as "***", for the request log; `obj` itself
+// when it has none of them.
+function redact(obj, keys) {
+  if (!obj || typeof obj !== 'object' || Array.isArray(obj)) return obj;
+  if (!keys.some((k) => Object.prototype.hasOwnProperty.call(obj, k))) return obj;
+  return Object.fromEntries(Object.entries(obj).map(([k, v]) => [k, keys.includes(k) ? '***' : v]));
+}
+
 function sendError(res, err) {
   const status = err instanceof HttpError ? err.status : 500;
   const message = err instanceof HttpError ? err.message : 'Error de servidor';
@@ -219,6 +227,7 @@ module.exports = {
   send,
   sendJson,
   sendError,
+  redact,
   Body,
   parseMultipart,
 };

@@ -13,6 +13,8 @@
 // Every web-service request needs a non-empty "key" (else REQUEST_DENIED, as the real
 // service answers). The key is never written anywhere: the request log shows "***".
 
+const { HttpError, redact } = require('./http_util');
+
 const PLACES = [
   ['demo-angelopolis', 'Centro Comercial Angelópolis', 'Blvd. del Niño Poblano 2510', '', 'Reserva Territorial Atlixcáyotl', '72830', 19.0306, -98.2330],
   ['demo-zocalo', 'Zócalo de Puebla', 'Av. 16 de Septiembre', '2', 'Centro Histórico', '72000', 19.0433, -98.1983],
@@ -108,21 +110,20 @@ class MapsService {
     this.record = record || (() => {});
   }
 
-  // Answers { status, type, data, headers } for a maps path, or null when it is not one.
+  // Answers { status, json } or { status, type, data, headers } for a maps path, or null when
+  // it is not one; a wrong method or an unknown path throws the server's HttpError.
   handle(method, url, base) {
     const path = url.pathname;
     if (!path.startsWith('/maps/')) return null;
-    if (method !== 'GET' && method !== 'HEAD') return { status: 405, json: { error: true, message: 'Método no permitido' } };
+    if (method !== 'GET' && method !== 'HEAD') throw new HttpError(405, 'Método no permitido');
     const q = Object.fromEntries(url.searchParams.entries());
     if (path.startsWith('/maps/api/')) {
-      const shown = Object.assign({}, q);
-      if ('key' in shown) shown.key = '***';
-      this.record({ method, path, query: shown });
+      this.record({ method, path, query: redact(q, ['key']) });
       if (!q.key) return { status: 200, json: { status: 'REQUEST_DENIED', error_message: 'The provided API key is invalid.', results: [], predictions: [] } };
       if (path === '/maps/api/place/autocomplete/json') return { status: 200, json: this.autocomplete(q) };
       if (path === '/maps/api/place/details/json') return { status: 200, json: this.details(q) };
       if (path === '/maps/api/geocode/json') return { status: 200, json: this.geocode(q) };
-      return { status: 404, json: { error: true, message: 'Ruta no encontrada' } };
+      throw new HttpError(404, 'Ruta no encontrada');
     }
     const link = /^\/maps\/l\/([a-z]+)$/.exec(path);
     if (link) {
@@ -133,7 +134,7 @@ class MapsService {
     if (path.startsWith('/maps/place/') || path.startsWith('/maps/@')) {
       return { status: 200, type: 'text/html; charset=utf-8', data: '<!doctype html><title>Mapa</title><p>Mapa de demostración</p>' };
     }
-    return { status: 404, json: { error: true, message: 'Ruta no encontrada' } };
+    throw new HttpError(404, 'Ruta no encontrada');
   }
 
   autocomplete(q) {

@@ -834,4 +834,4 @@ function upload(path, form, state, images, sniffImage) {
   return ok({ image: newPath });
 }
 
-module.exports = { routes, UPLOADS, upload, isActive };
+module.exports = { routes, UPLOADS, upload, isActive, restaurantOf };

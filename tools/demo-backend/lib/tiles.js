@@ -9,6 +9,7 @@
 //   GET /rastertiles/voyager/{z}/{x}/{y}[@2x].png      z 0..19
 //   POST /demo/tiles {"fail_next": n}                   the next n tiles answer 503
 
+const { HttpError } = require('./http_util');
 const { encodePng } = require('./images');
 const font = require('./font5x7');
 
@@ -164,10 +165,12 @@ class TileServer {
     this.served = 0;
   }
 
-  // Answers { status, type, data } for a tile path, or null when the path is not a tile's.
-  handle(path) {
+  // Answers { status, type, data } for a tile path, or null when the path is not a tile's. A
+  // wrong method throws before any tile is drawn or a failure used up.
+  handle(method, path) {
     const m = TILE_PATH.exec(path);
     if (!m) return null;
+    if (method !== 'GET' && method !== 'HEAD') throw new HttpError(405, 'Método no permitido');
     const z = Number(m[1]);
     const x = Number(m[2]);
     const y = Number(m[3]);

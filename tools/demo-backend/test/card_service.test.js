@@ -5,7 +5,7 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, stopServer, post } = require('./helpers');
+const { startServer, stopServer, post, requestLog } = require('./helpers');
 const { DEMO_KEY } = require('../lib/card_service');
 
 let server;
@@ -84,7 +84,7 @@ test('a wrong key or another content type is refused', async () => {
 
 test('the request log shows card requests without the card number or security code', async () => {
   await pay('4242424242424242');
-  const log = await (await fetch(`${server.url}/demo/requests`)).json();
+  const log = await requestLog(server);
   const methods = log.filter((e) => e.path === '/v1/payment_methods');
   assert.equal(methods.length, 1);
   assert.equal(methods[0].body['card[number]'], '***');

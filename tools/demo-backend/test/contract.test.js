@@ -4,7 +4,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const { spawnSync } = require('child_process');
 const path = require('path');
-const { startServer, stopServer, post, connect, nextEvent } = require('./helpers');
+const { startServer, stopServer, post, requestLog, connect, nextEvent } = require('./helpers');
 
 const LOGIN = { email: 'demo@zorpraduvere.com', password: 'demo1234', device_token: '', role: 'hotel', lat: '0', long: '0' };
 
@@ -271,7 +271,7 @@ test('uploads replace the picture that the account points to', async () => {
   ]);
   const item = await fetch(server.url + '/image/menu', { method: 'PUT', headers: { 'Content-Type': `multipart/form-data; boundary="${boundary}"` }, body });
   assert.equal(item.status, 200);
-  const logged = (await (await fetch(server.url + '/demo/requests')).json()).pop();
+  const logged = (await requestLog(server)).pop();
   assert.deepEqual([logged.body.fields, logged.body.files.img.filename, logged.body.files.img.size], [{ id: '1001', folderPath: '1' }, 'taco.png', png.length]);
   const menu = (await post(server, '/restaurant/getRestaurantMenu', { restaurant_id: 57, restaurantMenuId: 201, textFilterRestaurantMenu: '', skip: 0, limit: 1000, include_no_actives: 1 })).json.data;
   assert.match(menu.find((i) => i.itemid === 1001).image, /^\/images\/uploads\/menu\/1001-\d+\.png$/);
@@ -294,7 +294,7 @@ test('published versions, the request log and reset', async () => {
   assert.equal((await post(server, '/demo/emit', { event: 'newOrder' }, { 'Content-Type': 'text/plain' })).status, 415);
 
   await post(server, '/login', LOGIN);
-  const log = await (await fetch(server.url + '/demo/requests')).json();
+  const log = await requestLog(server);
   const login = log.find((e) => e.path === '/login');
   assert.equal(login.method, 'POST');
   assert.equal(login.body.email, 'demo@zorpraduvere.com');
@@ -304,7 +304,7 @@ test('published versions, the request log and reset', async () => {
   assert.equal(lastGet.raw, '{"app_name":"com.zorpraduvere.restaurants"}');
 
   await post(server, '/demo/reset', {});
-  assert.deepEqual(await (await fetch(server.url + '/demo/requests')).json(), []);
+  assert.deepEqual(await requestLog(server), []);
   assert.equal(await version(), '2.0.63\r\n');
   const page = await fetch(server.url + '/demo');
   assert.match(await page.text(), /\/demo\/emit/);

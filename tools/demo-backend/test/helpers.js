@@ -65,6 +65,11 @@ async function post(server, path, body, headers = {}) {
   return { status: res.status, text, json, headers: res.headers };
 }
 
+// The requests the server has logged so far, oldest first.
+async function requestLog(server) {
+  return (await fetch(server.url + '/demo/requests')).json();
+}
+
 // A Socket.IO client over WebSocket only, as the application connects.
 function connect(url) {
   return new Promise((resolve, reject) => {
@@ -85,4 +90,4 @@ function nextEvent(socket, name, ms = 5000) {
   });
 }
 
-module.exports = { startServer, stopServer, post, connect, nextEvent };
+module.exports = { startServer, stopServer, post, requestLog, connect, nextEvent };

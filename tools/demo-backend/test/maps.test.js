@@ -123,6 +123,12 @@ test('tiles are PNGs that show roads, names and zoom, and can be made to answer 
   assert.equal((await fetch(`${server.url}/rastertiles/voyager/2/9/0@2x.png`)).status, 404);
   const control = await post(server, '/demo/tiles', { fail_next: 2 });
   assert.equal(control.status, 200);
+  // Another method is refused before it uses up a failure; the maps paths say so too.
+  for (const p of ['/rastertiles/voyager/5/1/1@2x.png', '/maps/api/geocode/json']) {
+    const refused = await post(server, p, {});
+    assert.equal(refused.status, 405, p);
+    assert.equal(refused.headers.get('allow'), 'GET, HEAD', p);
+  }
   const statuses = [];
   for (let i = 0; i < 3; i++) statuses.push((await fetch(`${server.url}/rastertiles/voyager/5/1/1@2x.png`)).status);
   assert.deepEqual(statuses, [503, 503, 200]);

@@ -5,7 +5,7 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, stopServer, post } = require('./helpers');
+const { startServer, stopServer, post, requestLog } = require('./helpers');
 
 let server;
 test.before(async () => { server = await startServer(); });
@@ -29,16 +29,16 @@ test('hours saved and days switched are read back; a day off makes nothing open 
 test('a new notification is the newest for the restaurants of the city', async () => {
   const list = async () => (await post(server, '/notifications/getNotifications', { tax_id: 3, user_id: 301 })).json.data;
   const before = await list();
-  const r = await fetch(server.url + '/demo/notify', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ title: 'Prueba', body: 'Hola' }) });
+  const r = await post(server, '/demo/notify', { title: 'Prueba', body: 'Hola' });
   assert.equal(r.status, 200);
-  const created = (await r.json()).notification;
+  const created = r.json.notification;
   const after = await list();
   assert.equal(after.length, before.length + 1);
   assert.deepEqual([after[0].id, after[0].title, after[0].body], [created.id, 'Prueba', 'Hola']);
   assert.ok(after.slice(1).every((n) => n.id < created.id));
   const plain = await fetch(server.url + '/demo/notify', { method: 'POST', body: '{}' });
   assert.equal(plain.status, 415);  // a JSON content type is required
-  const empty = await fetch(server.url + '/demo/notify', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ title: '  ' }) });
+  const empty = await post(server, '/demo/notify', { title: '  ' });
   assert.equal(empty.status, 400);
 });
 
@@ -52,7 +52,7 @@ test('a refused password change keeps the old password', async () => {
   const refused = await post(server, '/user/changePass', { user_id: 301, old_password: 'equivocada', new_password: 'nueva5678' });
   assert.equal(refused.status, 400);
   assert.equal((await post(server, '/login', { email: 'demo@zorpraduvere.com', password: 'demo1234', device_token: '', role: 'hotel' })).status, 200);
-  const log = await (await fetch(server.url + '/demo/requests')).json();
+  const log = await requestLog(server);
   const entry = log.find((e) => e.path === '/user/changePass');
   assert.equal(entry.body.old_password, '***');
   assert.ok(entry.raw == null);  // the body as sent is not kept
