@@ -74,9 +74,6 @@ class MapsScreenshotsTest : public QObject {
     QVERIFY(waitUntil([&] { return host.find<QWidget>(QStringLiteral("resultRow")) != nullptr; }, 8000));
     QTest::qWait(50);
     shootWidget(&host.scope, QStringLiteral("courier_search_sheet_") + tag);
-    shootWidget(page->searchSheet(), QStringLiteral("debug_sheet_") + tag);
-    for (QObject* c : host.nav->children()) if (c->isWidgetType()) qDebug() << "child" << c << static_cast<QWidget*>(c)->isVisible() << static_cast<QWidget*>(c)->geometry();
-    host.scope.grab().save("/tmp/shots/direct.png"); host.nav->grab().save("/tmp/shots/nav.png");
     field->clear();
     QTest::keyClicks(field, QStringLiteral("zz"));
     QVERIFY(waitUntil([&] { return host.find<QWidget>(QStringLiteral("noResults")) != nullptr; }, 8000));
