@@ -210,6 +210,73 @@ class DataRepliesTest : public QObject {
     QVERIFY_THROWS_EXCEPTION(jsonread::ReplyFormatError, OrderDetailModelImpl::fromJson(d));
   }
 
+  // An amount that is no number a peso can be (NaN, an infinity, past the double range) fails
+  // the read of the whole reply, as any member of the wrong kind does; the value is written
+  // into the reply's bytes, so the parser sees it as the backend would send it.
+  void hostileAmounts_data() {
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<QString>("pointer");
+    QTest::addColumn<QByteArray>("value");
+    struct Row { const char* reader; const char* pointer; const char* value; };
+    const Row rows[] = {
+        {"detail", "/data/price", "\"nan\""},
+        {"detail", "/data/sub_total", "\"NaN\""},
+        {"detail", "/data/discount", "\"inf\""},
+        {"detail", "/data/monto_empaque", "\"-inf\""},
+        {"detail", "/data/rider_tip", "\"1e999\""},
+        {"detail", "/data/restaurant_fee_payment", "\" Infinity \""},
+        {"detail", "/data/raduvere_fee", "1e999"},
+        {"detail", "/data/OrderDetails/0/price", "\"nan\""},
+        {"detail", "/data/OrderDetails/1/quantity", "\"inf\""},
+        {"detail", "/data/OrderDetails/0/OrderMenuExtraItems/0/price", "\"-1e999\""},
+        {"detail", "/data/OrderDetails/0/OrderMenuExtraItems/0/quantity", "-1e400"},
+        {"orders", "/data/0/price", "\"nan\""},
+        {"orders", "/data/0/rider_tip", "\"inf\""},
+        {"orders", "/data/0/wallet_payment", "\"1e999\""},
+        {"orders", "/data/0/raduvere_fee", "1e999"},
+        {"summary", "/data/ingreso", "1e999"},
+        {"summary", "/data/comision", "-1e999"},
+        {"summary", "/data/details/0/subtotal", "1e309"},
+    };
+    for (const Row& r : rows)
+      QTest::addRow("%s %s %s", r.reader, r.pointer, r.value)
+          << QString::fromLatin1(r.reader) << QString::fromLatin1(r.pointer) << QByteArray(r.value);
+  }
+  void hostileAmounts() {
+    QFETCH(QString, reader);
+    QFETCH(QString, pointer);
+    QFETCH(QByteArray, value);
+    const char* file = reader == "detail" ? "order_detail.json" : reader == "orders" ? "orders_active.json" : "payment_summary.json";
+    Json reply = fixtureJson(file);
+    reply[Json::json_pointer(pointer.toStdString())] = "@hostile@";
+    const QByteArray bytes = QByteArray::fromStdString(reply.dump()).replace("\"@hostile@\"", value);
+    const auto read = [&] {
+      const Json parsedReply = jsonread::parse(bytes);
+      if (reader == "detail") return OrderDetailModelImpl::fromJson(parsedReply["data"]).price;
+      if (reader == "orders") return OrderRemoteDSImpl::readOrderList(parsedReply).value(0).price;
+      return QString::number(PaymentSummaryModelImpl::fromJson(parsedReply["data"]).ingreso);
+    };
+    QVERIFY_THROWS_EXCEPTION(jsonread::ReplyFormatError, read());
+  }
+
+  // Big, negative and oddly written numbers are still numbers: kept as the backend sent them.
+  void amountsThatAreNumbers() {
+    Json d = fixtureJson("order_detail.json")["data"];
+    d["OrderDetails"][0]["quantity"] = -2;
+    d["OrderDetails"][1]["quantity"] = "-1";
+    d["discount"] = "1e308";
+    d["price"] = " 185.50 ";
+    const OrderDetailModel m = OrderDetailModelImpl::fromJson(d);
+    QCOMPARE(m.orderDetails[0].quantity, QStringLiteral("-2"));
+    QCOMPARE(m.orderDetails[0].getTotalItem(), QStringLiteral("-25.00"));
+    QCOMPARE(m.orderDetails[1].quantity, QStringLiteral("-1"));
+    QCOMPARE(m.discount, QStringLiteral("1e308"));
+    QCOMPARE(m.price, QStringLiteral(" 185.50 "));
+    // A text that is no number at all is the detail's business, as before.
+    d["price"] = "gratis";
+    QCOMPARE(OrderDetailModelImpl::fromJson(d).price, QStringLiteral("gratis"));
+  }
+
   void account() {
     const RestaurantUserModel m = RestaurantUserModelImpl::fromJson(fixtureJson("account.json"));
     RestaurantUserModel want;

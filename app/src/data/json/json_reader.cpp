@@ -2,6 +2,7 @@
 
 #include "core/json_nesting.h"
 
+#include <QLocale>
 #include <QStringDecoder>
 
 #include <cmath>
@@ -33,6 +34,23 @@ void splitContentType(const QByteArray& contentType, QByteArray& mediaType, QByt
     if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"')) v = v.mid(1, v.size() - 2);
     charset = v.toLower();
   }
+}
+
+// A number of the reply as a double; NaN and infinities are not numbers of ours.
+double finite(const Json& v, std::string_view key) {
+  const double d = v.get<double>();
+  if (!std::isfinite(d)) throw ReplyFormatError("member '" + std::string(key) + "': not a finite number");
+  return d;
+}
+
+// "nan", "inf", "-Infinity", "1e999": texts that a number reader turns into no number.
+bool readsAsNonFinite(const QString& text) {
+  QString t = text.trimmed().toLower();
+  if (t.startsWith(u'+') || t.startsWith(u'-')) t.remove(0, 1);
+  if (t == QLatin1String("nan") || t == QLatin1String("inf") || t == QLatin1String("infinity")) return true;
+  // Overflow gives an infinity with ok false; a text that is no number at all gives 0.
+  bool ok = false;
+  return !std::isfinite(QLocale::c().toDouble(t, &ok));
 }
 
 }  // namespace
@@ -118,16 +136,25 @@ QString valueText(const Json& object, std::string_view key, const QString& absen
   return toValueText(*m);
 }
 
+QString amountText(const Json& object, std::string_view key, const QString& absent) {
+  const Json* m = member(object, key);
+  if (!m) return absent;
+  if (m->is_number_float()) finite(*m, key);
+  const QString text = toValueText(*m);
+  if (m->is_string() && readsAsNonFinite(text)) wrongKind(key, "a finite amount");
+  return text;
+}
+
 double decimal(const Json& object, std::string_view key) {
   const Json* m = member(object, key);
   if (!m) return 0.0;
-  if (m->is_number()) return m->get<double>();
+  if (m->is_number()) return finite(*m, key);
   wrongKind(key, "a number");
 }
 
 double strictDecimal(const Json& object, std::string_view key) {
   const Json* m = member(object, key);
-  if (m && m->is_number_float()) return m->get<double>();
+  if (m && m->is_number_float()) return finite(*m, key);
   wrongKind(key, "a number with a fraction");
 }
 
@@ -138,7 +165,7 @@ double strictDecimalOrZero(const Json& object, std::string_view key) {
 
 double requiredDecimal(const Json& object, std::string_view key) {
   const Json* m = member(object, key);
-  if (m && m->is_number()) return m->get<double>();
+  if (m && m->is_number()) return finite(*m, key);
   wrongKind(key, "a number");
 }
 

@@ -9,6 +9,8 @@
 // | valueText(d)        | d              | any value as text: strings as they are, integers in   |
 // |                     |                | digits, decimals shortest with a fraction ("12.0"),   |
 // |                     |                | true/false as "true"/"false"                          |
+// | amountText(d)       | d              | as valueText, but a text that reads as NaN or         |
+// |                     |                | infinite ("nan", "inf", "1e999") throws               |
 // | decimal             | 0.0            | any JSON number                                       |
 // | strictDecimal       | throws         | a number written with fraction or exponent            |
 // | strictDecimalOrZero | 0.0            | the same                                              |
@@ -18,6 +20,9 @@
 // |                     |                | whole number must fit 64 bits signed                  |
 // | requiredDecimal     | throws         | any JSON number                                       |
 // | requiredText        | throws         | a JSON string                                         |
+//
+// No kind ever gives NaN or an infinite number: a JSON number past the double range is
+// already refused by parse().
 //
 // object() and optionalObject() step into nested objects. The object a kind reads from must
 // itself be a JSON object.
@@ -82,6 +87,8 @@ const Json* member(const Json& object, std::string_view key);
 qint64 integer(const Json& object, std::string_view key);
 QString text(const Json& object, std::string_view key);
 QString valueText(const Json& object, std::string_view key, const QString& absent);
+// For amounts and quantities kept as text: their text is later read as a number.
+QString amountText(const Json& object, std::string_view key, const QString& absent);
 double decimal(const Json& object, std::string_view key);
 double strictDecimal(const Json& object, std::string_view key);
 double strictDecimalOrZero(const Json& object, std::string_view key);

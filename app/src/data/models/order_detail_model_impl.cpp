@@ -8,8 +8,8 @@ OrderDetailItemExtraModel OrderDetailItemExtraModelImpl::fromJson(const Json& js
   m.id = valueText(json, "id", QString());
   m.orderMenuItemId = valueText(json, "order_menu_item_id", QString());
   m.name = text(json, "name");
-  m.quantity = valueText(json, "quantity", QString());
-  m.price = valueText(json, "price", QString());
+  m.quantity = amountText(json, "quantity", QString());
+  m.price = amountText(json, "price", QString());
   return m;
 }
 
@@ -19,8 +19,8 @@ OrderDetailItemModel OrderDetailItemModelImpl::fromJson(const Json& json) {
   m.id = valueText(json, "id", QString());
   m.orderId = valueText(json, "order_id", QString());
   m.name = text(json, "name");
-  m.quantity = valueText(json, "quantity", QString());
-  m.price = valueText(json, "price", QString());
+  m.quantity = amountText(json, "quantity", QString());
+  m.price = amountText(json, "price", QString());
   m.orderMenuExtraItems = list(json, "OrderMenuExtraItems", &OrderDetailItemExtraModelImpl::fromJson);
   return m;
 }
@@ -62,15 +62,15 @@ OrderDetailModel OrderDetailModelImpl::fromJson(const Json& json) {
     m.riderPhone = text(*rider, "phone");
     m.riderProfileImg = text(*rider, "profile_img");
   }
-  m.riderTip = valueText(json, "rider_tip", QStringLiteral("0.00"));
-  m.montoEmpaque = valueText(json, "monto_empaque", QStringLiteral("0.00"));
-  m.subTotal = valueText(json, "sub_total", QStringLiteral("0.00"));
-  m.discount = valueText(json, "discount", QStringLiteral("0.00"));
-  m.price = valueText(json, "price", QStringLiteral("0.00"));
+  m.riderTip = amountText(json, "rider_tip", QStringLiteral("0.00"));
+  m.montoEmpaque = amountText(json, "monto_empaque", QStringLiteral("0.00"));
+  m.subTotal = amountText(json, "sub_total", QStringLiteral("0.00"));
+  m.discount = amountText(json, "discount", QStringLiteral("0.00"));
+  m.price = amountText(json, "price", QStringLiteral("0.00"));
   m.paymentMethodId = valueText(json, "payment_method_id", QString());
-  m.raduvereFee = valueText(json, "raduvere_fee", QString());
+  m.raduvereFee = amountText(json, "raduvere_fee", QString());
   m.instructions = valueText(json, "instructions", QString());
-  m.restaurantFeePayment = valueText(json, "restaurant_fee_payment", QString());
+  m.restaurantFeePayment = amountText(json, "restaurant_fee_payment", QString());
   m.currencyCode = text(currency, "code");
   m.currencySymbol = text(currency, "symbol");
   m.status = integer(json, "status");

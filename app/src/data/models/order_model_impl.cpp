@@ -9,10 +9,10 @@ OrderModel OrderModelImpl::fromJson(const Json& json) {
   m.image = text(json, "image");
   m.id = valueText(json, "id", QString());
   m.created = text(json, "created");
-  m.price = valueText(json, "price", QStringLiteral("0.0"));
-  m.riderTip = valueText(json, "rider_tip", QStringLiteral("0.0"));
-  m.raduvereFee = valueText(json, "raduvere_fee", QStringLiteral("0.0"));
-  m.walletPayment = valueText(json, "wallet_payment", QStringLiteral("0.0"));
+  m.price = amountText(json, "price", QStringLiteral("0.0"));
+  m.riderTip = amountText(json, "rider_tip", QStringLiteral("0.0"));
+  m.raduvereFee = amountText(json, "raduvere_fee", QStringLiteral("0.0"));
+  m.walletPayment = amountText(json, "wallet_payment", QStringLiteral("0.0"));
   m.hotelAccepted = flag(json, "hotel_accepted");
   m.delivery = flag(json, "delivery");
   m.assigned = flag(json, "assigned");
