@@ -199,6 +199,59 @@ class PaymentsPdfTest : public QObject {
     QCOMPARE(pagesOf(pdf), (QList<QStringList>{{QStringLiteral("RESUMEN DE PAGO"), kTitle}}));
   }
 
+  // Texts of the reply of any length: a cell is cut to its column and ends in an ellipsis,
+  // the rest of the row and the document stay as they are.
+  void longCellsAreCutToTheirColumn_data() {
+    QTest::addColumn<int>("orderLength");
+    QTest::addColumn<int>("nameLength");
+    QTest::addColumn<double>("subtotal");
+    QTest::addColumn<QString>("row");  // the second table row as it reads back
+    // 123.25 points of room at 8 points: "#", twenty "A" and the ellipsis.
+    const QString cut = QStringLiteral("#") + QString(20, u'A') + QStringLiteral("… $ 101.50 $ 11.25 2222222222");
+    QTest::newRow("60 000") << 60000 << 20 << 101.5 << cut;
+    QTest::newRow("70 000") << 70000 << 20 << 101.5 << cut;
+    QTest::newRow("200 000") << 200000 << 20 << 101.5 << cut;
+    QTest::newRow("name 5 000") << 4 << 5000 << 101.5 << "#AAAA $ 101.50 $ 11.25 2222";
+    QTest::newRow("huge amount") << 4 << 20 << 1e22 << "#AAAA $ 10,000,000,000,000,000,000,… $ 11.25 2222";
+  }
+  void longCellsAreCutToTheirColumn() {
+    QFETCH(int, orderLength);
+    QFETCH(int, nameLength);
+    QFETCH(double, subtotal);
+    QFETCH(QString, row);
+    PaymentSummaryModel s = knownSummary(3);
+    s.restaurantName = QString(nameLength, u'R');
+    s.details[1].order = QString(orderLength, u'A');
+    s.details[1].subtotal = subtotal;
+    s.details[1].created = QString(orderLength, u'2');
+    const QString pdf = write(s, QStringLiteral("long_cells.pdf"));
+    QCOMPARE(info(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
+    const QStringList lines = pagesOf(pdf).value(0);
+    QCOMPARE(lines.size(), 17);
+    QCOMPARE(lines[14], QStringLiteral("#1200 $ 100.50 $ 10.25 2025-01-05"));
+    QCOMPARE(lines[15], row);
+    QCOMPARE(lines[16], QStringLiteral("#1202 $ 102.50 $ 12.25 2025-01-05"));
+  }
+
+  // A long cell in a table of many pages: the writer keeps going page after page.
+  void longCellInALongTable() {
+    PaymentSummaryModel s = knownSummary(200);
+    s.details[0].order = QString(70000, u'A');
+    const balance_pdf::Document doc = balance_pdf::write(kTitle, &s, logo());
+    QVERIFY(doc.pages >= 4);
+    const QString pdf = saveTemp(doc.bytes, QStringLiteral("long_cell_table.pdf"));
+    QCOMPARE(info(pdf, QStringLiteral("Pages")), QString::number(doc.pages));
+    QCOMPARE(pagesOf(pdf).last().last(), QStringLiteral("#1399 $ 299.50 $ 209.25 2025-01-05"));
+  }
+
+  // A line the writer cannot take (past its 65 535 bytes) ends the export with its own error,
+  // however many pages were still to come.
+  void overlongLineIsAnError() {
+    PaymentSummaryModel s = knownSummary(200);
+    QVERIFY_THROWS_EXCEPTION(PdfExportError, balance_pdf::write(QString(70000, u'T'), &s, logo()));
+    QVERIFY_THROWS_EXCEPTION(PdfExportError, balance_pdf::write(QString(70000, u'T'), nullptr, logo()));
+  }
+
   void textsTravelInWinAnsi() {
     QCOMPARE(balance_pdf::toWinAnsi(QStringLiteral("Taquería Ñ €")), QByteArray("Taquer\xED" "a \xD1 \x80"));
     QCOMPARE(balance_pdf::toWinAnsi(QStringLiteral("漢")), QByteArray("?"));

@@ -8,6 +8,7 @@
 #include <hpdf.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,7 @@ namespace {
 constexpr double kLineFactor = 1.156;  // a line of Helvetica, in font sizes
 constexpr double kAscent = 0.718;
 constexpr double kDescent = 0.207;
+constexpr char kEllipsis = '\x85';  // "…" in WinAnsi
 
 struct DocDeleter {
   void operator()(HPDF_Doc d) const { HPDF_Free(d); }
@@ -67,15 +69,21 @@ class Writer {
     HPDF_SetCompressionMode(doc_.get(), HPDF_COMP_ALL);
     regular_ = HPDF_GetFont(doc_.get(), "Helvetica", "WinAnsiEncoding");
     bold_ = HPDF_GetFont(doc_.get(), "Helvetica-Bold", "WinAnsiEncoding");
-    check("fonts");
+    check("fonts", regular_);
+    check("fonts", bold_);
+    regularWidths_ = widthsOf(regular_);
+    boldWidths_ = widthsOf(bold_);
+    check("font widths");
     const QByteArray png = normalisedPng(logoPng);
     logo_ = HPDF_LoadPngImageFromMem(doc_.get(), reinterpret_cast<const HPDF_BYTE*>(png.constData()),
                                      HPDF_UINT(png.size()));
-    check("logo");
+    check("logo", logo_);
   }
 
   int addPage() {
+    // Once the writer has failed it hands out no page: nothing may touch a null one.
     HPDF_Page page = HPDF_AddPage(doc_.get());
+    check("page", page);
     HPDF_Page_SetWidth(page, HPDF_REAL(kPageWidth));
     HPDF_Page_SetHeight(page, HPDF_REAL(kPageHeight));
     check("page");
@@ -95,12 +103,13 @@ class Writer {
     const QByteArray bytes = toWinAnsi(text);
     HPDF_Font font = bold ? bold_ : regular_;
     double x = 0;
-    if (centred) x = (kBodyWidth - width(font, bytes, size)) / 2;
+    if (centred) x = (kBodyWidth - width(widthsFor(font), bytes, size)) / 2;
     HPDF_Page p = pages_[page];
     HPDF_Page_BeginText(p);
     HPDF_Page_SetFontAndSize(p, font, HPDF_REAL(size));
     HPDF_Page_TextOut(p, HPDF_REAL(kMargin + x), HPDF_REAL(baseline(top, size)), bytes.constData());
     HPDF_Page_EndText(p);
+    check("text");
     return {page, top, top + height};
   }
 
@@ -112,6 +121,7 @@ class Writer {
     HPDF_Page_LineTo(p, HPDF_REAL(kMargin + to), HPDF_REAL(pdfY(y)));
     HPDF_Page_Stroke(p);
     HPDF_Page_SetRGBStroke(p, 0, 0, 0);
+    check("rule");
   }
 
   // The four-column table from `top`; rows that do not fit continue at the top of new pages.
@@ -156,10 +166,31 @@ class Writer {
     const double height = size * kLineFactor;
     return pdfY(top + (height - (kAscent + kDescent) * size) / 2 + kAscent * size);
   }
-  static double width(HPDF_Font font, const QByteArray& bytes, double size) {
-    const HPDF_TextWidth w =
-        HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(bytes.constData()), HPDF_UINT(bytes.size()));
-    return w.width * size / 1000.0;
+  // Glyph widths of a font in thousandths of its size, by WinAnsi byte. Measured here, byte by
+  // byte, because the writer measures no text longer than 65 535 bytes.
+  using Widths = std::array<double, 256>;
+  static Widths widthsOf(HPDF_Font font) {
+    Widths widths{};
+    for (int b = 1; b < 256; ++b) {
+      const HPDF_BYTE byte = HPDF_BYTE(b);
+      widths[b] = HPDF_Font_TextWidth(font, &byte, 1).width;
+    }
+    return widths;
+  }
+  const Widths& widthsFor(HPDF_Font font) const { return font == bold_ ? boldWidths_ : regularWidths_; }
+  static double width(const Widths& widths, const QByteArray& bytes, double size) {
+    double units = 0;
+    for (char c : bytes) units += widths[uchar(c)];
+    return units * size / 1000.0;
+  }
+  // The text cut to `room` points, an ellipsis in place of what does not fit.
+  static QByteArray fitted(const QByteArray& bytes, const Widths& widths, double size, double room) {
+    if (width(widths, bytes, size) <= room) return bytes;
+    const double limit = room * 1000.0 / size - widths[uchar(kEllipsis)];
+    double units = 0;
+    qsizetype n = 0;
+    while (n < bytes.size() && units + widths[uchar(bytes[n])] <= limit) units += widths[uchar(bytes[n++])];
+    return bytes.left(n) + kEllipsis;
   }
 
   static QByteArray normalisedPng(const QByteArray& data) {
@@ -180,6 +211,11 @@ class Writer {
   void check(const char* what) {
     if (status_ != HPDF_OK)
       throw PdfExportError(std::string("PDF writer failed (") + what + ", error " + std::to_string(status_) + ")");
+  }
+  // Every handle the writer gives is looked at before it is used.
+  void check(const char* what, const void* handle) {
+    check(what);
+    if (!handle) throw PdfExportError(std::string("PDF writer failed (") + what + ": nothing given)");
   }
 
   int nextPage(int page) { return page + 1 < int(pages_.size()) ? page + 1 : addPage(); }
@@ -225,14 +261,14 @@ class Writer {
     HPDF_Page_BeginText(p);
     HPDF_Page_SetFontAndSize(p, font, HPDF_REAL(size));
     const double base = pdfY(top + kPadTop + kAscent * size + (size * kLineFactor - (kAscent + kDescent) * size) / 2);
+    const double room = column - kPadLeft - kPadRight;
     for (int c = 0; c < 4 && c < cells.size(); ++c) {
-      QByteArray bytes = toWinAnsi(cells[c]);
       // A text wider than its cell is cut to it.
-      const double room = column - kPadLeft - kPadRight;
-      while (!bytes.isEmpty() && width(font, bytes, size) > room) bytes.chop(1);
+      const QByteArray bytes = fitted(toWinAnsi(cells[c]), widthsFor(font), size, room);
       HPDF_Page_TextOut(p, HPDF_REAL(kMargin + c * column + kPadLeft), HPDF_REAL(base), bytes.constData());
     }
     HPDF_Page_EndText(p);
+    check("table");
   }
 
   HPDF_STATUS status_ = HPDF_OK;
@@ -240,6 +276,8 @@ class Writer {
   HPDF_Font regular_ = nullptr;
   HPDF_Font bold_ = nullptr;
   HPDF_Image logo_ = nullptr;
+  Widths regularWidths_{};
+  Widths boldWidths_{};
   std::vector<HPDF_Page> pages_;
 };
 
