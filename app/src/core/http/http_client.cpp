@@ -13,19 +13,29 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 namespace http {
 
 namespace {
 
-QNetworkRequest makeRequest(const QString& url, const Headers& headers) {
-  QNetworkRequest request{QUrl(url)};
+QNetworkRequest makeRequest(const QUrl& url, const Headers& headers) {
+  QNetworkRequest request{url};
   for (auto it = headers.cbegin(); it != headers.cend(); ++it) request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+  // Redirects are ours to follow (see next()).
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
   return request;
 }
 
+struct Answer {
+  HttpReply reply;
+  QUrl location;  // a redirect's target, resolved; empty when the answer is no redirect
+};
+
+bool isRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+
 // Waits for the reply and tells an answer from no answer.
-QCoro::Task<HttpReply> finish(QNetworkReply* raw) {
+QCoro::Task<Answer> finish(QNetworkReply* raw) {
   QPointer<QNetworkReply> reply(raw);
   if (!reply->isFinished()) co_await qCoro(raw).waitForFinished(std::chrono::milliseconds(-1));
   if (!reply) throw TransportError(QString(), QNetworkReply::OperationCanceledError, QStringLiteral("reply deleted"));
@@ -36,12 +46,30 @@ QCoro::Task<HttpReply> finish(QNetworkReply* raw) {
   // cut short among them, and a missing status are not.
   if (!statusAttr.isValid() || (error >= 1 && error <= 99))
     throw TransportError(raw->url().toString(), error, raw->errorString());
-  HttpReply out;
-  out.status = statusAttr.toInt();
-  out.body = raw->readAll();
-  out.contentType = raw->rawHeader("Content-Type");
+  Answer out;
+  out.reply.status = statusAttr.toInt();
+  out.reply.body = raw->readAll();
+  out.reply.contentType = raw->rawHeader("Content-Type");
+  if (isRedirect(out.reply.status) && raw->hasRawHeader("Location"))
+    out.location = raw->url().resolved(QUrl::fromEncoded(raw->rawHeader("Location").trimmed()));
   co_return out;
 }
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+  const auto defaultPort = [](const QUrl& u) { return u.scheme() == QLatin1String("https") ? 443 : 80; };
+  return a.scheme() == b.scheme() && a.host() == b.host() && a.port(defaultPort(a)) == b.port(defaultPort(b));
+}
+
+// Where to go after `answer` to a request for `from` after `hops` redirects: the redirect's
+// target when it stays on the same origin and the bound is not reached, else nowhere.
+std::optional<QUrl> next(const QUrl& from, const Answer& answer, int hops) {
+  if (answer.location.isEmpty() || !answer.location.isValid() || hops >= HttpClient::kMaxRedirects) return std::nullopt;
+  if (!sameOrigin(from, answer.location)) return std::nullopt;
+  return answer.location;
+}
+
+// 307 and 308 repeat the request as it was; the others go on as a GET without a body.
+bool keepsMethod(int status) { return status == 307 || status == 308; }
 
 }  // namespace
 
@@ -51,6 +79,7 @@ TransportError::TransportError(const QString& url, int networkError, const QStri
 
 HttpClient::HttpClient() : manager_(new QNetworkAccessManager) {
   manager_->setCookieJar(new NoCookieJar(manager_));
+  manager_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
   // Nothing of ours is cached: no QNetworkDiskCache is set, so every request goes to the
   // network. (The AlwaysNetwork load control would say the same and add "Cache-Control" and
   // "Pragma" to every GET: callers' headers must be all we send.)
@@ -59,17 +88,30 @@ HttpClient::HttpClient() : manager_(new QNetworkAccessManager) {
 HttpClient::~HttpClient() { manager_->deleteLater(); }
 
 QCoro::Task<HttpReply> HttpClient::post(QString url, Headers headers, QByteArray body) {
-  QNetworkRequest request = makeRequest(url, headers);
-  // Qt re-sends a POST once by itself when the server closes the connection before the first
-  // byte of a reply (a stale keep-alive connection). Accepted: we add no retry of our own.
-  QNetworkReply* reply = manager_->post(request, body);
-  co_return co_await finish(reply);
+  QUrl target(url);
+  bool asGet = false;
+  for (int hops = 0;; ++hops) {
+    const QNetworkRequest request = makeRequest(target, headers);
+    // Qt re-sends a POST once by itself when the server closes the connection before the
+    // first byte of a reply (a stale keep-alive connection). Accepted: we add no retry.
+    QNetworkReply* reply = asGet ? manager_->get(request) : manager_->post(request, body);
+    const Answer answer = co_await finish(reply);
+    const std::optional<QUrl> to = next(target, answer, hops);
+    if (!to) co_return answer.reply;
+    asGet = asGet || !keepsMethod(answer.reply.status);
+    target = *to;
+  }
 }
 
 QCoro::Task<HttpReply> HttpClient::get(QString url, Headers headers) {
-  QNetworkRequest request = makeRequest(url, headers);
-  QNetworkReply* reply = manager_->get(request);
-  co_return co_await finish(reply);
+  QUrl target(url);
+  for (int hops = 0;; ++hops) {
+    QNetworkReply* reply = manager_->get(makeRequest(target, headers));
+    const Answer answer = co_await finish(reply);
+    const std::optional<QUrl> to = next(target, answer, hops);
+    if (!to) co_return answer.reply;
+    target = *to;
+  }
 }
 
 FilePart FilePart::fromFile(QString fieldName, QString path) {
@@ -96,30 +138,52 @@ QByteArray HttpClient::escapeDispositionValue(const QString& value) {
   return out;
 }
 
-QCoro::Task<HttpReply> HttpClient::putMultipart(QString url, QList<FormField> fields, FilePart file) {
+namespace {
+
+// The form of an upload; throws FileReadError when the file cannot be opened.
+QHttpMultiPart* multipartOf(const QList<FormField>& fields, const FilePart& file) {
   auto source = std::make_unique<QFile>(file.path);
   if (!source->open(QIODevice::ReadOnly))
     throw FileReadError("cannot read " + file.path.toStdString() + ": " + source->errorString().toStdString());
   auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
   for (const FormField& f : fields) {
     QHttpPart part;
-    part.setRawHeader("Content-Disposition", "form-data; name=\"" + escapeDispositionValue(f.name) + "\"");
+    part.setRawHeader("Content-Disposition", "form-data; name=\"" + HttpClient::escapeDispositionValue(f.name) + "\"");
     part.setBody(f.value.toUtf8());
     multi->append(part);
   }
   QHttpPart filePart;
-  filePart.setRawHeader("Content-Disposition", "form-data; name=\"" + escapeDispositionValue(file.fieldName) +
-                                                   "\"; filename=\"" + escapeDispositionValue(file.fileName) + "\"");
+  filePart.setRawHeader("Content-Disposition", "form-data; name=\"" + HttpClient::escapeDispositionValue(file.fieldName) +
+                                                   "\"; filename=\"" + HttpClient::escapeDispositionValue(file.fileName) + "\"");
   filePart.setRawHeader("Content-Type", file.contentType);
   // Read in pieces as the socket takes them, never whole into memory.
   filePart.setBodyDevice(source.get());
   source.release()->setParent(multi);
   multi->append(filePart);
+  return multi;
+}
 
-  QNetworkRequest request{QUrl(url)};
-  QNetworkReply* reply = manager_->put(request, multi);
-  multi->setParent(reply);
-  co_return co_await finish(reply);
+}  // namespace
+
+QCoro::Task<HttpReply> HttpClient::putMultipart(QString url, QList<FormField> fields, FilePart file) {
+  QUrl target(url);
+  bool asGet = false;
+  for (int hops = 0;; ++hops) {
+    QNetworkReply* reply = nullptr;
+    if (asGet) {
+      reply = manager_->get(makeRequest(target, {}));
+    } else {
+      // Opened again for every hop: the form streams the file and is spent once sent.
+      QHttpMultiPart* multi = multipartOf(fields, file);
+      reply = manager_->put(makeRequest(target, {}), multi);
+      multi->setParent(reply);
+    }
+    const Answer answer = co_await finish(reply);
+    const std::optional<QUrl> to = next(target, answer, hops);
+    if (!to) co_return answer.reply;
+    asGet = asGet || !keepsMethod(answer.reply.status);
+    target = *to;
+  }
 }
 
 }  // namespace http

@@ -5,6 +5,9 @@
 //   Host, Content-Length, Connection, Accept-Encoding, Accept-Language, User-Agent).
 // - No cookie is ever kept or sent: the manager's jar keeps nothing.
 // - No retry, no cache, no time-out of our own.
+// - A redirect is followed only within the request's own origin (scheme, host and port), at
+//   most kMaxRedirects times; any other 3xx is an answer like any status. So a body, a key
+//   or a password is never carried to a host it was not meant for.
 // - A request that gets no answer (no status, or a network-level error such as a refused or
 //   broken connection, or a body cut short) throws TransportError; any status, 4xx and 5xx
 //   included, is an answer and is returned as it is.
@@ -84,6 +87,8 @@ class HttpClient {
   // The value of a Content-Disposition parameter: quotes, backslashes and line breaks are
   // percent-escaped so that an outside file name cannot end the header or add one.
   static QByteArray escapeDispositionValue(const QString& value);
+
+  static constexpr int kMaxRedirects = 10;
 
  private:
   QNetworkAccessManager* manager_;  // deleted later: it may go while one of its replies signals
