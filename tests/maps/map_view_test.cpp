@@ -10,8 +10,12 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -57,6 +61,60 @@ qint64 filesUnder(const QString& folder, int* count = nullptr) {
   if (count) *count = n;
   return total;
 }
+
+// A tile server that answers the first request of the first `slow` tiles by trickling: the
+// headers at once, then 10 bytes every 100 ms, so the transfer is never idle and never ends.
+// Every other request is answered at once with a tile.
+class TricklingTileServer : public QObject {
+ public:
+  explicit TricklingTileServer(int slow) : slow_(slow), picture_(png(QColor(200, 220, 240))) {
+    server_.listen(QHostAddress::LocalHost);
+    connect(&server_, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { onRequest(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+      }
+    });
+  }
+  QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
+  const QList<QByteArray>& trickled() const { return trickled_; }
+  int requestsFor(const QByteArray& path) const { return requests_.value(path); }
+  int openTrickles() const { return *open_; }
+
+ private:
+  void onRequest(QTcpSocket* socket) {
+    QByteArray& buffer = buffers_[socket];
+    buffer += socket->readAll();
+    const qsizetype end = buffer.indexOf("\r\n\r\n");
+    if (end < 0) return;
+    const QByteArray path = buffer.left(buffer.indexOf("\r\n")).split(' ').value(1);
+    buffer.remove(0, end + 4);
+    const bool trickle = !requests_.contains(path) && trickled_.size() < slow_;
+    ++requests_[path];
+    // A trickle announces far more than it will ever send in a test's time.
+    const qsizetype length = trickle ? 1000000 : picture_.size();
+    socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " + QByteArray::number(length) +
+                  "\r\n\r\n");
+    if (!trickle) {
+      socket->write(picture_);
+      return;
+    }
+    trickled_.append(path);
+    ++*open_;
+    auto* drip = new QTimer(socket);
+    connect(drip, &QTimer::timeout, socket, [socket] { socket->write(QByteArray(10, 'x')); });
+    connect(socket, &QTcpSocket::disconnected, socket, [open = open_] { --*open; });
+    drip->start(100);
+  }
+
+  int slow_;
+  QByteArray picture_;
+  QTcpServer server_;
+  QHash<QTcpSocket*, QByteArray> buffers_;
+  QHash<QByteArray, int> requests_;
+  QList<QByteArray> trickled_;
+  std::shared_ptr<int> open_ = std::make_shared<int>(0);
+};
 
 const LatLng kRestaurant{19.0433, -98.1981};
 const LatLng kMall{19.0306, -98.2330};
@@ -148,6 +206,57 @@ class MapViewTest : public QObject {
     TileStore::instance().request(source, {10, 3, 3}, &owner, nullptr);
     QTest::qWait(100);
     QCOMPARE(server.requests().size(), 4);
+  }
+
+  // Six trickling tiles hold every download slot only until their deadline: then the other
+  // tiles come, and the given-up ones are asked for again after their pause, with nobody
+  // touching the map.
+  void tricklingTilesAreGivenUpAndAskedAgain() {
+    TileStore& store = TileStore::instance();
+    store.setDownloadDeadlineMs(1500);
+    store.setFailurePauseMs(300);
+    const auto restore = qScopeGuard([&] {
+      store.setDownloadDeadlineMs(TileStore::kDownloadDeadlineMs);
+      store.setFailurePauseMs(TileStore::kFailurePauseMs);
+    });
+    TricklingTileServer server(6);
+    RasterMapView view(nullptr, sourceAt(server.baseUrl()));
+    view.resize(800, 500);
+    view.move(kRestaurant, 15);
+    QSignalSpy failed(&store, &TileStore::tileFailed);
+    QSignalSpy shown(&view, &RasterMapView::tilesShown);
+    QElapsedTimer clock;
+    clock.start();
+    view.show();
+    QVERIFY(waitUntil([&] { return server.trickled().size() == 6; }));
+    QVERIFY(waitUntil([&] { return failed.count() >= 6; }, 10000));
+    QVERIFY2(clock.elapsed() >= 1500, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(shown.count(), 0);
+    QVERIFY(waitUntil([&] { return shown.count() == 1; }, 15000));
+    QVERIFY(view.visibleTileCount() > 6);
+    for (const QByteArray& path : server.trickled()) QCOMPARE(server.requestsFor(path), 2);
+  }
+
+  // Downloads that no view wants any more give their slots to the tiles that are wanted now,
+  // long before their deadline.
+  void downloadsNobodyWantsAreDropped() {
+    TricklingTileServer server(6);
+    RasterMapView view(nullptr, sourceAt(server.baseUrl()));
+    view.resize(800, 500);
+    view.move(kRestaurant, 15);
+    view.show();
+    QVERIFY(waitUntil([&] { return server.trickled().size() == 6 && server.openTrickles() == 6; }));
+    QElapsedTimer clock;
+    clock.start();
+    QSignalSpy shown(&view, &RasterMapView::tilesShown);
+    view.move(kMall, 12);
+    QVERIFY(waitUntil([&] { return shown.count() == 1; }, 10000));
+    QVERIFY2(clock.elapsed() < TileStore::kDownloadDeadlineMs / 2, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(waitUntil([&] { return server.openTrickles() == 0; }));
+    // Back where it was: the dropped tiles are asked for at once, no pause.
+    view.move(kRestaurant, 15);
+    QVERIFY(waitUntil([&] { return shown.count() == 2; }, 10000));
+    for (const QByteArray& path : server.trickled()) QCOMPARE(server.requestsFor(path), 2);
   }
 
   // Tiles are kept on disk across runs (here: memory emptied, server gone), within a bound.

@@ -82,8 +82,7 @@ QString TileSource::cacheName() const {
 namespace {
 
 constexpr int kParallelDownloads = 6;
-constexpr qint64 kFailurePauseMs = 15000;
-constexpr int kTileTimeoutMs = 30000;
+constexpr const char* kDroppedProperty = "tileDropped";
 
 QString cacheBase() {
   QString base = qEnvironmentVariable("RESTAURANT_CACHE_DIR");
@@ -192,7 +191,7 @@ void TileStore::request(const TileSource& source, const TileKey& key, QObject* o
   const QString cacheName = source.cacheName();
   const QString tileId = id(cacheName, key);
   if (memory_.contains(tileId) || loading_.contains(tileId)) return;
-  if (auto it = failedAt_.constFind(tileId); it != failedAt_.constEnd() && clock_.elapsed() - *it < kFailurePauseMs)
+  if (auto it = failedAt_.constFind(tileId); it != failedAt_.constEnd() && clock_.elapsed() - *it < failurePauseMs_)
     return;
   loading_.insert(tileId);
   readFromDisk(Pending{source, key, QPointer<QObject>(owner), consumer, 0});
@@ -229,13 +228,25 @@ void TileStore::readFromDisk(Pending p) {
         return;
       }
       queue_.push_back(p);
+      if (downloads_.size() >= kParallelDownloads) dropUnwanted();
       startNext();
     }, Qt::QueuedConnection);
   });
 }
 
+void TileStore::dropUnwanted() {
+  QList<QNetworkReply*> unwanted;
+  for (auto it = downloads_.cbegin(); it != downloads_.cend(); ++it)
+    if (!stillWanted(it.value())) unwanted.append(it.key());
+  // abort() finishes the reply at once: collected first, aborted after.
+  for (QNetworkReply* reply : unwanted) {
+    reply->setProperty(kDroppedProperty, true);
+    reply->abort();
+  }
+}
+
 void TileStore::startNext() {
-  while (running_ < kParallelDownloads && !queue_.empty()) {
+  while (downloads_.size() < kParallelDownloads && !queue_.empty()) {
     Pending p = queue_.front();
     queue_.pop_front();
     if (!stillWanted(p)) {
@@ -250,21 +261,33 @@ void TileStore::startNext() {
 }
 
 void TileStore::fetch(Pending p) {
-  ++running_;
   ++networkRequests_;
   QNetworkRequest request{QUrl(p.source.tileUrl(p.key))};
   request.setRawHeader("User-Agent", p.source.userAgent());
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-  request.setTransferTimeout(kTileTimeoutMs);
   QNetworkReply* reply = network_->get(request);
-  connect(reply, &QNetworkReply::finished, this, [this, reply, p] { onReply(reply, p); });
+  downloads_.insert(reply, p);
+  // One limit for the whole download: a limit on silence alone never ends a server that
+  // sends a few bytes now and then.
+  auto* deadline = new QTimer(reply);
+  deadline->setSingleShot(true);
+  connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+  deadline->start(deadlineMs_);
+  connect(reply, &QNetworkReply::finished, this, [this, reply] { onReply(reply); });
 }
 
-void TileStore::onReply(QNetworkReply* reply, Pending p) {
+void TileStore::onReply(QNetworkReply* reply) {
   reply->deleteLater();
-  --running_;
+  Pending p = downloads_.take(reply);
   const QString cacheName = p.source.cacheName();
+  if (reply->property(kDroppedProperty).toBool()) {
+    // Not a failure of the tile: a view that wants it again asks again, without a pause.
+    loading_.remove(id(cacheName, p.key));
+    emit tileFailed(cacheName, p.key);
+    startNext();
+    return;
+  }
   const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   if (status == 503 && p.retry < kRetries) {
     ++p.retry;
@@ -319,8 +342,15 @@ void TileStore::deliver(const QString& cacheName, const TileKey& key, QImage ima
 void TileStore::fail(const QString& cacheName, const TileKey& key) {
   const QString tileId = id(cacheName, key);
   loading_.remove(tileId);
-  failedAt_.insert(tileId, clock_.elapsed());
+  const qint64 at = clock_.elapsed();
+  failedAt_.insert(tileId, at);
   emit tileFailed(cacheName, key);
+  // A view asks for what it paints, and a map nobody touches paints no more: it is told.
+  QTimer::singleShot(failurePauseMs_, this, [this, cacheName, key, tileId, at] {
+    if (failedAt_.value(tileId, -1) != at) return;  // loaded meanwhile, or failed again since
+    failedAt_.remove(tileId);
+    emit tileRetryAllowed(cacheName, key);
+  });
 }
 
 void TileStore::written(qint64 bytes) {

@@ -100,8 +100,15 @@ class TileStore : public QObject {
   qint64 diskBytes() const { return diskBytes_; }
   qint64 diskLimit() const { return diskLimit_; }
 
+  // A download that has not ended by then is given up, however steadily its bytes trickle.
+  static constexpr int kDownloadDeadlineMs = 30000;
+  // A tile that failed is not asked for again before this pause is over.
+  static constexpr int kFailurePauseMs = 15000;
+
   // Tests and benchmarks.
   void setDiskLimit(qint64 bytes) { diskLimit_ = bytes; }
+  void setDownloadDeadlineMs(int ms) { deadlineMs_ = ms; }
+  void setFailurePauseMs(int ms) { failurePauseMs_ = ms; }
   void clearMemory();
   // Waits (on the calling thread) until queued disk work is done.
   void waitForDisk();
@@ -113,6 +120,8 @@ class TileStore : public QObject {
  signals:
   void tileLoaded(const QString& cacheName, const TileKey& key);
   void tileFailed(const QString& cacheName, const TileKey& key);
+  // The pause of a failed tile is over: a view that shows it asks again.
+  void tileRetryAllowed(const QString& cacheName, const TileKey& key);
 
  private:
   TileStore();
@@ -132,7 +141,10 @@ class TileStore : public QObject {
   void readFromDisk(Pending p);
   void startNext();
   void fetch(Pending p);
-  void onReply(QNetworkReply* reply, Pending p);
+  void onReply(QNetworkReply* reply);
+  // Aborts the downloads that no view wants any more, so that their slots serve the tiles
+  // waiting in the queue.
+  void dropUnwanted();
   void deliver(const QString& cacheName, const TileKey& key, QImage image);
   void fail(const QString& cacheName, const TileKey& key);
   void store(const QString& cacheName, const TileKey& key, QImage image);
@@ -144,6 +156,8 @@ class TileStore : public QObject {
   bool diskScanned_ = false;
   bool evicting_ = false;
   int decodedSize_ = mercator::kTileSize;
+  int deadlineMs_ = kDownloadDeadlineMs;
+  int failurePauseMs_ = kFailurePauseMs;
 
   QCache<QString, QImage> memory_;  // least recently used go first
   QElapsedTimer clock_;
@@ -152,7 +166,7 @@ class TileStore : public QObject {
   std::deque<Pending> queue_;
   QHash<quint64, Pending> parked_;  // requests whose file a worker reads or decodes
   quint64 nextToken_ = 0;
-  int running_ = 0;
+  QHash<QNetworkReply*, Pending> downloads_;  // on their way, one per download slot
   int networkRequests_ = 0;
   QNetworkAccessManager* network_;
   QThreadPool readers_;

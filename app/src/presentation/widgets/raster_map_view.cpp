@@ -57,9 +57,11 @@ RasterMapView::RasterMapView(QWidget* parent, TileSource source)
   });
 
   connect(&TileStore::instance(), &TileStore::tileLoaded, this, &RasterMapView::onTileLoaded);
-  connect(&TileStore::instance(), &TileStore::tileFailed, this, [this](const QString& name, const TileKey& key) {
+  const auto repaintIfShown = [this](const QString& name, const TileKey& key) {
     if (name == cacheName_ && visible_.contains(key)) update();
-  });
+  };
+  connect(&TileStore::instance(), &TileStore::tileFailed, this, repaintIfShown);
+  connect(&TileStore::instance(), &TileStore::tileRetryAllowed, this, repaintIfShown);
 }
 
 void RasterMapView::move(const LatLng& center, double zoom) {
