@@ -88,10 +88,7 @@ class HttpRedirectsTest : public QObject {
  private slots:
   void initTestCase() { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); }
   void init() { temp_.emplace(); }
-  void cleanup() {
-    AppConfig::instance().reload();
-    temp_.reset();
-  }
+  void cleanup() { temp_.reset(); }
 
   void otherOriginIsNotFollowed_data() {
     QTest::addColumn<QString>("call");
