@@ -358,6 +358,24 @@ const QMap<QString, Scene>& scenes() {
          st.host().nav->pushNamed(QStringLiteral("benefits"));
          QVERIFY(waitUntil([&] { return showsMark(st.host().nav); }));
        }},
+      {QStringLiteral("payment info"),
+       [](Stage& st, const QString& s) {
+         st.standalone();
+         const std::string t = s.toStdString();
+         json info = {{"id", 1},
+                      {"tax_id", 3},
+                      {"instructions_header", t},
+                      {"card1_account_holder", t},
+                      {"card1_account_number", t},
+                      {"card1_clabe_number", t},
+                      {"card1_card_number", t},
+                      {"card2_account_holder", t},
+                      {"card2_account_number", t},
+                      {"card2_clabe_number", t},
+                      {"card2_card_number", t}};
+         st.backend->on("/taxpaymentinfo/getPaymentInfo", 200, dataOf(info));
+         st.host().nav->pushNamed(QStringLiteral("PaymentInfoPage"));
+       }},
       {QStringLiteral("profile"),
        [](Stage& st, const QString& s) {
          st.standalone();
