@@ -34,7 +34,6 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
