@@ -24,6 +24,10 @@
 using testing_support::await;
 using testing_support::waitUntil;
 
+struct PushHandlersForTesting {
+  static QCoro::Task<> onMessage(PushMessage m) { return PushNotificationService::onMessageHandler(std::move(m)); }
+};
+
 namespace {
 
 const QString kTitle = QStringLiteral("Nueva orden en tu bandeja");
@@ -203,6 +207,41 @@ class NotificationsTest : public QObject {
     await(LocalNotificationService::showBasicNotification(12, QStringLiteral("x"), QStringLiteral("y")));
     await(LocalNotificationService::removeAllNotification());
     QVERIFY(LocalNotificationService::notificationIds().isEmpty());
+  }
+
+  // A platform notification whose texts look like markup: a server that reads the body as
+  // markup gets it escaped, any other gets it as it is; the summary is plain text for both.
+  void markupInAPlatformNotification_data() {
+    QTest::addColumn<QStringList>("capabilities");
+    QTest::addColumn<QString>("body");
+    const QString hostile = QStringLiteral("<img src=\"file:///etc/passwd\"/> <a href='x'>Ana</a> & <b>");
+    QTest::newRow("body-markup") << QStringList{QStringLiteral("body-markup")}
+                                 << QStringLiteral("&lt;img src=&quot;file:///etc/passwd&quot;/&gt; &lt;a href='x'&gt;Ana&lt;/a&gt; "
+                                                   "&amp; &lt;b&gt;");
+    QTest::newRow("plain server") << QStringList{} << hostile;
+  }
+  void markupInAPlatformNotification() {
+    QFETCH(QStringList, capabilities);
+    QFETCH(QString, body);
+    QProcess daemon;
+    daemon.start(QStringLiteral(FAKE_NOTIFICATION_DAEMON), capabilities);
+    QVERIFY(daemon.waitForReadyRead(10000));
+    QCOMPARE(daemon.readLine().trimmed(), QByteArray("ready"));
+    QDBusInterface control(QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/control"),
+                           QStringLiteral("org.restaurant.test.FakeNotifications"));
+    auto calls = [&] { return QDBusReply<QStringList>(control.call(QStringLiteral("Calls"))).value(); };
+    await(LocalNotificationService::init());
+    PushMessage push;
+    push.notification = PushMessage::Notification{QStringLiteral("<b>Pedido</b> de Ana & Luis"),
+                                                  QStringLiteral("<img src=\"file:///etc/passwd\"/> <a href='x'>Ana</a> & <b>")};
+    await(PushHandlersForTesting::onMessage(push));
+    QVERIFY(waitUntil([&] { return calls().size() == 1; }));
+    const QJsonObject shown = QJsonDocument::fromJson(calls().first().toUtf8()).object();
+    QCOMPARE(shown["summary"].toString(), QStringLiteral("<b>Pedido</b> de Ana & Luis"));
+    QCOMPARE(shown["body"].toString(), body);
+    await(LocalNotificationService::removeAllNotification());
+    daemon.terminate();
+    QVERIFY(daemon.waitForFinished(5000));
   }
 };
 

@@ -20,6 +20,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+#include <QtEndian>
+
+#include <zlib.h>
 
 using namespace testing_support;
 using namespace profile_fakes;
@@ -49,6 +52,47 @@ QString writeFile(const QString& path, const QByteArray& bytes) {
   if (!f.open(QIODevice::WriteOnly)) return {};
   f.write(bytes);
   return path;
+}
+
+// A sound PNG of w x h pixels, two bits a pixel: small on disk, past the decoder's
+// allocation limit once decoded (one byte a pixel).
+QByteArray hugePng(int w, int h) {
+  auto chunk = [](const char* type, const QByteArray& data) {
+    QByteArray out(4, 0);
+    qToBigEndian<quint32>(quint32(data.size()), out.data());
+    const QByteArray typed = QByteArray(type, 4) + data;
+    out += typed;
+    QByteArray crc(4, 0);
+    qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))),
+                          crc.data());
+    return out + crc;
+  };
+  const QByteArray row(1 + (w + 3) / 4, 0);
+  QByteArray scan;
+  QByteArray buffer(1 << 16, 0);
+  z_stream z{};
+  deflateInit(&z, 1);
+  for (int y = 0; y < h; ++y) {
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.constData()));
+    z.avail_in = uInt(row.size());
+    const int flush = y == h - 1 ? Z_FINISH : Z_NO_FLUSH;
+    int status = Z_OK;
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(buffer.data());
+      z.avail_out = uInt(buffer.size());
+      status = deflate(&z, flush);
+      scan.append(buffer.constData(), buffer.size() - qsizetype(z.avail_out));
+    } while (z.avail_in > 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+  }
+  deflateEnd(&z);
+  QByteArray header(13, 0);
+  qToBigEndian<quint32>(quint32(w), header.data());
+  qToBigEndian<quint32>(quint32(h), header.data() + 4);
+  header[8] = 2;  // bits a pixel
+  header[9] = 3;  // palette
+  const QByteArray palette("\xFF\x00\x00\x00\x00\xFF", 6);
+  return QByteArray("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", header) + chunk("PLTE", palette) + chunk("IDAT", scan) +
+         chunk("IEND", {});
 }
 
 }  // namespace
@@ -276,33 +320,97 @@ class ProfileImageTest : public QObject {
 
   void cancelledOrFailedCropUploadsTheChosenFile_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("decodable");
-    QTest::addColumn<bool>("dialog");
-    QTest::newRow("cancelled") << "logo.png" << true << true;
-    QTest::newRow("format with no writer") << "logo.heic" << true << true;
-    QTest::newRow("not a picture") << "logo.png" << false << false;
+    QTest::newRow("cancelled") << "logo.png";
+    QTest::newRow("format with no writer") << "logo.heic";
   }
   void cancelledOrFailedCropUploadsTheChosenFile() {
     QFETCH(QString, name);
-    QFETCH(bool, decodable);
-    QFETCH(bool, dialog);
-    const QString chosen = writeFile(files_->filePath(name), decodable ? pngOf(quadrants(300, 300)) : QByteArray("hola"));
+    const QString chosen = writeFile(files_->filePath(name), pngOf(quadrants(300, 300)));
     auto users = std::make_shared<FakeUserRepository>();
     users->uploadAnswer = 0;  // refused: nothing is shown either
     Pick pick(*this, users, chosen);
     QTest::mouseClick(pick.page->findChild<QPushButton*>(QStringLiteral("buscarLogo")), Qt::LeftButton);
-    if (dialog) {
-      QVERIFY(waitUntil([&] { return pick.host.names().last() == QStringLiteral("cropDialog"); }));
-      const bool cancel = name.endsWith(QStringLiteral(".png"));
-      QTest::mouseClick(pick.host.top()->findChild<QPushButton*>(cancel ? QStringLiteral("cancelarRecorte")
-                                                                        : QStringLiteral("recortar")),
-                        Qt::LeftButton);
-    }
+    QVERIFY(waitUntil([&] { return pick.host.names().last() == QStringLiteral("cropDialog"); }));
+    const bool cancel = name.endsWith(QStringLiteral(".png"));
+    QTest::mouseClick(pick.host.top()->findChild<QPushButton*>(cancel ? QStringLiteral("cancelarRecorte")
+                                                                      : QStringLiteral("recortar")),
+                      Qt::LeftButton);
     QVERIFY(waitUntil([&] { return users->script->calls.size() == 1; }));
     QCOMPARE(users->script->calls.first(), QStringLiteral("uploadPhoto %1 57 1").arg(chosen));
     QVERIFY(QDir(out_->path()).entryList(QDir::Files).isEmpty());
     QCOMPARE(pick.host.names(), QStringList{"restaurantpickimage"});
     QCOMPARE(pick.page->logoFile(), chosen);
+  }
+
+  // Only a file that decodes as a picture is sent: anything else is named in an alert and
+  // nothing goes out, whatever its name says.
+  void aFileThatIsNoPictureIsNotSent_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("text named .png") << "text" << "El archivo no es una imagen: ";
+    QTest::newRow("link to a private file") << "link" << "El archivo no es una imagen: ";
+    QTest::newRow("corrupt JPEG") << "jpeg" << "El archivo no es una imagen: ";
+    QTest::newRow("20000 x 20000 PNG") << "huge" << "La imagen es demasiado grande (20000 x 20000 px).";
+  }
+  void aFileThatIsNoPictureIsNotSent() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QString chosen;
+    if (kind == QLatin1String("text")) {
+      chosen = writeFile(files_->filePath(QStringLiteral("logo.png")), "hola, no soy una imagen\n");
+    } else if (kind == QLatin1String("link")) {
+      const QString secret = writeFile(files_->filePath(QStringLiteral("privado.txt")), "contrasena=Sup3rS3creta\n");
+      QFile::setPermissions(secret, QFile::ReadOwner | QFile::WriteOwner);
+      chosen = files_->filePath(QStringLiteral("logo.png"));
+      QVERIFY(QFile::link(secret, chosen));
+    } else if (kind == QLatin1String("jpeg")) {
+      // A sound header (its size reads) over scrambled picture data.
+      QByteArray jpeg;
+      QBuffer buffer(&jpeg);
+      buffer.open(QIODevice::WriteOnly);
+      QVERIFY(quadrants(300, 200).save(&buffer, "JPEG"));
+      const qsizetype scan = jpeg.indexOf("\xFF\xDA");
+      for (qsizetype i = scan + 20; i < jpeg.size() - 2; ++i) jpeg[i] = char(i * 37);
+      chosen = writeFile(files_->filePath(QStringLiteral("foto.jpg")), jpeg);
+      QCOMPARE(QImageReader(chosen).size(), QSize(300, 200));
+    } else {
+      chosen = writeFile(files_->filePath(QStringLiteral("grande.png")), hugePng(20000, 20000));
+      QCOMPARE(QImageReader(chosen).size(), QSize(20000, 20000));
+    }
+    auto users = std::make_shared<FakeUserRepository>();
+    Pick pick(*this, users, chosen);
+    QTest::mouseClick(pick.page->findChild<QPushButton*>(QStringLiteral("buscarBanner")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return pick.host.names().last() == QStringLiteral("alert"); }));
+    const QString alert = alertOf(pick.host);
+    QVERIFY2(alert.startsWith(QStringLiteral("Error al recortar | ") + reason), qPrintable(alert));
+    QVERIFY(!pick.host.names().contains(QStringLiteral("cropDialog")));
+    QTest::qWait(50);
+    QVERIFY(users->script->calls.isEmpty());
+    QVERIFY(QDir(out_->path()).entryList(QDir::Files).isEmpty());
+  }
+
+  // The cropped file is always a new one: a link planted under the name it will take is not
+  // followed (its target stays as it was) and nothing is sent.
+  void aLinkPlantedAtTheCropPathIsNotFollowed() {
+    const QString chosen = writeFile(files_->filePath(QStringLiteral("logo.png")), pngOf(quadrants(300, 300)));
+    const QString victim = writeFile(files_->filePath(QStringLiteral("victima.txt")), "no me cambies\n");
+    auto users = std::make_shared<FakeUserRepository>();
+    Pick pick(*this, users, chosen);
+    QTest::mouseClick(pick.page->findChild<QPushButton*>(QStringLiteral("buscarLogo")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return pick.host.names().last() == QStringLiteral("cropDialog"); }));
+    // Links under every name the next ten seconds would give.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    for (qint64 t = now; t < now + 10000; ++t)
+      QVERIFY(QFile::link(victim, out_->filePath(RestaurantPickImagePage::cropFileName(chosen, t))));
+    QTest::mouseClick(pick.host.top()->findChild<QPushButton*>(QStringLiteral("recortar")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return pick.host.names().last() == QStringLiteral("alert"); }));
+    QVERIFY2(alertOf(pick.host).startsWith(QStringLiteral("Error al recortar | No se pudo guardar la imagen recortada: ")),
+             qPrintable(alertOf(pick.host)));
+    QTest::qWait(50);
+    QVERIFY(users->script->calls.isEmpty());
+    QFile target(victim);
+    QVERIFY(target.open(QIODevice::ReadOnly));
+    QCOMPARE(target.readAll(), QByteArray("no me cambies\n"));
   }
 
   void nothingChosenOrPickerError_data() {

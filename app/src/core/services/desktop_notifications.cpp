@@ -52,6 +52,16 @@ QCoro::Task<QDBusMessage> answerOf(QDBusConnection bus, QDBusMessage message) {
   });
   co_return co_await answer;
 }
+
+// The body as the service must receive it. A service with "body-markup" reads the body as
+// markup, so outside text is escaped for it; any other shows the body as it is. The summary
+// is plain text for every service.
+QCoro::Task<QString> bodyFor(QDBusConnection bus, QString body) {
+  const QDBusMessage reply = co_await answerOf(bus, callMessage(QStringLiteral("GetCapabilities"), {}));
+  const bool plain = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+                     !reply.arguments().constFirst().toStringList().contains(QStringLiteral("body-markup"));
+  co_return plain ? body : body.toHtmlEscaped();
+}
 #endif
 
 }  // namespace
@@ -95,12 +105,13 @@ QCoro::Task<> DesktopNotifications::showInOrder(int id, QString title, QString b
     showAnswered(id, std::nullopt);
     co_return;
   }
+  const QString shownBody = co_await bodyFor(*bus, body);
   const QList<uint> current = shown_.value(id);
   const uint replaces = current.isEmpty() ? 0u : current.last();
   QVariantMap hints;
   if (!identity_.appUserModelId.isEmpty()) hints.insert(QStringLiteral("desktop-entry"), identity_.appUserModelId);
   const QDBusMessage message =
-      callMessage(QStringLiteral("Notify"), {identity_.appName, replaces, QString(), title, body,
+      callMessage(QStringLiteral("Notify"), {identity_.appName, replaces, QString(), title, shownBody,
                                              QStringList{kDefaultAction, QString()}, hints, -1});
   const QDBusMessage reply = co_await answerOf(*bus, message);
   if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {

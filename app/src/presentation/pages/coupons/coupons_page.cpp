@@ -6,6 +6,7 @@
 #include "presentation/pages/coupons/coupons_details_page.h"
 #include "presentation/pages/coupons/coupons_statistics_page.h"
 #include "presentation/pages/payments/payments_ui.h"
+#include "presentation/ui/plain_text.h"
 #include "presentation/utils/dialogs.h"
 #include "presentation/utils/page_parts.h"
 #include "presentation/widgets/bar_bottom_sheet.h"
@@ -37,7 +38,7 @@ class ElidedLabel : public QWidget {
     f.setBold(bold);
     setFont(f);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setToolTip(text_);
+    ui::setPlainToolTip(this, text_);
   }
   QString text() const { return text_; }
   QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(text_) + 2, fontMetrics().height()}; }

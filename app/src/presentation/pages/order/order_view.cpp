@@ -6,6 +6,7 @@
 #include "presentation/framework/navigator.h"
 #include "domain/models/order_model.h"
 #include "presentation/pages/order/order_parts.h"
+#include "presentation/ui/plain_text.h"
 #include "presentation/utils/dialogs.h"
 #include "presentation/utils/launchers.h"
 #include "presentation/utils/page_parts.h"
@@ -57,7 +58,7 @@ class ElidedLabel : public QLabel {
     setMinimumWidth(20);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     setText(full_);
-    setToolTip(full_);
+    ui::setPlainToolTip(this, full_);
   }
   const QString& fullText() const { return full_; }
 

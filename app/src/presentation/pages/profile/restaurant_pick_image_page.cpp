@@ -8,6 +8,7 @@
 #include "domain/providers/restaurant_user_provider.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/profile/profile_parts.h"
+#include "presentation/utils/dialogs.h"
 #include "presentation/utils/page_parts.h"
 #include "presentation/widgets/crop_view.h"
 #include "presentation/widgets/icons.h"
@@ -29,7 +30,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 using namespace profile_ui;
 
@@ -40,15 +40,24 @@ bool isOpaqueFormat(const QByteArray& format) {
   return format == "jpg" || format == "jpeg" || format == "bmp" || format == "ppm";
 }
 
-// The picture file as it should be seen: turned upright as its camera recorded.
+// The picture file as it should be seen: turned upright as its camera recorded. When it does
+// not decode, `error` says why in words for the user.
 QImage readPicture(const QByteArray& bytes, QString* error) {
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
   reader.setAutoTransform(true);
+  const QSize size = reader.size();
   QImage image = reader.read();
-  if (image.isNull() && error) *error = reader.errorString();
+  if (image.isNull() && error) {
+    // The decoder refuses pictures whose pixels would pass its memory limit.
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (size.isValid() && limit > 0 && qint64(size.width()) * size.height() * 4 > limit)
+      *error = QStringLiteral("La imagen es demasiado grande (%1 x %2 px).").arg(size.width()).arg(size.height());
+    else
+      *error = QStringLiteral("El archivo no es una imagen: ") + reader.errorString();
+  }
   return image;
 }
 
@@ -300,16 +309,17 @@ QCoro::Task<> RestaurantPickImagePage::pickImage(bool isLogo, bool isBanner) {
   const QString file = chosen.toString();
   if (!self || chosen.isNull() || file.isEmpty()) co_return;
 
-  if (isLogo) {
-    logoFile_ = file;
-    co_await cropImage(file, false, true);
-  } else if (isBanner) {
-    bannerFile_ = file;
-    co_await cropImage(file, true, false);
-  } else {
+  if (!isLogo && !isBanner) co_return;
+  QString& kindFile = isLogo ? logoFile_ : bannerFile_;
+  const QString before = kindFile;
+  kindFile = file;
+  const bool send = co_await cropImage(file, isBanner, isLogo);
+  if (!self) co_return;
+  if (!send) {
+    // Nothing goes out, and the preview keeps what it showed.
+    (isLogo ? logoFile_ : bannerFile_) = before;
     co_return;
   }
-  if (!self) co_return;
   auto provider = provider_;
   const QString upload = isLogo ? logoFile_ : bannerFile_;
   // The result is not shown: on success the provider has stored the new paths.
@@ -317,23 +327,31 @@ QCoro::Task<> RestaurantPickImagePage::pickImage(bool isLogo, bool isBanner) {
   if (self) self->fillPreviews();
 }
 
-QCoro::Task<> RestaurantPickImagePage::cropImage(QString file, bool isBanner, bool isLogo) {
+void RestaurantPickImagePage::refuse(const QString& reason) {
+  debugPrint(QStringLiteral("Error al recortar: ") + reason);
+  muestraAlerta(this, QStringLiteral("Error al recortar"), reason);
+}
+
+QCoro::Task<bool> RestaurantPickImagePage::cropImage(QString file, bool isBanner, bool isLogo) {
   QPointer<RestaurantPickImagePage> self(this);
   QFile source(file);
-  if (!source.open(QIODevice::ReadOnly))
-    throw std::runtime_error("cannot read " + file.toStdString() + ": " + source.errorString().toStdString());
+  if (!source.open(QIODevice::ReadOnly)) {
+    refuse(QStringLiteral("No se pudo leer el archivo: ") + source.errorString());
+    co_return false;
+  }
   const QByteArray bytes = source.readAll();
   source.close();
-  Navigator* nav = Navigator::of(this);
-  if (!self || !nav) co_return;
-
-  const Kind& kind = isBanner ? bannerKind() : logoKind();
+  // Only a file that is a picture is ever sent, cropped or not.
   QString readError;
   const QImage picture = readPicture(bytes, &readError);
   if (picture.isNull()) {
-    debugPrint(QStringLiteral("Error al recortar: ") + readError);
-    co_return;
+    refuse(readError);
+    co_return false;
   }
+  Navigator* nav = Navigator::of(this);
+  if (!self || !nav) co_return true;
+
+  const Kind& kind = isBanner ? bannerKind() : logoKind();
   const QString extension = cropExtension(file);
 
   auto* dialog = new CropDialog;
@@ -376,17 +394,27 @@ QCoro::Task<> RestaurantPickImagePage::cropImage(QString file, bool isBanner, bo
   });
   const RouteResult shown = nav->showDialog(dialog, false, QStringLiteral("cropDialog"));
   const QVariant result = co_await shown;
-  if (!self || result.typeId() != QMetaType::QByteArray) co_return;
+  if (!self) co_return false;
+  if (result.typeId() != QMetaType::QByteArray) co_return true;
 
   const QString path = cropFolder() + QDir::separator() +
                        cropFileName(file, QDateTime::currentMSecsSinceEpoch());
+  // A new file only: whatever already has that name (a link planted in a shared folder, say)
+  // is neither followed nor replaced.
   QFile out(path);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw std::runtime_error("cannot write " + path.toStdString() + ": " + out.errorString().toStdString());
+  if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    refuse(QStringLiteral("No se pudo guardar la imagen recortada: ") + out.errorString());
+    co_return false;
+  }
   const QByteArray cropped = result.toByteArray();
-  if (out.write(cropped) != cropped.size() || !out.flush())
-    throw std::runtime_error("cannot write " + path.toStdString() + ": " + out.errorString().toStdString());
+  if (out.write(cropped) != cropped.size() || !out.flush()) {
+    const QString error = out.errorString();
+    out.remove();
+    refuse(QStringLiteral("No se pudo guardar la imagen recortada: ") + error);
+    co_return false;
+  }
   out.close();
   if (isLogo) logoFile_ = path;
   if (isBanner) bannerFile_ = path;
+  co_return true;
 }

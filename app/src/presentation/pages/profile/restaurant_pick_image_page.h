@@ -1,6 +1,7 @@
 // The logo and the banner: pick a picture, crop it to the kind's aspect in a dialog, upload
-// it, and show it at once. The cropped file goes to the temporary folder, named after the
-// time with the chosen file's own extension, and is written in the format that name says.
+// it, and show it at once. The cropped file goes to the temporary folder as a new file,
+// named after the time with the chosen file's own extension, and is written in the format
+// that name says. A file that does not decode as a picture is never sent.
 #pragma once
 
 #include <QCoro/QCoroTask>
@@ -53,7 +54,11 @@ class RestaurantPickImagePage : public QWidget {
  private:
   QWidget* menuItemImage();
   QWidget* card(const Kind& kind, QWidget* preview);
-  QCoro::Task<> cropImage(QString file, bool isBanner, bool isLogo);
+  // The crop dialog and the cropped file. False when nothing may be sent: the file is no
+  // picture, or the cropped file could not be written (the user was told why).
+  QCoro::Task<bool> cropImage(QString file, bool isBanner, bool isLogo);
+  // "Error al recortar" with the reason, in an alert.
+  void refuse(const QString& reason);
   void fillPreviews();
 
   std::shared_ptr<RestaurantUserProvider> provider_;
