@@ -342,6 +342,26 @@ class ProfileImageTest : public QObject {
     QCOMPARE(pick.page->logoFile(), chosen);
   }
 
+  // A camera photo past Qt's default decoding limit (128 MB, about 33 megapixels) is still a
+  // picture: it is offered for cropping and sent.
+  void aLargeCameraPhotoIsCroppedAndSent() {
+    QImage photo(7000, 5000, QImage::Format_RGB32);  // 35 megapixels, 140 MB decoded
+    photo.fill(QColor(200, 120, 40));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(photo.save(&buffer, "JPEG", 80));
+    photo = QImage();
+    const QString chosen = writeFile(files_->filePath(QStringLiteral("camara.jpg")), jpeg);
+    auto users = std::make_shared<FakeUserRepository>();
+    Pick pick(*this, users, chosen);
+    QTest::mouseClick(pick.page->findChild<QPushButton*>(QStringLiteral("buscarLogo")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return pick.host.names().last() == QStringLiteral("cropDialog"); }));
+    QTest::mouseClick(pick.host.top()->findChild<QPushButton*>(QStringLiteral("cancelarRecorte")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return !users->script->calls.isEmpty(); }));
+    QCOMPARE(users->script->calls.first(), QStringLiteral("uploadPhoto %1 57 1").arg(chosen));
+  }
+
   // Only a file that decodes as a picture is sent: anything else is named in an alert and
   // nothing goes out, whatever its name says.
   void aFileThatIsNoPictureIsNotSent_data() {

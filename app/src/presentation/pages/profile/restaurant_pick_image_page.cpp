@@ -40,6 +40,21 @@ bool isOpaqueFormat(const QByteArray& format) {
   return format == "jpg" || format == "jpeg" || format == "bmp" || format == "ppm";
 }
 
+// Qt's decoders refuse pictures past 128 MB of pixels, about 33 megapixels: less than some
+// phone cameras take. Here a picture may take up to 256 MB (64 megapixels); a larger one is
+// refused. The limit is process-wide, so it is raised only while this page decodes.
+constexpr int kPictureLimitMb = 256;
+class PictureDecodeLimit {
+ public:
+  PictureDecodeLimit() : before_(QImageReader::allocationLimit()) { QImageReader::setAllocationLimit(kPictureLimitMb); }
+  ~PictureDecodeLimit() { QImageReader::setAllocationLimit(before_); }
+  PictureDecodeLimit(const PictureDecodeLimit&) = delete;
+  PictureDecodeLimit& operator=(const PictureDecodeLimit&) = delete;
+
+ private:
+  int before_;
+};
+
 // The picture file as it should be seen: turned upright as its camera recorded. When it does
 // not decode, `error` says why in words for the user.
 QImage readPicture(const QByteArray& bytes, QString* error) {
@@ -49,11 +64,12 @@ QImage readPicture(const QByteArray& bytes, QString* error) {
   QImageReader reader(&buffer);
   reader.setAutoTransform(true);
   const QSize size = reader.size();
+  const PictureDecodeLimit limitScope;
   QImage image = reader.read();
   if (image.isNull() && error) {
     // The decoder refuses pictures whose pixels would pass its memory limit.
-    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    if (size.isValid() && limit > 0 && qint64(size.width()) * size.height() * 4 > limit)
+    const qint64 limit = qint64(kPictureLimitMb) * 1024 * 1024;
+    if (size.isValid() && qint64(size.width()) * size.height() * 4 > limit)
       *error = QStringLiteral("La imagen es demasiado grande (%1 x %2 px).").arg(size.width()).arg(size.height());
     else
       *error = QStringLiteral("El archivo no es una imagen: ") + reader.errorString();
@@ -65,6 +81,7 @@ QImage readPicture(const QByteArray& bytes, QString* error) {
 QImage previewOf(const QString& file) {
   QImageReader reader(file);
   reader.setAutoTransform(true);
+  const PictureDecodeLimit limitScope;
   QImage image = reader.read();
   if (image.isNull()) return image;
   return image.width() > 1200 || image.height() > 1200 ? image.scaled(1200, 1200, Qt::KeepAspectRatio,
