@@ -116,6 +116,23 @@ class ListWidgetsTest : public QObject {
     QCOMPARE(host.list->rowWidget(top)->y(), y);
   }
 
+  void aViewAtTheEndStaysThereUntilRowsCome() {
+    // Short rows first: the end is first reached on estimates that are too short.
+    ListHost host(400, [](int i) { return i < 10 ? 30 : 90; });
+    QScrollBar* bar = host.list->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QWidget* last = host.list->rowWidget(399);
+    QVERIFY(last);
+    QCOMPARE(bar->value(), bar->maximum());
+    QCOMPARE(last->geometry().bottom() + 1, host.list->viewport()->height());
+    // Rows added at the end (a list that loads more at its end) leave the view where it is.
+    const int y = last->y();
+    host.list->setCount(410);
+    QCOMPARE(host.list->rowWidget(399), last);
+    QCOMPARE(last->y(), y);
+    QVERIFY(bar->maximum() > bar->value());
+  }
+
   void dropPositions_data() {
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("pointerY");  // where the row is dropped, as the pointer's place

@@ -274,10 +274,10 @@ int LazyColumn::heightOf(int index) const {
 int LazyColumn::measure(QWidget* widget) const {
   widget->ensurePolished();
   const int w = rowWidth();
+  // As a layout would: the height for the width when the row has one, else its hint, within
+  // the row's own limits.
   int h = widget->hasHeightForWidth() ? widget->heightForWidth(w) : -1;
-  if (h < 0) h = widget->sizeHint().height();
-  // As a layout would: within the row's own limits.
-  h = std::max(h, widget->minimumSizeHint().height());
+  if (h < 0) h = std::max(widget->sizeHint().height(), widget->minimumSizeHint().height());
   return std::max(1, std::clamp(h, widget->minimumHeight(), widget->maximumHeight()));
 }
 
@@ -413,8 +413,12 @@ void LazyColumn::layoutVisible(int anchor, int anchorDelta) {
     offsetsDirty_ = true;
   }
 
-  // The first row on screen keeps its place while estimates turn into measures.
+  // The first row on screen keeps its place while estimates turn into measures; a view at the
+  // end of the list stays at its end, unless rows came (a list that grows at its end when its
+  // end is reached would grow for ever).
   const int before = bar->value();
+  const bool atEnd = anchor < 0 && before > 0 && before >= bar->maximum() && count_ == laidCount_;
+  laidCount_ = count_;
   if (anchor < 0 && count_ > 0 && before > 0) {
     rebuildOffsets();
     auto it = std::upper_bound(offsets_.begin(), offsets_.end(), before);
@@ -438,7 +442,10 @@ void LazyColumn::layoutVisible(int anchor, int anchorDelta) {
     rebuildOffsets();
     bar->setRange(0, std::max(0, contentHeight() - vh));
     bar->setPageStep(std::max(1, vh));
-    if (anchor >= 0) bar->setValue(offsets_[anchor] - anchorDelta);
+    if (atEnd)
+      bar->setValue(bar->maximum());
+    else if (anchor >= 0)
+      bar->setValue(offsets_[anchor] - anchorDelta);
     const int top = bar->value() - overscan;
     const int bottom = bar->value() + vh + overscan;
     auto it = std::upper_bound(offsets_.begin(), offsets_.end(), top);

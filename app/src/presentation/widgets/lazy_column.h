@@ -169,6 +169,7 @@ class LazyColumn : public QAbstractScrollArea {
   mutable bool offsetsDirty_ = true;
   mutable int estimate_ = 100;
   int lastWidth_ = -1;
+  int laidCount_ = 0;  // the count at the last layout
   bool laying_ = false;
   bool rebuildPending_ = false;
   bool measurePending_ = false;
