@@ -4,6 +4,7 @@
 #include "presentation/utils/dialogs.h"
 #include "presentation/utils/page_parts.h"
 #include "presentation/widgets/icons.h"
+#include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/navigation_bar_page.h"
 #include "presentation/widgets/top_bar.h"
 
@@ -182,6 +183,29 @@ CardList cardList(const QString& name, const QString& emptyMessage, QMargins mar
   list.scroll = whiteScroll(column, name);
   list.views->addWidget(list.scroll);
   return list;
+}
+
+LazyCardList lazyCardList(const QString& name, const QString& emptyMessage, QMargins margins, int spacing) {
+  LazyCardList list;
+  list.views = new QStackedWidget;
+  auto* empty = new QWidget;
+  auto* emptyColumn = new QVBoxLayout(empty);
+  emptyColumn->addWidget(muestraWidgetSinDatos(emptyMessage));
+  list.views->addWidget(empty);
+  list.column = new LazyColumn;
+  list.column->setObjectName(name);
+  list.column->setPadding(margins);
+  list.column->setSpacing(spacing);
+  list.views->addWidget(list.column);
+  return list;
+}
+
+void LazyCardList::showEmpty() { views->setCurrentIndex(0); }
+void LazyCardList::showList() { views->setCurrentIndex(1); }
+
+void LazyCardList::setRows(int count, std::function<QWidget*(int)> builder) {
+  column->setRowBuilder(std::move(builder));
+  column->setCount(count);
 }
 
 void CardList::showEmpty() { views->setCurrentIndex(0); }
