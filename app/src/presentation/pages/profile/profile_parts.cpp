@@ -168,13 +168,21 @@ QScrollArea* whiteScroll(QWidget* content, const QString& name) {
   return scroll;
 }
 
-CardList cardList(const QString& name, const QString& emptyMessage, QMargins margins, int spacing) {
-  CardList list;
-  list.views = new QStackedWidget;
+namespace {
+// The two views of a list page, the empty-list view first.
+QStackedWidget* listViews(const QString& emptyMessage) {
+  auto* views = new QStackedWidget;
   auto* empty = new QWidget;
   auto* emptyColumn = new QVBoxLayout(empty);
   emptyColumn->addWidget(muestraWidgetSinDatos(emptyMessage));
-  list.views->addWidget(empty);
+  views->addWidget(empty);
+  return views;
+}
+}  // namespace
+
+CardList cardList(const QString& name, const QString& emptyMessage, QMargins margins, int spacing) {
+  CardList list;
+  list.views = listViews(emptyMessage);
   auto* column = new QWidget;
   list.cards = new QVBoxLayout(column);
   list.cards->setContentsMargins(margins);
@@ -187,11 +195,7 @@ CardList cardList(const QString& name, const QString& emptyMessage, QMargins mar
 
 LazyCardList lazyCardList(const QString& name, const QString& emptyMessage, QMargins margins, int spacing) {
   LazyCardList list;
-  list.views = new QStackedWidget;
-  auto* empty = new QWidget;
-  auto* emptyColumn = new QVBoxLayout(empty);
-  emptyColumn->addWidget(muestraWidgetSinDatos(emptyMessage));
-  list.views->addWidget(empty);
+  list.views = listViews(emptyMessage);
   list.column = new LazyColumn;
   list.column->setObjectName(name);
   list.column->setPadding(margins);
