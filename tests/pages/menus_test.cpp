@@ -64,6 +64,74 @@ class MenusTest : public QObject {
     temp_.reset();
   }
 
+  // ---- long lists ----------------------------------------------------------------------------
+
+  // Ten thousand categories or schedules: only the rows on screen are built, and the first
+  // and the last row can be reached and used (button, switch, swipe).
+  void longListsBuildOnlyTheRowsOnScreen_data() {
+    QTest::addColumn<bool>("schedules");
+    QTest::newRow("categories") << false;
+    QTest::newRow("schedules") << true;
+  }
+  void longListsBuildOnlyTheRowsOnScreen() {
+    QFETCH(bool, schedules);
+    const int n = 10000;
+    state_->categories.clear();
+    state_->schedules[201].clear();
+    for (int i = 0; i < n; ++i) {
+      RestaurantMenuModel c;
+      c.id = 1000 + i;
+      c.name = QStringLiteral("Categoría %1").arg(i);
+      c.description = QStringLiteral("Descripción %1").arg(i);
+      c.active = 1;
+      state_->categories << c;
+      RestaurantMenuSchedulesModel t;
+      t.id = 50000 + i;
+      t.restaurantMenuId = 201;
+      t.day = QStringLiteral("Lunes");
+      t.avaibleAt = QStringLiteral("09:00:00");
+      t.avaibleTo = QStringLiteral("21:00:00");
+      t.active = 1;
+      state_->schedules[201] << t;
+    }
+    PageHost host;
+    menus::MenuPageFrame* page = schedules ? static_cast<menus::MenuPageFrame*>(new MenusSchedulesPage(201, fakeRepositories(state_)))
+                                    : new MenusPage(fakeRepositories(state_));
+    auto* categories = qobject_cast<MenusPage*>(page);
+    auto* hours = qobject_cast<MenusSchedulesPage*>(page);
+    host.nav->push(page, QStringLiteral("page"));
+    QVERIFY(answered(schedules ? hours->readView() : categories->readView()));
+    ReorderableList* list = schedules ? hours->list() : categories->list();
+    QCOMPARE(list->count(), n);
+    QVERIFY2(list->builtRowCount() < 30, qPrintable(QString::number(list->builtRowCount())));
+
+    const QString name = QStringLiteral("page");
+    for (int index : {0, n - 1}) {
+      QWidget* row = list->ensureRowVisible(index);
+      QVERIFY(row);
+      QVERIFY(list->viewport()->rect().contains(row->geometry()));
+      if (schedules) {
+        QTest::mouseClick(row->findChild<ToggleSwitch*>(QStringLiteral("scheduleSwitch")), Qt::LeftButton);
+        QVERIFY(calledOnce(state_, QStringLiteral("setTimingDayOnOff %1 0").arg(50000 + index)));
+      } else {
+        QCOMPARE(textOf(row, QStringLiteral("categoryTitle")), QStringLiteral("Menú: Categoría %1").arg(index));
+        click(row, QStringLiteral("editCategory"));
+        QVERIFY(categories->sheet());
+        QCOMPARE(categories->sheet()->findChild<QLineEdit*>(QStringLiteral("sheetName"))->text(),
+                 QStringLiteral("Categoría %1").arg(index));
+        host.nav->pop();
+      }
+      QVERIFY(waitUntil([&] { return host.names() == QStringList{name}; }));
+      row = list->ensureRowVisible(index);
+      qobject_cast<SwipeRow*>(row)->swipe(SwipeRow::Direction::EndToStart);
+      click(host.top(), QStringLiteral("dialogDelete"));
+      QVERIFY(calledOnce(state_, schedules ? QStringLiteral("deleteTiming %1").arg(50000 + index)
+                                           : QStringLiteral("deleteMenuHeader %1").arg(1000 + index)));
+      QVERIFY(waitUntil([&] { return host.names() == QStringList{name}; }));
+    }
+    QVERIFY(list->builtRowCount() < 30);
+  }
+
   // ---- reads -------------------------------------------------------------------------------
 
   void listAnswers_data() {

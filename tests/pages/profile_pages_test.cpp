@@ -10,6 +10,7 @@
 #include "presentation/pages/store/store_page.h"
 #include "presentation/pages/tips/tips_page.h"
 #include "presentation/widgets/edit_sheet.h"
+#include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/navigation_bar_page.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/star_rating_bar.h"
@@ -319,6 +320,61 @@ class ProfilePagesTest : public QObject {
     QCOMPARE(shortText.lineCount(300), 2);
     QVERIFY(!shortText.isElided(300));
     QVERIFY(shortText.heightForWidth(300) > 2 * QFontMetrics(shortText.font()).height());
+  }
+
+  // ---- long lists --------------------------------------------------------
+
+  // Ten thousand cards: only those on screen are built, the first and the last can be
+  // reached, and a new read keeps the place in the list.
+  void longListsBuildOnlyTheCardsOnScreen_data() {
+    QTest::addColumn<bool>("notifications");
+    QTest::newRow("notifications") << true;
+    QTest::newRow("ratings") << false;
+  }
+  void longListsBuildOnlyTheCardsOnScreen() {
+    QFETCH(bool, notifications);
+    const int n = 10000;
+    auto alerts = std::make_shared<FakeNotificationsRepository>();
+    auto reviews = std::make_shared<FakeRatingRepository>();
+    QList<NotificationsModel> alertList;
+    QList<RatingModel> reviewList;
+    for (int i = 0; i < n; ++i) {
+      alertList << notification(n - i);
+      reviewList << review(1 + i % 5, QStringLiteral("Reseña %1").arg(i), QString());
+    }
+    alerts->answer = ApiResult<QList<NotificationsModel>>::success(alertList);
+    reviews->answer = ApiResult<QList<RatingModel>>::success(reviewList);
+    PageHost host;
+    NotificationsPage* alertsPage = nullptr;
+    RatingPage* reviewsPage = nullptr;
+    if (notifications)
+      host.nav->push(alertsPage = new NotificationsPage(std::make_shared<NotificationsProvider>(alerts)));
+    else
+      host.nav->push(reviewsPage = new RatingPage(QStringLiteral("4.5"), std::make_shared<RatingProvider>(reviews)));
+    ReadView* view = notifications ? alertsPage->readView() : reviewsPage->readView();
+    LazyColumn* list = notifications ? alertsPage->list() : reviewsPage->list();
+    QVERIFY(waitUntil([&] { return view->showing() == ReadView::Showing::Content; }));
+    const QString card = notifications ? QStringLiteral("notificationCard") : QStringLiteral("ratingCard");
+    const QString text = notifications ? QStringLiteral("notificationTitle") : QStringLiteral("ratingComment");
+    auto textOf = [&](int i) { return list->rowWidget(i)->findChild<QLabel*>(text)->text(); };
+    auto built = [&] { return int(host.top()->findChildren<QWidget*>(card).size()); };
+    QVERIFY2(built() < 30, qPrintable(QString::number(built())));
+    QCOMPARE(textOf(0), notifications ? QStringLiteral("Aviso 10000") : QStringLiteral("Reseña 0"));
+    QVERIFY(list->ensureRowVisible(n - 1));
+    QVERIFY(list->viewport()->rect().contains(list->rowWidget(n - 1)->geometry()));
+    QCOMPARE(textOf(n - 1), notifications ? QStringLiteral("Aviso 1") : QStringLiteral("Reseña 9999"));
+    QTRY_VERIFY(built() < 30);
+
+    QWidget* middle = list->ensureRowVisible(n / 2);
+    const int y = middle->y();
+    if (notifications)
+      alertsPage->refresh();
+    else
+      reviewsPage->refresh();
+    QVERIFY(waitUntil([&] { return (alerts->script->calls.size() + reviews->script->calls.size()) == 2 && !view->isReading(); }));
+    QVERIFY(list->rowWidget(n / 2));
+    QCOMPARE(list->rowWidget(n / 2)->y(), y);
+    QCOMPARE(textOf(n / 2), notifications ? QStringLiteral("Aviso %1").arg(n - n / 2) : QStringLiteral("Reseña %1").arg(n / 2));
   }
 
   // ---- tips and store ----------------------------------------------------

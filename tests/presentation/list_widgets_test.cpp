@@ -1,5 +1,7 @@
-// The two list views of the menu pages: the reorderable list that builds only the rows on
-// screen, and the column whose section headers stay pinned while their rows scroll.
+// The list views: the lazy column that builds only the rows on screen (with reordering, keyed
+// rows updated in place and pinned section headers), and the column of the extras page whose
+// section headers stay pinned while their rows scroll.
+#include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/reorderable_list.h"
 #include "presentation/widgets/sticky_header_list.h"
 #include "presentation/widgets/swipe_row.h"
@@ -7,6 +9,8 @@
 #include "support/test_support.h"
 
 #include <QLabel>
+#include <QPointer>
+#include <QSet>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -45,6 +49,37 @@ struct ListHost {
   int built = 0;
 };
 
+// A column of rows 50 high in a 400 x 300 window; the builder counts what it builds.
+struct ColumnHost {
+  explicit ColumnHost(std::function<QWidget*(int)> make) {
+    column = new LazyColumn(&window);
+    column->setRowBuilder([this, make](int i) {
+      ++built;
+      return make(i);
+    });
+    window.resize(400, 300);
+    column->setGeometry(0, 0, 400, 300);
+    window.show();
+    exposed = QTest::qWaitForWindowExposed(&window);
+  }
+  QScrollBar* bar() const { return column->verticalScrollBar(); }
+  bool exposed = false;
+  QWidget window;
+  LazyColumn* column;
+  int built = 0;
+};
+
+// A row whose height changes when told.
+class GrowingRow : public QWidget {
+ public:
+  int height = 50;
+  QSize sizeHint() const override { return {100, height}; }
+  void grow(int h) {
+    height = h;
+    updateGeometry();
+  }
+};
+
 }  // namespace
 
 class ListWidgetsTest : public QObject {
@@ -79,6 +114,23 @@ class ListWidgetsTest : public QObject {
     host.list->rebuildRows();
     QCOMPARE(host.list->rowAt(QPoint(10, 5)), top);
     QCOMPARE(host.list->rowWidget(top)->y(), y);
+  }
+
+  void aViewAtTheEndStaysThereUntilRowsCome() {
+    // Short rows first: the end is first reached on estimates that are too short.
+    ListHost host(400, [](int i) { return i < 10 ? 30 : 90; });
+    QScrollBar* bar = host.list->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QWidget* last = host.list->rowWidget(399);
+    QVERIFY(last);
+    QCOMPARE(bar->value(), bar->maximum());
+    QCOMPARE(last->geometry().bottom() + 1, host.list->viewport()->height());
+    // Rows added at the end (a list that loads more at its end) leave the view where it is.
+    const int y = last->y();
+    host.list->setCount(410);
+    QCOMPARE(host.list->rowWidget(399), last);
+    QCOMPARE(last->y(), y);
+    QVERIFY(bar->maximum() > bar->value());
   }
 
   void dropPositions_data() {
@@ -178,6 +230,152 @@ class ListWidgetsTest : public QObject {
     QCOMPARE(host.list->rowWidget(2), before);
     host.list->endDrag();
     QVERIFY(waitUntil([&] { return host.list->rowWidget(2) != before; }));
+  }
+
+  void keyedRowsKeepTheirWidgetsAndTheirPlace() {
+    QStringList keys;
+    QHash<QString, QString> texts;
+    for (int i = 0; i < 200; ++i) {
+      keys << QStringLiteral("k%1").arg(i);
+      texts[keys.last()] = keys.last();
+    }
+    QStringList shown = keys;
+    ColumnHost host([&](int i) {
+      auto* w = new QLabel(texts.value(shown.value(i)));
+      w->setFixedHeight(50);
+      return w;
+    });
+    QSet<QString> refused;
+    host.column->setRowUpdater([&](int i, QWidget* w) {
+      if (refused.contains(shown.value(i))) return false;
+      static_cast<QLabel*>(w)->setText(texts.value(shown.value(i)));
+      return true;
+    });
+    host.column->setKeys(shown);
+    QVERIFY(host.exposed);
+    host.bar()->setValue(50 * 50);
+    QWidget* row50 = host.column->rowWidget(50);
+    QPointer<QWidget> row51 = host.column->rowWidget(51);
+    QVERIFY(row50 && row51);
+    const int y50 = row50->y();
+
+    // Three new rows at the top, one row above the screen and one on it gone, one changed.
+    shown = QStringList{"n0", "n1", "n2"} + keys;
+    shown.removeAll(QStringLiteral("k10"));
+    shown.removeAll(QStringLiteral("k51"));
+    texts[QStringLiteral("k52")] = QStringLiteral("cambiada");
+    host.built = 0;
+    host.column->setKeys(shown);
+    QCOMPARE(host.column->count(), 201);
+    QCOMPARE(host.column->rowWidget(52), row50);  // k50 moved down by two
+    QCOMPARE(row50->y(), y50);                    // and stays where it was on screen
+    QCOMPARE(static_cast<QLabel*>(host.column->rowWidget(53))->text(), QStringLiteral("cambiada"));
+    QCOMPARE(host.built, 1);  // only the row that came into view where k51 was
+    QTRY_VERIFY(!row51);  // the row whose key went is deleted
+    QCOMPARE(host.column->indexOf(row50), 52);
+    QCOMPARE(host.column->keyOf(52), QStringLiteral("k50"));
+
+    // A row its updater declines is built again.
+    refused << QStringLiteral("k50");
+    texts[QStringLiteral("k50")] = QStringLiteral("otra");
+    host.column->setKeys(shown);
+    QVERIFY(host.column->rowWidget(52) != row50);
+    QCOMPARE(static_cast<QLabel*>(host.column->rowWidget(52))->text(), QStringLiteral("otra"));
+
+    // At the very top, new rows show above the old ones.
+    host.bar()->setValue(0);
+    shown.prepend(QStringLiteral("nuevo"));
+    texts[QStringLiteral("nuevo")] = QStringLiteral("nuevo");
+    host.column->setKeys(shown);
+    QCOMPARE(static_cast<QLabel*>(host.column->rowWidget(0))->text(), QStringLiteral("nuevo"));
+    QCOMPARE(host.column->rowWidget(0)->y(), 0);
+
+    // Without reordering a long press lifts nothing.
+    host.column->setLongPressDuration(50);
+    QTest::mousePress(host.column->rowWidget(1), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::qWait(150);
+    QVERIFY(!host.column->isDragging());
+    QTest::mouseRelease(host.column->rowWidget(1), Qt::LeftButton, {}, QPoint(20, 20));
+  }
+
+  void aRowThatChangesHeightMovesTheOthers() {
+    ColumnHost host([](int) { return new GrowingRow; });
+    host.column->setCount(50);
+    QVERIFY(host.exposed);
+    auto* first = static_cast<GrowingRow*>(host.column->rowWidget(0));
+    QCOMPARE(host.column->rowWidget(1)->y(), 50);
+    first->grow(120);
+    QTRY_COMPARE(host.column->rowWidget(1)->y(), 120);
+    QCOMPARE(first->height, first->QWidget::height());
+    // Further down, a row above the first one on screen grows: what is on screen stays.
+    host.bar()->setValue(1000);
+    const int top = host.column->rowAt(QPoint(10, 5));
+    QWidget* topRow = host.column->rowWidget(top);
+    const int y = topRow->y();
+    static_cast<GrowingRow*>(host.column->rowWidget(top - 1))->grow(200);
+    QTest::qWait(20);
+    QCOMPARE(host.column->rowWidget(top), topRow);
+    QCOMPARE(topRow->y(), y);
+  }
+
+  void headersPinWhileTheirSectionScrolls() {
+    // Sections of a 40-high header and ten 50-high rows: 540 each, headers at 0, 11, 22.
+    ColumnHost host([](int i) {
+      auto* w = new QLabel(QStringLiteral("fila %1").arg(i));
+      w->setFixedHeight(i % 11 == 0 ? 40 : 50);
+      return w;
+    });
+    QSignalSpy pinned(host.column, &LazyColumn::pinnedChanged);
+    host.column->setCount(33);
+    host.column->setHeaderRows({22, 0, 11});
+    QVERIFY(host.exposed);
+    QCOMPARE(host.column->pinnedHeader(), -1);
+
+    host.bar()->setValue(200);
+    QCOMPARE(host.column->pinnedHeader(), 0);
+    QCOMPARE(host.column->rowWidget(0)->y(), 0);
+    QCOMPARE(host.column->rowWidget(0)->property("pinned").toBool(), true);
+    QCOMPARE(pinned.count(), 1);
+    // Near the section's end the next section pushes it up.
+    host.bar()->setValue(540 - 40 + 10);
+    QCOMPARE(host.column->rowWidget(0)->y(), -10);
+    // Deep in the second section its header stays built and pinned, far from its place.
+    host.bar()->setValue(1000);
+    QCOMPARE(host.column->pinnedHeader(), 11);
+    QVERIFY(host.column->rowWidget(11));
+    QCOMPARE(host.column->rowWidget(11)->y(), 0);
+    QCOMPARE(host.column->rowWidget(11)->property("pinned").toBool(), true);
+    host.bar()->setValue(0);
+    QCOMPARE(host.column->pinnedHeader(), -1);
+    QCOMPARE(host.column->rowWidget(0)->y(), 0);
+    QCOMPARE(host.column->rowWidget(0)->property("pinned").toBool(), false);
+  }
+
+  void aSwipeWaitingForItsAnswerOutlivesRebuildsAndScrolls() {
+    auto answer = std::make_shared<RouteResult::State>();
+    ColumnHost host([&](int i) {
+      auto* content = new QLabel(QStringLiteral("fila %1").arg(i));
+      content->setFixedHeight(50);
+      auto* swipe = new SwipeRow(content);
+      swipe->setBackground(SwipeRow::Direction::EndToStart, {Qt::red, {}, QStringLiteral("ARCHIVAR")});
+      swipe->setConfirm([answer](SwipeRow::Direction) { return RouteResult(answer); });
+      return swipe;
+    });
+    host.column->setCount(500);
+    QVERIFY(host.exposed);
+    QPointer<SwipeRow> swiped = qobject_cast<SwipeRow*>(host.column->rowWidget(1));
+    QSignalSpy dismissed(swiped.data(), &SwipeRow::dismissed);
+    swiped->swipe(SwipeRow::Direction::EndToStart);
+    QVERIFY(swiped->isAwaitingConfirmation());
+    host.column->rebuildRows();
+    host.bar()->setValue(host.bar()->maximum());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(swiped);
+    answer->complete(true);
+    QCOMPARE(dismissed.count(), 1);
+    // Once answered it goes like any other row.
+    host.bar()->setValue(host.bar()->maximum() / 2);
+    QTRY_VERIFY(!swiped);
   }
 
   void headersPinAndArePushedAway() {

@@ -2,8 +2,10 @@
 
 #include "data/datasources/restaurant_user_remote_ds_impl.h"
 #include "data/remote/backend_api.h"
+#include "domain/repositories/repository_stand_in.h"
 
 std::shared_ptr<RestaurantUserRepository> RestaurantUserRepository::create() {
+  if (auto standIn = repositoryStandIn<RestaurantUserRepository>()) return standIn;
   return std::make_shared<RestaurantUserRepositoryImpl>(std::make_shared<RestaurantUserRemoteDSImpl>(), std::make_shared<NetworkInfo>());
 }
 

@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -47,16 +46,18 @@ QWidget* bellBadge(bool unread) {
 // Keeps the body at most 90 % of the window's width.
 class NotificationBody : public ClampedText {
  public:
-  using ClampedText::ClampedText;
+  NotificationBody(QString text, int windowWidth) : ClampedText(std::move(text), 20, 1.4) { clamp(windowWidth); }
+  void clamp(int windowWidth) { setMaximumWidth(std::max(100, int(windowWidth * 0.9))); }
 
  protected:
   void resizeEvent(QResizeEvent* e) override {
-    if (const QWidget* w = window()) setMaximumWidth(std::max(100, int(w->width() * 0.9)));
+    if (const QWidget* w = window()) clamp(w->width());
     ClampedText::resizeEvent(e);
   }
 };
 
-QWidget* crearItemNotification(const NotificationsModel& n, bool unread) {
+// `windowWidth`: the body's limit is known before the card is first measured.
+QWidget* crearItemNotification(const NotificationsModel& n, bool unread, int windowWidth) {
   auto* card = new RoundedPanel(12, QColor(255, 255, 255, 230));
   card->setObjectName(QStringLiteral("notificationCard"));
   card->setBorder(QColor(0xEE, 0xEE, 0xEE), 1);
@@ -72,7 +73,7 @@ QWidget* crearItemNotification(const NotificationsModel& n, bool unread) {
   tf.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
   title->setFont(tf);
   column->addWidget(title);
-  auto* body = new NotificationBody(n.body, 20, 1.4);
+  auto* body = new NotificationBody(n.body, windowWidth);
   body->setObjectName(QStringLiteral("notificationBody"));
   QFont bf = body->font();
   bf.setPixelSize(13);
@@ -93,7 +94,7 @@ NotificationsPage::NotificationsPage(std::shared_ptr<NotificationsProvider> prov
       provider_(provider ? std::move(provider) : std::make_shared<NotificationsProvider>()),
       lastSeen_(prefs().getLastNotificationId()) {
   setObjectName(QStringLiteral("NotificationsPage"));
-  list_ = cardList(QStringLiteral("notificationList"), QStringLiteral("Aún no tienes notificaciones \n\n en tu historial."),
+  list_ = lazyCardList(QStringLiteral("notificationList"), QStringLiteral("Aún no tienes notificaciones \n\n en tu historial."),
                    QMargins(12, 8, 12, 12), 10);
   read_ = new ReadView(QStringLiteral("Error al consultar las notificaciones"), list_.views);
   framePage(this, read_, BackShape::Round, false, QStringLiteral("NOTIFICACIONES"));
@@ -109,7 +110,7 @@ void NotificationsPage::refresh() {
 }
 
 void NotificationsPage::showNotifications(const QList<NotificationsModel>& list) {
-  list_.show(list, [this](const NotificationsModel& n) { return crearItemNotification(n, isUnread(n)); });
+  list_.show(list, [this](const NotificationsModel& n) { return crearItemNotification(n, isUnread(n), window()->width()); });
   if (list.isEmpty()) return;
   notifications_ = list;
   // Seen once it has been drawn.

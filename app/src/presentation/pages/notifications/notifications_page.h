@@ -12,6 +12,7 @@
 #include <memory>
 
 class NotificationsProvider;
+class LazyColumn;
 class ReadView;
 
 class NotificationsPage : public QWidget {
@@ -23,6 +24,7 @@ class NotificationsPage : public QWidget {
   qint64 lastSeenId() const { return lastSeen_; }
   bool isUnread(const NotificationsModel& n) const { return n.id > lastSeen_; }
   ReadView* readView() const { return read_; }
+  LazyColumn* list() const { return list_.column; }
   const QList<NotificationsModel>& notifications() const { return notifications_; }
 
  private:
@@ -33,5 +35,5 @@ class NotificationsPage : public QWidget {
   qint64 lastSeen_ = 0;
   QList<NotificationsModel> notifications_;
   ReadView* read_ = nullptr;
-  profile_ui::CardList list_;
+  profile_ui::LazyCardList list_;
 };

@@ -4,6 +4,7 @@
 #include "presentation/utils/dialogs.h"
 #include "presentation/utils/page_parts.h"
 #include "presentation/widgets/icons.h"
+#include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/navigation_bar_page.h"
 #include "presentation/widgets/top_bar.h"
 
@@ -167,13 +168,21 @@ QScrollArea* whiteScroll(QWidget* content, const QString& name) {
   return scroll;
 }
 
-CardList cardList(const QString& name, const QString& emptyMessage, QMargins margins, int spacing) {
-  CardList list;
-  list.views = new QStackedWidget;
+namespace {
+// The two views of a list page, the empty-list view first.
+QStackedWidget* listViews(const QString& emptyMessage) {
+  auto* views = new QStackedWidget;
   auto* empty = new QWidget;
   auto* emptyColumn = new QVBoxLayout(empty);
   emptyColumn->addWidget(muestraWidgetSinDatos(emptyMessage));
-  list.views->addWidget(empty);
+  views->addWidget(empty);
+  return views;
+}
+}  // namespace
+
+CardList cardList(const QString& name, const QString& emptyMessage, QMargins margins, int spacing) {
+  CardList list;
+  list.views = listViews(emptyMessage);
   auto* column = new QWidget;
   list.cards = new QVBoxLayout(column);
   list.cards->setContentsMargins(margins);
@@ -182,6 +191,25 @@ CardList cardList(const QString& name, const QString& emptyMessage, QMargins mar
   list.scroll = whiteScroll(column, name);
   list.views->addWidget(list.scroll);
   return list;
+}
+
+LazyCardList lazyCardList(const QString& name, const QString& emptyMessage, QMargins margins, int spacing) {
+  LazyCardList list;
+  list.views = listViews(emptyMessage);
+  list.column = new LazyColumn;
+  list.column->setObjectName(name);
+  list.column->setPadding(margins);
+  list.column->setSpacing(spacing);
+  list.views->addWidget(list.column);
+  return list;
+}
+
+void LazyCardList::showEmpty() { views->setCurrentIndex(0); }
+void LazyCardList::showList() { views->setCurrentIndex(1); }
+
+void LazyCardList::setRows(int count, std::function<QWidget*(int)> builder) {
+  column->setRowBuilder(std::move(builder));
+  column->setCount(count);
 }
 
 void CardList::showEmpty() { views->setCurrentIndex(0); }

@@ -14,7 +14,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
+class LazyColumn;
 class NavigationBarPage;
 class QFrame;
 class QPushButton;
@@ -119,6 +121,30 @@ struct CardList {
   }
 };
 CardList cardList(const QString& name, const QString& emptyMessage, QMargins margins, int spacing);
+
+// The same two views for lists that may be long: only the cards on screen are built.
+struct LazyCardList {
+  QStackedWidget* views = nullptr;
+  LazyColumn* column = nullptr;
+  void showEmpty();
+  void showList();
+  // One card per item, in order, or the empty view when there is none; the scroll position
+  // stays.
+  template <typename T, typename MakeCard>
+  void show(const QList<T>& items, MakeCard makeCard) {
+    if (items.isEmpty()) {
+      showEmpty();
+      return;
+    }
+    auto kept = std::make_shared<const QList<T>>(items);
+    setRows(int(kept->size()), [kept, makeCard](int i) -> QWidget* { return i < kept->size() ? makeCard(kept->at(i)) : nullptr; });
+    showList();
+  }
+
+ private:
+  void setRows(int count, std::function<QWidget*(int)> builder);
+};
+LazyCardList lazyCardList(const QString& name, const QString& emptyMessage, QMargins margins, int spacing);
 
 // A pair of dialog buttons side by side: "Cancelar" in light grey, which closes the dialog,
 // and the confirming one; added at the bottom of a dialogPanel.

@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -75,7 +74,7 @@ RatingPage::RatingPage(QString averageRating, std::shared_ptr<RatingProvider> pr
   sideColumn->addWidget(textLabel(QStringLiteral("(tus ultimas 15 calificaciones)"), 12, QFont::Normal, kGreyText));
   sideColumn->addStretch(1);
 
-  list_ = cardList(QStringLiteral("ratingList"), QStringLiteral("Aún no tienes calificaciones \n\n en tu historial."),
+  list_ = lazyCardList(QStringLiteral("ratingList"), QStringLiteral("Aún no tienes calificaciones \n\n en tu historial."),
                    QMargins(5, 5, 5, 5), 10);
   read_ = new ReadView(QStringLiteral("Error al consultar las calificaciones"), list_.views);
 

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class LazyColumn;
 class QBoxLayout;
 class RatingProvider;
 class ReadView;
@@ -24,6 +25,7 @@ class RatingPage : public QWidget {
   void refresh();
   bool isLandscape() const { return landscape_; }
   ReadView* readView() const { return read_; }
+  LazyColumn* list() const { return list_.column; }
   const QList<RatingModel>& calificaciones() const { return calificaciones_; }
 
  protected:
@@ -41,5 +43,5 @@ class RatingPage : public QWidget {
   QBoxLayout* bodyLayout_ = nullptr;
   QWidget* side_ = nullptr;
   ReadView* read_ = nullptr;
-  profile_ui::CardList list_;
+  profile_ui::LazyCardList list_;
 };
