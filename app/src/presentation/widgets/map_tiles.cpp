@@ -272,6 +272,8 @@ void TileStore::fetch(Pending p) {
   // sends a few bytes now and then.
   auto* deadline = new QTimer(reply);
   deadline->setSingleShot(true);
+  // A coarse timer may fire up to 5 % early; a tile still arriving gets its whole time.
+  deadline->setTimerType(Qt::PreciseTimer);
   connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
   deadline->start(deadlineMs_);
   connect(reply, &QNetworkReply::finished, this, [this, reply] { onReply(reply); });
