@@ -436,6 +436,45 @@ class DashboardTest : public QObject {
     QCOMPARE(page->listView()->swipeRowFor(QStringLiteral("1")), swipe);
   }
 
+  void rowsFollowEachOtherWhateverTheirHeightBecomes() {
+    // Two new pickup orders over a delivery order; both pickups are accepted elsewhere, so
+    // their rows lose the answer line while they stay in their swipe rows.
+    DashboardHost d({500, 800});
+    QList<OrderModel> list{row(QStringLiteral("1"), QStringLiteral("Ana"), false, false),
+                           row(QStringLiteral("2"), QStringLiteral("Eva"), false, false),
+                           row(QStringLiteral("3"), QStringLiteral("Luis"), false, true)};
+    d.fakes.orders->orders = ok(list);
+    HomePage* page = d.openReady();
+    OrderListView* view = page->listView();
+    QVERIFY(waitUntil([&] { return view->rows().size() == 3; }));
+    const int tall = view->rowFor(QStringLiteral("1"))->height();
+    list[0].hotelAccepted = true;
+    list[1].hotelAccepted = true;
+    d.fakes.orders->orders = ok(list);
+    page->scheduleBuild();
+    QVERIFY(waitUntil([&] { return !view->rowFor(QStringLiteral("2"))->isActive(); }));
+    QWidget* holder = view->rowsArea()->widget();
+    auto checkStacked = [&]() -> bool {
+      int y = 0;
+      for (const QString& id : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}) {
+        OrderRow* r = view->rowFor(id);
+        QWidget* outer = view->swipeRowFor(id) ? static_cast<QWidget*>(view->swipeRowFor(id)) : r;
+        // The swipe band is exactly as tall as its row, and each row starts where the last ended.
+        if (outer->height() != r->height() || outer->mapTo(holder, QPoint()).y() != y) return false;
+        y += r->height();
+      }
+      return true;
+    };
+    QVERIFY(waitUntil(checkStacked));
+    QVERIFY(view->rowFor(QStringLiteral("1"))->height() < tall);
+    // And back: an order that waits again gets its taller row without overlapping the next.
+    list[1].hotelAccepted = false;
+    d.fakes.orders->orders = ok(list);
+    page->scheduleBuild();
+    QVERIFY(waitUntil([&] { return view->rowFor(QStringLiteral("2"))->isActive(); }));
+    QVERIFY(waitUntil(checkStacked));
+  }
+
   void paymentStatusOfTheDebtAnswer_data() {
     QTest::addColumn<bool>("failure");
     QTest::addColumn<bool>("debe");
