@@ -475,6 +475,33 @@ class DashboardTest : public QObject {
     QVERIFY(waitUntil(checkStacked));
   }
 
+  void aRefusedAnswerStillReadsTheListAgain() {
+    // The order was answered elsewhere: the backend refuses this answer and lists it accepted.
+    DashboardHost d({500, 800});
+    d.fakes.orders->orders = ok(QList<OrderModel>{row(QStringLiteral("77"), QStringLiteral("Ana"), false, true)});
+    HomePage* page = d.openReady();
+    QVERIFY(waitUntil([&] { return page->listView()->rows().size() == 1; }));
+    d.newOrder(77);
+    QVERIFY(waitUntil([&] { return page->isAlerting() && audioCount(d.platform, "play") >= 1; }));
+    OrderRow* r = page->listView()->rowFor(QStringLiteral("77"));
+    QVERIFY(!r->aceptarButton()->isHidden());
+    QTest::mouseClick(r->aceptarButton(), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return d.host.names().last() == QLatin1String("aceptar"); }));
+    d.fakes.orders->response = RequestOutcome{true, 400};
+    d.fakes.orders->orders = ok(QList<OrderModel>{row(QStringLiteral("77"), QStringLiteral("Ana"), true, true)});
+    const int reads = d.fakes.script->count("getOrders");
+    QTest::mouseClick(topDialog(d.host)->findChild<QPushButton*>(QStringLiteral("answerSend")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return d.host.names().last() == QLatin1String("alert"); }));
+    QCOMPARE(topDialog(d.host)->findChild<QLabel*>(QStringLiteral("dialogMessage"))->text(),
+             QStringLiteral("No se encontraron datos"));
+    // The list is read again and the row shows the backend's state: no more answer buttons.
+    QVERIFY(waitUntil([&] { return d.fakes.script->count("getOrders") > reads; }));
+    QVERIFY(waitUntil([&] { return r->aceptarButton()->isHidden() && r->rechazarButton()->isHidden(); }));
+    // The pending entry and the alert stay: nothing was answered from here.
+    QCOMPARE(d.socket().pendingOrders().size(), 1);
+    QVERIFY(page->isAlerting());
+  }
+
   void paymentStatusOfTheDebtAnswer_data() {
     QTest::addColumn<bool>("failure");
     QTest::addColumn<bool>("debe");

@@ -192,7 +192,7 @@ class OrderActionsTest : public QObject {
     }
   }
 
-  void anAnswerThatDidNotReachTheBackendChangesNothing_data() {
+  void anAnswerThatDidNotReachTheBackendKeepsTheOrderWaiting_data() {
     QTest::addColumn<Place>("place");
     QTest::addColumn<RequestOutcome>("outcome");
     QTest::addColumn<QString>("alert");
@@ -205,7 +205,7 @@ class OrderActionsTest : public QObject {
       QTest::addRow("%s no answer", p) << place << RequestOutcome{} << "";
     }
   }
-  void anAnswerThatDidNotReachTheBackendChangesNothing() {
+  void anAnswerThatDidNotReachTheBackendKeepsTheOrderWaiting() {
     QFETCH(Place, place);
     QFETCH(RequestOutcome, outcome);
     QFETCH(QString, alert);
@@ -229,8 +229,16 @@ class OrderActionsTest : public QObject {
     QCOMPARE(dialog->findChild<QPlainTextEdit*>()->toPlainText(), QStringLiteral("Listo en 15"));
     QCOMPARE(pendingIds(stage.socket()), (QStringList{"10110", "10111"}));
     QCOMPARE(stage.stops, 0);
-    QCOMPARE(stage.refreshes, 0);
-    QCOMPARE(stage.reads(), reads);
+    // A refused answer still reads again (the order may have been answered elsewhere); a
+    // request without an answer stops there.
+    const bool refused = !alert.isEmpty();
+    if (place == Place::Dashboard) {
+      QCOMPARE(stage.refreshes, refused ? 1 : 0);
+    } else {
+      QTRY_COMPARE(stage.reads(), reads + (refused ? 1 : 0));
+      QTest::qWait(30);
+      QCOMPARE(stage.reads(), reads + (refused ? 1 : 0));
+    }
 
     // Closing the dialog without sending sends nothing more.
     stage.host.nav->maybePop();

@@ -131,8 +131,10 @@ QCoro::Task<> sendAnswer(QPointer<OrderActions> self, std::shared_ptr<OrderProvi
   const RequestOutcome outcome = co_await orders->restaurantResponseOrder(orderId, accept, text);
   if (!self) co_return;
   if (!outcome.reachedBackend()) {
-    // The order still waits: its pending entry and the alert stay; the dialog keeps the text.
+    // Not answered from here: its pending entry and the alert stay; the dialog keeps the text.
+    // The page still reads again: the order may have been answered elsewhere.
     muestraAlerta(self->page(), QStringLiteral("Importante"), reasonOf(outcome));
+    if (self->hooks().refresh) self->hooks().refresh();
     co_return;
   }
   if (self->policy().answerSilencesAndEmptiesPending) {
