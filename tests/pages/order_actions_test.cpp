@@ -17,6 +17,8 @@
 #include <QNetworkProxy>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -321,6 +323,26 @@ class OrderActionsTest : public QObject {
     QTest::qWait(160);
     QCOMPARE(stage.alert(), QString());
     QCOMPARE(value(stage, QStringLiteral("EMPAQUE")), QStringLiteral("$15.00"));
+  }
+
+  void thePackagingDialogGrowsForItsMessage() {
+    FakeBackend backend;
+    Stage stage(Place::DetailPage, backend, deliveryOrder(), true, *server_);
+    QVERIFY(openPackaging(stage));
+    QWidget* panel = stage.top();
+    auto* scroll = panel->findChild<QScrollArea*>();
+    QVERIFY(scroll);
+    QTest::qWait(30);
+    const int before = panel->height();
+    QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+    QTest::mouseClick(panel->findChild<QPushButton*>(QStringLiteral("actualizarOrden")), Qt::LeftButton);
+    QCOMPARE(error(stage), QStringLiteral("El importe debe ser mayor a cero"));
+    // The window has room: the dialog takes the line's height instead of scrolling.
+    QVERIFY(waitUntil([&] { return panel->height() > before; }));
+    QTest::qWait(30);
+    QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+    auto* button = panel->findChild<QPushButton*>(QStringLiteral("actualizarOrden"));
+    QVERIFY(button->mapTo(scroll->viewport(), QPoint(0, button->height())).y() <= scroll->viewport()->height());
   }
 
   void orderReady_data() {
