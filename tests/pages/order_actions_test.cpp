@@ -325,6 +325,43 @@ class OrderActionsTest : public QObject {
     QCOMPARE(value(stage, QStringLiteral("EMPAQUE")), QStringLiteral("$15.00"));
   }
 
+  void theAnswerFieldShowsItsLabelOnce_data() {
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("accept") << true << "Ejemplo: Recoger en 20 min...";
+    QTest::newRow("reject") << false << "Ingresa tu motivo de rechazo";
+  }
+  void theAnswerFieldShowsItsLabelOnce() {
+    QFETCH(bool, accept);
+    QFETCH(QString, label);
+    FakeBackend backend;
+    Stage stage(Place::DetailPage, backend, deliveryOrder(QStringLiteral("10110"), 0, false), true, *server_);
+    openAnswer(stage, Place::DetailPage, accept);
+    auto* caption = stage.top()->findChild<QLabel*>(QStringLiteral("answerCaption"));
+    auto* edit = stage.top()->findChild<QPlainTextEdit*>(QStringLiteral("answerText"));
+    QVERIFY(caption && edit);
+    QCOMPARE(caption->text(), label);
+    // Either the label above the field or the same words inside it, never both.
+    auto shows = [&](bool above) {
+      return waitUntil([&] {
+        return caption->isVisible() == above && edit->placeholderText() == (above ? QString() : label);
+      });
+    };
+    QTRY_VERIFY(edit->hasFocus());  // the dialog opens with the field ready
+    QVERIFY(shows(true));
+    QTest::keyClicks(edit, QStringLiteral("Listo"));
+    QVERIFY(shows(true));
+    stage.top()->findChild<QPushButton*>(QStringLiteral("answerSend"))->setFocus();
+    QVERIFY(shows(true));  // text in it: the label stays above
+    edit->clear();
+    QVERIFY(shows(false));
+    const int captionTop = caption->y(), editTop = edit->y();
+    edit->setFocus();
+    QVERIFY(shows(true));
+    QCOMPARE(edit->y(), editTop);  // the label keeps its room: nothing moves
+    QCOMPARE(caption->y(), captionTop);
+  }
+
   void thePackagingDialogGrowsForItsMessage() {
     FakeBackend backend;
     Stage stage(Place::DetailPage, backend, deliveryOrder(), true, *server_);
