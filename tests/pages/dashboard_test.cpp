@@ -502,6 +502,32 @@ class DashboardTest : public QObject {
     QVERIFY(page->isAlerting());
   }
 
+  void theBarShowsTheTabOfThePageOnScreen() {
+    // From the history, an accepted pickup order is handed over: a new dashboard replaces the
+    // detail page, above the history, and its bar shows the dashboard's tab.
+    DashboardHost d;
+    testing_support::await(prefs().setMenuActivo(0));
+    OrderDetailModel pickup;
+    pickup.id = QStringLiteral("501");
+    pickup.hotelAccepted = 1;
+    pickup.status = 1;
+    pickup.subTotal = QStringLiteral("100.00");
+    pickup.currencySymbol = QStringLiteral("$");
+    d.fakes.orders->details.insert(pickup.id, ok(pickup));
+    d.host.nav->pushNamed(QStringLiteral("record"));
+    HomeDependencies deps = d.fakes.deps();
+    auto* detail = new OrderDetailPage(pickup.id, false, deps.orders, deps.notifications);
+    d.host.nav->push(detail, QStringLiteral("orderdetail"));
+    QVERIFY(waitUntil([&] { return detail->isLoaded(); }));
+    QCOMPARE(detail->findChild<NavigationBarPage*>()->selectedIndex(), 0);  // not a tab: the stored one
+    QTest::mouseClick(detail->findChild<QPushButton*>(QStringLiteral("entregar")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return d.host.names().last() == QLatin1String("entregar"); }));
+    QTest::mouseClick(topDialog(d.host)->findChild<QPushButton*>(QStringLiteral("entregarArchivar")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return d.host.names() == QStringList({"record", "home"}); }));
+    QCOMPARE(d.host.top()->findChild<NavigationBarPage*>()->selectedIndex(), 1);
+    QCOMPARE(d.host.nav->routes().first()->content()->findChild<NavigationBarPage*>()->selectedIndex(), 0);
+  }
+
   void paymentStatusOfTheDebtAnswer_data() {
     QTest::addColumn<bool>("failure");
     QTest::addColumn<bool>("debe");
