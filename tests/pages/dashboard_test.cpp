@@ -651,6 +651,34 @@ class DashboardTest : public QObject {
     }
   }
 
+  void theDisabledAccountTextKeepsItsSidePadding_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("orders");
+    QTest::newRow("narrow, orders") << QSize(500, 800) << 3;
+    QTest::newRow("wide, no orders") << QSize(1280, 720) << 0;
+  }
+  void theDisabledAccountTextKeepsItsSidePadding() {
+    QFETCH(QSize, size);
+    QFETCH(int, orders);
+    DashboardHost d(size);
+    d.fakes.orders->orders = ok(rows(orders));
+    d.fakes.users->owing = ok(OwningModel{2000.0, 1000, true});
+    HomePage* page = d.openReady();
+    QVERIFY(waitUntil([&] { return !page->listView()->disabledText().isEmpty(); }));
+    DashboardHost::settle(100);
+    QWidget* shown = nullptr;
+    for (auto* w : page->listView()->findChildren<QWidget*>(QStringLiteral("disabledAccount")))
+      if (w->isVisible()) shown = w;
+    QVERIFY(shown);
+    auto* text = shown->findChild<QLabel*>(QStringLiteral("sinDatosMessage"));
+    QVERIFY(text);
+    QCOMPARE(text->text(), page->listView()->disabledText());
+    // Where the words may go: 20 pixels clear of both sides of the view.
+    const QRect words(text->mapTo(shown, text->contentsRect().topLeft()), text->contentsRect().size());
+    QVERIFY2(words.left() >= 20 && words.right() <= shown->width() - 21,
+             qPrintable(QStringLiteral("%1..%2 of %3").arg(words.left()).arg(words.right()).arg(shown->width())));
+  }
+
   void theBellBadge_data() {
     QTest::addColumn<int>("count");
     QTest::addColumn<bool>("shown");
