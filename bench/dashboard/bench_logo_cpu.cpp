@@ -4,23 +4,14 @@
 // system) over the same wall-clock span, as a share of one core, and the paints per second.
 //
 //   build/bench/dashboard/bench_logo_cpu [seconds=10]
-#include "core/config/app_config.h"
-#include "core/services/socket_service.h"
-#include "data/preferences/user_preferences_repository_impl.h"
-#include "main.h"
 #include "presentation/pages/home/home_alert.h"
-#include "presentation/pages/home/home_page.h"
-#include "presentation/pages/home/order_list_view.h"
-#include "presentation/routes.h"
-#include "support/demo_backend.h"
-#include "support/test_support.h"
+#include "stand_in_dashboard.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHash>
 #include <QNetworkProxy>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -91,47 +82,14 @@ void report(const char* what, const Phase& p, int seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
-  qputenv("RESTAURANT_REACHABILITY_HOST", "localhost");
+  bench_support::headless();
   QApplication qapp(argc, argv);
-  QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-  // The page's own debug lines would drown the figures.
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
-    if (type >= QtWarningMsg) std::fprintf(stderr, "%s\n", qPrintable(msg));
-  });
+  bench_support::quiet();
   const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
 
-  if (qEnvironmentVariableIsEmpty("NODE_EXECUTABLE"))
-    qputenv("NODE_EXECUTABLE", QStandardPaths::findExecutable(QStringLiteral("node")).toLocal8Bit());
-  if (qEnvironmentVariableIsEmpty("DEMO_BACKEND_DIR")) qputenv("DEMO_BACKEND_DIR", DEMO_BACKEND_DIR);
-  DemoBackend standIn;
-  if (!DemoBackend::missing().isEmpty() || !standIn.start()) {
-    std::fprintf(stderr, "the stand-in backend did not start (node, npm ci in tools/demo-backend)\n");
-    return 1;
-  }
-  TempPreferences store;
-  FakePlatform platform;  // the alert's player is a fake: only the page's own work is measured
-  auto& p = prefs();
-  await(p.setRestaurantId(57));
-  await(p.setUserId(301));
-  await(p.setCiudadId(3));
-  await(p.setEstatusRestaurante(true));
-  noStartupRemindersDue();
-
-  RouteTable table = getRutas();
-  for (auto& [name, builder] : table)
-    if (name == QLatin1String("loading")) builder = [](const QVariant&) -> QWidget* { return new QWidget; };
-  MyApp app(nullptr, table);
-  app.resize(1280, 720);
-  app.show();
-  app.navigator()->pushReplacementNamed(QStringLiteral("home"));
-  auto* home = qobject_cast<HomePage*>(app.navigator()->top()->content());
-  if (!waitUntil([&] { return home->listView()->rows().size() >= 5 && app.socketService().client().isConnected(); },
-                 15000)) {
-    std::fprintf(stderr, "the dashboard did not load from the stand-in\n");
-    return 1;
-  }
+  bench_support::StandInDashboard d;  // the alert's player is a fake: only the page's own work counts
+  if (!d.start()) return 1;
+  HomePage* home = d.home;
   runFor(1000);  // the first frames, the reminders' reads
 
   std::printf("Dashboard at 1280 x 720 over %d s (platform %s, stand-in on loopback):\n", seconds,
@@ -139,7 +97,7 @@ int main(int argc, char** argv) {
   const Phase quiet = measure(seconds);
   report("no order waiting", quiet, seconds);
 
-  if (!standIn.post(QStringLiteral("/demo/emit"), QJsonObject{{QStringLiteral("event"), QStringLiteral("newOrder")}}) ||
+  if (!d.standIn.post(QStringLiteral("/demo/emit"), QJsonObject{{QStringLiteral("event"), QStringLiteral("newOrder")}}) ||
       !waitUntil([&] { return home->isAlerting(); }, 5000)) {
     std::fprintf(stderr, "the new order did not reach the dashboard\n");
     return 1;
@@ -149,7 +107,7 @@ int main(int argc, char** argv) {
   report("an order waiting (logo rocking)", waiting, seconds);
   std::printf("  the rocking logo: %.2f %% of one core\n", 100.0 * (waiting.cpuShare - quiet.cpuShare));
 
-  app.socketService().restartPendingOrder();
+  d.app->socketService().restartPendingOrder();
   waitUntil([] { return home_alert::pending() == 0; });
   return 0;
 }

@@ -135,13 +135,9 @@ class OrderScreenshotsTest : public QObject {
     {
       // The answer dialog as it opens, and with a comment typed.
       FakeBackend backend;
-      const OrderDetailModel pending = deliveryOrder(QStringLiteral("10110"), 0, false);
-      backend.orderRepo->orders[pending.id] = ApiResult<OrderDetailModel>::success(pending);
       PageHost host(size);
-      quietSocket(host);
-      auto* page = new OrderDetailPage(pending.id, true, backend.orders, backend.notifications);
-      host.nav->push(page, QStringLiteral("orderdetail"));
-      QVERIFY(waitUntil([&] { return page->isLoaded(); }));
+      OrderDetailPage* page = openDetail(host, backend, deliveryOrder(QStringLiteral("10110"), 0, false), true);
+      QVERIFY(page);
       QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("aceptar")), Qt::LeftButton);
       QVERIFY(waitUntil([&] { return host.names().last() == QLatin1String("aceptar"); }));
       shoot(host, QStringLiteral("dialog_aceptar_") + tag);
@@ -151,13 +147,9 @@ class OrderScreenshotsTest : public QObject {
     {
       // The packaging dialog with its validation line.
       FakeBackend backend;
-      const OrderDetailModel accepted = pickupOrder();
-      backend.orderRepo->orders[accepted.id] = ApiResult<OrderDetailModel>::success(accepted);
       PageHost host(size);
-      quietSocket(host);
-      auto* page = new OrderDetailPage(accepted.id, false, backend.orders, backend.notifications);
-      host.nav->push(page, QStringLiteral("orderdetail"));
-      QVERIFY(waitUntil([&] { return page->isLoaded(); }));
+      OrderDetailPage* page = openDetail(host, backend, pickupOrder(), false);
+      QVERIFY(page);
       QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("itemCuerpo_EMPAQUE")), Qt::LeftButton);
       QVERIFY(waitUntil([&] { return host.names().last() == QLatin1String("empaque"); }));
       QTest::mouseClick(host.top()->findChild<QPushButton*>(QStringLiteral("actualizarOrden")), Qt::LeftButton);
@@ -222,6 +214,15 @@ class OrderScreenshotsTest : public QObject {
       QVERIFY(waitUntil([&] { return page->dayView()->hasAnswered(); }));
       shoot(host, QStringLiteral("history_empty_") + tag);
     }
+  }
+
+  // The order's detail page, once it shows the order; null when it does not.
+  static OrderDetailPage* openDetail(PageHost& host, FakeBackend& backend, const OrderDetailModel& order, bool delivery) {
+    backend.orderRepo->orders[order.id] = ApiResult<OrderDetailModel>::success(order);
+    quietSocket(host);
+    auto* page = new OrderDetailPage(order.id, delivery, backend.orders, backend.notifications);
+    host.nav->push(page, QStringLiteral("orderdetail"));
+    return waitUntil([&] { return page->isLoaded(); }) ? page : nullptr;
   }
 
   static void quietSocket(PageHost& host) {
