@@ -14,6 +14,7 @@
 #include "presentation/pages/home/order_list_view.h"
 #include "presentation/pages/home/order_row.h"
 #include "presentation/routes.h"
+#include "stand_in_dashboard.h"
 #include "support/demo_backend.h"
 
 #include <QApplication>
@@ -122,31 +123,11 @@ int benchRebuild(int orders, int rounds) {
 }
 
 int benchEventToRow(int events) {
-  // The stand-in fixture of the tests takes node and the server's folder from the environment.
-  if (qEnvironmentVariableIsEmpty("NODE_EXECUTABLE"))
-    qputenv("NODE_EXECUTABLE", QStandardPaths::findExecutable(QStringLiteral("node")).toLocal8Bit());
-  if (qEnvironmentVariableIsEmpty("DEMO_BACKEND_DIR")) qputenv("DEMO_BACKEND_DIR", DEMO_BACKEND_DIR);
-  DemoBackend standIn;
-  if (!DemoBackend::missing().isEmpty() || !standIn.start()) {
-    std::fprintf(stderr, "the stand-in backend did not start (node, npm ci in tools/demo-backend)\n");
-    return 1;
-  }
-  TempPreferences store;
-  FakePlatform platform;
-  Fakes::quietSession(UserPreferencesRepositoryImpl::nowMillis());
-  RouteTable table = getRutas();
-  for (auto& [name, builder] : table)
-    if (name == QLatin1String("loading")) builder = [](const QVariant&) -> QWidget* { return new QWidget; };
-  MyApp app(nullptr, table);
-  app.resize(1280, 720);
-  app.show();
-  app.navigator()->pushReplacementNamed(QStringLiteral("home"));
-  auto* home = qobject_cast<HomePage*>(app.navigator()->top()->content());
-  if (!waitUntil([&] { return home->listView()->rows().size() >= 5 && app.socketService().client().isConnected(); },
-                 15000)) {
-    std::fprintf(stderr, "the dashboard did not load from the stand-in\n");
-    return 1;
-  }
+  bench_support::StandInDashboard d;
+  if (!d.start()) return 1;
+  DemoBackend& standIn = d.standIn;
+  MyApp& app = *d.app;
+  HomePage* home = d.home;
 
   QNetworkAccessManager nam;
   QElapsedTimer clock;
@@ -192,15 +173,9 @@ int benchEventToRow(int events) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
-  qputenv("RESTAURANT_REACHABILITY_HOST", "localhost");
+  bench_support::headless();
   QApplication app(argc, argv);
-  QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-  // The page's own debug lines would drown the figures.
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
-    if (type >= QtWarningMsg) std::fprintf(stderr, "%s\n", qPrintable(msg));
-  });
+  bench_support::quiet();
   const int orders = argc > 1 ? std::atoi(argv[1]) : 500;
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 200;
   const int events = argc > 3 ? std::atoi(argv[3]) : 60;

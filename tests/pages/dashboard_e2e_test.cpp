@@ -11,6 +11,7 @@
 #include "presentation/pages/home/order_search_dialog.h"
 #include "presentation/routes.h"
 #include "presentation/widgets/read_view.h"
+#include "presentation/widgets/navigation_bar_page.h"
 #include "presentation/widgets/swipe_row.h"
 #include "support/demo_backend.h"
 #include "support/test_support.h"
@@ -148,6 +149,50 @@ class DashboardE2ETest : public QObject {
     QTest::keyClicks(dialog->field(), newest.id);
     QVERIFY(waitUntil([&] { return dialog->results()->showing() == ReadView::Showing::Content; }, 5000));
     QCOMPARE(dialog->resultLine(), QStringLiteral("#") + newest.id + QStringLiteral(" - ") + newest.name);
+  }
+
+  void anOrderThatArrivesOnAnotherTabSoundsOnTheDashboard() {
+    // A later start whose last tab was the history: the start checks open "record".
+    await(prefs().setOnBorded());
+    await(prefs().setMenuActivo(0));
+    MyApp app;
+    app.resize(1280, 720);
+    app.show();
+    QVERIFY2(waitUntil([&] { return app.navigator()->routeNames() == QStringList{"record"}; }, 10000),
+             qPrintable(app.navigator()->routeNames().join(',')));
+    // The channel listens already, on a page that never asks for it.
+    QVERIFY(waitUntil([&] { return app.hasSocketService() && app.socketService().client().isConnected(); }, 10000));
+    QJsonObject event;
+    event.insert(QStringLiteral("event"), QStringLiteral("newOrder"));
+    const QJsonObject answer = post(QStringLiteral("/demo/emit"), event);
+    QCOMPARE(answer.value(QStringLiteral("clients")).toInt(), 1);
+    QVERIFY(waitUntil([&] { return app.socketService().pendingOrders().size() == 1; }, 10000));
+    QCOMPARE(count(platform_->audio, "play"), 0);
+
+    // The dashboard sounds as soon as it shows.
+    auto* bar = app.navigator()->top()->content()->findChild<NavigationBarPage*>();
+    QVERIFY(bar);
+    bar->tap(1);
+    QVERIFY(waitUntil([&] { return app.navigator()->routeNames() == QStringList{"home"}; }));
+    auto* home = qobject_cast<HomePage*>(app.navigator()->top()->content());
+    QVERIFY(home);
+    QVERIFY(waitUntil([&] { return home->isAlerting() && count(platform_->audio, "play") >= 1; }, 10000));
+  }
+
+  void aRunThatStaysOnTheLoginOpensNoConnection() {
+    await(prefs().setRestaurantId(0));
+    await(prefs().setOnBorded());
+    MyApp app;
+    app.resize(1280, 720);
+    app.show();
+    QVERIFY(waitUntil([&] { return app.navigator()->routeNames() == QStringList{"login"}; }, 10000));
+    QTest::qWait(300);
+    QVERIFY(!app.hasSocketService());
+    // Seen from the stand-in: nobody listens.
+    QJsonObject event;
+    event.insert(QStringLiteral("event"), QStringLiteral("newOrder"));
+    event.insert(QStringLiteral("order_id"), 1);
+    QCOMPARE(post(QStringLiteral("/demo/emit"), event).value(QStringLiteral("clients")).toInt(-1), 0);
   }
 
  private:

@@ -91,6 +91,7 @@ class FakeOrders : public OrderRepository {
   bool searchThrows = false;
   ApiResult<QString> closeAnswer = ok(QStringLiteral("Pedido entregado y archivado"));
   bool closeThrows = false;
+  RequestOutcome response{true, 200};
 
   QCoro::Task<ApiResult<QList<OrderModel>>> getOrders(qint64 restaurantId) override {
     script_->calls << QStringLiteral("getOrders %1").arg(restaurantId);
@@ -112,7 +113,7 @@ class FakeOrders : public OrderRepository {
   }
   QCoro::Task<RequestOutcome> restaurantResponseOrder(QString orderId, bool accept, QString reason) override {
     script_->calls << QStringLiteral("restaurantResponseOrder %1 %2 [%3]").arg(orderId).arg(accept ? 1 : 2).arg(reason);
-    return later(script_->takeDelay(), RequestOutcome{true, 200}, false);
+    return later(script_->takeDelay(), response, false);
   }
   QCoro::Task<ApiResult<QString>> closePickupOrder(QString orderId) override {
     script_->calls << QStringLiteral("closePickupOrder ") + orderId;

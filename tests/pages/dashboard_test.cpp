@@ -436,6 +436,98 @@ class DashboardTest : public QObject {
     QCOMPARE(page->listView()->swipeRowFor(QStringLiteral("1")), swipe);
   }
 
+  void rowsFollowEachOtherWhateverTheirHeightBecomes() {
+    // Two new pickup orders over a delivery order; both pickups are accepted elsewhere, so
+    // their rows lose the answer line while they stay in their swipe rows.
+    DashboardHost d({500, 800});
+    QList<OrderModel> list{row(QStringLiteral("1"), QStringLiteral("Ana"), false, false),
+                           row(QStringLiteral("2"), QStringLiteral("Eva"), false, false),
+                           row(QStringLiteral("3"), QStringLiteral("Luis"), false, true)};
+    d.fakes.orders->orders = ok(list);
+    HomePage* page = d.openReady();
+    OrderListView* view = page->listView();
+    QVERIFY(waitUntil([&] { return view->rows().size() == 3; }));
+    const int tall = view->rowFor(QStringLiteral("1"))->height();
+    list[0].hotelAccepted = true;
+    list[1].hotelAccepted = true;
+    d.fakes.orders->orders = ok(list);
+    page->scheduleBuild();
+    QVERIFY(waitUntil([&] { return !view->rowFor(QStringLiteral("2"))->isActive(); }));
+    QWidget* holder = view->rowsArea()->widget();
+    auto checkStacked = [&]() -> bool {
+      int y = 0;
+      for (const QString& id : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}) {
+        OrderRow* r = view->rowFor(id);
+        QWidget* outer = view->swipeRowFor(id) ? static_cast<QWidget*>(view->swipeRowFor(id)) : r;
+        // The swipe band is exactly as tall as its row, and each row starts where the last ended.
+        if (outer->height() != r->height() || outer->mapTo(holder, QPoint()).y() != y) return false;
+        y += r->height();
+      }
+      return true;
+    };
+    QVERIFY(waitUntil(checkStacked));
+    QVERIFY(view->rowFor(QStringLiteral("1"))->height() < tall);
+    // And back: an order that waits again gets its taller row without overlapping the next.
+    list[1].hotelAccepted = false;
+    d.fakes.orders->orders = ok(list);
+    page->scheduleBuild();
+    QVERIFY(waitUntil([&] { return view->rowFor(QStringLiteral("2"))->isActive(); }));
+    QVERIFY(waitUntil(checkStacked));
+  }
+
+  void aRefusedAnswerStillReadsTheListAgain() {
+    // The order was answered elsewhere: the backend refuses this answer and lists it accepted.
+    DashboardHost d({500, 800});
+    d.fakes.orders->orders = ok(QList<OrderModel>{row(QStringLiteral("77"), QStringLiteral("Ana"), false, true)});
+    HomePage* page = d.openReady();
+    QVERIFY(waitUntil([&] { return page->listView()->rows().size() == 1; }));
+    d.newOrder(77);
+    QVERIFY(waitUntil([&] { return page->isAlerting() && audioCount(d.platform, "play") >= 1; }));
+    OrderRow* r = page->listView()->rowFor(QStringLiteral("77"));
+    QVERIFY(!r->aceptarButton()->isHidden());
+    QTest::mouseClick(r->aceptarButton(), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return d.host.names().last() == QLatin1String("aceptar"); }));
+    d.fakes.orders->response = RequestOutcome{true, 400};
+    d.fakes.orders->orders = ok(QList<OrderModel>{row(QStringLiteral("77"), QStringLiteral("Ana"), true, true)});
+    const int reads = d.fakes.script->count("getOrders");
+    QTest::mouseClick(topDialog(d.host)->findChild<QPushButton*>(QStringLiteral("answerSend")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return d.host.names().last() == QLatin1String("alert"); }));
+    QCOMPARE(topDialog(d.host)->findChild<QLabel*>(QStringLiteral("dialogMessage"))->text(),
+             QStringLiteral("No se encontraron datos"));
+    // The list is read again and the row shows the backend's state: no more answer buttons.
+    QVERIFY(waitUntil([&] { return d.fakes.script->count("getOrders") > reads; }));
+    QVERIFY(waitUntil([&] { return r->aceptarButton()->isHidden() && r->rechazarButton()->isHidden(); }));
+    // The pending entry and the alert stay: nothing was answered from here.
+    QCOMPARE(d.socket().pendingOrders().size(), 1);
+    QVERIFY(page->isAlerting());
+  }
+
+  void theBarShowsTheTabOfThePageOnScreen() {
+    // From the history, an accepted pickup order is handed over: a new dashboard replaces the
+    // detail page, above the history, and its bar shows the dashboard's tab.
+    DashboardHost d;
+    testing_support::await(prefs().setMenuActivo(0));
+    OrderDetailModel pickup;
+    pickup.id = QStringLiteral("501");
+    pickup.hotelAccepted = 1;
+    pickup.status = 1;
+    pickup.subTotal = QStringLiteral("100.00");
+    pickup.currencySymbol = QStringLiteral("$");
+    d.fakes.orders->details.insert(pickup.id, ok(pickup));
+    d.host.nav->pushNamed(QStringLiteral("record"));
+    HomeDependencies deps = d.fakes.deps();
+    auto* detail = new OrderDetailPage(pickup.id, false, deps.orders, deps.notifications);
+    d.host.nav->push(detail, QStringLiteral("orderdetail"));
+    QVERIFY(waitUntil([&] { return detail->isLoaded(); }));
+    QCOMPARE(detail->findChild<NavigationBarPage*>()->selectedIndex(), 0);  // not a tab: the stored one
+    QTest::mouseClick(detail->findChild<QPushButton*>(QStringLiteral("entregar")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return d.host.names().last() == QLatin1String("entregar"); }));
+    QTest::mouseClick(topDialog(d.host)->findChild<QPushButton*>(QStringLiteral("entregarArchivar")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return d.host.names() == QStringList({"record", "home"}); }));
+    QCOMPARE(d.host.top()->findChild<NavigationBarPage*>()->selectedIndex(), 1);
+    QCOMPARE(d.host.nav->routes().first()->content()->findChild<NavigationBarPage*>()->selectedIndex(), 0);
+  }
+
   void paymentStatusOfTheDebtAnswer_data() {
     QTest::addColumn<bool>("failure");
     QTest::addColumn<bool>("debe");
@@ -557,6 +649,34 @@ class DashboardTest : public QObject {
       QTest::mouseClick(list->paymentNotice(), Qt::LeftButton);
       QVERIFY(waitUntil([&] { return d.host.names().last() == QLatin1String("balancePayment"); }));
     }
+  }
+
+  void theDisabledAccountTextKeepsItsSidePadding_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("orders");
+    QTest::newRow("narrow, orders") << QSize(500, 800) << 3;
+    QTest::newRow("wide, no orders") << QSize(1280, 720) << 0;
+  }
+  void theDisabledAccountTextKeepsItsSidePadding() {
+    QFETCH(QSize, size);
+    QFETCH(int, orders);
+    DashboardHost d(size);
+    d.fakes.orders->orders = ok(rows(orders));
+    d.fakes.users->owing = ok(OwningModel{2000.0, 1000, true});
+    HomePage* page = d.openReady();
+    QVERIFY(waitUntil([&] { return !page->listView()->disabledText().isEmpty(); }));
+    DashboardHost::settle(100);
+    QWidget* shown = nullptr;
+    for (auto* w : page->listView()->findChildren<QWidget*>(QStringLiteral("disabledAccount")))
+      if (w->isVisible()) shown = w;
+    QVERIFY(shown);
+    auto* text = shown->findChild<QLabel*>(QStringLiteral("sinDatosMessage"));
+    QVERIFY(text);
+    QCOMPARE(text->text(), page->listView()->disabledText());
+    // Where the words may go: 20 pixels clear of both sides of the view.
+    const QRect words(text->mapTo(shown, text->contentsRect().topLeft()), text->contentsRect().size());
+    QVERIFY2(words.left() >= 20 && words.right() <= shown->width() - 21,
+             qPrintable(QStringLiteral("%1..%2 of %3").arg(words.left()).arg(words.right()).arg(shown->width())));
   }
 
   void theBellBadge_data() {

@@ -17,6 +17,8 @@
 #include <QNetworkProxy>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -192,7 +194,7 @@ class OrderActionsTest : public QObject {
     }
   }
 
-  void anAnswerThatDidNotReachTheBackendChangesNothing_data() {
+  void anAnswerThatDidNotReachTheBackendKeepsTheOrderWaiting_data() {
     QTest::addColumn<Place>("place");
     QTest::addColumn<RequestOutcome>("outcome");
     QTest::addColumn<QString>("alert");
@@ -205,7 +207,7 @@ class OrderActionsTest : public QObject {
       QTest::addRow("%s no answer", p) << place << RequestOutcome{} << "";
     }
   }
-  void anAnswerThatDidNotReachTheBackendChangesNothing() {
+  void anAnswerThatDidNotReachTheBackendKeepsTheOrderWaiting() {
     QFETCH(Place, place);
     QFETCH(RequestOutcome, outcome);
     QFETCH(QString, alert);
@@ -229,8 +231,16 @@ class OrderActionsTest : public QObject {
     QCOMPARE(dialog->findChild<QPlainTextEdit*>()->toPlainText(), QStringLiteral("Listo en 15"));
     QCOMPARE(pendingIds(stage.socket()), (QStringList{"10110", "10111"}));
     QCOMPARE(stage.stops, 0);
-    QCOMPARE(stage.refreshes, 0);
-    QCOMPARE(stage.reads(), reads);
+    // A refused answer still reads again (the order may have been answered elsewhere); a
+    // request without an answer stops there.
+    const bool refused = !alert.isEmpty();
+    if (place == Place::Dashboard) {
+      QCOMPARE(stage.refreshes, refused ? 1 : 0);
+    } else {
+      QTRY_COMPARE(stage.reads(), reads + (refused ? 1 : 0));
+      QTest::qWait(30);
+      QCOMPARE(stage.reads(), reads + (refused ? 1 : 0));
+    }
 
     // Closing the dialog without sending sends nothing more.
     stage.host.nav->maybePop();
@@ -313,6 +323,63 @@ class OrderActionsTest : public QObject {
     QTest::qWait(160);
     QCOMPARE(stage.alert(), QString());
     QCOMPARE(value(stage, QStringLiteral("EMPAQUE")), QStringLiteral("$15.00"));
+  }
+
+  void theAnswerFieldShowsItsLabelOnce_data() {
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("accept") << true << "Ejemplo: Recoger en 20 min...";
+    QTest::newRow("reject") << false << "Ingresa tu motivo de rechazo";
+  }
+  void theAnswerFieldShowsItsLabelOnce() {
+    QFETCH(bool, accept);
+    QFETCH(QString, label);
+    FakeBackend backend;
+    Stage stage(Place::DetailPage, backend, deliveryOrder(QStringLiteral("10110"), 0, false), true, *server_);
+    openAnswer(stage, Place::DetailPage, accept);
+    auto* caption = stage.top()->findChild<QLabel*>(QStringLiteral("answerCaption"));
+    auto* edit = stage.top()->findChild<QPlainTextEdit*>(QStringLiteral("answerText"));
+    QVERIFY(caption && edit);
+    QCOMPARE(caption->text(), label);
+    // Either the label above the field or the same words inside it, never both.
+    auto shows = [&](bool above) {
+      return waitUntil([&] {
+        return caption->isVisible() == above && edit->placeholderText() == (above ? QString() : label);
+      });
+    };
+    QTRY_VERIFY(edit->hasFocus());  // the dialog opens with the field ready
+    QVERIFY(shows(true));
+    QTest::keyClicks(edit, QStringLiteral("Listo"));
+    QVERIFY(shows(true));
+    stage.top()->findChild<QPushButton*>(QStringLiteral("answerSend"))->setFocus();
+    QVERIFY(shows(true));  // text in it: the label stays above
+    edit->clear();
+    QVERIFY(shows(false));
+    const int captionTop = caption->y(), editTop = edit->y();
+    edit->setFocus();
+    QVERIFY(shows(true));
+    QCOMPARE(edit->y(), editTop);  // the label keeps its room: nothing moves
+    QCOMPARE(caption->y(), captionTop);
+  }
+
+  void thePackagingDialogGrowsForItsMessage() {
+    FakeBackend backend;
+    Stage stage(Place::DetailPage, backend, deliveryOrder(), true, *server_);
+    QVERIFY(openPackaging(stage));
+    QWidget* panel = stage.top();
+    auto* scroll = panel->findChild<QScrollArea*>();
+    QVERIFY(scroll);
+    QTest::qWait(30);
+    const int before = panel->height();
+    QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+    QTest::mouseClick(panel->findChild<QPushButton*>(QStringLiteral("actualizarOrden")), Qt::LeftButton);
+    QCOMPARE(error(stage), QStringLiteral("El importe debe ser mayor a cero"));
+    // The window has room: the dialog takes the line's height instead of scrolling.
+    QVERIFY(waitUntil([&] { return panel->height() > before; }));
+    QTest::qWait(30);
+    QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+    auto* button = panel->findChild<QPushButton*>(QStringLiteral("actualizarOrden"));
+    QVERIFY(button->mapTo(scroll->viewport(), QPoint(0, button->height())).y() <= scroll->viewport()->height());
   }
 
   void orderReady_data() {

@@ -1,19 +1,25 @@
 // Renders the order detail page (delivery and pickup, in each state), the packaging dialog
-// and the order history at 1280 x 720 and at a narrow window into ORDER_SCREENSHOT_DIR, to be
-// looked at.
+// and the order history at 1280 x 720 and at a narrow window, and the dashboard's list with
+// answered pickup orders, its disabled-account text, the answer and packaging dialogs and the
+// history at the widths where the layouts change, into ORDER_SCREENSHOT_DIR, to be looked at.
 #include "core/services/socket_service.h"
+#include "dashboard_fakes.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "order_fixture.h"
 #include "page_fixture.h"
 #include "presentation/pages/order/order_actions.h"
 #include "presentation/pages/order/order_detail_page.h"
+#include "presentation/pages/home/order_list_view.h"
+#include "presentation/pages/home/order_row.h"
 #include "presentation/pages/order/order_view.h"
 #include "presentation/pages/record/record_page.h"
 #include "presentation/widgets/flip_card.h"
 #include "presentation/widgets/read_view.h"
+#include "presentation/bloc/restaurant_payment_bloc.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -118,10 +124,70 @@ class OrderScreenshotsTest : public QObject {
     }
   }
 
+  void atLayoutWidths_data() {
+    QTest::addColumn<int>("width");
+    for (int w : {601, 683, 1280}) QTest::addRow("%d", w) << w;
+  }
+  void atLayoutWidths() {
+    QFETCH(int, width);
+    const QSize size(width, 720);
+    const QString tag = QString::number(width);
+    {
+      // The answer dialog as it opens, and with a comment typed.
+      FakeBackend backend;
+      PageHost host(size);
+      OrderDetailPage* page = openDetail(host, backend, deliveryOrder(QStringLiteral("10110"), 0, false), true);
+      QVERIFY(page);
+      QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("aceptar")), Qt::LeftButton);
+      QVERIFY(waitUntil([&] { return host.names().last() == QLatin1String("aceptar"); }));
+      shoot(host, QStringLiteral("dialog_aceptar_") + tag);
+      host.top()->findChild<QPlainTextEdit*>()->setPlainText(QStringLiteral("Recoger en 20 min"));
+      shoot(host, QStringLiteral("dialog_aceptar_typed_") + tag);
+    }
+    {
+      // The packaging dialog with its validation line.
+      FakeBackend backend;
+      PageHost host(size);
+      OrderDetailPage* page = openDetail(host, backend, pickupOrder(), false);
+      QVERIFY(page);
+      QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("itemCuerpo_EMPAQUE")), Qt::LeftButton);
+      QVERIFY(waitUntil([&] { return host.names().last() == QLatin1String("empaque"); }));
+      QTest::mouseClick(host.top()->findChild<QPushButton*>(QStringLiteral("actualizarOrden")), Qt::LeftButton);
+      shoot(host, QStringLiteral("dialog_empaque_error_") + tag);
+    }
+    history(size, tag);
+    // Last: the dashboard's host keeps a store of its own.
+    dashboard_testing::isolateFromNetwork();
+    {
+      // The list with two pickup orders answered while shown, and the disabled-account text.
+      dashboard_testing::DashboardHost d(size);
+      using dashboard_testing::row;
+      QList<OrderModel> list{row(QStringLiteral("10188"), QStringLiteral("Ximena Rivera Castillo"), false, false),
+                             row(QStringLiteral("10187"), QStringLiteral("Ricardo Hernández Pérez"), false, false),
+                             row(QStringLiteral("10186"), QStringLiteral("María Fernanda López"), false, true),
+                             row(QStringLiteral("10185"), QStringLiteral("José Luis García Méndez"), true, true, true)};
+      d.fakes.orders->orders = dashboard_testing::ok(list);
+      HomePage* page = d.openReady();
+      QVERIFY(waitUntil([&] { return page->listView()->rows().size() == 4; }));
+      list[0].hotelAccepted = true;
+      list[1].hotelAccepted = true;
+      d.fakes.orders->orders = dashboard_testing::ok(list);
+      page->scheduleBuild();
+      QVERIFY(waitUntil([&] { return !page->listView()->rowFor(QStringLiteral("10187"))->isActive(); }));
+      QVERIFY(d.host.save(dir_, QStringLiteral("dashboard_answered_pickups_") + tag, 300));
+      d.host.scope.restaurantPaymentBloc().add(setStatusEvent(true, true));
+      QVERIFY(d.host.save(dir_, QStringLiteral("dashboard_blocked_") + tag, 300));
+    }
+  }
+
   void history_data() { detailPage_data(); }
   void history() {
     QFETCH(QSize, size);
-    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    history(size, QString::fromLatin1(QTest::currentDataTag()));
+  }
+
+ private:
+  void history(QSize size, const QString& tag) {
     FakeBackend backend;
     QList<OrderModel> day;
     for (int i = 0; i < 9; ++i) {
@@ -150,7 +216,15 @@ class OrderScreenshotsTest : public QObject {
     }
   }
 
- private:
+  // The order's detail page, once it shows the order; null when it does not.
+  static OrderDetailPage* openDetail(PageHost& host, FakeBackend& backend, const OrderDetailModel& order, bool delivery) {
+    backend.orderRepo->orders[order.id] = ApiResult<OrderDetailModel>::success(order);
+    quietSocket(host);
+    auto* page = new OrderDetailPage(order.id, delivery, backend.orders, backend.notifications);
+    host.nav->push(page, QStringLiteral("orderdetail"));
+    return waitUntil([&] { return page->isLoaded(); }) ? page : nullptr;
+  }
+
   static void quietSocket(PageHost& host) {
     // A channel that never connects: the pages only need its notifications.
     host.scope.setSocketServiceFactory([] {

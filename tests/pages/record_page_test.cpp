@@ -84,6 +84,37 @@ class RecordPageTest : public QObject {
                QStringLiteral("Este dia no tienes registro de servicios en tu historial."));
   }
 
+  void theIndicatorBandKeepsOneHeight_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("narrow") << QSize(420, 760);
+    QTest::newRow("601") << QSize(601, 720);
+    QTest::newRow("wide") << QSize(1280, 720);
+  }
+  void theIndicatorBandKeepsOneHeight() {
+    // An empty day, a short day and a full one: the band stands at the same height, whatever
+    // room the day leaves below it.
+    QFETCH(QSize, size);
+    QList<QList<OrderModel>> days{{}, {recordRow("1", "100.0", "20.0", "5.0")}, {}};
+    for (int i = 0; i < 12; ++i) days[2] << recordRow(QString::number(10 + i), "100.0", "20.0", "5.0");
+    QList<QRect> bands;
+    for (const auto& day : days) {
+      FakeBackend backend;
+      backend.orderRepo->record = ApiResult<QList<OrderModel>>::success(day);
+      PageHost host(size);
+      auto* page = new RecordPage(backend.orders);
+      host.nav->push(page, QStringLiteral("record"));
+      QVERIFY(waitUntil([&] { return page->dayView()->hasAnswered(); }));
+      QTest::qWait(30);
+      auto* band = page->findChild<QWidget*>(QStringLiteral("recordIndicators"));
+      QVERIFY(band);
+      bands << QRect(band->mapTo(page, QPoint()), band->size());
+    }
+    for (int i = 1; i < bands.size(); ++i) {
+      QCOMPARE(bands.at(i).top(), bands.at(0).top());
+      QCOMPARE(bands.at(i).height(), bands.at(0).height());
+    }
+  }
+
   void aRow() {
     FakeBackend backend;
     OrderModel pickup = recordRow("10052", "150.00", "0.00", "0.00", "0.00", false, false);

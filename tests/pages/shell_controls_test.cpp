@@ -4,6 +4,7 @@
 #include "page_fixture.h"
 #include "presentation/bloc/switch_button_bloc.h"
 #include "presentation/utils/dialogs.h"
+#include "presentation/utils/page_parts.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/animated_something_push_up_page.h"
 #include "presentation/widgets/bottom_sheet_check.h"
@@ -12,6 +13,7 @@
 #include "presentation/widgets/switch_button_page.h"
 
 #include <QClipboard>
+#include <QImage>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
@@ -259,6 +261,44 @@ class ShellControlsTest : public QObject {
     QVERIFY(hi > 0.15 && lo < -0.15);
     QVERIFY(sawZero);
     QVERIFY(logo.isRunning());
+  }
+
+  void logoRepaintsAloneAndOnlyWhenItMoves() {
+    // On a white page: a frame repaints the logo over a background of its own, never the
+    // page below it, and only when the angle it draws has changed since its last paint.
+    QWidget page;
+    paintWhite(&page);
+    auto* logo = new LogoZorpAnimatedPage(&page);
+    page.resize(300, 120);
+    logo->move(20, 20);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTest::qWait(50);
+    struct Paints : QObject {
+      QObject* logo = nullptr;
+      int page = 0;
+      QList<long> steps;
+      bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+          if (o == logo)
+            steps << std::lround(static_cast<LogoZorpAnimatedPage*>(o)->vibrar() / 0.01);
+          else
+            ++page;
+        }
+        return false;
+      }
+    } paints;
+    paints.logo = logo;
+    page.installEventFilter(&paints);
+    logo->installEventFilter(&paints);
+    QTest::qWait(600);
+    QCOMPARE(paints.page, 0);
+    QVERIFY2(paints.steps.size() >= 6, qPrintable(QString::number(paints.steps.size())));
+    for (int i = 1; i < paints.steps.size(); ++i) QVERIFY(paints.steps.at(i) != paints.steps.at(i - 1));
+    // Its background is the page's.
+    const QImage shot = logo->grab().toImage();
+    for (const QPoint& corner : {QPoint(1, 1), QPoint(shot.width() - 2, shot.height() - 2)})
+      QCOMPARE(shot.pixelColor(corner), QColor(Qt::white));
   }
 
   void alertThatCannotBeDismissed() {

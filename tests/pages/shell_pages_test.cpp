@@ -1,5 +1,6 @@
 // The start checks of the loading page and the login page, driven through their controls with
 // a scripted data layer and fake plugins.
+#include "core/services/socket_service.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "page_fixture.h"
 #include "presentation/pages/blocked_user/blocked_user_page.h"
@@ -38,6 +39,15 @@ void storeSession(bool onborded, qint64 restaurantId, qint64 menuActivo) {
 }
 
 // Waits until the loading page has given its place to another page.
+// A real-time channel that talks to nobody.
+void quietChannel(PageHost& host) {
+  host.scope.setSocketServiceFactory([] {
+    socketio::ClientOptions options;
+    options.reconnection = false;
+    return std::make_unique<SocketService>(QStringLiteral("http://127.0.0.1:9"), options);
+  });
+}
+
 bool leftLoading(PageHost& host) {
   return waitUntil([&] { return !host.names().contains(QStringLiteral("loading")); }, 5000);
 }
@@ -84,9 +94,13 @@ class ShellPagesTest : public QObject {
     QFETCH(QString, route);
     storeSession(onborded, restaurantId, menuActivo);
     PageHost host;
+    quietChannel(host);
     host.nav->push(new LoadingPage(fake_.services()), QStringLiteral("loading"));
     QVERIFY(leftLoading(host));
     QCOMPARE(host.names(), QStringList{route});
+    // With a session the channel listens from the first page on, whichever tab it is; a run
+    // that ends on the login page opens none.
+    QCOMPARE(host.scope.hasSocketService(), route != QLatin1String("login"));
     QVERIFY(prefs().getGPSAllowed());
     QVERIFY(prefs().getOnborded());
     if (restaurantId > 0)

@@ -198,8 +198,11 @@ QWidget* muestraWidgetSinDatos(const QString& message, const QString& lottieAsse
   auto* text = plainLabel(message, view, 20);
   text->setObjectName(QStringLiteral("sinDatosMessage"));
   text->setAlignment(Qt::AlignCenter);
-  text->setContentsMargins(20, 40, 20, 0);
-  column->addWidget(text);
+  // The padding goes on a layout: a label's own margins are reset by any style change.
+  auto* padded = new QVBoxLayout;
+  padded->setContentsMargins(20, 40, 20, 0);
+  padded->addWidget(text);
+  column->addLayout(padded);
   if (lottieAsset.isEmpty())
     column->addWidget(new FittedImage(assetPath(QStringLiteral("lib/src/assets/logo_gris.png")), 250, view), 1);
   else

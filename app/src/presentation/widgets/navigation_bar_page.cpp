@@ -19,7 +19,17 @@ NavigationBarPage::NavigationBarPage(UserPreferencesRepositoryImpl& prefs, QWidg
 
 QSize NavigationBarPage::sizeHint() const { return {360, 64}; }
 
-int NavigationBarPage::selectedIndex() const { return int(prefs_.getMenuActivo()); }
+int NavigationBarPage::selectedIndex() const {
+  // On one of the three tabs the bar shows that tab, however the page was opened (the
+  // hand-over opens the dashboard without a tap here); elsewhere the tab the user came from.
+  if (const Route* route = Route::of(this)) {
+    const QString& name = route->name();
+    if (name == QLatin1String("record")) return 0;
+    if (name == QLatin1String("home")) return 1;
+    if (name == QLatin1String("coupons")) return 2;
+  }
+  return int(prefs_.getMenuActivo());
+}
 
 QRect NavigationBarPage::itemRect(int index) const {
   const int w = width() / 3;

@@ -40,6 +40,19 @@ int SwipeRow::heightForWidth(int width) const { return child_->heightForWidth(wi
 
 void SwipeRow::resizeEvent(QResizeEvent*) { child_->setGeometry(offset_, 0, width(), height()); }
 
+bool SwipeRow::event(QEvent* event) {
+  // The child's size changed (a row that lost or gained a line): without a layout of our own
+  // nobody else tells the list, which would keep the first height.
+  if (event->type() == QEvent::LayoutRequest) updateGeometry();
+  return QWidget::event(event);
+}
+
+void SwipeRow::showEvent(QShowEvent* event) {
+  // Changes made while hidden sent no request.
+  updateGeometry();
+  QWidget::showEvent(event);
+}
+
 void SwipeRow::watch(QObject* object) {
   object->installEventFilter(this);
   for (QObject* c : object->children())

@@ -6,6 +6,7 @@
 #include "core/config/constants.h"
 #include "core/debug_print.h"
 #include "data/preferences/user_preferences_repository_impl.h"
+#include "presentation/framework/app_scope.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/required_update/required_update_page.h"
 #include "presentation/utils/dialogs.h"
@@ -258,19 +259,24 @@ void LoadingPage::getRedirect() {
     replaceNamedAfterFrame(QStringLiteral("login"));
     return;
   }
+  QString tab;
   switch (p.getMenuActivo()) {
     case 0:
-      replaceNamedAfterFrame(QStringLiteral("record"));
+      tab = QStringLiteral("record");
       break;
     case 1:
-      replaceNamedAfterFrame(QStringLiteral("home"));
+      tab = QStringLiteral("home");
       break;
     case 2:
-      replaceNamedAfterFrame(QStringLiteral("coupons"));
+      tab = QStringLiteral("coupons");
       break;
     default:
-      break;
+      return;
   }
+  // With a session the channel listens from the first page on: an order that arrives while
+  // another tab is shown waits in the pending list for the dashboard.
+  if (AppScope* scope = AppScope::of(this)) scope->socketService();
+  replaceNamedAfterFrame(tab);
 }
 
 void LoadingPage::replaceNamedAfterFrame(const QString& name) {

@@ -5,6 +5,7 @@
 #include "core/config/constants.h"
 #include "core/debug_print.h"
 #include "data/preferences/user_preferences_repository_impl.h"
+#include "presentation/framework/app_scope.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/legals/legals_page.h"
 #include "presentation/utils/page_parts.h"
@@ -390,6 +391,8 @@ QCoro::Task<> LoginPage::login() {
     Navigator* nav = Navigator::of(this);
     Route* mine = Route::of(this);
     if (!nav) return;
+    // The session exists now: the channel listens whatever page comes next.
+    if (AppScope* scope = AppScope::of(this)) scope->socketService();
     QWidget* home = nav->buildNamed(QStringLiteral("home"), {});
     if (!home) return;
     nav->push(home, QStringLiteral("home"));

@@ -78,19 +78,23 @@ QString reasonOf(const RequestOutcome& outcome) {
   return backend::errorServidor();
 }
 
-// A field of a few lines whose label sits inside it while it is empty and above it otherwise.
+// A field of a few lines whose label sits inside it while it is empty and not being typed in,
+// and above it otherwise: the words show once.
 class AnswerField : public QWidget {
  public:
-  explicit AnswerField(const QString& label) {
+  explicit AnswerField(const QString& label) : label_(label) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     caption_ = plain(label, 12, false, kOrange);
     caption_->setObjectName(QStringLiteral("answerCaption"));
+    // The caption keeps its room while hidden, so the dialog does not jump.
+    QSizePolicy keep = caption_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    caption_->setSizePolicy(keep);
     column->addWidget(caption_);
     edit_ = new QPlainTextEdit;
     edit_->setObjectName(QStringLiteral("answerText"));
-    edit_->setPlaceholderText(label);
     edit_->setTabChangesFocus(true);
     QFont f = edit_->font();
     f.setPixelSize(15);
@@ -116,11 +120,12 @@ class AnswerField : public QWidget {
 
  private:
   void float_() {
-    // The caption keeps its room so the dialog does not jump.
     const bool up = edit_->hasFocus() || !edit_->toPlainText().isEmpty();
-    caption_->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(up ? kOrange.name() : "transparent"));
+    caption_->setVisible(up);
+    edit_->setPlaceholderText(up ? QString() : label_);
   }
 
+  QString label_;
   QLabel* caption_;
   QPlainTextEdit* edit_;
 };
@@ -131,8 +136,10 @@ QCoro::Task<> sendAnswer(QPointer<OrderActions> self, std::shared_ptr<OrderProvi
   const RequestOutcome outcome = co_await orders->restaurantResponseOrder(orderId, accept, text);
   if (!self) co_return;
   if (!outcome.reachedBackend()) {
-    // The order still waits: its pending entry and the alert stay; the dialog keeps the text.
+    // Not answered from here: its pending entry and the alert stay; the dialog keeps the text.
+    // The page still reads again: the order may have been answered elsewhere.
     muestraAlerta(self->page(), QStringLiteral("Importante"), reasonOf(outcome));
+    if (self->hooks().refresh) self->hooks().refresh();
     co_return;
   }
   if (self->policy().answerSilencesAndEmptiesPending) {

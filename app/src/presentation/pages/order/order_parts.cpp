@@ -5,6 +5,7 @@
 #include "presentation/utils/page_parts.h"
 #include "presentation/widgets/icons.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -63,6 +64,14 @@ ScrollingPanel::ScrollingPanel(int radius, int width, QWidget* parent) : QWidget
   column_->setSpacing(0);
   scroll_->setWidget(body_);
   outer->addWidget(scroll_);
+  body_->installEventFilter(this);
+}
+
+bool ScrollingPanel::eventFilter(QObject* watched, QEvent* event) {
+  // The scroll area keeps the body's new height to itself (a message line shown): the panel
+  // asks again, so its holder can make it taller before it has to scroll.
+  if (watched == body_ && event->type() == QEvent::LayoutRequest) updateGeometry();
+  return QWidget::eventFilter(watched, event);
 }
 
 QSize ScrollingPanel::sizeHint() const { return {width_, heightForWidth(width_)}; }

@@ -41,6 +41,7 @@ class ScrollingPanel : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   int radius_;

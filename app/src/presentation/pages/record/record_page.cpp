@@ -239,12 +239,14 @@ QWidget* RecordPage::dayContent(const QList<OrderModel>& orders) {
   list_ = area;
   column->addWidget(area, 1);
   column->addSpacing(30);
+  column->addStretch(0);  // what the list's box leaves stays below it, not in the band
   return content;
 }
 
 QWidget* RecordPage::crearIndicadores(int count, qint64 income) {
   auto* band = new QWidget;
   band->setObjectName(QStringLiteral("recordIndicators"));
+  band->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* grid = new QGridLayout(band);
   grid->setContentsMargins(10, 12, 10, 12);
   grid->setVerticalSpacing(2);
