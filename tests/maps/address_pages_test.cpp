@@ -78,12 +78,19 @@ struct Backend {
       "{\"long_name\":\"México\",\"types\":[\"country\"]},"
       "{\"long_name\":\"72830\",\"types\":[\"postal_code\"]}]}]}";
 
+  // The place autocomplete's answer; held until released when asked to.
+  QByteArray predictions =
+      "{\"predictions\":[{\"place_id\":\"p1\",\"description\":\"Angelópolis, Blvd. del Niño "
+      "Poblano, Puebla, México\"},{\"place_id\":\"p2\",\"description\":\"Centro, Puebla\"}]}";
+  bool holdSearches = false;
+
   Backend() {
     server.setHandler([this](const RecordedRequest& r) {
-      if (r.path.startsWith("/maps/api/place/autocomplete"))
-        return ScriptedReply::json(200,
-                                   "{\"predictions\":[{\"place_id\":\"p1\",\"description\":\"Angelópolis, Blvd. del Niño "
-                                   "Poblano, Puebla, México\"},{\"place_id\":\"p2\",\"description\":\"Centro, Puebla\"}]}");
+      if (r.path.startsWith("/maps/api/place/autocomplete")) {
+        ScriptedReply reply = ScriptedReply::json(200, predictions);
+        if (holdSearches) reply.mode = ScriptedReply::Mode::hold;
+        return reply;
+      }
       if (r.path.startsWith("/maps/api/place/details")) return ScriptedReply::json(200, details);
       if (r.path.startsWith("/maps/api/geocode")) return ScriptedReply::json(200, geocode);
       if (r.path.startsWith("/rastertiles/")) return ScriptedReply::json(404, "");
@@ -117,6 +124,14 @@ void typeInto(QLineEdit* field, const QString& text) {
 template <typename T>
 T* onTop(PageHost& host, const QString& name) {
   return host.nav->top() && host.nav->top()->content() ? host.nav->top()->content()->findChild<T*>(name) : nullptr;
+}
+
+// How many widgets of that name are on screen (those taken away may linger until deleted).
+int shownCount(PageHost& host, const QString& name) {
+  int n = 0;
+  for (QWidget* w : host.nav->findChildren<QWidget*>(name))
+    if (w->isVisible()) ++n;
+  return n;
 }
 
 QString alertText(PageHost& host) {
@@ -233,6 +248,54 @@ class AddressPagesTest : public QObject {
     QCOMPARE(host.find<QLabel>(QStringLiteral("distanceText"))->text(), QStringLiteral("4.0 km"));
     QVERIFY(page->previewMap());
     QCOMPARE(page->previewMap()->chip()->text(), QStringLiteral("Distancia: 4.0 km"));
+  }
+
+  // The sheet shows places, or that there are none, only once the search answered; until then
+  // it keeps what it showed.
+  void searchSheetWaitsForTheAnswer() {
+    backend_->holdSearches = true;
+    PageHost host;
+    host.nav->pushNamed(QStringLiteral("mandados"));
+    auto* page = topAs<MandadoPage>(host);
+    page->openSearchSheet(false);
+    auto* field = host.find<QLineEdit>(QStringLiteral("searchField"));
+    const auto shows = [&](const char* name) { return shownCount(host, QString::fromLatin1(name)); };
+
+    typeInto(field, QStringLiteral("cen"));
+    QVERIFY(waitUntil([&] { return backend_->server.heldCount() == 1; }, 3000));
+    QCoreApplication::processEvents();
+    QCOMPARE(shows("noResults"), 0);
+    QCOMPARE(shows("resultRow"), 0);
+    QCOMPARE(page->searchText(), QStringLiteral("cen"));
+    backend_->server.releaseHeld();
+    QVERIFY(waitUntil([&] { return shows("resultRow") == 2; }, 3000));
+    QCOMPARE(shows("noResults"), 0);
+
+    // A search that finds nothing: the places found before stay until it answers.
+    backend_->predictions = "{\"predictions\":[]}";
+    typeInto(field, QStringLiteral("zzz"));
+    QVERIFY(waitUntil([&] { return backend_->server.heldCount() == 1; }, 3000));
+    QCoreApplication::processEvents();
+    QCOMPARE(shows("noResults"), 0);
+    QCOMPARE(shows("resultRow"), 2);
+    backend_->server.releaseHeld();
+    QVERIFY(waitUntil([&] { return shows("noResults") == 1; }, 3000));
+    QCOMPARE(shows("resultRow"), 0);
+
+    // A search that fails answers too: nothing found, rather than the places of an older text.
+    backend_->predictions = "{\"predictions\":[{\"place_id\":\"p2\",\"description\":\"Centro, Puebla\"}]}";
+    field->clear();
+    typeInto(field, QStringLiteral("centro"));
+    QVERIFY(waitUntil([&] { return backend_->server.heldCount() == 1; }, 3000));
+    backend_->server.releaseHeld();
+    QVERIFY(waitUntil([&] { return shows("resultRow") == 1; }, 3000));
+    backend_->predictions = "not json";
+    typeInto(field, QStringLiteral("s"));
+    QVERIFY(waitUntil([&] { return backend_->server.heldCount() == 1; }, 3000));
+    QCOMPARE(shows("resultRow"), 1);
+    backend_->server.releaseHeld();
+    QVERIFY(waitUntil([&] { return shows("noResults") == 1; }, 3000));
+    QCOMPARE(shows("resultRow"), 0);
   }
 
   void pointsWithoutAQuote() {

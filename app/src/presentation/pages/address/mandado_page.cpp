@@ -154,11 +154,11 @@ MandadoPage::MandadoPage(std::shared_ptr<OrderProvider> orders, QWidget* parent)
   bottomBar_->setContentsMargins(12, 6, 12, 10);
   root->addWidget(bottom);
 
+  // The sheet is drawn again when the search answers, not before: until then the places
+  // shown (or none) belong to the text searched before.
   connect(&debounce_, &QTimer::timeout, this, [this] {
-    const QString typed = sheetField_ ? sheetField_->text() : QString();
-    if (LocationBloc* b = bloc()) async::fireAndForget(b->findLocations(typed), QStringLiteral("findLocations"));
-    searchText_ = typed;
-    refreshSheet();
+    searchText_ = sheetField_ ? sheetField_->text() : QString();
+    async::fireAndForget(search(searchText_), QStringLiteral("findLocations"));
   });
 
   if (LocationBloc* b = bloc()) connect(b, &ChangeNotifier::changed, this, &MandadoPage::refreshSheet);
@@ -548,6 +548,22 @@ void MandadoPage::refreshSheet() {
     column->addWidget(second);
     sheetResults_->addWidget(empty);
   }
+}
+
+QCoro::Task<> MandadoPage::search(QString query) {
+  LocationBloc* b = bloc();
+  if (!b) co_return;
+  QPointer<MandadoPage> self(this);
+  const int generation = ++searchGeneration_;
+  bool failed = false;
+  try {
+    co_await b->findLocations(query);
+  } catch (const std::exception& e) {
+    debugPrint(QString::fromUtf8(e.what()));
+    failed = true;
+  }
+  // A failed search notifies nobody; its answer is that nothing was found.
+  if (failed && self && generation == self->searchGeneration_) self->refreshSheet();
 }
 
 void MandadoPage::closeSheet() {
