@@ -10,7 +10,9 @@
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/rolling_toggle.h"
 #include "presentation/widgets/swipe_row.h"
+#include "presentation/utils/app_style.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
@@ -259,6 +261,21 @@ class CouponsTest : public QObject {
     QCOMPARE(backend.requestsTo("/restaurantcoupon/updateCoupon").first().body,
              QByteArray("{\"id\":71,\"coupon_code\":\"fogon\",\"discount\":12,\"expire_date\":\"") +
                  expiry.date().toString(Qt::ISODate).toUtf8() + "\",\"type\":\"Ambos\",\"limit_users\":0,\"visible\":0}");
+  }
+
+  // The discount list shows its current choice as it opens, and the one under the pointer,
+  // readable, with and without the application's style.
+  void discountListIsReadable() {
+    for (const bool styled : {false, true}) {
+      if (styled) applyApplicationStyle();
+      const auto unstyled = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+      PageHost host({1280, 720});
+      host.nav->push(new QWidget, QStringLiteral("coupons"));
+      auto* sheet = new CouponsDetailsPage(0, QString(), 10, now_, 10, 1);
+      host.nav->showBottomSheet(sheet);
+      QString why;
+      QVERIFY2(listRowsReadable(sheet->discountList(), 2, &why), qPrintable(why));
+    }
   }
 
   void limitTexts() {

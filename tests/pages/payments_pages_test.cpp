@@ -8,6 +8,7 @@
 #include "presentation/pages/payments/bill_page.h"
 #include "presentation/pages/payments/payment_info_page.h"
 #include "presentation/pages/payments/payment_resume_page.h"
+#include "presentation/utils/app_style.h"
 #include "presentation/widgets/bottom_sheet_check.h"
 #include "presentation/widgets/read_view.h"
 
@@ -503,6 +504,24 @@ class PaymentsPagesTest : public QObject {
       QCOMPARE(dialogText(host), QStringLiteral("SOLICITUD ENVIADA|Tu solicitud de factura ha sido enviada a nuestra area de "
                                                 "contabilidad para su procesamiento. \n\nTu factura deberá estar lista en un lapso "
                                                 "no mayor a 48 hrs. Gracias."));
+  }
+
+  // The tax regimes show the current one as the list opens, and the one under the pointer,
+  // readable, also under the application's style.
+  void regimeListIsReadable() {
+    for (const bool styled : {false, true}) {
+      if (styled) applyApplicationStyle();
+      const auto unstyled = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+      BackendFake backend;
+      backend.on("/restaurant/getBillingInfo", 400, "{}");
+      PageHost host({420, 760});
+      host.nav->pushNamed(QStringLiteral("bill"), QVariantList{QStringLiteral("150.0")});
+      auto* page = qobject_cast<BillPage*>(host.top());
+      QVERIFY(waitUntil([&] { return page->hasBillingInfo(); }));
+      page->regimeList()->setCurrentIndex(1);
+      QString why;
+      QVERIFY2(listRowsReadable(page->regimeList(), 3, &why), qPrintable(why));
+    }
   }
 
   void invoiceRequestWithoutAnswer() {

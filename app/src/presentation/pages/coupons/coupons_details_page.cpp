@@ -7,6 +7,7 @@
 #include "domain/providers/restaurant_coupons_provider.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/payments/payments_ui.h"
+#include "presentation/utils/dropdown_style.h"
 #include "presentation/utils/page_parts.h"
 #include "presentation/widgets/date_picker_dialog.h"
 #include "presentation/widgets/rolling_toggle.h"
@@ -104,10 +105,8 @@ CouponsDetailsPage::CouponsDetailsPage(qint64 id, QString code, qint64 discount,
   QFont lf = discountList_->font();
   lf.setPixelSize(14);
   discountList_->setFont(lf);
-  discountList_->setStyleSheet(QStringLiteral("QComboBox { border: 1px solid #E0E0E0; border-radius: 5px; padding: 0 12px;"
-                                              " background: white; }"
-                                              "QComboBox::drop-down { border: none; width: 30px; }"
-                                              "QComboBox::down-arrow { image: url(:/symbols/chevron-down.svg); width: 14px; height: 14px; }"));
+  styleDropdown(discountList_,
+                QStringLiteral("border: 1px solid #E0E0E0; border-radius: 5px; padding: 0 12px; background: white;"));
   QStringList choices = descuento();
   if (!choices.contains(discountText_)) {
     // A discount outside the choices is shown (and kept) as it is.
