@@ -15,12 +15,14 @@
 #include "presentation/pages/address/mandado_address_page.h"
 #include "presentation/pages/address/mandado_page.h"
 #include "presentation/pages/address/restaurant_pick_location_windows_page.h"
+#include "presentation/utils/app_style.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/raduvere_preview_map_windows.h"
 #include "presentation/widgets/raster_map_view.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/swipe_row.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -477,6 +479,46 @@ class AddressPagesTest : public QObject {
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     QCOMPARE(PhoneLineEdit::mask(typed), shown);
+  }
+
+  // The pages are white from edge to edge under the application's style, scroll areas
+  // included; the charge types open in a list styled like the field.
+  void pagesAreWhite_data() {
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QSize>("size");
+    for (const char* route : {"mandados", "mandado_address", "address"})
+      for (const QSize size : {QSize(1280, 720), QSize(683, 700), QSize(601, 700), QSize(420, 760)})
+        QTest::addRow("%s %dx%d", route, size.width(), size.height()) << QString::fromLatin1(route) << size;
+  }
+  void pagesAreWhite() {
+    QFETCH(QString, route);
+    QFETCH(QSize, size);
+    backend_->backend = [](const RecordedRequest& r) {
+      if (r.path.startsWith("/address/getAddressbyUserId")) return ScriptedReply::json(200, page(1, 2));
+      return ScriptedReply::json(200, "{\"data\":[]}");
+    };
+    applyApplicationStyle();
+    const auto unstyled = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    const QColor qtGrey = QApplication::style()->standardPalette().color(QPalette::Window);
+    PageHost host(size);
+    host.nav->pushNamed(route);
+    QVERIFY(waitUntil([&] {
+      if (auto* book = topAs<AddressPage>(host)) return book->addresses().size() == 2 && !book->isLoading();
+      if (auto* picker = topAs<MandadoAddressPage>(host)) return picker->addresses().size() == 2 && !picker->isLoading();
+      return true;
+    }, 3000));
+    QTest::qWait(100);
+    const QImage shot = host.scope.grab().toImage();
+    // (A few pixels of that grey are letters' and borders' edges.)
+    int grey = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x)
+        if (shot.pixelColor(x, y) == qtGrey) ++grey;
+    QVERIFY2(grey < shot.width() * shot.height() / 1000, qPrintable(QString::number(grey)));
+    if (auto* box = host.find<QComboBox>(QStringLiteral("tipoCobro"))) {
+      QString why;
+      QVERIFY2(listRowsReadable(box, 1, &why), qPrintable(why));
+    }
   }
 
   // --- the saved-address picker ----------------------------------------------------------------

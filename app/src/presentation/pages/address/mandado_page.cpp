@@ -11,6 +11,7 @@
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/address/address_parts.h"
 #include "presentation/utils/dialogs.h"
+#include "presentation/utils/dropdown_style.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/raduvere_preview_map_windows.h"
@@ -296,11 +297,9 @@ QWidget* MandadoPage::crearOtrosCampos() {
   chargeTypeBox_->setCurrentText(chargeType_);
   chargeTypeBox_->setFixedHeight(50);
   chargeTypeBox_->setCursor(Qt::PointingHandCursor);
-  chargeTypeBox_->setStyleSheet(QStringLiteral(
-      "QComboBox { background: white; border: 1px solid #BDBDBD; border-radius: 8px; padding: 0 12px;"
-      " font-size: 14px; color: #212121; }"
-      "QComboBox::drop-down { border: none; width: 32px; }"
-      "QComboBox::down-arrow { image: url(:/symbols/chevron-down.svg); width: 14px; height: 14px; }"));
+  styleDropdown(chargeTypeBox_, QStringLiteral("background: white; border: 1px solid #BDBDBD; border-radius: 8px;"
+                                               " padding: 0 12px; font-size: 14px; color: #212121;"),
+                32);
   connect(chargeTypeBox_, &QComboBox::activated, this, [this](int index) {
     async::fireAndForget(changeChargeType(chargeTypeBox_->itemText(index)), QStringLiteral("calculateServicePrice"));
   });
