@@ -3,6 +3,7 @@
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "menus_fakes.h"
 #include "page_fixture.h"
+#include "presentation/pages/menus/image_picker.h"
 #include "presentation/pages/menus/menu_item_pick_image_page.h"
 #include "presentation/pages/menus/menus_item_page.h"
 #include "presentation/pages/menus/menus_page.h"
@@ -18,6 +19,8 @@
 #include "presentation/widgets/swipe_row.h"
 
 #include <QComboBox>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -558,6 +561,47 @@ class MenusTest : public QObject {
     click(page, QStringLiteral("photoDone"));
     QVERIFY(calledOnce(state_, QStringLiteral("uploadPhoto 1001 ") + first));
     QVERIFY(waitUntil([&] { return host.names().isEmpty(); }));
+  }
+
+  // A picture larger than 800 x 667 is shrunk and written compressed, within the page's
+  // "Máximo 1 MB", whatever it shows: a smooth one stays a PNG (its transparency kept), a
+  // grainy one that no PNG keeps under a megabyte goes as a JPEG.
+  void shrunkPhotosStayUnderAMegabyte_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("grainy");
+    QTest::addColumn<QByteArray>("format");  // what is written
+    QTest::newRow("smooth PNG") << "degradado.png" << false << QByteArray("png");
+    QTest::newRow("grainy PNG") << "grano.png" << true << QByteArray("jpeg");
+    QTest::newRow("grainy JPEG") << "grano.jpg" << true << QByteArray("jpeg");
+  }
+  void shrunkPhotosStayUnderAMegabyte() {
+    QFETCH(QString, name);
+    QFETCH(bool, grainy);
+    QFETCH(QByteArray, format);
+    QTemporaryDir files;
+    const QString path = files.filePath(name);
+    QImage picture(1600, 1334, QImage::Format_ARGB32);
+    QRandomGenerator noise(7);
+    for (int y = 0; y < picture.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+      for (int x = 0; x < picture.width(); ++x)
+        line[x] = grainy ? qRgb(int(noise.bounded(256)), int(noise.bounded(256)), int(noise.bounded(256)))
+                         : qRgba(x * 255 / picture.width(), y * 255 / picture.height(), 120, x < 40 ? 0 : 255);
+    }
+    QVERIFY(picture.save(path));
+    platform_->fileSelector.setAnswer([path](const engine::MethodCall&, engine::MethodResult& r) { r.success(path); });
+
+    const std::optional<QString> picked = await(menus::pickImage(800, 667, 100, files.filePath(QStringLiteral("out"))));
+    QVERIFY(picked);
+    QVERIFY(*picked != path);
+    QVERIFY2(QFileInfo(*picked).size() <= 1000000, qPrintable(QString::number(QFileInfo(*picked).size())));
+    QImageReader shrunk(*picked);
+    QCOMPARE(shrunk.format(), format);
+    QCOMPARE(shrunk.size(), QSize(800, 667));
+    if (!grainy) {
+      QVERIFY(QFileInfo(*picked).size() < QFileInfo(path).size());  // compressed as well as it came
+      QCOMPARE(qAlpha(shrunk.read().pixel(0, 300)), 0);
+    }
   }
 
   void photoThatFitsGoesAsItIs() {
