@@ -657,6 +657,37 @@ class MenusTest : public QObject {
     QCOMPARE(page->requiredSectionIds(), QList<qint64>{501});
   }
 
+  // An extra item's name takes the room its row has: on one line while it fits, the edit
+  // icon right after it and the price at the row's end, nothing over anything.
+  void extrasItemRowsUseTheirWidth_data() {
+    QTest::addColumn<int>("width");
+    for (const int w : {1280, 683, 601, 420}) QTest::addRow("%d", w) << w;
+  }
+  void extrasItemRowsUseTheirWidth() {
+    QFETCH(int, width);
+    PageHost host({width, 720});
+    auto* page = open(host, new RestaurantMenuDetailsPage(57, state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemExtras"));
+    QVERIFY(waitUntil([&] { return page->hasAnswered(); }));
+    QTest::qWait(50);
+    const QList<QLabel*> names = page->findChildren<QLabel*>(QStringLiteral("extraItemName"));
+    QVERIFY(!names.isEmpty());
+    for (QLabel* name : names) {
+      QWidget* row = name->parentWidget();
+      auto* edit = row->findChild<QWidget*>(QStringLiteral("extraItemEdit"));
+      auto* price = row->findChild<QWidget*>(QStringLiteral("extraItemPrice"));
+      const int text = name->fontMetrics().horizontalAdvance(name->text());
+      const bool fits = text + edit->width() + price->width() + 80 < row->width();
+      if (fits) {
+        QVERIFY2(name->height() < 2 * name->fontMetrics().lineSpacing(), qPrintable(name->text()));
+        QVERIFY2(name->width() >= text, qPrintable(name->text()));
+      }
+      QVERIFY(name->geometry().right() < edit->geometry().left());
+      QVERIFY(edit->geometry().left() - name->geometry().right() < 20);
+      QVERIFY(edit->geometry().right() < price->geometry().left());
+      QVERIFY(price->geometry().right() <= row->contentsRect().right());
+    }
+  }
+
   void extrasReadFailures_data() {
     QTest::addColumn<bool>("throws");
     QTest::addColumn<QString>("shown");
