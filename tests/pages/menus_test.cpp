@@ -141,6 +141,43 @@ class MenusTest : public QObject {
     }
   }
 
+  // "INSTRUCCIONES: " of the sheets: deep orange over categories and items, orange over
+  // extras and schedules.
+  void sheetHeadingColours() {
+    PageHost host;
+    auto* categories = open(host, new MenusPage(fakeRepositories(state_)), QStringLiteral("menus"));
+    QVERIFY(answered(categories->readView()));
+    auto* items = new MenusItemPage(57, 201, QStringLiteral("Tacos"), fakeRepositories(state_));
+    host.nav->push(items, QStringLiteral("menusitems"));
+    QVERIFY(answered(items->readView()));
+    auto* extras = new RestaurantMenuDetailsPage(57, state_->items[201][0], fakeRepositories(state_));
+    host.nav->push(extras, QStringLiteral("menuItemExtras"));
+    QVERIFY(waitUntil([&] { return extras->hasAnswered(); }));
+    auto* schedules = new MenusSchedulesPage(201, fakeRepositories(state_));
+    host.nav->push(schedules, QStringLiteral("menusschedules"));
+    QVERIFY(answered(schedules->readView()));
+    const QColor deepOrange(0xFF, 0x57, 0x22), orange(0xFF, 0x98, 0x00);
+    const QList<std::pair<std::function<RouteResult()>, QColor>> sheets{
+        {[&] { return categories->openNewSheet(); }, deepOrange},
+        {[&] { return items->openEditSheet(0); }, deepOrange},
+        {[&] { return extras->openNewSection(); }, orange},
+        {[&] { return extras->openItem(0, 0); }, orange},
+        {[&] { return schedules->openNew(); }, orange}};
+    for (const auto& [openSheet, colour] : sheets) {
+      openSheet();
+      auto* heading = host.top()->findChild<QLabel*>(QStringLiteral("editSheetHeading"));
+      QVERIFY(heading);
+      QTest::qWait(20);
+      const QImage shot = heading->grab().toImage();
+      int inColour = 0;
+      for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+          if (shot.pixelColor(x, y) == colour) ++inColour;
+      QVERIFY2(inColour > 20, qPrintable(colour.name()));
+      host.nav->pop();
+    }
+  }
+
   void onlyTheNewestReadIsShown() {
     PageHost host;
     state_->delays[QStringLiteral("getRestaurantMenuHeaders")] = 150;
