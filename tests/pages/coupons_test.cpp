@@ -4,6 +4,7 @@
 #include "presentation/pages/coupons/coupons_details_page.h"
 #include "presentation/pages/coupons/coupons_page.h"
 #include "presentation/pages/coupons/coupons_statistics_page.h"
+#include "presentation/widgets/bar_bottom_sheet.h"
 #include "presentation/widgets/circular_progress_ring.h"
 #include "presentation/widgets/date_picker_dialog.h"
 #include "presentation/widgets/profile_avatar.h"
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -372,6 +375,44 @@ class CouponsTest : public QObject {
     }
     // The arc grows to its fraction over a second.
     QVERIFY(waitUntil([&] { return std::abs(sheet->usageRing()->shownFraction() - sheet->usageRing()->fraction()) < 1e-9; }, 3000));
+  }
+
+  // However many uses and however small the window, the sheet fits in it and its list
+  // scrolls to the last use.
+  void statisticsListScrollsToTheLastUse_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1280x720") << QSize(1280, 720);
+    QTest::newRow("683x700") << QSize(683, 700);
+    QTest::newRow("601x600") << QSize(601, 600);
+    QTest::newRow("420x760") << QSize(420, 760);
+  }
+  void statisticsListScrollsToTheLastUse() {
+    QFETCH(QSize, size);
+    nlohmann::json items = nlohmann::json::array();
+    for (int i = 0; i < 30; ++i)
+      items.push_back({{"order_id", 10100 + i}, {"coupon_id", 71}, {"created", "2025-01-31T14:05:00.000Z"}});
+    BackendFake backend;
+    backend.on("/couponused/getCouponsUsedById", 200, list(items));
+    PageHost host(size);
+    host.nav->push(new QWidget, QStringLiteral("coupons"));
+    auto* sheet = new CouponsStatisticsPage(QStringLiteral("FOGON10"), 71, 50, now_.addDays(3));
+    BarBottomSheet::show(host.top(), sheet);
+    QVERIFY(waitUntil([&] { return sheet->readView()->showing() == ReadView::Showing::Content; }));
+    QTest::qWait(50);
+    auto* scroll = sheet->findChild<QScrollArea*>(QStringLiteral("usesList"));
+    QVERIFY(scroll);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    const QList<QWidget*> uses = sheet->findChildren<QWidget*>(QStringLiteral("couponUse"));
+    QCOMPARE(uses.size(), 30);
+    QWidget* last = uses.last();
+    const QRect window = host.scope.rect();
+    const QRect lastInWindow(last->mapTo(&host.scope, QPoint(0, 0)), last->size());
+    const QRect viewport(scroll->viewport()->mapTo(&host.scope, QPoint(0, 0)), scroll->viewport()->size());
+    QVERIFY2(window.contains(viewport), qPrintable(QStringLiteral("%1 below %2").arg(viewport.bottom()).arg(window.bottom())));
+    QVERIFY(viewport.contains(lastInWindow));
+    QVERIFY(viewport.height() >= 2 * last->height());
   }
 
   void daysLeft_data() {
