@@ -204,7 +204,7 @@ class CouponsTest : public QObject {
     QCOMPARE(host.names().last(), QStringLiteral("confirm"));
   }
 
-  // The add button always opens an empty coupon; saving it at once sends the defaults.
+  // The add button always opens an empty coupon; saved with a code, it sends the defaults.
   void newCouponSavedAtOnce() {
     BackendFake backend;
     backend.on("/restaurantcoupon/getCouponsbyRestaurantId", 200, list(nlohmann::json::array()));
@@ -224,10 +224,11 @@ class CouponsTest : public QObject {
     QCOMPARE(sheet->visibilityToggle()->currentText(), QStringLiteral("PUBLICO"));
     QCOMPARE(sheet->codeField()->placeholderText(), QStringLiteral("Ejemplo: ENERO2025"));
     const int reads = backend.count("/restaurantcoupon/getCouponsbyRestaurantId");
+    QTest::keyClicks(sheet->codeField(), QStringLiteral("ENERO2025"));
     QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return host.names().last() == QLatin1String("coupons"); }));
     QCOMPARE(backend.requestsTo("/restaurantcoupon/createCoupon").first().body,
-             QByteArray("{\"restaurant_id\":57,\"coupon_code\":\"\",\"discount\":10,\"expire_date\":\"") +
+             QByteArray("{\"restaurant_id\":57,\"coupon_code\":\"ENERO2025\",\"discount\":10,\"expire_date\":\"") +
                  now_.date().toString(Qt::ISODate).toUtf8() + "\",\"type\":\"Ambos\",\"limit_users\":10,\"visible\":1}");
     QVERIFY(waitUntil([&] { return backend.count("/restaurantcoupon/getCouponsbyRestaurantId") > reads; }));
   }
@@ -313,6 +314,90 @@ class CouponsTest : public QObject {
     QCOMPARE(sheet->selectedDate().date(), now_.date().addDays(7));
   }
 
+  // A code of blanks (or none) is refused under its field and nothing is sent; the message
+  // goes once a code is typed.
+  void blankCodeIsRefused_data() {
+    QTest::addColumn<QString>("code");
+    QTest::newRow("none") << "";
+    QTest::newRow("blanks") << "   ";
+    QTest::newRow("a tab and a blank") << "\t ";
+  }
+  void blankCodeIsRefused() {
+    QFETCH(QString, code);
+    BackendFake backend;
+    backend.on("/restaurantcoupon/createCoupon", 200, "{\"data\":{}}");
+    PageHost host({420, 760});
+    host.nav->push(new QWidget, QStringLiteral("coupons"));
+    auto* sheet = new CouponsDetailsPage(0, code, 10, now_, 10, 1);
+    host.nav->showBottomSheet(sheet);
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    auto* error = sheet->findChild<QLabel*>(QStringLiteral("couponCodeError"));
+    QVERIFY(error && error->isVisible());
+    QCOMPARE(error->text(), QStringLiteral("Campo requerido"));
+    QTest::qWait(50);
+    QVERIFY(backend.server.requests().isEmpty());
+    QVERIFY(host.nav->findChild<CouponsDetailsPage*>());
+    QTest::keyClicks(sheet->codeField(), QStringLiteral("ENERO"));
+    QVERIFY(!error->isVisible());
+  }
+
+  // One save at a time: "GUARDAR CUPÓN" is off while its request runs and more presses send
+  // nothing; the answer closes the sheet.
+  void couponSavedOnceAtATime() {
+    BackendFake backend;
+    backend.on("/restaurantcoupon/createCoupon", [this](const RecordedRequest&) {
+      ScriptedReply reply = ScriptedReply::json(
+          200, QByteArray::fromStdString(nlohmann::json{{"data", coupon(90, "ENERO", 10, now_, 10, 1)}}.dump()));
+      reply.mode = ScriptedReply::Mode::hold;
+      return reply;
+    });
+    PageHost host({420, 760});
+    host.nav->push(new QWidget, QStringLiteral("coupons"));
+    auto* sheet = new CouponsDetailsPage(0, QStringLiteral("ENERO"), 10, now_, 10, 1);
+    host.nav->showBottomSheet(sheet);
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    QVERIFY(!sheet->saveButton()->isEnabled());
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    sheet->save();
+    QVERIFY(waitUntil([&] { return backend.server.heldCount() == 1; }));
+    QTest::qWait(100);
+    QCOMPARE(backend.count("/restaurantcoupon/createCoupon"), 1);
+    backend.server.releaseHeld();
+    QVERIFY(waitUntil([&] { return !host.nav->findChild<CouponsDetailsPage*>(); }));
+    QCOMPARE(backend.count("/restaurantcoupon/createCoupon"), 1);
+  }
+
+  // A refused save is not taken for a saved coupon: the sheet says so and stays with what
+  // was typed, ready for another try.
+  void couponFailedSaveKeepsTheSheet_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("400") << 400 << "No se encontraron datos";
+    QTest::newRow("500") << 500 << "Error de servidor";
+  }
+  void couponFailedSaveKeepsTheSheet() {
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    BackendFake backend;
+    backend.on("/restaurantcoupon/updateCoupon", status, "{}");
+    PageHost host({420, 760});
+    host.nav->push(new QWidget, QStringLiteral("coupons"));
+    auto* sheet = new CouponsDetailsPage(71, QStringLiteral("FOGON"), 10, now_.addDays(5), 10, 1);
+    host.nav->showBottomSheet(sheet);
+    QSignalSpy saved(sheet, &CouponsDetailsPage::saved);
+    sheet->codeField()->setText(QStringLiteral("FOGON20"));
+    sheet->limitField()->setText(QStringLiteral("25"));
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return host.names().last() == QLatin1String("alert"); }));
+    QVERIFY2(labels(host.nav->top()->content()).contains(message), qPrintable(labels(host.nav->top()->content()).join('|')));
+    host.nav->pop();
+    QVERIFY(host.nav->findChild<CouponsDetailsPage*>());
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(sheet->codeField()->text(), QStringLiteral("FOGON20"));
+    QCOMPARE(sheet->limitField()->text(), QStringLiteral("25"));
+    QVERIFY(sheet->saveButton()->isEnabled());
+  }
+
   void saveWithoutAnswerKeepsTheSheet() {
     BackendFake backend;
     backend.on("/restaurantcoupon/createCoupon", [](const RecordedRequest&) {
@@ -320,7 +405,7 @@ class CouponsTest : public QObject {
     });
     PageHost host({420, 760});
     host.nav->push(new QWidget, QStringLiteral("coupons"));
-    auto* sheet = new CouponsDetailsPage(0, QString(), 10, now_, 10, 1);
+    auto* sheet = new CouponsDetailsPage(0, QStringLiteral("ENERO"), 10, now_, 10, 1);
     host.nav->showBottomSheet(sheet);
     sheet->save();
     QVERIFY(backend.server.waitForRequests(1));
