@@ -42,7 +42,7 @@ QCoro::Task<std::optional<QString>> pickImage(int maxWidth, int maxHeight, int q
   if (image.isNull()) throw std::runtime_error(("not a readable picture: " + reader.errorString()).toStdString());
   if (image.width() <= maxWidth && image.height() <= maxHeight) co_return path;
   image = image.scaled(image.size().scaled(box, Qt::KeepAspectRatio), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  bool jpeg = format == "jpeg" || format == "jpg";
+  const bool jpeg = format == "jpeg" || format == "jpg";
   QDir().mkpath(folder);
   const QString name = QDir(folder).filePath(QStringLiteral("picked-") + QUuid::createUuid().toString(QUuid::Id128));
   QString out = name + (jpeg ? QStringLiteral(".jpg") : QStringLiteral(".png"));
@@ -57,7 +57,6 @@ QCoro::Task<std::optional<QString>> pickImage(int maxWidth, int maxHeight, int q
     flat.fill(Qt::white);
     QPainter(&flat).drawImage(0, 0, image);
     image = flat;
-    jpeg = true;
     out = name + QStringLiteral(".jpg");
   }
   for (int q = quality;; q -= 10) {
