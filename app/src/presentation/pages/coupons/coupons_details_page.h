@@ -52,7 +52,7 @@ class CouponsDetailsPage : public QWidget {
   QSize sizeHint() const override;
 
  signals:
-  // The save's answer arrived and the sheet is closing (tests).
+  // The backend saved the coupon and the sheet is closing (tests).
   void saved();
 
  private:
