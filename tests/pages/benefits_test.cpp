@@ -261,6 +261,29 @@ class BenefitsTest : public QObject {
     QVERIFY(!sheet->role());
   }
 
+  // An offer of nothing but blanks is refused with "Campo requerido" and nothing is sent.
+  void blankOfferIsRefused_data() {
+    QTest::addColumn<QString>("offer");
+    QTest::newRow("blanks") << "   ";
+    QTest::newRow("a blank line") << " \n ";
+  }
+  void blankOfferIsRefused() {
+    QFETCH(QString, offer);
+    BackendFake backend;
+    backend.on("/benefits/setBenefit", 200, one(benefit(50, "Taquería El Fogón", "user", day(0))));
+    PageHost host({420, 760});
+    auto* sheet = new CreateBenefitsPage(3, 0, QString(), QStringLiteral("Fogón"), QStringLiteral("user"),
+                                         QStringLiteral("Puebla"), QStringLiteral("222"), QStringLiteral("1"), QStringLiteral("2"),
+                                         QDateTime::currentDateTime(), QString(), QString());
+    host.nav->push(sheet, QStringLiteral("sheet"));
+    sheet->benefitField()->setPlainText(offer);
+    sheet->save();
+    QCOMPARE(sheet->errors(), QStringList{QStringLiteral("Campo requerido")});
+    QTest::qWait(50);
+    QVERIFY(backend.server.requests().isEmpty());
+    QCOMPARE(host.nav->depth(), 1);  // no wait dialog
+  }
+
   void benefitText_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");

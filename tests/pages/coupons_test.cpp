@@ -4,18 +4,23 @@
 #include "presentation/pages/coupons/coupons_details_page.h"
 #include "presentation/pages/coupons/coupons_page.h"
 #include "presentation/pages/coupons/coupons_statistics_page.h"
+#include "presentation/widgets/bar_bottom_sheet.h"
 #include "presentation/widgets/circular_progress_ring.h"
 #include "presentation/widgets/date_picker_dialog.h"
 #include "presentation/widgets/profile_avatar.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/rolling_toggle.h"
 #include "presentation/widgets/swipe_row.h"
+#include "presentation/utils/app_style.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -199,7 +204,7 @@ class CouponsTest : public QObject {
     QCOMPARE(host.names().last(), QStringLiteral("confirm"));
   }
 
-  // The add button always opens an empty coupon; saving it at once sends the defaults.
+  // The add button always opens an empty coupon; saved with a code, it sends the defaults.
   void newCouponSavedAtOnce() {
     BackendFake backend;
     backend.on("/restaurantcoupon/getCouponsbyRestaurantId", 200, list(nlohmann::json::array()));
@@ -219,10 +224,11 @@ class CouponsTest : public QObject {
     QCOMPARE(sheet->visibilityToggle()->currentText(), QStringLiteral("PUBLICO"));
     QCOMPARE(sheet->codeField()->placeholderText(), QStringLiteral("Ejemplo: ENERO2025"));
     const int reads = backend.count("/restaurantcoupon/getCouponsbyRestaurantId");
+    QTest::keyClicks(sheet->codeField(), QStringLiteral("ENERO2025"));
     QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return host.names().last() == QLatin1String("coupons"); }));
     QCOMPARE(backend.requestsTo("/restaurantcoupon/createCoupon").first().body,
-             QByteArray("{\"restaurant_id\":57,\"coupon_code\":\"\",\"discount\":10,\"expire_date\":\"") +
+             QByteArray("{\"restaurant_id\":57,\"coupon_code\":\"ENERO2025\",\"discount\":10,\"expire_date\":\"") +
                  now_.date().toString(Qt::ISODate).toUtf8() + "\",\"type\":\"Ambos\",\"limit_users\":10,\"visible\":1}");
     QVERIFY(waitUntil([&] { return backend.count("/restaurantcoupon/getCouponsbyRestaurantId") > reads; }));
   }
@@ -261,6 +267,21 @@ class CouponsTest : public QObject {
                  expiry.date().toString(Qt::ISODate).toUtf8() + "\",\"type\":\"Ambos\",\"limit_users\":0,\"visible\":0}");
   }
 
+  // The discount list shows its current choice as it opens, and the one under the pointer,
+  // readable, with and without the application's style.
+  void discountListIsReadable() {
+    for (const bool styled : {false, true}) {
+      if (styled) applyApplicationStyle();
+      const auto unstyled = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+      PageHost host({1280, 720});
+      host.nav->push(new QWidget, QStringLiteral("coupons"));
+      auto* sheet = new CouponsDetailsPage(0, QString(), 10, now_, 10, 1);
+      host.nav->showBottomSheet(sheet);
+      QString why;
+      QVERIFY2(listRowsReadable(sheet->discountList(), 2, &why), qPrintable(why));
+    }
+  }
+
   void limitTexts() {
     QCOMPARE(CouponsDetailsPage::limitOf(QStringLiteral("25")), qint64(25));
     QCOMPARE(CouponsDetailsPage::limitOf(QString()), qint64(10));
@@ -293,6 +314,90 @@ class CouponsTest : public QObject {
     QCOMPARE(sheet->selectedDate().date(), now_.date().addDays(7));
   }
 
+  // A code of blanks (or none) is refused under its field and nothing is sent; the message
+  // goes once a code is typed.
+  void blankCodeIsRefused_data() {
+    QTest::addColumn<QString>("code");
+    QTest::newRow("none") << "";
+    QTest::newRow("blanks") << "   ";
+    QTest::newRow("a tab and a blank") << "\t ";
+  }
+  void blankCodeIsRefused() {
+    QFETCH(QString, code);
+    BackendFake backend;
+    backend.on("/restaurantcoupon/createCoupon", 200, "{\"data\":{}}");
+    PageHost host({420, 760});
+    host.nav->push(new QWidget, QStringLiteral("coupons"));
+    auto* sheet = new CouponsDetailsPage(0, code, 10, now_, 10, 1);
+    host.nav->showBottomSheet(sheet);
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    auto* error = sheet->findChild<QLabel*>(QStringLiteral("couponCodeError"));
+    QVERIFY(error && error->isVisible());
+    QCOMPARE(error->text(), QStringLiteral("Campo requerido"));
+    QTest::qWait(50);
+    QVERIFY(backend.server.requests().isEmpty());
+    QVERIFY(host.nav->findChild<CouponsDetailsPage*>());
+    QTest::keyClicks(sheet->codeField(), QStringLiteral("ENERO"));
+    QVERIFY(!error->isVisible());
+  }
+
+  // One save at a time: "GUARDAR CUPÓN" is off while its request runs and more presses send
+  // nothing; the answer closes the sheet.
+  void couponSavedOnceAtATime() {
+    BackendFake backend;
+    backend.on("/restaurantcoupon/createCoupon", [this](const RecordedRequest&) {
+      ScriptedReply reply = ScriptedReply::json(
+          200, QByteArray::fromStdString(nlohmann::json{{"data", coupon(90, "ENERO", 10, now_, 10, 1)}}.dump()));
+      reply.mode = ScriptedReply::Mode::hold;
+      return reply;
+    });
+    PageHost host({420, 760});
+    host.nav->push(new QWidget, QStringLiteral("coupons"));
+    auto* sheet = new CouponsDetailsPage(0, QStringLiteral("ENERO"), 10, now_, 10, 1);
+    host.nav->showBottomSheet(sheet);
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    QVERIFY(!sheet->saveButton()->isEnabled());
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    sheet->save();
+    QVERIFY(waitUntil([&] { return backend.server.heldCount() == 1; }));
+    QTest::qWait(100);
+    QCOMPARE(backend.count("/restaurantcoupon/createCoupon"), 1);
+    backend.server.releaseHeld();
+    QVERIFY(waitUntil([&] { return !host.nav->findChild<CouponsDetailsPage*>(); }));
+    QCOMPARE(backend.count("/restaurantcoupon/createCoupon"), 1);
+  }
+
+  // A refused save is not taken for a saved coupon: the sheet says so and stays with what
+  // was typed, ready for another try.
+  void couponFailedSaveKeepsTheSheet_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("400") << 400 << "No se encontraron datos";
+    QTest::newRow("500") << 500 << "Error de servidor";
+  }
+  void couponFailedSaveKeepsTheSheet() {
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    BackendFake backend;
+    backend.on("/restaurantcoupon/updateCoupon", status, "{}");
+    PageHost host({420, 760});
+    host.nav->push(new QWidget, QStringLiteral("coupons"));
+    auto* sheet = new CouponsDetailsPage(71, QStringLiteral("FOGON"), 10, now_.addDays(5), 10, 1);
+    host.nav->showBottomSheet(sheet);
+    QSignalSpy saved(sheet, &CouponsDetailsPage::saved);
+    sheet->codeField()->setText(QStringLiteral("FOGON20"));
+    sheet->limitField()->setText(QStringLiteral("25"));
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return host.names().last() == QLatin1String("alert"); }));
+    QVERIFY2(labels(host.nav->top()->content()).contains(message), qPrintable(labels(host.nav->top()->content()).join('|')));
+    host.nav->pop();
+    QVERIFY(host.nav->findChild<CouponsDetailsPage*>());
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(sheet->codeField()->text(), QStringLiteral("FOGON20"));
+    QCOMPARE(sheet->limitField()->text(), QStringLiteral("25"));
+    QVERIFY(sheet->saveButton()->isEnabled());
+  }
+
   void saveWithoutAnswerKeepsTheSheet() {
     BackendFake backend;
     backend.on("/restaurantcoupon/createCoupon", [](const RecordedRequest&) {
@@ -300,7 +405,7 @@ class CouponsTest : public QObject {
     });
     PageHost host({420, 760});
     host.nav->push(new QWidget, QStringLiteral("coupons"));
-    auto* sheet = new CouponsDetailsPage(0, QString(), 10, now_, 10, 1);
+    auto* sheet = new CouponsDetailsPage(0, QStringLiteral("ENERO"), 10, now_, 10, 1);
     host.nav->showBottomSheet(sheet);
     sheet->save();
     QVERIFY(backend.server.waitForRequests(1));
@@ -355,6 +460,44 @@ class CouponsTest : public QObject {
     }
     // The arc grows to its fraction over a second.
     QVERIFY(waitUntil([&] { return std::abs(sheet->usageRing()->shownFraction() - sheet->usageRing()->fraction()) < 1e-9; }, 3000));
+  }
+
+  // However many uses and however small the window, the sheet fits in it and its list
+  // scrolls to the last use.
+  void statisticsListScrollsToTheLastUse_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1280x720") << QSize(1280, 720);
+    QTest::newRow("683x700") << QSize(683, 700);
+    QTest::newRow("601x600") << QSize(601, 600);
+    QTest::newRow("420x760") << QSize(420, 760);
+  }
+  void statisticsListScrollsToTheLastUse() {
+    QFETCH(QSize, size);
+    nlohmann::json items = nlohmann::json::array();
+    for (int i = 0; i < 30; ++i)
+      items.push_back({{"order_id", 10100 + i}, {"coupon_id", 71}, {"created", "2025-01-31T14:05:00.000Z"}});
+    BackendFake backend;
+    backend.on("/couponused/getCouponsUsedById", 200, list(items));
+    PageHost host(size);
+    host.nav->push(new QWidget, QStringLiteral("coupons"));
+    auto* sheet = new CouponsStatisticsPage(QStringLiteral("FOGON10"), 71, 50, now_.addDays(3));
+    BarBottomSheet::show(host.top(), sheet);
+    QVERIFY(waitUntil([&] { return sheet->readView()->showing() == ReadView::Showing::Content; }));
+    QTest::qWait(50);
+    auto* scroll = sheet->findChild<QScrollArea*>(QStringLiteral("usesList"));
+    QVERIFY(scroll);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    const QList<QWidget*> uses = sheet->findChildren<QWidget*>(QStringLiteral("couponUse"));
+    QCOMPARE(uses.size(), 30);
+    QWidget* last = uses.last();
+    const QRect window = host.scope.rect();
+    const QRect lastInWindow(last->mapTo(&host.scope, QPoint(0, 0)), last->size());
+    const QRect viewport(scroll->viewport()->mapTo(&host.scope, QPoint(0, 0)), scroll->viewport()->size());
+    QVERIFY2(window.contains(viewport), qPrintable(QStringLiteral("%1 below %2").arg(viewport.bottom()).arg(window.bottom())));
+    QVERIFY(viewport.contains(lastInWindow));
+    QVERIFY(viewport.height() >= 2 * last->height());
   }
 
   void daysLeft_data() {

@@ -296,7 +296,8 @@ QString CreateBenefitsPage::limitMultilineInput(const QString& text) {
 }
 
 void CreateBenefitsPage::checkField(const Field& f) {
-  const std::optional<QString> message = fieldFormRequiredValidation(f.text());
+  // The texts go without their outer blanks: one of blanks alone would go empty.
+  const std::optional<QString> message = fieldFormRequiredValidation(f.text().trimmed());
   f.error->setText(message.value_or(QString()));
   f.error->setVisible(message.has_value());
 }
@@ -305,7 +306,7 @@ bool CreateBenefitsPage::validate() {
   bool ok = true;
   for (const Field& f : fields_) {
     checkField(f);
-    if (f.error->isVisible() || fieldFormRequiredValidation(f.text())) ok = false;
+    if (f.error->isVisible() || fieldFormRequiredValidation(f.text().trimmed())) ok = false;
   }
   const bool roleMissing = !role_.has_value();
   roleError_->setText(roleMissing ? QStringLiteral("Por favor selecciona un tipo de usuario") : QString());

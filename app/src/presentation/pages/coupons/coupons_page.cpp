@@ -183,7 +183,7 @@ void CouponsPage::updateLeading() {
   if (canPop)
     bar_->setLeading(payments_ui::backButton());
   else
-    bar_->setLeading(new ProfileAvatar(20));
+    bar_->setLeading(new ProfileAvatar(20, ProfileAvatar::Placeholder::Never));
 }
 
 void CouponsPage::refresh() {

@@ -226,8 +226,10 @@ void PaymentResumePage::pay() {
   }
   const auto expiry = expiryOf(card_.expiryDate);
   if (!expiry) {
+    // A word joiner (shown as nothing) after the slash: lines may break after a slash, and
+    // "MM/" and "AA" ended on two lines.
     muestraAlerta(this, QStringLiteral("IMPORTANTE"),
-                  QStringLiteral("La fecha de vencimiento debe tener la forma MM/AA, favor de revisar"));
+                  QStringLiteral("La fecha de vencimiento debe tener la forma MM/\u2060AA, favor de revisar"));
     return;
   }
   CardDetails details;

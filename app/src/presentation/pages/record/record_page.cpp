@@ -92,7 +92,7 @@ RecordPage::RecordPage(std::shared_ptr<OrderProvider> orders, QWidget* parent)
   auto* avatarHolder = new QWidget;
   auto* avatarRow = new QHBoxLayout(avatarHolder);
   avatarRow->setContentsMargins(8, 0, 0, 0);
-  avatarRow->addWidget(new ProfileAvatar(20));
+  avatarRow->addWidget(new ProfileAvatar(20, ProfileAvatar::Placeholder::Never));
   top->setLeading(avatarHolder);
   column->addWidget(top);
 
