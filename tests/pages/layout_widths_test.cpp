@@ -1,9 +1,10 @@
 // Every page at the window sizes a restaurant uses, from half a laptop screen to a full HD
 // monitor, filled with long names and large amounts from a fake backend. Once a page has
-// settled, its visible widgets are walked: none may reach outside its parent (content inside a
-// scroll area's viewport may, it scrolls), none may overlap a sibling that the same layout
-// places, no label may cut its text without an ellipsis, and no button may be squeezed below
-// the width its text needs. LAYOUT_SCREENSHOT_DIR, when set, receives a PNG of each case.
+// settled, its visible widgets are walked: none may reach outside its parent (content inside
+// a scroll area's viewport may, where a scroll bar reaches it), none may overlap a sibling
+// that the same layout places, no label or drop-down may cut its text without an ellipsis,
+// and no button may be squeezed below the width its text needs. LAYOUT_SCREENSHOT_DIR, when
+// set, receives a PNG of each case.
 #include "fake_http_server.h"
 #include "page_fixture.h"
 #include "sio_fixture.h"
@@ -17,11 +18,13 @@
 #include "presentation/pages/menus/menus_schedules_page.h"
 #include "presentation/pages/menus/restaurant_menu_details_page.h"
 #include "presentation/pages/order/order_detail_page.h"
+#include "presentation/widgets/eliding_combo_box.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/speed_dial.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -29,6 +32,7 @@
 #include <QNetworkProxy>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -209,6 +213,26 @@ void checkButton(const QAbstractButton* button, const QWidget* window, const QWi
              .arg(button->text().left(60));
 }
 
+// A drop-down's choice fits its field, or the box ends it in an ellipsis.
+void checkComboBox(const QComboBox* box, const QWidget* window, const QWidget* top, QStringList& out) {
+  if (box->isEditable() || box->currentText().isEmpty()) return;
+  if (auto* eliding = qobject_cast<const ElidingComboBox*>(box))
+    if (eliding->shownText().contains(QChar(0x2026))) return;
+  QStyleOptionComboBox opt;
+  opt.initFrom(box);
+  opt.frame = box->hasFrame();
+  opt.currentText = box->currentText();
+  opt.subControls = QStyle::SC_All;
+  const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
+  const int needs = box->fontMetrics().horizontalAdvance(box->currentText());
+  if (needs <= field.width() - 2 + 1) return;
+  out << QStringLiteral("choice cut: %1 %2 needs %3 in %4 \"%5\"")
+             .arg(pathOf(box, top), rectText(inWindow(box, window)))
+             .arg(needs)
+             .arg(field.width() - 2)
+             .arg(box->currentText().left(60));
+}
+
 // Overlays by design, drawn over the page on purpose.
 bool isOverlay(const QWidget* w) {
   return qobject_cast<const SpeedDial*>(w) != nullptr;
@@ -228,6 +252,7 @@ void walk(QWidget* w, const QWidget* window, const QWidget* top, QStringList& ou
                  .arg(pathOf(c, top), rectText(inWindow(c, window)), nameOf(w), rectText(inWindow(w, window)));
     if (auto* label = qobject_cast<QLabel*>(c)) checkLabel(label, window, top, out);
     if (auto* button = qobject_cast<QAbstractButton*>(c)) checkButton(button, window, top, out);
+    if (auto* box = qobject_cast<QComboBox*>(c)) checkComboBox(box, window, top, out);
     walk(c, window, top, out);
   }
   // Siblings the same layout places never share pixels; children placed by hand (badges,

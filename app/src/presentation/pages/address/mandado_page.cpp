@@ -12,6 +12,7 @@
 #include "presentation/pages/address/address_parts.h"
 #include "presentation/utils/dialogs.h"
 #include "presentation/utils/utils.h"
+#include "presentation/widgets/eliding_combo_box.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/raduvere_preview_map_windows.h"
 #include "presentation/widgets/top_bar.h"
@@ -56,6 +57,7 @@ QLabel* text(const QString& value, int px, bool bold, const QString& color) { re
 QLabel* fieldLabel(const QString& value) {
   QLabel* label = text(value, 13, true, kOrange.name());
   label->setContentsMargins(0, 8, 0, 2);
+  label->setWordWrap(true);  // the fields beside the 400 px column can be narrower than a label
   return label;
 }
 
@@ -139,7 +141,7 @@ MandadoPage::MandadoPage(std::shared_ptr<OrderProvider> orders, QWidget* parent)
   row->addWidget(leftScroll);
   auto* right = new QWidget;
   rightColumn_ = new QVBoxLayout(right);
-  rightColumn_->setContentsMargins(24, 8, 24, 16);
+  rightColumn_->setContentsMargins(16, 8, 16, 16);
   row->addWidget(scrolling(right), 1);
 
   auto* body = new QWidget;
@@ -290,11 +292,14 @@ QWidget* MandadoPage::crearOtrosCampos() {
   column->addWidget(phoneField_);
 
   column->addWidget(fieldLabel(QStringLiteral("TIPO DE COBRO (*): ")));
-  chargeTypeBox_ = new QComboBox;
+  chargeTypeBox_ = new ElidingComboBox;
   chargeTypeBox_->setObjectName(QStringLiteral("tipoCobro"));
   chargeTypeBox_->addItems(chargeTypes_);
   chargeTypeBox_->setCurrentText(chargeType_);
   chargeTypeBox_->setFixedHeight(50);
+  // Beside the 400 px column the fields may be narrower than the longest charge type.
+  chargeTypeBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  chargeTypeBox_->setMinimumContentsLength(6);
   chargeTypeBox_->setCursor(Qt::PointingHandCursor);
   chargeTypeBox_->setStyleSheet(QStringLiteral(
       "QComboBox { background: white; border: 1px solid #BDBDBD; border-radius: 8px; padding: 0 12px;"
