@@ -10,6 +10,7 @@
 #include "presentation/utils/launchers.h"
 #include "presentation/utils/page_parts.h"
 #include "presentation/utils/utils.h"
+#include "presentation/widgets/clamped_label.h"
 #include "presentation/widgets/flip_card.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/network_image.h"
@@ -23,7 +24,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -70,62 +70,6 @@ class ElidedLabel : public QLabel {
 
  private:
   QString full_;
-};
-
-// Wrapped text of at most `maxLines` lines at the width it is given, the last one cut with an
-// ellipsis when the text goes on.
-class ClampedLabel : public QLabel {
- public:
-  ClampedLabel(const QString& full, int maxLines) : full_(full), maxLines_(maxLines) {
-    setTextFormat(Qt::PlainText);
-    setWordWrap(false);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setMinimumWidth(20);
-    setText(full_);
-    setToolTip(full_);
-  }
-  const QString& fullText() const { return full_; }
-
- protected:
-  void resizeEvent(QResizeEvent* e) override {
-    QLabel::resizeEvent(e);
-    const QString shown = clamped(width());
-    if (shown != text()) setText(shown);
-  }
-
- private:
-  QString clamped(int width) const {
-    const QFontMetrics fm(font());
-    if (fm.horizontalAdvance(full_) <= width) return full_;
-    QTextLayout layout(full_, font());
-    QStringList lines;
-    bool cut = false;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-      line.setLineWidth(std::max(1, width));
-      if (lines.size() == maxLines_) {
-        cut = true;
-        break;
-      }
-      QString l = full_.mid(line.textStart(), line.textLength());
-      while (!l.isEmpty() && l.back().isSpace()) l.chop(1);
-      lines << l;
-    }
-    layout.endLayout();
-    if (lines.isEmpty()) return full_;
-    if (cut) {
-      QString last = lines.last();
-      while (!last.isEmpty() && fm.horizontalAdvance(last + QChar(0x2026)) > width) last.chop(1);
-      lines.last() = last + QChar(0x2026);
-    }
-    // A word longer than the width is cut too.
-    for (QString& l : lines)
-      if (fm.horizontalAdvance(l) > width) l = fm.elidedText(l, Qt::ElideRight, width);
-    return lines.join(QLatin1Char('\n'));
-  }
-
-  QString full_;
-  int maxLines_;
 };
 
 // The narrow strip of a card: a label turned a quarter turn anticlockwise.
