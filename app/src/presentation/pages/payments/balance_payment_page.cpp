@@ -261,11 +261,11 @@ void BalancePaymentPage::buildBody() {
   table_->setFocusPolicy(Qt::NoFocus);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->verticalHeader()->hide();
-  // Four equal columns; beside the 400 px column at 601 px they keep a readable width and
-  // scroll sideways, header and all.
+  // Four equal columns; in the little room beside the 400 px column of a window below about
+  // 770 px they keep a readable width and scroll sideways, header and all.
   QHeaderView* header = table_->horizontalHeader();
   header->setSectionResizeMode(QHeaderView::Stretch);
-  header->setMinimumSectionSize(90);
+  header->setMinimumSectionSize(80);
   header->setHighlightSections(false);
   header->setSectionsClickable(false);
   header->setStyleSheet(QStringLiteral("QHeaderView::section { background: white; color: black; border: none;"
