@@ -12,12 +12,15 @@
 #include "core/config/app_config.h"
 #include "core/services/socket_service.h"
 #include "data/preferences/user_preferences_repository_impl.h"
+#include "presentation/pages/address/address_page.h"
+#include "presentation/pages/address/mandado_address_page.h"
 #include "presentation/pages/home/home_page.h"
 #include "presentation/pages/home/order_list_view.h"
 #include "presentation/pages/menus/menus_item_page.h"
 #include "presentation/pages/menus/menus_schedules_page.h"
 #include "presentation/pages/menus/restaurant_menu_details_page.h"
 #include "presentation/pages/order/order_detail_page.h"
+#include "presentation/pages/payments/bill_page.h"
 #include "presentation/widgets/eliding_combo_box.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/speed_dial.h"
@@ -316,6 +319,22 @@ QList<PageCase> pageCases() {
     const QString name = route;
     PageCase c{name, [name](PageHost& h) { h.nav->pushNamed(name); }};
     if (name == QLatin1String("home")) c.ready = dashboardShown;
+    // Pages that read without a read view: their content is there once they hold it.
+    if (name == QLatin1String("address"))
+      c.ready = [](PageHost& h) {
+        auto* p = qobject_cast<AddressPage*>(h.top());
+        return p && !p->isLoading() && !p->addresses().isEmpty();
+      };
+    if (name == QLatin1String("mandado_address"))
+      c.ready = [](PageHost& h) {
+        auto* p = qobject_cast<MandadoAddressPage*>(h.top());
+        return p && !p->isLoading() && !p->addresses().isEmpty();
+      };
+    if (name == QLatin1String("bill"))
+      c.ready = [](PageHost& h) {
+        auto* p = qobject_cast<BillPage*>(h.top());
+        return p && p->hasBillingInfo();
+      };
     cases << c;
   }
   // Pages their openers push with data of their own.
