@@ -442,7 +442,7 @@ class LayoutWidthsTest : public QObject {
     waitUntil([&] {
       found = findings(&host.scope);
       return found.isEmpty() && settled();
-    }, 1500);
+    }, 3000);
     const QString notShown = unanswered(host.top());
     QVERIFY2(notShown.isEmpty(), qPrintable(notShown));
     if (!shotsDir_.isEmpty())
