@@ -184,6 +184,16 @@ QSize textNeeds(const QLabel* label, int width) {
   return fm.boundingRect(QRect(0, 0, label->wordWrap() ? width : 100000, 100000), flags, text).size();
 }
 
+// One finding: what is wrong, the widget's path and rectangle, what it needs, its text.
+QString cutText(const char* what, const QWidget* w, const QWidget* window, const QWidget* top, QSize needs,
+                const QString& text) {
+  return QStringLiteral("%1: %2 %3 needs %4x%5 \"%6\"")
+      .arg(QString::fromLatin1(what), pathOf(w, top), rectText(inWindow(w, window)))
+      .arg(needs.width())
+      .arg(needs.height())
+      .arg(text.left(60));
+}
+
 void checkLabel(const QLabel* label, const QWidget* window, const QWidget* top, QStringList& out) {
   if (label->text().trimmed().isEmpty() || label->hasScaledContents()) return;
   if (!label->pixmap().isNull() || label->movie()) return;
@@ -195,13 +205,7 @@ void checkLabel(const QLabel* label, const QWidget* window, const QWidget* top, 
   const bool elided = label->text().contains(QChar(0x2026));
   const bool tooWide = needs.width() > room.width() + 1 && !elided;
   const bool tooHigh = needs.height() > room.height() + 1;
-  if (!tooWide && !tooHigh)
-    return;
-  out << QStringLiteral("text cut: %1 %2 needs %3x%4 \"%5\"")
-             .arg(pathOf(label, top), rectText(inWindow(label, window)))
-             .arg(needs.width())
-             .arg(needs.height())
-             .arg(label->text().left(60));
+  if (tooWide || tooHigh) out << cutText("text cut", label, window, top, needs, label->text());
 }
 
 void checkButton(const QAbstractButton* button, const QWidget* window, const QWidget* top, QStringList& out) {
@@ -209,11 +213,7 @@ void checkButton(const QAbstractButton* button, const QWidget* window, const QWi
   if (!qobject_cast<const QPushButton*>(button) && !qobject_cast<const QToolButton*>(button)) return;
   const QSize hint = button->sizeHint();
   if (button->width() + 1 >= hint.width() && button->height() + 1 >= std::min(hint.height(), 24)) return;
-  out << QStringLiteral("button squeezed: %1 %2 needs %3x%4 \"%5\"")
-             .arg(pathOf(button, top), rectText(inWindow(button, window)))
-             .arg(hint.width())
-             .arg(hint.height())
-             .arg(button->text().left(60));
+  out << cutText("button squeezed", button, window, top, hint, button->text());
 }
 
 // A drop-down's choice fits its field, or the box ends it in an ellipsis.
@@ -228,12 +228,8 @@ void checkComboBox(const QComboBox* box, const QWidget* window, const QWidget* t
   opt.subControls = QStyle::SC_All;
   const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
   const int needs = box->fontMetrics().horizontalAdvance(box->currentText());
-  if (needs <= field.width() - 2 + 1) return;
-  out << QStringLiteral("choice cut: %1 %2 needs %3 in %4 \"%5\"")
-             .arg(pathOf(box, top), rectText(inWindow(box, window)))
-             .arg(needs)
-             .arg(field.width() - 2)
-             .arg(box->currentText().left(60));
+  if (needs > field.width() - 2 + 1)
+    out << cutText("choice cut", box, window, top, QSize(needs, field.height()), box->currentText());
 }
 
 // Overlays by design, drawn over the page on purpose.

@@ -47,3 +47,13 @@ void FittingLabel::fit() {
   if (shown != text()) setText(shown);
   setToolTip(shown == full_ ? QString() : full_);
 }
+
+FittingLabel* boldFigure(const QString& text, int pixelSize, int minPixelSize, const QColor& color) {
+  auto* l = new FittingLabel(text, pixelSize, minPixelSize);
+  QFont f = l->font();
+  f.setBold(true);
+  l->setFont(f);
+  l->setAlignment(Qt::AlignCenter);
+  l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+  return l;
+}

@@ -3,6 +3,7 @@
 // Plain text only.
 #pragma once
 
+#include <QColor>
 #include <QLabel>
 
 class FittingLabel : public QLabel {
@@ -27,3 +28,6 @@ class FittingLabel : public QLabel {
   int pixelSize_;
   int minPixelSize_;
 };
+
+// A large figure: bold, centred, in `color`.
+FittingLabel* boldFigure(const QString& text, int pixelSize, int minPixelSize, const QColor& color);

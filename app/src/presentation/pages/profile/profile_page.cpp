@@ -315,15 +315,7 @@ QWidget* ProfilePage::crearIndicadores() {
     column->addWidget(value, 0, Qt::AlignHCenter);
     row->addWidget(b, 1);
   };
-  auto valueLabel = [] {
-    auto* l = new FittingLabel(QString(), 26, 14);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(kOrange.name()));
-    return l;
-  };
+  auto valueLabel = [] { return boldFigure(QString(), 26, 14, kOrange); };
 
   auto* ratingTap = new TapArea;
   ratingTap->setObjectName(QStringLiteral("ratingIndicator"));

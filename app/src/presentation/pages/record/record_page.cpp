@@ -314,18 +314,9 @@ QWidget* RecordPage::crearIndicadores(int count, qint64 income) {
   grid->addWidget(text(QStringLiteral("SERVICIOS:"), 13, true, Qt::black, Qt::AlignCenter), 0, 0);
   grid->addWidget(text(QStringLiteral("INGRESOS:"), 13, true, Qt::black, Qt::AlignCenter), 0, 1);
   // Large figures shrink to their half of a narrow day block.
-  auto figure = [](const QString& s) {
-    auto* l = new FittingLabel(s, 30, 14);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(kOrange.name()));
-    return l;
-  };
-  QLabel* services = figure(QString::number(count));
+  QLabel* services = boldFigure(QString::number(count), 30, 14, kOrange);
   services->setObjectName(QStringLiteral("recordServices"));
-  QLabel* money = figure(incomeText(income));
+  QLabel* money = boldFigure(incomeText(income), 30, 14, kOrange);
   money->setObjectName(QStringLiteral("recordIncome"));
   grid->addWidget(services, 1, 0);
   grid->addWidget(money, 1, 1);
