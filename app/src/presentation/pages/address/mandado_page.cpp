@@ -13,6 +13,7 @@
 #include "presentation/utils/dialogs.h"
 #include "presentation/utils/dropdown_style.h"
 #include "presentation/utils/utils.h"
+#include "presentation/widgets/eliding_combo_box.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/raduvere_preview_map_windows.h"
 #include "presentation/widgets/top_bar.h"
@@ -57,6 +58,7 @@ QLabel* text(const QString& value, int px, bool bold, const QString& color) { re
 QLabel* fieldLabel(const QString& value) {
   QLabel* label = text(value, 13, true, kOrange.name());
   label->setContentsMargins(0, 8, 0, 2);
+  label->setWordWrap(true);  // the fields beside the 400 px column can be narrower than a label
   return label;
 }
 
@@ -140,7 +142,7 @@ MandadoPage::MandadoPage(std::shared_ptr<OrderProvider> orders, QWidget* parent)
   row->addWidget(leftScroll);
   auto* right = new QWidget;
   rightColumn_ = new QVBoxLayout(right);
-  rightColumn_->setContentsMargins(24, 8, 24, 16);
+  rightColumn_->setContentsMargins(16, 8, 16, 16);
   row->addWidget(scrolling(right), 1);
 
   auto* body = new QWidget;
@@ -291,11 +293,14 @@ QWidget* MandadoPage::crearOtrosCampos() {
   column->addWidget(phoneField_);
 
   column->addWidget(fieldLabel(QStringLiteral("TIPO DE COBRO (*): ")));
-  chargeTypeBox_ = new QComboBox;
+  chargeTypeBox_ = new ElidingComboBox;
   chargeTypeBox_->setObjectName(QStringLiteral("tipoCobro"));
   chargeTypeBox_->addItems(chargeTypes_);
   chargeTypeBox_->setCurrentText(chargeType_);
   chargeTypeBox_->setFixedHeight(50);
+  // Beside the 400 px column the fields may be narrower than the longest charge type.
+  chargeTypeBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  chargeTypeBox_->setMinimumContentsLength(6);
   chargeTypeBox_->setCursor(Qt::PointingHandCursor);
   styleDropdown(chargeTypeBox_, QStringLiteral("background: white; border: 1px solid #BDBDBD; border-radius: 8px;"
                                                " padding: 0 12px; font-size: 14px; color: #212121;"),

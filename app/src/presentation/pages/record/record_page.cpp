@@ -9,6 +9,7 @@
 #include "presentation/utils/page_parts.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/date_strip.h"
+#include "presentation/widgets/fitting_label.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/month_calendar.h"
 #include "presentation/widgets/navigation_bar_page.h"
@@ -49,6 +50,71 @@ QLabel* text(const QString& s, int px, bool bold = false, const QColor& color = 
   l->setWordWrap(false);
   return l;
 }
+
+// The wide layout's left column: the calendar, 0.3 of the window wide and 0.7 of it high,
+// but never narrower than its month and weekday names need, nor larger than the column.
+class CalendarColumn : public QWidget {
+ public:
+  explicit CalendarColumn(MonthCalendar* calendar) : calendar_(calendar) {
+    calendar_->setParent(this);
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    const QSize window = this->window() ? this->window()->size() : size();
+    const QRect room = rect().adjusted(10, 10, -10, -10);
+    const QSize least = calendar_->minimumSizeHint();
+    const int w = std::min(room.width(), std::max(least.width(), int(window.width() * 0.3)));
+    const int h = std::min(room.height(), std::max(least.height(), int(window.height() * 0.7)));
+    calendar_->setGeometry(room.left() + (room.width() - w) / 2, room.top(), w, h);
+  }
+
+ private:
+  MonthCalendar* calendar_;
+};
+
+// An order row. Where the day block is narrow (the wide layout at 601 to about 700 pixels),
+// the time goes under the title and the amount with "VER MAS..." under "AQUI VENDISTE: ".
+// The list decides from its own width, which the rows' minimum widths do not change.
+class RecordRow : public QWidget {
+ public:
+  void fitTo(int width) {
+    if (!title_ || !sold_) return;
+    const QMargins m = layout()->contentsMargins();
+    const int soldOnOneLine = soldLabel_->sizeHint().width() + sold_->spacing() + soldAmount_->sizeHint().width();
+    const bool narrow = width - m.left() - m.right() < soldOnOneLine;
+    const auto direction = narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (title_->direction() != direction) title_->setDirection(direction);
+    if (sold_->direction() != direction) sold_->setDirection(direction);
+  }
+  void setLines(QBoxLayout* title, QBoxLayout* sold, QWidget* soldLabel, QWidget* soldAmount) {
+    title_ = title;
+    sold_ = sold;
+    soldLabel_ = soldLabel;
+    soldAmount_ = soldAmount;
+  }
+
+ private:
+  QBoxLayout* title_ = nullptr;
+  QBoxLayout* sold_ = nullptr;
+  QWidget* soldLabel_ = nullptr;
+  QWidget* soldAmount_ = nullptr;
+};
+
+// Fits the rows to the list's viewport whenever it changes size.
+class RowsFitter : public QObject {
+ public:
+  explicit RowsFitter(QWidget* viewport) : QObject(viewport) { viewport->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize)
+      for (QWidget* w : watched->findChildren<QWidget*>())
+        if (auto* row = dynamic_cast<RecordRow*>(w)) row->fitTo(static_cast<QWidget*>(watched)->width());
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -129,12 +195,8 @@ RecordPage::RecordPage(std::shared_ptr<OrderProvider> orders, QWidget* parent)
   auto* wideRow = new QHBoxLayout(wideHolder_);
   wideRow->setContentsMargins(0, 0, 0, 0);
   wideRow->setSpacing(0);
-  auto* left = new QWidget;
+  auto* left = new CalendarColumn(calendar_);
   left->setFixedWidth(350);
-  auto* leftColumn = new QVBoxLayout(left);
-  leftColumn->setContentsMargins(10, 10, 10, 10);
-  leftColumn->addWidget(calendar_, 0, Qt::AlignHCenter | Qt::AlignTop);
-  leftColumn->addStretch(1);
   wideRow->addWidget(left);
   wideSlot_ = new QVBoxLayout;
   wideRow->addLayout(wideSlot_, 1);
@@ -165,7 +227,6 @@ void RecordPage::arrange(bool wide) {
 void RecordPage::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   const QSize window = this->window() ? this->window()->size() : size();
-  calendar_->setFixedSize(std::min(330, int(window.width() * 0.3)), std::max(240, int(window.height() * 0.7)));
   if (list_) list_->setMaximumHeight(int(window.height() * 0.6));
   const bool wide = width() > kWideLayout;
   if (!arranged_ || wide != wide_) {
@@ -234,6 +295,7 @@ QWidget* RecordPage::dayContent(const QList<OrderModel>& orders) {
   for (const auto& o : orders) rowColumn->addWidget(crearItemServicio(o));
   rowColumn->addStretch(1);
   area->setWidget(rows);
+  new RowsFitter(area->viewport());
   const QSize window = this->window() ? this->window()->size() : size();
   area->setMaximumHeight(int(window.height() * 0.6));
   list_ = area;
@@ -252,9 +314,10 @@ QWidget* RecordPage::crearIndicadores(int count, qint64 income) {
   grid->setVerticalSpacing(2);
   grid->addWidget(text(QStringLiteral("SERVICIOS:"), 13, true, Qt::black, Qt::AlignCenter), 0, 0);
   grid->addWidget(text(QStringLiteral("INGRESOS:"), 13, true, Qt::black, Qt::AlignCenter), 0, 1);
-  QLabel* services = text(QString::number(count), 30, true, kOrange, Qt::AlignCenter);
+  // Large figures shrink to their half of a narrow day block.
+  QLabel* services = boldFigure(QString::number(count), 30, 14, kOrange);
   services->setObjectName(QStringLiteral("recordServices"));
-  QLabel* money = text(incomeText(income), 30, true, kOrange, Qt::AlignCenter);
+  QLabel* money = boldFigure(incomeText(income), 30, 14, kOrange);
   money->setObjectName(QStringLiteral("recordIncome"));
   grid->addWidget(services, 1, 0);
   grid->addWidget(money, 1, 1);
@@ -264,32 +327,43 @@ QWidget* RecordPage::crearIndicadores(int count, qint64 income) {
 }
 
 QWidget* RecordPage::crearItemServicio(const OrderModel& o) {
-  auto* row = new QWidget;
+  auto* row = new RecordRow;
   row->setObjectName(QStringLiteral("recordRow"));
   row->setProperty("orderId", o.id);
   auto* column = new QVBoxLayout(row);
   column->setContentsMargins(16, 8, 16, 0);
   column->setSpacing(4);
 
-  auto* first = new QHBoxLayout;
+  auto* first = new QBoxLayout(QBoxLayout::LeftToRight);
   QLabel* title = text(QStringLiteral("#") + o.id + QStringLiteral(" - ") + o.name, 13, true, Qt::black);
   title->setWordWrap(true);
   first->addWidget(title, 1);
   first->addWidget(text(formateaFecha(o.created), 12, false, kGrey, Qt::AlignRight | Qt::AlignVCenter));
   column->addLayout(first);
 
-  auto* second = new QHBoxLayout;
+  // The sold line: the label and the amount, then "VER MAS..." at the right.
+  auto* second = new QBoxLayout(QBoxLayout::LeftToRight);
   second->setSpacing(6);
+  auto* soldLabel = new QWidget;
+  auto* soldRow = new QHBoxLayout(soldLabel);
+  soldRow->setContentsMargins(0, 0, 0, 0);
+  soldRow->setSpacing(6);
   auto* icon = new QLabel;
   const QColor iconColor = o.delivery && !o.assigned ? QColor(Qt::black) : kOrange;
   icon->setPixmap(symbolIcon(o.delivery ? QStringLiteral("scooter") : QStringLiteral("box-seam"), 16, iconColor));
   icon->setObjectName(o.delivery ? QStringLiteral("deliveryIcon") : QStringLiteral("pickupIcon"));
-  second->addWidget(icon);
-  second->addWidget(text(QStringLiteral("AQUI VENDISTE: "), 13, true, kOrange));
+  soldRow->addWidget(icon);
+  soldRow->addWidget(text(QStringLiteral("AQUI VENDISTE: "), 13, true, kOrange));
+  soldRow->addStretch(1);
+  second->addWidget(soldLabel);
+  auto* soldAmount = new QWidget;
+  auto* amountRow = new QHBoxLayout(soldAmount);
+  amountRow->setContentsMargins(0, 0, 0, 0);
+  amountRow->setSpacing(6);
   QLabel* amount = text(rowAmount(o), 13, true, Qt::black);
   amount->setObjectName(QStringLiteral("recordAmount"));
-  second->addWidget(amount);
-  second->addStretch(1);
+  amountRow->addWidget(amount);
+  amountRow->addStretch(1);
   auto* more = new QPushButton(QStringLiteral("VER MAS..."));
   more->setObjectName(QStringLiteral("verMas"));
   more->setCursor(Qt::PointingHandCursor);
@@ -304,8 +378,10 @@ QWidget* RecordPage::crearItemServicio(const OrderModel& o) {
   const QString id = o.id;
   const bool delivery = o.delivery;
   connect(more, &QPushButton::clicked, this, [this, id, delivery] { openOrderDetail(this, id, delivery); });
-  second->addWidget(more);
+  amountRow->addWidget(more);
+  second->addWidget(soldAmount, 1);
   column->addLayout(second);
+  row->setLines(first, second, soldLabel, soldAmount);
 
   auto* third = new QHBoxLayout;
   third->setSpacing(6);
