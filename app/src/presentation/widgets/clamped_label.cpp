@@ -1,5 +1,7 @@
 #include "presentation/widgets/clamped_label.h"
 
+#include "presentation/ui/plain_text.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QTextLayout>
@@ -15,7 +17,7 @@ ClampedLabel::ClampedLabel(const QString& full, int maxLines, QWidget* parent)
 
 void ClampedLabel::setFullText(const QString& full) {
   full_ = full;
-  setToolTip(full_);
+  ui::setPlainToolTip(this, full_);
   setText(full_);
   fit();
 }
@@ -59,11 +61,8 @@ QString ClampedLabel::clamped(int width) const {
   }
   layout.endLayout();
   if (lines.isEmpty()) return full_;
-  if (cut) {
-    QString last = lines.last();
-    while (!last.isEmpty() && fm.horizontalAdvance(last + QChar(0x2026)) > width) last.chop(1);
-    lines.last() = last + QChar(0x2026);
-  }
+  // One elision, not a measure per character: a name may be a hundred thousand characters.
+  if (cut) lines.last() = fm.elidedText(lines.last() + QChar(0x2026), Qt::ElideRight, width);
   for (QString& l : lines)
     if (fm.horizontalAdvance(l) > width) l = fm.elidedText(l, Qt::ElideRight, width);
   return lines.join(QLatin1Char('\n'));

@@ -1,5 +1,7 @@
 #include "presentation/widgets/fitting_label.h"
 
+#include "presentation/ui/plain_text.h"
+
 #include <QFontMetrics>
 
 FittingLabel::FittingLabel(const QString& text, int pixelSize, int minPixelSize, QWidget* parent)
@@ -45,7 +47,7 @@ void FittingLabel::fit() {
                             ? QFontMetrics(f).elidedText(full_, Qt::ElideRight, room)
                             : full_;
   if (shown != text()) setText(shown);
-  setToolTip(shown == full_ ? QString() : full_);
+  ui::setPlainToolTip(this, shown == full_ ? QString() : full_);
 }
 
 FittingLabel* boldFigure(const QString& text, int pixelSize, int minPixelSize, const QColor& color) {
