@@ -1,6 +1,5 @@
 // The benefit list with its tickets and the benefit sheet against a fake backend on loopback;
 // the ticket's shape.
-#include "core/async/task_utils.h"
 #include "domain/providers/benefits_provider.h"
 #include "page_fixture.h"
 #include "payments_fixture.h"
@@ -54,22 +53,15 @@ class ScriptedBenefits : public BenefitsRepository {
   int reads = 0;
   QCoro::Task<ApiResult<QList<BenefitsModel>>> getBenefits(qint64, QString, QString) override {
     ++reads;
-    return answer(list);
+    return answerSoon(list);
   }
   QCoro::Task<ApiResult<BenefitsModel>> deleteBenefits(qint64 id) override {
     deleted << id;
-    return answer(BenefitsModel{});
+    return answerSoon(BenefitsModel{});
   }
   QCoro::Task<ApiResult<BenefitsModel>> setBenefit(QString, QString, QString, QString, QString, qint64, QString, QString,
                                                    QString, QString, QString, qint64) override {
-    return answer(BenefitsModel{});
-  }
-
- private:
-  template <typename T>
-  static QCoro::Task<ApiResult<T>> answer(T value) {
-    co_await async::delay(std::chrono::milliseconds(1));
-    co_return ApiResult<T>::success(std::move(value));
+    return answerSoon(BenefitsModel{});
   }
 };
 

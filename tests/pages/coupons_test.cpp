@@ -1,5 +1,4 @@
 // The coupon list, its edit sheet and its usage statistics against a fake backend on loopback.
-#include "core/async/task_utils.h"
 #include "domain/providers/restaurant_coupons_provider.h"
 #include "page_fixture.h"
 #include "payments_fixture.h"
@@ -46,29 +45,22 @@ class ScriptedCoupons : public RestaurantCouponsRepository {
   QList<qint64> closed, deleted;
   int reads = 0;
   QCoro::Task<ApiResult<RestaurantCouponsModel>> createCoupon(qint64, QString, qint64, QString, qint64, int) override {
-    return answer(RestaurantCouponsModel{});
+    return answerSoon(RestaurantCouponsModel{});
   }
   QCoro::Task<ApiResult<RestaurantCouponsModel>> updateCoupon(qint64, QString, qint64, QString, qint64, int) override {
-    return answer(RestaurantCouponsModel{});
+    return answerSoon(RestaurantCouponsModel{});
   }
   QCoro::Task<ApiResult<QList<RestaurantCouponsModel>>> getCouponsbyRestaurantId(qint64) override {
     ++reads;
-    return answer(list);
+    return answerSoon(list);
   }
   QCoro::Task<ApiResult<RestaurantCouponsModel>> deleteCoupon(qint64 id) override {
     deleted << id;
-    return answer(RestaurantCouponsModel{});
+    return answerSoon(RestaurantCouponsModel{});
   }
   QCoro::Task<ApiResult<RestaurantCouponsModel>> closeCoupon(qint64 id) override {
     closed << id;
-    return answer(RestaurantCouponsModel{});
-  }
-
- private:
-  template <typename T>
-  static QCoro::Task<ApiResult<T>> answer(T value) {
-    co_await async::delay(std::chrono::milliseconds(1));
-    co_return ApiResult<T>::success(std::move(value));
+    return answerSoon(RestaurantCouponsModel{});
   }
 };
 
