@@ -1,4 +1,5 @@
 // The coupon list, its edit sheet and its usage statistics against a fake backend on loopback.
+#include "domain/providers/restaurant_coupons_provider.h"
 #include "page_fixture.h"
 #include "payments_fixture.h"
 #include "presentation/pages/coupons/coupons_details_page.h"
@@ -7,6 +8,7 @@
 #include "presentation/widgets/bar_bottom_sheet.h"
 #include "presentation/widgets/circular_progress_ring.h"
 #include "presentation/widgets/date_picker_dialog.h"
+#include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/profile_avatar.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/rolling_toggle.h"
@@ -39,6 +41,33 @@ nlohmann::json coupon(int id, const QString& code, int discount, const QDateTime
 QByteArray list(const nlohmann::json& items) { return QByteArray::fromStdString(nlohmann::json{{"data", items}}.dump()); }
 
 QList<SwipeRow*> rows(QWidget* page) { return page->findChildren<SwipeRow*>(QStringLiteral("couponRow")); }
+
+// Coupons without a backend: the list it is given, answered on the event loop, and the
+// coupons ended and deleted.
+class ScriptedCoupons : public RestaurantCouponsRepository {
+ public:
+  QList<RestaurantCouponsModel> list;
+  QList<qint64> closed, deleted;
+  int reads = 0;
+  QCoro::Task<ApiResult<RestaurantCouponsModel>> createCoupon(qint64, QString, qint64, QString, qint64, int) override {
+    return answerSoon(RestaurantCouponsModel{});
+  }
+  QCoro::Task<ApiResult<RestaurantCouponsModel>> updateCoupon(qint64, QString, qint64, QString, qint64, int) override {
+    return answerSoon(RestaurantCouponsModel{});
+  }
+  QCoro::Task<ApiResult<QList<RestaurantCouponsModel>>> getCouponsbyRestaurantId(qint64) override {
+    ++reads;
+    return answerSoon(list);
+  }
+  QCoro::Task<ApiResult<RestaurantCouponsModel>> deleteCoupon(qint64 id) override {
+    deleted << id;
+    return answerSoon(RestaurantCouponsModel{});
+  }
+  QCoro::Task<ApiResult<RestaurantCouponsModel>> closeCoupon(qint64 id) override {
+    closed << id;
+    return answerSoon(RestaurantCouponsModel{});
+  }
+};
 
 }  // namespace
 
@@ -185,6 +214,72 @@ class CouponsTest : public QObject {
     QVERIFY(waitUntil([&] { return host.names().last() == QLatin1String("coupons") && reads == 3; }));
     QCOMPARE(backend.requestsTo(path).size(), 1);
     QCOMPARE(backend.requestsTo(path).first().body, QByteArray("{\"id\":72}"));
+  }
+
+  // Ten thousand coupons: only the cards on screen are built, and the first and the last card
+  // can be reached and used (double tap, statistics, both swipes) on their own coupon.
+  void longListBuildsOnlyTheCardsOnScreen() {
+    const int n = 10000;
+    auto repo = std::make_shared<ScriptedCoupons>();
+    for (int i = 0; i < n; ++i) {
+      RestaurantCouponsModel c;
+      c.id = 1 + i;
+      c.restaurantId = 57;
+      c.couponCode = QStringLiteral("CUPON%1").arg(i);
+      c.discount = 10;
+      c.expireDate = iso(now_.addDays(3));
+      c.limitUsers = 10;
+      c.visible = 1;
+      repo->list << c;
+    }
+    BackendFake backend;  // the statistics sheet reads from it
+    PageHost host({1280, 720});
+    auto* page = new CouponsPage(std::make_shared<RestaurantCouponsProvider>(repo));
+    host.nav->push(page, QStringLiteral("coupons"));
+    QVERIFY(waitUntil([&] { return page->coupons().has_value(); }));
+    LazyColumn* column = page->column();
+    QCOMPARE(column->count(), n);
+    QVERIFY2(rows(page).size() < 30, qPrintable(QString::number(rows(page).size())));
+    auto back = [&] { return waitUntil([&] { return host.names() == QStringList{QStringLiteral("coupons")}; }); };
+    for (int index : {0, n - 1}) {
+      const QString code = QStringLiteral("CUPON%1").arg(index);
+      auto* row = qobject_cast<SwipeRow*>(column->ensureRowVisible(index));
+      QVERIFY(row);
+      QVERIFY(column->viewport()->rect().contains(row->geometry()));
+      QCOMPARE(row->findChild<QWidget*>(QStringLiteral("couponCode"))->toolTip(), code);
+      QWidget* card = row->child();
+      QTest::mouseDClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, 10));
+      auto* sheet = host.nav->findChild<CouponsDetailsPage*>();
+      QVERIFY(sheet);
+      QCOMPARE(sheet->codeField()->text(), code);
+      host.nav->pop();
+      QVERIFY(back());
+      row = qobject_cast<SwipeRow*>(column->ensureRowVisible(index));
+      QTest::mouseClick(row->findChild<QPushButton*>(QStringLiteral("statisticsChip")), Qt::LeftButton);
+      auto* statistics = host.nav->findChild<CouponsStatisticsPage*>();
+      QVERIFY(statistics);
+      QVERIFY(labels(statistics).contains(QStringLiteral("CUPÓN: ") + code));
+      host.nav->pop();
+      QVERIFY(back());
+      for (auto direction : {SwipeRow::Direction::StartToEnd, SwipeRow::Direction::EndToStart}) {
+        row = qobject_cast<SwipeRow*>(column->ensureRowVisible(index));
+        const int y = row->y();
+        const int reads = repo->reads;
+        row->swipe(direction);
+        QTRY_COMPARE(host.names().last(), QStringLiteral("confirm"));
+        QTest::mouseClick(host.nav->top()->content()->findChild<QPushButton*>(QStringLiteral("confirmOk")), Qt::LeftButton);
+        QVERIFY(back());
+        // Read again, the list keeps its place.
+        QVERIFY(waitUntil([&] { return repo->reads > reads && !page->readView()->isReading(); }));
+        QVERIFY(column->rowWidget(index));
+        QCOMPARE(column->rowWidget(index)->y(), y);
+      }
+      QCOMPARE(repo->closed.last(), qint64(1 + index));
+      QCOMPARE(repo->deleted.last(), qint64(1 + index));
+    }
+    QCOMPARE(repo->closed.size(), 2);
+    QCOMPARE(repo->deleted.size(), 2);
+    QVERIFY(rows(page).size() < 30);
   }
 
   void confirmationWithoutAnswerKeepsTheDialog() {

@@ -11,6 +11,7 @@
 #include "presentation/utils/page_parts.h"
 #include "presentation/widgets/bar_bottom_sheet.h"
 #include "presentation/widgets/icons.h"
+#include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/navigation_bar_page.h"
 #include "presentation/widgets/profile_avatar.h"
 #include "presentation/widgets/read_view.h"
@@ -23,7 +24,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -113,7 +113,8 @@ static QCoro::Task<> deleteCouponTask(std::shared_ptr<RestaurantCouponsProvider>
   co_await provider->deleteCoupon(id);
 }
 
-CouponsPage::CouponsPage(QWidget* parent) : QWidget(parent), provider_(std::make_shared<RestaurantCouponsProvider>()) {
+CouponsPage::CouponsPage(std::shared_ptr<RestaurantCouponsProvider> provider, QWidget* parent)
+    : QWidget(parent), provider_(provider ? std::move(provider) : std::make_shared<RestaurantCouponsProvider>()) {
   setObjectName(QStringLiteral("coupons"));
   QVBoxLayout* column = payments_ui::pageColumn(this, &bar_);
   bar_->setLeading(nullptr);  // the avatar or the back button, once shown
@@ -144,16 +145,9 @@ CouponsPage::CouponsPage(QWidget* parent) : QWidget(parent), provider_(std::make
   rule->addWidget(line);
   column->addLayout(rule);
 
-  list_ = new QWidget;
+  list_ = new payments_ui::LazyList(QMargins(12, 4, 12, 12), 10);
   list_->setObjectName(QStringLiteral("couponList"));
-  auto* listLayout = new QVBoxLayout(list_);
-  listLayout->setContentsMargins(0, 0, 0, 0);
-  auto* inner = new QWidget;
-  rows_ = new QVBoxLayout(inner);
-  rows_->setContentsMargins(12, 4, 12, 12);
-  rows_->setSpacing(10);
-  rows_->addStretch();
-  listLayout->addWidget(payments_ui::verticalScroll(inner));
+  list_->column()->setObjectName(QStringLiteral("couponColumn"));
   read_ = new ReadView(QStringLiteral("Error al consultar las notificaciones"), list_);
   read_->setObjectName(QStringLiteral("couponsRead"));
   column->addWidget(read_, 1);
@@ -162,6 +156,9 @@ CouponsPage::CouponsPage(QWidget* parent) : QWidget(parent), provider_(std::make
 }
 
 CouponsPage::~CouponsPage() = default;
+
+QWidget* CouponsPage::list() const { return list_; }
+LazyColumn* CouponsPage::column() const { return list_->column(); }
 
 void CouponsPage::showEvent(QShowEvent*) {
   if (leadingSet_) return;
@@ -207,17 +204,18 @@ QDateTime CouponsPage::expiryOf(const RestaurantCouponsModel& c) {
 }
 
 void CouponsPage::showCoupons(const std::optional<QList<RestaurantCouponsModel>>& coupons) {
-  payments_ui::clearLayout(rows_, 1);  // the closing stretch stays
-  if (!coupons) return;  // a failure value: the area stays empty
-  coupons_ = coupons;
-  if (coupons->isEmpty()) {
-    QWidget* empty = muestraWidgetSinDatos(QStringLiteral("Aún no tienes cupones \n\n registrados."));
-    empty->setMinimumHeight(360);
-    rows_->insertWidget(0, empty, 1);
+  if (!coupons) {  // a failure value: the area stays empty
+    list_->showRows(0, {});
     return;
   }
-  int i = 0;
-  for (const RestaurantCouponsModel& c : *coupons) rows_->insertWidget(i++, card(c));
+  coupons_ = coupons;
+  if (coupons->isEmpty()) {
+    list_->showEmpty(QStringLiteral("Aún no tienes cupones \n\n registrados."));
+    return;
+  }
+  auto kept = std::make_shared<const QList<RestaurantCouponsModel>>(*coupons);
+  list_->showRows(int(kept->size()),
+                  [this, kept](int i) -> QWidget* { return i < kept->size() ? card(kept->at(i)) : nullptr; });
 }
 
 QWidget* CouponsPage::card(const RestaurantCouponsModel& c) {

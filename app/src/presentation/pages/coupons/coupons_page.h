@@ -1,7 +1,7 @@
 // The restaurant's discount coupons (a tab of the bottom bar): one card per coupon with its
 // visibility and state, the edit sheet (add button, double tap), the usage statistics, and a
 // swipe that ends a coupon's validity (right) or deletes it (left) after a confirmation. Each
-// card's actions act on the coupon that card shows.
+// card's actions act on the coupon that card shows. Only the cards on screen are built.
 #pragma once
 
 #include "domain/models/restaurant_coupons_model.h"
@@ -15,15 +15,18 @@
 #include <memory>
 #include <optional>
 
-class QVBoxLayout;
+class LazyColumn;
 class ReadView;
 class RestaurantCouponsProvider;
 class TopBar;
+namespace payments_ui {
+class LazyList;
+}
 
 class CouponsPage : public QWidget {
   Q_OBJECT
  public:
-  explicit CouponsPage(QWidget* parent = nullptr);
+  explicit CouponsPage(std::shared_ptr<RestaurantCouponsProvider> provider = nullptr, QWidget* parent = nullptr);
   ~CouponsPage() override;
 
   // Builds the list again: a new read.
@@ -31,7 +34,9 @@ class CouponsPage : public QWidget {
   ReadView* readView() const { return read_; }
   // The coupons of the latest successful read.
   const std::optional<QList<RestaurantCouponsModel>>& coupons() const { return coupons_; }
-  QWidget* list() const { return list_; }
+  QWidget* list() const;
+  // The cards, built while on screen.
+  LazyColumn* column() const;
 
   RouteResult openDetails(const RestaurantCouponsModel* coupon);  // null: a new coupon
   RouteResult openStatistics(const RestaurantCouponsModel& coupon);
@@ -60,6 +65,5 @@ class CouponsPage : public QWidget {
   bool leadingSet_ = false;
   bool backShown_ = false;
   ReadView* read_;
-  QWidget* list_;
-  QVBoxLayout* rows_;
+  payments_ui::LazyList* list_;
 };

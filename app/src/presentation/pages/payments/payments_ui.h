@@ -6,9 +6,12 @@
 #include <QFont>
 #include <QString>
 
+#include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/swipe_row.h"
 
 #include <QCoro/QCoroTask>
+#include <QMargins>
+#include <QStackedWidget>
 
 #include <functional>
 
@@ -47,6 +50,22 @@ QVBoxLayout* pageColumn(QWidget* page, TopBar** bar = nullptr);
 // A frameless vertical scroll area holding `content`; `background` paints it opaque (a
 // see-through scroll area lets stale pixels through in composed pictures).
 QScrollArea* verticalScroll(QWidget* content, const QColor& background = Qt::white);
+
+// A list of these pages that may be long: its rows in a lazy column (only those on screen
+// exist), or its empty message in a scrolling column, at least 360 high, that fills the area.
+class LazyList : public QStackedWidget {
+ public:
+  LazyList(QMargins padding, int spacing);
+  LazyColumn* column() const { return column_; }
+  void showEmpty(const QString& message);
+  // `count` rows made by `makeRow`, or none; the scroll position stays.
+  void showRows(int count, LazyColumn::RowBuilder makeRow);
+
+ private:
+  QScrollArea* empty_;
+  QVBoxLayout* emptyRows_;
+  LazyColumn* column_;
+};
 
 // Removes and deletes the layout's items but the last `keep` (a closing stretch, say).
 void clearLayout(QVBoxLayout* layout, int keep = 0);
