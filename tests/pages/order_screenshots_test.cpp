@@ -1,6 +1,6 @@
 // Renders the order detail page (delivery and pickup, in each state), the packaging dialog
-// and the order history at 1280 x 720 and at a narrow window into ORDER_SCREENSHOT_DIR, to be
-// looked at.
+// and the order history at 1280 x 720 and at a narrow window into ORDER_SCREENSHOT_DIR and
+// compares them with their baselines.
 #include "core/services/socket_service.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "order_fixture.h"
@@ -24,10 +24,6 @@ class OrderScreenshotsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() {
-    dir_ = qEnvironmentVariable("ORDER_SCREENSHOT_DIR", QDir::tempPath() + QStringLiteral("/order_screenshots"));
-    QDir().mkpath(dir_);
-  }
   void init() {
     temp_.emplace();
     platform_.emplace();
@@ -160,9 +156,9 @@ class OrderScreenshotsTest : public QObject {
     });
   }
 
-  void shoot(PageHost& host, const QString& name) { QVERIFY(host.save(dir_, name)); }
+  void shoot(PageHost& host, const QString& name) { VERIFY_SCREENSHOT(host.save(shots_, name)); }
 
-  QString dir_;
+  Screenshots shots_{QStringLiteral("order"), "ORDER_SCREENSHOT_DIR"};
   std::optional<TempPreferences> temp_;
   std::optional<FakePlatform> platform_;
 };
