@@ -139,6 +139,7 @@ class DashboardScreenshotsTest : public QObject {
     QMenu* menu = page->createShareMenu(page->shareButton()->mapToGlobal(QPoint(10, 30)));
     QVERIFY(waitUntil([&] { return menu->isVisible(); }));
     QTest::qWait(100);
+    settleScreen();
     QImage shot = d.host.scope.grab().toImage();
     {
       QPainter p(&shot);

@@ -215,6 +215,7 @@ class MenusScreenshotsTest : public QObject {
   }
   void shot(PageHost& host, const QString& name) {
     QTest::qWait(30);
+    settleScreen();
     // What the window shows, as composed on screen.
     const QImage shown = host.scope.screen()->grabWindow(host.scope.winId()).toImage();
     VERIFY_SCREENSHOT(shots_.check(shown, name + QLatin1Char('_') + tag_, movingAreas(&host.scope)));

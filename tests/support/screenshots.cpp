@@ -40,20 +40,24 @@ class StillAnimationDriver : public QAnimationDriver {
     timer_.start(16, this);
   }
   qint64 elapsed() const override { return frames_ * kJumpMs; }
+  void frame() {
+    ++frames_;
+    advance();
+  }
 
  protected:
   void start() override {}
   void stop() override {}
   void timerEvent(QTimerEvent* e) override {
-    if (e->timerId() != timer_.timerId()) return;
-    ++frames_;
-    advance();
+    if (e->timerId() == timer_.timerId()) frame();
   }
 
  private:
   QBasicTimer timer_;
   qint64 frames_ = 0;
 };
+
+StillAnimationDriver* stillDriver = nullptr;
 
 bool updatingBaselines() { return qEnvironmentVariableIntValue("UPDATE_SCREENSHOT_BASELINES") == 1; }
 
@@ -167,9 +171,20 @@ void keepScreenStill() {
   wall_clock::pin(screenshotNow());
   QApplication::setCursorFlashTime(0);
   // Never deleted: it drives animations until the process ends.
-  auto* driver = new StillAnimationDriver;
-  driver->install();
-  driver->begin();
+  stillDriver = new StillAnimationDriver;
+  stillDriver->install();
+  stillDriver->begin();
+}
+
+void settleScreen() {
+  // Each round: what was posted (layouts, paints, post-frame callbacks, the queued start of an
+  // animation) runs, then a frame ends whatever animation started. On a loaded machine the
+  // driver's own frames may not have come yet.
+  for (int round = 0; round < 4; ++round) {
+    QCoreApplication::processEvents();
+    if (stillDriver) stillDriver->frame();
+  }
+  QCoreApplication::processEvents();
 }
 
 Screenshots::Screenshots(QString suite, const char* dirVariable)
@@ -242,6 +257,7 @@ QString Screenshots::check(const QImage& shot, const QString& name, const QList<
 }
 
 QString Screenshots::check(QWidget* widget, const QString& name) const {
+  settleScreen();
   return check(widget->grab().toImage(), name, movingAreas(widget));
 }
 

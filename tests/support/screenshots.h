@@ -60,6 +60,10 @@ QDateTime screenshotNow();
 // end on their first frame and endless loops are back at their start, and the caret stays on.
 void keepScreenStill();
 
+// Runs what is pending on the event loop and ends the animations that started: call it before
+// grabbing a picture by other means than Screenshots::check(QWidget*), which calls it.
+void settleScreen();
+
 class Screenshots {
  public:
   // `suite` names the baselines' folder; `dirVariable` the environment variable that names the
@@ -73,7 +77,7 @@ class Screenshots {
   // Writes <dir>/<name>.png and compares it with its baseline. Answers the empty text when they
   // match, else what differs and where the pictures are.
   QString check(const QImage& shot, const QString& name, const QList<QRect>& ignored = {}) const;
-  // Grabs `widget`, leaving out its moving areas.
+  // Settles the screen and grabs `widget`, leaving out its moving areas.
   QString check(QWidget* widget, const QString& name) const;
 
   ScreenshotTolerance tolerance;
