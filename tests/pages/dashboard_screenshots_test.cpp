@@ -13,7 +13,6 @@
 #include "presentation/widgets/speed_dial.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QNetworkProxy>

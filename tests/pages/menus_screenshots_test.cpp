@@ -18,7 +18,6 @@
 
 #include <QBuffer>
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>

@@ -13,7 +13,6 @@
 #include "presentation/widgets/read_view.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPushButton>
 #include <QTest>
 

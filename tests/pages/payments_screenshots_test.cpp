@@ -15,7 +15,6 @@
 #include "presentation/pages/payments/payment_resume_page.h"
 #include "presentation/widgets/read_view.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>

@@ -16,7 +16,6 @@
 #include "profile_fakes.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>

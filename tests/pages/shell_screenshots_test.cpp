@@ -15,7 +15,6 @@
 #include "presentation/widgets/switch_button_page.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>

@@ -26,8 +26,9 @@ namespace testing_support {
 namespace {
 
 // Every frame moves animation time on by seven hours: a page's finite animations end on their
-// first frame, and an endless loop whose length divides the jump (100 ms to 2.5 s, 1.4 s and
-// 1.8 s among them) is back at its start. How many frames passed no longer shows.
+// first frame, and an endless loop whose length divides the jump (each tenth of a second up to
+// 1 s, and 1.2, 1.4, 1.5, 1.6, 1.8, 2 and 2.5 s) is back at its start. How many frames passed
+// no longer shows.
 class StillAnimationDriver : public QAnimationDriver {
  public:
   static constexpr qint64 kJumpMs = 7LL * 3600 * 1000;
