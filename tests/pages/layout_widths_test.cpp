@@ -442,7 +442,9 @@ class LayoutWidthsTest : public QObject {
     const QString notShown = unanswered(host.top());
     QVERIFY2(notShown.isEmpty(), qPrintable(notShown));
     if (!shotsDir_.isEmpty())
-      host.save(shotsDir_, QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')), 0);
+      host.scope.grab().save(shotsDir_ + QLatin1Char('/') +
+                             QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')) +
+                             QStringLiteral(".png"));
     QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("\n  ") + found.join(QStringLiteral("\n  "))));
   }
 

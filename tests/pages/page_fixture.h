@@ -7,6 +7,7 @@
 #include "presentation/framework/navigator.h"
 #include "presentation/routes.h"
 #include "presentation/utils/shell_services.h"
+#include "support/screenshots.h"
 #include "support/test_support.h"
 
 #include <QAbstractItemView>
@@ -43,17 +44,19 @@ class PageHost {
   T* find(const QString& name) const {
     return nav->findChild<T*>(name);
   }
-  // Lets the page settle for `settleMs`, then saves what the host shows as <dir>/<name>.png.
-  bool save(const QString& dir, const QString& name, int settleMs = 150) {
+  // Lets the page settle for `settleMs`, then compares what the host shows with its baseline
+  // (the empty text when it matches, else what differs).
+  QString save(const Screenshots& shots, const QString& name, int settleMs = 150) {
     QTest::qWait(settleMs);
     QCoreApplication::processEvents();
-    return scope.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    return shots.check(&scope, name);
   }
-  // Shows `page` alone in a host of `size` and saves it as <dir>/<name>.png.
-  static bool savePage(QWidget* page, QSize size, const QString& dir, const QString& name, int settleMs = 150) {
+  // Shows `page` alone in a host of `size` and compares it with its baseline.
+  static QString savePage(QWidget* page, QSize size, const Screenshots& shots, const QString& name,
+                          int settleMs = 150) {
     PageHost host(size);
     host.nav->push(page, name);
-    return host.save(dir, name, settleMs);
+    return host.save(shots, name, settleMs);
   }
 
   AppScope scope;

@@ -1,6 +1,7 @@
 #include "presentation/pages/benefits/benefits_page.h"
 
 #include "core/config/constants.h"
+#include "core/wall_clock.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/benefits_provider.h"
 #include "presentation/pages/benefits/benefit_ticket.h"
@@ -170,7 +171,7 @@ RouteResult BenefitsPage::openEditor(const BenefitsModel* b) {
   CreateBenefitsPage* sheet = nullptr;
   if (b) {
     const QDateTime parsed = payments_ui::parseDateTime(b->expireDate);
-    const QDateTime expiry = !b->expireDate.isEmpty() && parsed.isValid() ? parsed : QDateTime::currentDateTime();
+    const QDateTime expiry = !b->expireDate.isEmpty() && parsed.isValid() ? parsed : wall_clock::now();
     sheet = new CreateBenefitsPage(b->taxId, b->id, b->benefit, b->commerce, b->role, b->otherField, b->contact, b->lat,
                                    b->lng, expiry, b->image, b->cover);
   } else {
@@ -178,7 +179,7 @@ RouteResult BenefitsPage::openEditor(const BenefitsModel* b) {
     if (role() != QLatin1String("hotel")) audience = role();
     sheet = new CreateBenefitsPage(prefs().getCiudadId(), 0, QString(), prefs().getRestaurantName(), audience,
                                    prefs().getCityName(), prefs().getRestaurantPhone(), prefs().getLatitud(),
-                                   prefs().getLongitud(), QDateTime::currentDateTime(), prefs().getRestaurantProfileImg(),
+                                   prefs().getLongitud(), wall_clock::now(), prefs().getRestaurantProfileImg(),
                                    QStringLiteral("Sin imagen"));
   }
   RouteResult r = CreateBenefitsPage::show(this, sheet);

@@ -3,6 +3,7 @@
 #include "core/async/task_utils.h"
 #include "core/config/constants.h"
 #include "core/debug_print.h"
+#include "core/wall_clock.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/benefits_provider.h"
 #include "presentation/pages/payments/payments_ui.h"
@@ -323,7 +324,7 @@ QStringList CreateBenefitsPage::errors() const {
 }
 
 void CreateBenefitsPage::selectDate() {
-  const QDateTime now = QDateTime::currentDateTime();
+  const QDateTime now = wall_clock::now();
   RouteResult r = showDatePicker(this, now.date(), now.date(), datePickerLastDay(now));
   QPointer<CreateBenefitsPage> self(this);
   r.then(this, [self](const QVariant& v) {

@@ -3,6 +3,7 @@
 #include "core/async/task_utils.h"
 #include "core/config/constants.h"
 #include "core/debug_print.h"
+#include "core/wall_clock.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/restaurant_coupons_provider.h"
 #include "presentation/framework/navigator.h"
@@ -80,7 +81,7 @@ CouponsDetailsPage::CouponsDetailsPage(qint64 id, QString code, qint64 discount,
     : QWidget(parent),
       id_(id),
       provider_(std::make_shared<RestaurantCouponsProvider>()),
-      today_(QDateTime::currentDateTime()),
+      today_(wall_clock::now()),
       visible_(int(visible)),
       codeText_(std::move(code)),
       discountText_(QString::number(discount)),

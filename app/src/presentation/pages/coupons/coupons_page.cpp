@@ -1,6 +1,7 @@
 #include "presentation/pages/coupons/coupons_page.h"
 
 #include "core/async/task_utils.h"
+#include "core/wall_clock.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/restaurant_coupons_provider.h"
 #include "presentation/pages/coupons/coupons_details_page.h"
@@ -200,7 +201,7 @@ bool CouponsPage::isValid(const RestaurantCouponsModel& c, const QDateTime& now)
 
 QDateTime CouponsPage::expiryOf(const RestaurantCouponsModel& c) {
   const QDateTime expiry = payments_ui::parseDateTime(c.expireDate);
-  return expiry.isValid() ? expiry : QDateTime::currentDateTime();
+  return expiry.isValid() ? expiry : wall_clock::now();
 }
 
 void CouponsPage::showCoupons(const std::optional<QList<RestaurantCouponsModel>>& coupons) {
@@ -306,7 +307,7 @@ QWidget* CouponsPage::card(const RestaurantCouponsModel& c) {
 
 RouteResult CouponsPage::openDetails(const RestaurantCouponsModel* c) {
   auto* sheet = c ? new CouponsDetailsPage(c->id, c->couponCode, c->discount, expiryOf(*c), c->limitUsers, c->visible)
-                  : new CouponsDetailsPage(0, QString(), 10, QDateTime::currentDateTime(), 10, 1);
+                  : new CouponsDetailsPage(0, QString(), 10, wall_clock::now(), 10, 1);
   RouteResult r = BarBottomSheet::show(this, sheet);
   r.then(this, [this](const QVariant&) { refresh(); });
   return r;

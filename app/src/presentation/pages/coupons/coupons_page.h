@@ -4,6 +4,7 @@
 // card's actions act on the coupon that card shows. Only the cards on screen are built.
 #pragma once
 
+#include "core/wall_clock.h"
 #include "domain/models/restaurant_coupons_model.h"
 #include "presentation/framework/navigator.h"
 
@@ -44,7 +45,7 @@ class CouponsPage : public QWidget {
   void askDelete(const RestaurantCouponsModel& coupon);
 
   // Valid while its expiry instant lies after `now`; a date that cannot be read is expired.
-  static bool isValid(const RestaurantCouponsModel& coupon, const QDateTime& now = QDateTime::currentDateTime());
+  static bool isValid(const RestaurantCouponsModel& coupon, const QDateTime& now = wall_clock::now());
   // The expiry the sheets get: the parsed date, or now when it cannot be read.
   static QDateTime expiryOf(const RestaurantCouponsModel& coupon);
 

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QString>
 
+#include "core/wall_clock.h"
 #include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/swipe_row.h"
 
@@ -77,7 +78,7 @@ void onClick(QWidget* widget, std::function<void()> onClick);
 void closeWaitDialog(Navigator* nav);
 
 // The local date and time as year-month-day hours:minutes:seconds (19 characters).
-QString dateTimeText(const QDateTime& when = QDateTime::currentDateTime());
+QString dateTimeText(const QDateTime& when = wall_clock::now());
 
 // An ISO 8601 date or date and time ("Z" and offsets read as such, local time otherwise);
 // invalid when the text is not one.

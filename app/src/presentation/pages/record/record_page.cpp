@@ -1,5 +1,6 @@
 #include "presentation/pages/record/record_page.h"
 
+#include "core/wall_clock.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/order_provider.h"
 #include "presentation/framework/navigator.h"
@@ -147,7 +148,7 @@ QString RecordPage::rowAmount(const OrderModel& o) {
 RecordPage::RecordPage(QWidget* parent) : RecordPage(std::make_shared<OrderProvider>(), parent) {}
 
 RecordPage::RecordPage(std::shared_ptr<OrderProvider> orders, QWidget* parent)
-    : QWidget(parent), orders_(std::move(orders)), chosen_(QDate::currentDate()) {
+    : QWidget(parent), orders_(std::move(orders)), chosen_(wall_clock::today()) {
   setObjectName(QStringLiteral("record"));
   paintWhite(this);
   auto* column = new QVBoxLayout(this);
@@ -162,7 +163,7 @@ RecordPage::RecordPage(std::shared_ptr<OrderProvider> orders, QWidget* parent)
   top->setLeading(avatarHolder);
   column->addWidget(top);
 
-  const QDate today = QDate::currentDate();
+  const QDate today = wall_clock::today();
   const QDate first = today.addDays(-kDaysBack);
   strip_ = new DateStrip(first, kDaysBack + 1);
   strip_->setSelectedDate(today);
@@ -208,7 +209,7 @@ RecordPage::RecordPage(std::shared_ptr<OrderProvider> orders, QWidget* parent)
 }
 
 void RecordPage::choose(QDate date) {
-  const QDate today = QDate::currentDate();
+  const QDate today = wall_clock::today();
   if (!date.isValid() || date < today.addDays(-kDaysBack) || date > today) return;
   chosen_ = date;
   strip_->setSelectedDate(date);
