@@ -82,6 +82,9 @@ class ScreenshotBaselinesTest : public QObject {
     QTest::newRow("another digit") << card(QStringLiteral("Pedido 10185")) << QList<QRect>{} << false;
     QTest::newRow("another colour") << card(QStringLiteral("Pedido 10184"), {12, 38}, QColor(0xF9, 0x70, 0x25))
                                     << QList<QRect>{} << false;
+    // #E0E0E0 against #EEEEEE, say: a shade a reader may miss, but another look.
+    QTest::newRow("a colour a little lighter") << card(QStringLiteral("Pedido 10184"), {12, 38}, QColor(0xF9, 0xB6, 0x25))
+                                               << QList<QRect>{} << false;
     QTest::newRow("another size") << card(QStringLiteral("Pedido 10184"), {12, 38}, QColor(0xF9, 0xA8, 0x25), {220, 66})
                                   << QList<QRect>{} << false;
   }
@@ -139,18 +142,15 @@ class ScreenshotBaselinesTest : public QObject {
     QVERIFY(!shots.check(shot, QStringLiteral("new_order")).isEmpty());
   }
 
-  // Baselines are kept at 4 bits a channel, as palette PNGs where they fit.
-  void baselinesAreStoredSmall() {
+  // Baselines keep every colour as shown, as palette PNGs where they fit.
+  void baselinesKeepTheColoursShown() {
     Screenshots shots(QStringLiteral("cards"), "TEST_PICTURES_DIR");
     qputenv("UPDATE_SCREENSHOT_BASELINES", "1");
-    QCOMPARE(shots.check(card(QStringLiteral("Pedido 10184")), QStringLiteral("order")), QString());
+    const QImage shown = card(QStringLiteral("Pedido 10184")).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shots.check(shown, QStringLiteral("order")), QString());
     const QImage stored(shots.baselinePath(QStringLiteral("order")));
     QCOMPARE(stored.format(), QImage::Format_Indexed8);
-    for (int y = 0; y < stored.height(); ++y)
-      for (int x = 0; x < stored.width(); ++x) {
-        const QRgb c = stored.pixel(x, y);
-        QVERIFY(qRed(c) % 17 == 0 && qGreen(c) % 17 == 0 && qBlue(c) % 17 == 0);
-      }
+    QCOMPARE(stored.convertToFormat(QImage::Format_RGB32), shown);
   }
 
   // What the screen shows does not depend on the day or on when the picture is taken.

@@ -67,9 +67,7 @@ QString baselinesRoot() {
   return overridden.isEmpty() ? QStringLiteral(SCREENSHOT_BASELINES_DIR) : overridden;
 }
 
-int level(int v) { return (v * 15 + 127) / 255 * 17; }
-
-// Palette PNG when the picture has 256 colours or fewer (most pages at this depth), else RGB.
+// Palette PNG when the picture has 256 colours or fewer, else RGB; either keeps every colour.
 bool saveCompact(const QImage& image, const QString& path) {
   QHash<QRgb, int> index;
   bool fits = true;
@@ -106,16 +104,6 @@ QString describe(const QRect& r) {
 int ScreenshotTolerance::allowedPixels(QSize size) const {
   const qint64 share = qint64(size.width()) * size.height() * pixelsPerMillion / 1000000;
   return int(std::max<qint64>(minPixels, share));
-}
-
-QImage toBaselineDepth(const QImage& image) {
-  QImage out = image.convertToFormat(QImage::Format_RGB32);
-  for (int y = 0; y < out.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < out.width(); ++x)
-      line[x] = qRgb(level(qRed(line[x])), level(qGreen(line[x])), level(qBlue(line[x])));
-  }
-  return out;
 }
 
 ImageComparison compareImages(const QImage& actualIn, const QImage& baselineIn, int channelTolerance,
@@ -209,7 +197,7 @@ QString Screenshots::check(const QImage& shot, const QString& name, const QList<
   if (shot.isNull()) return QStringLiteral("Screenshot %1/%2: nothing was grabbed").arg(suite_, name);
   if (!shot.save(shown)) return QStringLiteral("Screenshot %1/%2: cannot write %3").arg(suite_, name, shown);
 
-  const QImage stored = toBaselineDepth(shot);
+  const QImage stored = shot.convertToFormat(QImage::Format_RGB32);
   const QString baselineFile = baselinePath(name);
   const QImage baseline = QFileInfo::exists(baselineFile) ? QImage(baselineFile) : QImage();
   const int allowed = tolerance.allowedPixels(stored.size());

@@ -26,10 +26,11 @@ class QWidget;
 
 namespace testing_support {
 
-// How far a screenshot may stray from its baseline. Baselines keep 4 bits a channel (16 levels,
-// so that the repository stays small); the screenshot is brought to the same depth first.
+// How far a screenshot may stray from its baseline, which keeps every colour as it was shown:
+// a run on the same machine gives the same pixels, so this only covers antialiasing that lands
+// a shade off.
 struct ScreenshotTolerance {
-  int channel = 17;            // one stored level either way: antialiasing that lands a shade off
+  int channel = 8;             // of 255, on each channel
   int pixelsPerMillion = 50;   // pixels that may differ beyond that: 46 of 1280 x 720...
   int minPixels = 16;          // ...and never fewer than a few edge pixels of one glyph
   int allowedPixels(QSize size) const;
@@ -41,9 +42,6 @@ struct ImageComparison {
   QRect box;           // around them
   QImage picture;      // the baseline faded, differing pixels red, ignored areas blue
 };
-
-// The colour depth the baselines are kept at.
-QImage toBaselineDepth(const QImage& image);
 
 // Compares two pictures of the same depth, leaving out `ignored` (in picture coordinates).
 ImageComparison compareImages(const QImage& actual, const QImage& baseline, int channelTolerance,
