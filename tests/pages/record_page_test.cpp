@@ -55,6 +55,9 @@ class RecordPageTest : public QObject {
                                                 recordRow("3", "0.2", z, z)}
                            << "$ 10.40" << QStringList{"$10.3", "$0.1", "$0.2"};
     QTest::newRow("whole") << QList<OrderModel>{recordRow("1", "150", z, z)} << "$ 150.00" << QStringList{"$150.0"};
+    // Amounts written otherwise than "185.00" read as numbers too.
+    QTest::newRow("written otherwise") << QList<OrderModel>{recordRow("1", " 1,000.50 ", ".5", "+0.5", "5."), recordRow("2", "-5", "0", "1e1", z)}
+                                       << "$ 984.50" << QStringList{"$1004.5", "$-15.0"};
   }
   void sums() {
     QFETCH(QList<OrderModel>, orders);

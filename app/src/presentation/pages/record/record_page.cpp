@@ -27,7 +27,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <charconv>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 using order_parts::kOrange;
@@ -37,12 +39,55 @@ namespace {
 const QColor kText(0x21, 0x21, 0x21);
 const QColor kGrey(0x75, 0x75, 0x75);
 
+// An amount as the backend writes it ("185.00", "-5"), read directly: QLocale's parse costs
+// about half a microsecond, and a long day has tens of thousands of amounts. Anything else is
+// left to QLocale.
+std::optional<double> plainDecimal(QStringView s) {
+  char digits[32];
+  if (s.size() > qsizetype(sizeof digits)) return std::nullopt;
+  int n = 0;
+  int run = 0;  // digits since the start or the point
+  bool point = false;
+  for (const QChar ch : s) {
+    const char16_t c = ch.unicode();
+    const bool sign = c == u'-' && n == 0;
+    if (c >= u'0' && c <= u'9') {
+      ++run;
+    } else if (c == u'.' && !point && run > 0) {
+      point = true;
+      run = 0;
+    } else if (!sign) {
+      return std::nullopt;
+    }
+    digits[n++] = char(c);
+  }
+  if (run == 0) return std::nullopt;
+  double value = 0;
+  const auto [end, error] = std::from_chars(digits, digits + n, value);
+  if (error != std::errc() || end != digits + n) return std::nullopt;
+  return value;
+}
+
 // An amount of the history's rows as cents: a decimal number, rounded to whole cents.
 qint64 cents(const QString& text, const char* what) {
-  bool ok = false;
-  const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+  const QStringView trimmed = QStringView(text).trimmed();
+  bool ok = true;
+  const std::optional<double> plain = plainDecimal(trimmed);
+  const double value = plain ? *plain : QLocale::c().toDouble(trimmed, &ok);
   if (!ok || !std::isfinite(value)) throw std::invalid_argument(std::string(what) + " is not a number");
   return std::llround(value * 100.0);
+}
+
+// What an order adds to the day's income: price - raduvere_fee - rider_tip.
+qint64 incomeOf(const OrderModel& o) {
+  return cents(o.price, "price") - cents(o.raduvereFee, "raduvere_fee") - cents(o.riderTip, "rider_tip");
+}
+
+// The shortest decimal that reads back as the amount, with at least one decimal: $150.0, $87.5.
+QString soldText(qint64 c) {
+  QString s = QString::number(double(c) / 100.0, 'f', QLocale::FloatingPointShortest);
+  if (!s.contains(QLatin1Char('.'))) s += QStringLiteral(".0");
+  return QStringLiteral("$") + s;
 }
 
 QLabel* text(const QString& s, int px, bool bold = false, const QColor& color = kText, Qt::Alignment align = Qt::AlignLeft) {
@@ -124,8 +169,7 @@ QString RecordPage::dateText(QDate date) {
 
 qint64 RecordPage::incomeCents(const QList<OrderModel>& orders) {
   qint64 sum = 0;
-  for (const auto& o : orders)
-    sum += cents(o.price, "price") - cents(o.raduvereFee, "raduvere_fee") - cents(o.riderTip, "rider_tip");
+  for (const auto& o : orders) sum += incomeOf(o);
   return sum;
 }
 
@@ -136,12 +180,7 @@ QString RecordPage::incomeText(qint64 c) {
 }
 
 QString RecordPage::rowAmount(const OrderModel& o) {
-  const qint64 c = cents(o.price, "price") + cents(o.walletPayment, "wallet_payment") -
-                   cents(o.raduvereFee, "raduvere_fee") - cents(o.riderTip, "rider_tip");
-  // The shortest decimal that reads back as the amount, with at least one decimal: 150.0, 87.5.
-  QString s = QString::number(double(c) / 100.0, 'f', QLocale::FloatingPointShortest);
-  if (!s.contains(QLatin1Char('.'))) s += QStringLiteral(".0");
-  return QStringLiteral("$") + s;
+  return soldText(incomeOf(o) + cents(o.walletPayment, "wallet_payment"));
 }
 
 RecordPage::RecordPage(QWidget* parent) : RecordPage(std::make_shared<OrderProvider>(), parent) {}
