@@ -6,6 +6,7 @@
 #include "presentation/pages/order/order_detail_page.h"
 #include "presentation/pages/record/record_page.h"
 #include "presentation/widgets/date_strip.h"
+#include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/month_calendar.h"
 #include "presentation/widgets/read_view.h"
 
@@ -146,6 +147,62 @@ class RecordPageTest : public QObject {
     QVERIFY(detail);
     QCOMPARE(detail->orderId(), QStringLiteral("10052"));
     QVERIFY(!detail->isRaduvere());
+  }
+
+  void aLongDayBuildsOnlyTheRowsOnScreen_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("strip") << QSize(420, 760);
+    QTest::newRow("601") << QSize(601, 700);
+    QTest::newRow("wide") << QSize(1280, 720);
+  }
+  // Ten thousand orders, some with names that wrap: only the rows on screen are built, and the
+  // first and the last row show their own order and open it with "VER MAS...".
+  void aLongDayBuildsOnlyTheRowsOnScreen() {
+    QFETCH(QSize, size);
+    const int n = 10000;
+    QList<OrderModel> day;
+    for (int i = 0; i < n; ++i) {
+      OrderModel o = recordRow(QString::number(20000 + i), QStringLiteral("%1.00").arg(100 + i), "20.0", "5.0", "0.0", i % 3 != 0);
+      if (i % 7 == 3) o.name = QStringLiteral("María Fernanda de los Ángeles Hernández Pérez y Castillo");
+      day << o;
+    }
+    FakeBackend backend;
+    backend.orderRepo->record = ApiResult<QList<OrderModel>>::success(day);
+    PageHost host(size);
+    auto* page = new RecordPage(backend.orders);
+    host.nav->push(page, QStringLiteral("record"));
+    QVERIFY(waitUntil([&] { return page->dayView()->hasAnswered(); }));
+    QCOMPARE(page->findChild<QLabel*>(QStringLiteral("recordServices"))->text(), QString::number(n));
+    LazyColumn* list = page->dayList();
+    QVERIFY(list);
+    QCOMPARE(list->count(), n);
+    auto built = [&] { return page->findChildren<QWidget*>(QStringLiteral("recordRow")).size(); };
+    QVERIFY2(built() < 30, qPrintable(QString::number(built())));
+
+    for (int index : {0, n - 1}) {
+      const OrderModel& o = day.at(index);
+      QWidget* row = list->ensureRowVisible(index);
+      QVERIFY(row);
+      QVERIFY(list->viewport()->rect().contains(row->geometry()));
+      QCOMPARE(row->property("orderId").toString(), o.id);
+      QCOMPARE(row->findChild<QLabel*>(QStringLiteral("recordAmount"))->text(), RecordPage::rowAmount(o));
+      const int y = row->y();
+      const int scroll = list->verticalScrollBar()->value();
+      QTest::mouseClick(row->findChild<QPushButton*>(QStringLiteral("verMas")), Qt::LeftButton);
+      QCOMPARE(host.names(), (QStringList{"record", "orderdetail"}));
+      auto* detail = qobject_cast<OrderDetailPage*>(host.top());
+      QVERIFY(detail);
+      QCOMPARE(detail->orderId(), o.id);
+      QCOMPARE(detail->isRaduvere(), o.delivery);
+      // Back from the detail, the list is where it was.
+      host.nav->pop();
+      QVERIFY(waitUntil([&] { return host.names() == QStringList{"record"}; }));
+      QCOMPARE(list->verticalScrollBar()->value(), scroll);
+      QVERIFY(list->rowWidget(index));
+      QCOMPARE(list->rowWidget(index)->y(), y);
+      QVERIFY2(built() < 30, qPrintable(QString::number(built())));
+    }
+    QCOMPARE(backend.orderRepo->calls.size(), 1);
   }
 
   void pickingADay() {

@@ -11,6 +11,7 @@
 #include "presentation/widgets/date_strip.h"
 #include "presentation/widgets/fitting_label.h"
 #include "presentation/widgets/icons.h"
+#include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/month_calendar.h"
 #include "presentation/widgets/navigation_bar_page.h"
 #include "presentation/widgets/profile_avatar.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -155,7 +155,7 @@ class RowsFitter : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Resize)
-      for (QWidget* w : watched->findChildren<QWidget*>())
+      for (QWidget* w : watched->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (auto* row = dynamic_cast<RecordRow*>(w)) row->fitTo(static_cast<QWidget*>(watched)->width());
     return false;
   }
@@ -246,6 +246,8 @@ RecordPage::RecordPage(std::shared_ptr<OrderProvider> orders, QWidget* parent)
   // The layout, and with it the first read, waits for the page's first size.
 }
 
+LazyColumn* RecordPage::dayList() const { return list_; }
+
 void RecordPage::choose(QDate date) {
   const QDate today = QDate::currentDate();
   if (!date.isValid() || date < today.addDays(-kDaysBack) || date > today) return;
@@ -303,9 +305,15 @@ void RecordPage::crearListado() {
 }
 
 QWidget* RecordPage::dayContent(const QList<OrderModel>& orders) {
-  const qint64 income = incomeCents(orders);
-  QStringList amounts;
-  for (const auto& o : orders) amounts << rowAmount(o);
+  // Every amount is read here, once: one that is not a number throws before anything shows.
+  qint64 income = 0;
+  QVector<qint64> sold;
+  sold.reserve(orders.size());
+  for (const auto& o : orders) {
+    const qint64 in = incomeOf(o);
+    income += in;
+    sold << in + cents(o.walletPayment, "wallet_payment");
+  }
 
   auto* content = new QWidget;
   content->setObjectName(QStringLiteral("recordContent"));
@@ -320,25 +328,20 @@ QWidget* RecordPage::dayContent(const QList<OrderModel>& orders) {
                       1);
     return content;
   }
-  auto* area = new QScrollArea;
-  area->setObjectName(QStringLiteral("recordList"));
-  area->setFrameShape(QFrame::NoFrame);
-  area->setWidgetResizable(true);
-  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* rows = new QWidget;
-  rows->setObjectName(QStringLiteral("recordRows"));
-  area->setStyleSheet(QStringLiteral("QScrollArea, #recordRows { background: white; }"));
-  auto* rowColumn = new QVBoxLayout(rows);
-  rowColumn->setContentsMargins(0, 0, 0, 0);
-  rowColumn->setSpacing(0);
-  for (const auto& o : orders) rowColumn->addWidget(crearItemServicio(o));
-  rowColumn->addStretch(1);
-  area->setWidget(rows);
-  new RowsFitter(area->viewport());
+  auto* list = new LazyColumn;
+  list->setObjectName(QStringLiteral("recordList"));
+  // Painted as a scroll area with a white background: its scroll bar takes its shades from it.
+  list->setStyleSheet(QStringLiteral("LazyColumn { background: white; }"));
+  // Only the rows on screen are built; each knows its order and amount from the day's copy.
+  list->setRowBuilder([this, list, orders, sold](int i) -> QWidget* {
+    return crearItemServicio(orders.at(i), soldText(sold.at(i)), list->viewport()->width());
+  });
+  list->setCount(int(orders.size()));
+  new RowsFitter(list->viewport());
   const QSize window = this->window() ? this->window()->size() : size();
-  area->setMaximumHeight(int(window.height() * 0.6));
-  list_ = area;
-  column->addWidget(area, 1);
+  list->setMaximumHeight(int(window.height() * 0.6));
+  list_ = list;
+  column->addWidget(list, 1);
   column->addSpacing(30);
   column->addStretch(0);  // what the list's box leaves stays below it, not in the band
   return content;
@@ -365,7 +368,7 @@ QWidget* RecordPage::crearIndicadores(int count, qint64 income) {
   return band;
 }
 
-QWidget* RecordPage::crearItemServicio(const OrderModel& o) {
+QWidget* RecordPage::crearItemServicio(const OrderModel& o, const QString& sold, int width) {
   auto* row = new RecordRow;
   row->setObjectName(QStringLiteral("recordRow"));
   row->setProperty("orderId", o.id);
@@ -399,7 +402,7 @@ QWidget* RecordPage::crearItemServicio(const OrderModel& o) {
   auto* amountRow = new QHBoxLayout(soldAmount);
   amountRow->setContentsMargins(0, 0, 0, 0);
   amountRow->setSpacing(6);
-  QLabel* amount = text(rowAmount(o), 13, true, Qt::black);
+  QLabel* amount = text(sold, 13, true, Qt::black);
   amount->setObjectName(QStringLiteral("recordAmount"));
   amountRow->addWidget(amount);
   amountRow->addStretch(1);
@@ -421,6 +424,7 @@ QWidget* RecordPage::crearItemServicio(const OrderModel& o) {
   second->addWidget(soldAmount, 1);
   column->addLayout(second);
   row->setLines(first, second, soldLabel, soldAmount);
+  row->fitTo(width);
 
   auto* third = new QHBoxLayout;
   third->setSpacing(6);
