@@ -71,11 +71,9 @@ class RecordPageTest : public QObject {
 
     // The page shows the same, for the day it asked for.
     FakeBackend backend;
-    backend.orderRepo->record = ApiResult<QList<OrderModel>>::success(orders);
     PageHost host(QSize(420, 760));
-    auto* page = new RecordPage(backend.orders);
-    host.nav->push(page, QStringLiteral("record"));
-    QVERIFY(waitUntil([&] { return page->dayView()->hasAnswered(); }));
+    RecordPage* page = openDay(host, backend, orders);
+    QVERIFY(page);
     QCOMPARE(backend.orderRepo->calls, QStringList{"getRecord 57 " + RecordPage::dateText(QDate::currentDate())});
     QCOMPARE(page->findChild<QLabel*>(QStringLiteral("recordServices"))->text(), QString::number(orders.size()));
     QCOMPARE(page->findChild<QLabel*>(QStringLiteral("recordIncome"))->text(), income);
@@ -103,11 +101,9 @@ class RecordPageTest : public QObject {
     QList<QRect> bands;
     for (const auto& day : days) {
       FakeBackend backend;
-      backend.orderRepo->record = ApiResult<QList<OrderModel>>::success(day);
       PageHost host(size);
-      auto* page = new RecordPage(backend.orders);
-      host.nav->push(page, QStringLiteral("record"));
-      QVERIFY(waitUntil([&] { return page->dayView()->hasAnswered(); }));
+      RecordPage* page = openDay(host, backend, day);
+      QVERIFY(page);
       QTest::qWait(30);
       auto* band = page->findChild<QWidget*>(QStringLiteral("recordIndicators"));
       QVERIFY(band);
@@ -123,11 +119,9 @@ class RecordPageTest : public QObject {
     FakeBackend backend;
     OrderModel pickup = recordRow("10052", "150.00", "0.00", "0.00", "0.00", false, false);
     pickup.paymentMethodId = QStringLiteral("1");
-    backend.orderRepo->record = ApiResult<QList<OrderModel>>::success({recordRow("10051", "185.00", "35.00", "10.00"), pickup});
     PageHost host(QSize(1280, 720));
-    auto* page = new RecordPage(backend.orders);
-    host.nav->push(page, QStringLiteral("record"));
-    QVERIFY(waitUntil([&] { return page->dayView()->hasAnswered(); }));
+    RecordPage* page = openDay(host, backend, {recordRow("10051", "185.00", "35.00", "10.00"), pickup});
+    QVERIFY(page);
     const QList<QWidget*> rows = page->findChildren<QWidget*>(QStringLiteral("recordRow"));
     QCOMPARE(rows.size(), 2);
     QStringList texts;
@@ -149,12 +143,7 @@ class RecordPageTest : public QObject {
     QVERIFY(!detail->isRaduvere());
   }
 
-  void aLongDayBuildsOnlyTheRowsOnScreen_data() {
-    QTest::addColumn<QSize>("size");
-    QTest::newRow("strip") << QSize(420, 760);
-    QTest::newRow("601") << QSize(601, 700);
-    QTest::newRow("wide") << QSize(1280, 720);
-  }
+  void aLongDayBuildsOnlyTheRowsOnScreen_data() { theIndicatorBandKeepsOneHeight_data(); }
   // Ten thousand orders, some with names that wrap: only the rows on screen are built, and the
   // first and the last row show their own order and open it with "VER MAS...".
   void aLongDayBuildsOnlyTheRowsOnScreen() {
@@ -167,11 +156,9 @@ class RecordPageTest : public QObject {
       day << o;
     }
     FakeBackend backend;
-    backend.orderRepo->record = ApiResult<QList<OrderModel>>::success(day);
     PageHost host(size);
-    auto* page = new RecordPage(backend.orders);
-    host.nav->push(page, QStringLiteral("record"));
-    QVERIFY(waitUntil([&] { return page->dayView()->hasAnswered(); }));
+    RecordPage* page = openDay(host, backend, day);
+    QVERIFY(page);
     QCOMPARE(page->findChild<QLabel*>(QStringLiteral("recordServices"))->text(), QString::number(n));
     LazyColumn* list = page->dayList();
     QVERIFY(list);
@@ -300,6 +287,14 @@ class RecordPageTest : public QObject {
   }
 
  private:
+  // The page pushed on `host`, once it has shown the day `backend` answers; null when it does not.
+  static RecordPage* openDay(PageHost& host, FakeBackend& backend, const QList<OrderModel>& day) {
+    backend.orderRepo->record = ApiResult<QList<OrderModel>>::success(day);
+    auto* page = new RecordPage(backend.orders);
+    host.nav->push(page, QStringLiteral("record"));
+    return waitUntil([&] { return page->dayView()->hasAnswered(); }) ? page : nullptr;
+  }
+
   std::optional<TempPreferences> temp_;
   std::optional<FakePlatform> platform_;
 };
