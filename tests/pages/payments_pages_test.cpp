@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTextBlock>
@@ -137,6 +138,44 @@ class PaymentsPagesTest : public QObject {
     QCOMPARE(page->detailView()->model()->rowCount(), 3);
     QCOMPARE(page->detailView()->model()->index(1, 0).data().toString(), QStringLiteral("#1202"));
     QCOMPARE(page->detailView()->model()->index(1, 3).data().toString(), QStringLiteral("2025-01-05"));
+  }
+
+  // A cut of ten thousand orders: the detail builds no widget per row, its first and last
+  // orders can be scrolled to, and a new read keeps the place.
+  void aLongCutBuildsNoWidgetPerRow() {
+    auto cut = [](int n) {
+      nlohmann::json j = nlohmann::json::parse(summary(1250).toStdString());
+      nlohmann::json details = nlohmann::json::array();
+      for (int i = 0; i < n; ++i)
+        details.push_back({{"restaurant_id", 57}, {"order", 30000 + i}, {"subtotal", 150.5}, {"comision", 18.06},
+                           {"created", "2025-01-05 13:02:11"}});
+      j["data"]["details"] = details;
+      return QByteArray::fromStdString(j.dump());
+    };
+    QList<qsizetype> widgets;
+    for (const int n : {3, 10000}) {
+      BackendFake backend;
+      backend.on("/restaurant/getPaymentSummary", 200, cut(n));
+      PageHost host({1280, 720});
+      host.nav->pushNamed(QStringLiteral("balancePayment"));
+      auto* page = qobject_cast<BalancePaymentPage*>(host.top());
+      QVERIFY(waitUntil([&] { return page->readView()->showing() == ReadView::Showing::Content; }));
+      QTableView* table = page->detailView();
+      QCOMPARE(table->model()->rowCount(), n);
+      widgets << page->findChildren<QWidget*>().size();
+      for (const int row : {n - 1, 0}) {
+        const QModelIndex index = table->model()->index(row, 0);
+        table->scrollTo(index);
+        QVERIFY(table->viewport()->rect().contains(table->visualRect(index)));
+        QCOMPARE(index.data().toString(), QStringLiteral("#%1").arg(30000 + row));
+      }
+      table->scrollTo(table->model()->index(n / 2, 0), QAbstractItemView::PositionAtTop);
+      const int scroll = table->verticalScrollBar()->value();
+      page->setIncludeAgreements(false);
+      QVERIFY(waitUntil([&] { return backend.count("/restaurant/getPaymentSummary") == 2 && !page->readView()->isReading(); }));
+      QCOMPARE(table->verticalScrollBar()->value(), scroll);
+    }
+    QCOMPARE(widgets.at(1), widgets.at(0));
   }
 
   // "PAGAR" only shows the notice with the contact address; nothing is paid or opened.

@@ -12,6 +12,7 @@
 #include "presentation/widgets/date_strip.h"
 #include "presentation/widgets/fitting_label.h"
 #include "presentation/widgets/icons.h"
+#include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/month_calendar.h"
 #include "presentation/widgets/navigation_bar_page.h"
 #include "presentation/widgets/profile_avatar.h"
@@ -23,12 +24,13 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <charconv>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 using order_parts::kOrange;
@@ -38,12 +40,55 @@ namespace {
 const QColor kText(0x21, 0x21, 0x21);
 const QColor kGrey(0x75, 0x75, 0x75);
 
+// An amount as the backend writes it ("185.00", "-5"), read directly: QLocale's parse costs
+// about half a microsecond, and a long day has tens of thousands of amounts. Anything else is
+// left to QLocale.
+std::optional<double> plainDecimal(QStringView s) {
+  char digits[32];
+  if (s.size() > qsizetype(sizeof digits)) return std::nullopt;
+  int n = 0;
+  int run = 0;  // digits since the start or the point
+  bool point = false;
+  for (const QChar ch : s) {
+    const char16_t c = ch.unicode();
+    const bool sign = c == u'-' && n == 0;
+    if (c >= u'0' && c <= u'9') {
+      ++run;
+    } else if (c == u'.' && !point && run > 0) {
+      point = true;
+      run = 0;
+    } else if (!sign) {
+      return std::nullopt;
+    }
+    digits[n++] = char(c);
+  }
+  if (run == 0) return std::nullopt;
+  double value = 0;
+  const auto [end, error] = std::from_chars(digits, digits + n, value);
+  if (error != std::errc() || end != digits + n) return std::nullopt;
+  return value;
+}
+
 // An amount of the history's rows as cents: a decimal number, rounded to whole cents.
 qint64 cents(const QString& text, const char* what) {
-  bool ok = false;
-  const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+  const QStringView trimmed = QStringView(text).trimmed();
+  bool ok = true;
+  const std::optional<double> plain = plainDecimal(trimmed);
+  const double value = plain ? *plain : QLocale::c().toDouble(trimmed, &ok);
   if (!ok || !std::isfinite(value)) throw std::invalid_argument(std::string(what) + " is not a number");
   return std::llround(value * 100.0);
+}
+
+// What an order adds to the day's income: price - raduvere_fee - rider_tip.
+qint64 incomeOf(const OrderModel& o) {
+  return cents(o.price, "price") - cents(o.raduvereFee, "raduvere_fee") - cents(o.riderTip, "rider_tip");
+}
+
+// The shortest decimal that reads back as the amount, with at least one decimal: $150.0, $87.5.
+QString soldText(qint64 c) {
+  QString s = QString::number(double(c) / 100.0, 'f', QLocale::FloatingPointShortest);
+  if (!s.contains(QLatin1Char('.'))) s += QStringLiteral(".0");
+  return QStringLiteral("$") + s;
 }
 
 QLabel* text(const QString& s, int px, bool bold = false, const QColor& color = kText, Qt::Alignment align = Qt::AlignLeft) {
@@ -111,7 +156,7 @@ class RowsFitter : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Resize)
-      for (QWidget* w : watched->findChildren<QWidget*>())
+      for (QWidget* w : watched->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (auto* row = dynamic_cast<RecordRow*>(w)) row->fitTo(static_cast<QWidget*>(watched)->width());
     return false;
   }
@@ -125,8 +170,7 @@ QString RecordPage::dateText(QDate date) {
 
 qint64 RecordPage::incomeCents(const QList<OrderModel>& orders) {
   qint64 sum = 0;
-  for (const auto& o : orders)
-    sum += cents(o.price, "price") - cents(o.raduvereFee, "raduvere_fee") - cents(o.riderTip, "rider_tip");
+  for (const auto& o : orders) sum += incomeOf(o);
   return sum;
 }
 
@@ -137,12 +181,7 @@ QString RecordPage::incomeText(qint64 c) {
 }
 
 QString RecordPage::rowAmount(const OrderModel& o) {
-  const qint64 c = cents(o.price, "price") + cents(o.walletPayment, "wallet_payment") -
-                   cents(o.raduvereFee, "raduvere_fee") - cents(o.riderTip, "rider_tip");
-  // The shortest decimal that reads back as the amount, with at least one decimal: 150.0, 87.5.
-  QString s = QString::number(double(c) / 100.0, 'f', QLocale::FloatingPointShortest);
-  if (!s.contains(QLatin1Char('.'))) s += QStringLiteral(".0");
-  return QStringLiteral("$") + s;
+  return soldText(incomeOf(o) + cents(o.walletPayment, "wallet_payment"));
 }
 
 RecordPage::RecordPage(QWidget* parent) : RecordPage(std::make_shared<OrderProvider>(), parent) {}
@@ -208,6 +247,8 @@ RecordPage::RecordPage(std::shared_ptr<OrderProvider> orders, QWidget* parent)
   // The layout, and with it the first read, waits for the page's first size.
 }
 
+LazyColumn* RecordPage::dayList() const { return list_; }
+
 void RecordPage::choose(QDate date) {
   const QDate today = wall_clock::today();
   if (!date.isValid() || date < today.addDays(-kDaysBack) || date > today) return;
@@ -265,9 +306,15 @@ void RecordPage::crearListado() {
 }
 
 QWidget* RecordPage::dayContent(const QList<OrderModel>& orders) {
-  const qint64 income = incomeCents(orders);
-  QStringList amounts;
-  for (const auto& o : orders) amounts << rowAmount(o);
+  // Every amount is read here, once: one that is not a number throws before anything shows.
+  qint64 income = 0;
+  QVector<qint64> sold;
+  sold.reserve(orders.size());
+  for (const auto& o : orders) {
+    const qint64 in = incomeOf(o);
+    income += in;
+    sold << in + cents(o.walletPayment, "wallet_payment");
+  }
 
   auto* content = new QWidget;
   content->setObjectName(QStringLiteral("recordContent"));
@@ -282,25 +329,20 @@ QWidget* RecordPage::dayContent(const QList<OrderModel>& orders) {
                       1);
     return content;
   }
-  auto* area = new QScrollArea;
-  area->setObjectName(QStringLiteral("recordList"));
-  area->setFrameShape(QFrame::NoFrame);
-  area->setWidgetResizable(true);
-  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* rows = new QWidget;
-  rows->setObjectName(QStringLiteral("recordRows"));
-  area->setStyleSheet(QStringLiteral("QScrollArea, #recordRows { background: white; }"));
-  auto* rowColumn = new QVBoxLayout(rows);
-  rowColumn->setContentsMargins(0, 0, 0, 0);
-  rowColumn->setSpacing(0);
-  for (const auto& o : orders) rowColumn->addWidget(crearItemServicio(o));
-  rowColumn->addStretch(1);
-  area->setWidget(rows);
-  new RowsFitter(area->viewport());
+  auto* list = new LazyColumn;
+  list->setObjectName(QStringLiteral("recordList"));
+  // Painted as a scroll area with a white background: its scroll bar takes its shades from it.
+  list->setStyleSheet(QStringLiteral("LazyColumn { background: white; }"));
+  // Only the rows on screen are built; each knows its order and amount from the day's copy.
+  list->setRowBuilder([this, list, orders, sold](int i) -> QWidget* {
+    return crearItemServicio(orders.at(i), soldText(sold.at(i)), list->viewport()->width());
+  });
+  list->setCount(int(orders.size()));
+  new RowsFitter(list->viewport());
   const QSize window = this->window() ? this->window()->size() : size();
-  area->setMaximumHeight(int(window.height() * 0.6));
-  list_ = area;
-  column->addWidget(area, 1);
+  list->setMaximumHeight(int(window.height() * 0.6));
+  list_ = list;
+  column->addWidget(list, 1);
   column->addSpacing(30);
   column->addStretch(0);  // what the list's box leaves stays below it, not in the band
   return content;
@@ -327,7 +369,7 @@ QWidget* RecordPage::crearIndicadores(int count, qint64 income) {
   return band;
 }
 
-QWidget* RecordPage::crearItemServicio(const OrderModel& o) {
+QWidget* RecordPage::crearItemServicio(const OrderModel& o, const QString& sold, int width) {
   auto* row = new RecordRow;
   row->setObjectName(QStringLiteral("recordRow"));
   row->setProperty("orderId", o.id);
@@ -361,7 +403,7 @@ QWidget* RecordPage::crearItemServicio(const OrderModel& o) {
   auto* amountRow = new QHBoxLayout(soldAmount);
   amountRow->setContentsMargins(0, 0, 0, 0);
   amountRow->setSpacing(6);
-  QLabel* amount = text(rowAmount(o), 13, true, Qt::black);
+  QLabel* amount = text(sold, 13, true, Qt::black);
   amount->setObjectName(QStringLiteral("recordAmount"));
   amountRow->addWidget(amount);
   amountRow->addStretch(1);
@@ -383,6 +425,7 @@ QWidget* RecordPage::crearItemServicio(const OrderModel& o) {
   second->addWidget(soldAmount, 1);
   column->addLayout(second);
   row->setLines(first, second, soldLabel, soldAmount);
+  row->fitTo(width);
 
   auto* third = new QHBoxLayout;
   third->setSpacing(6);
