@@ -9,6 +9,7 @@
 #include "support/test_support.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSet>
 #include <QPushButton>
@@ -420,6 +421,40 @@ class ListWidgetsTest : public QObject {
 
     list->clearSections();
     QCOMPARE(list->sectionCount(), 0);
+  }
+
+  // A row marked to stay (a search field at the head of its results) is neither deleted far
+  // off screen nor built again with the others: it keeps its text and its focus.
+  void aRowMarkedToStayIsNeverBuiltAgain() {
+    QPointer<QLineEdit> field;
+    int fields = 0;
+    ColumnHost host([&](int i) -> QWidget* {
+      if (i > 0) return row(i, 50);
+      ++fields;
+      field = new QLineEdit;
+      LazyColumn::keepBuilt(field);
+      return field;
+    });
+    host.column->setCount(500);
+    QVERIFY(host.exposed);
+    QVERIFY(field);
+    field->setFocus();
+    field->setText(QStringLiteral("centro"));
+    host.bar()->setValue(host.bar()->maximum());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(host.column->builtRowCount() < 30);
+    host.column->rebuildRows();
+    host.bar()->setValue(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(field);
+    QCOMPARE(fields, 1);
+    QCOMPARE(host.column->rowWidget(0), field.data());
+    QCOMPARE(field->text(), QStringLiteral("centro"));
+    QCOMPARE(host.window.focusWidget(), field.data());
+    // Gone from the data, it goes.
+    host.column->setCount(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!field);
   }
 };
 
