@@ -15,6 +15,7 @@
 #include <functional>
 
 class CircularProgressIndicator;
+class LazyColumn;
 class QHBoxLayout;
 class QLabel;
 class QLayout;
@@ -81,17 +82,22 @@ QWidget* chipButton(const QString& text, const QColor& fill, const QColor& borde
 
 // A vertical list of rows that tells when it was scrolled to its very end and when it was
 // pulled down from its top (the wheel or a drag past the top), with a spinner over it while
-// loading.
+// loading. Only the rows on screen are built, by the row builder, so a long list costs no more
+// than a short one.
 class PagedList : public QWidget {
   Q_OBJECT
  public:
   explicit PagedList(QWidget* parent = nullptr);
 
-  void clearRows();
-  void addRow(QWidget* row);
+  // Builds the widget of row `index`; the list owns it.
+  void setRowBuilder(std::function<QWidget*(int index)> builder);
+  // The number of rows: rows already there stay, new ones at the end are built when seen.
+  void setCount(int count);
+  void clearRows() { setCount(0); }
   int rowCount() const;
-  QWidget* rowAt(int index) const;
-  QScrollArea* scrollArea() const { return scroll_; }
+  // The row's widget while it is built, else null.
+  QWidget* rowWidget(int index) const;
+  LazyColumn* scrollArea() const { return column_; }
 
   // The empty view stands in place of the list while there is no row.
   void setEmptyView(QWidget* view);
@@ -116,15 +122,14 @@ class PagedList : public QWidget {
   void placeOverlays();
 
   QStackedLayout* stack_;
-  QScrollArea* scroll_;
-  QWidget* rows_;
-  QVBoxLayout* rowLayout_;
+  LazyColumn* column_;
   QWidget* emptyHolder_;
   QPointer<QWidget> empty_;
   CircularProgressIndicator* spinner_;
   CircularProgressIndicator* refreshIndicator_;
   bool loading_ = false;
   bool refreshing_ = false;
+  int side_ = 0;
   int wheelPull_ = 0;
   bool dragging_ = false;
   int dragStartY_ = 0;
