@@ -201,6 +201,20 @@ bool loadUntil(PagedList* list, const std::function<int()>& rows, const std::fun
   return true;
 }
 
+// Places found by a search, "Lugar 0" to "Lugar <count - 1>".
+QList<LocationResultsModel> places(int count) {
+  QList<LocationResultsModel> out;
+  out.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    LocationResultsModel r;
+    r.placeId = QStringLiteral("p-%1").arg(i);
+    r.mainText = QStringLiteral("Lugar %1").arg(i);
+    r.secondaryText = QStringLiteral("Puebla, Pue.");
+    out << r;
+  }
+  return out;
+}
+
 }  // namespace
 
 class AddressPagesTest : public QObject {
@@ -929,6 +943,63 @@ class AddressPagesTest : public QObject {
       QTest::mouseClick(row->findChild<QPushButton*>(QStringLiteral("usar")), Qt::LeftButton);
       QVERIFY(waitUntil([&] { return result.isDone(); }));
       QCOMPARE(result.value().value<AddressModel>().id, index + 1);
+    }
+  }
+
+  // Ten thousand places found: the courier request's sheet and the add-address form build
+  // only the rows on screen, and their first and last place can be chosen.
+  void longPlaceResultsBuildOnlyTheRowsOnScreen_data() {
+    QTest::addColumn<bool>("form");
+    QTest::newRow("courier request") << false;
+    QTest::newRow("add-address form") << true;
+  }
+  void longPlaceResultsBuildOnlyTheRowsOnScreen() {
+    QFETCH(bool, form);
+    const int n = 10000;
+    const QList<LocationResultsModel> found = places(n);
+    for (int index : {n - 1, 0}) {
+      PageHost host;
+      MandadoPage* page = nullptr;
+      AddAddressWidget* sheet = nullptr;
+      QLineEdit* field = nullptr;
+      if (form) {
+        host.nav->pushNamed(QStringLiteral("address"));
+        topAs<AddressPage>(host)->openAddAddress();
+        sheet = host.find<AddAddressWidget>(QStringLiteral("addAddressSheet"));
+        field = host.find<QLineEdit>(QStringLiteral("addressSearchField"));
+      } else {
+        host.nav->pushNamed(QStringLiteral("mandados"));
+        page = topAs<MandadoPage>(host);
+        page->openSearchSheet(false);
+        field = host.find<QLineEdit>(QStringLiteral("searchField"));
+      }
+      // A search answered by the maps service, then ten thousand places in its stead.
+      typeInto(field, QStringLiteral("lugar"));
+      QVERIFY(waitUntil([&] { return shownCount(host, QStringLiteral("resultRow")) == 2; }, 5000));
+      LocationBloc& bloc = host.scope.locationBloc();
+      bloc.setResults(found);
+      bloc.notifyListeners();
+      LazyColumn* list = form ? sheet->findList() : page->searchList();
+      QVERIFY(waitUntil([&] { return list->count() > n; }));
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      const int built = int(host.nav->findChildren<QWidget*>(QStringLiteral("resultRow")).size());
+      QVERIFY2(built < 30, qPrintable(QString::number(built)));
+
+      QWidget* row = list->ensureRowVisible(list->count() - n + index);
+      QVERIFY(row);
+      QVERIFY(list->viewport()->rect().contains(row->geometry()));
+      auto* place = row->findChild<QWidget*>(QStringLiteral("resultRow"));
+      QCOMPARE(place->findChild<QLabel*>(QStringLiteral("rowTitle"))->text(), QStringLiteral("Lugar %1").arg(index));
+      QCOMPARE(field->text(), QStringLiteral("lugar"));  // the field at the head kept its text
+      QTest::mouseClick(place, Qt::LeftButton, {}, QPoint(60, 10));
+      if (form) {
+        QVERIFY(waitUntil([&] { return sheet->isFormAlone(); }, 3000));
+      } else {
+        QVERIFY(waitUntil([&] { return !page->searchSheet(); }, 3000));
+        QCOMPARE(page->destinationName(), QStringLiteral("Lugar %1, Puebla, Pue.").arg(index));
+      }
+      QVERIFY(backend_->requests("/maps/api/place/details").last().path.endsWith(
+          QStringLiteral("&place_id=p-%1").arg(index).toUtf8()));
     }
   }
 

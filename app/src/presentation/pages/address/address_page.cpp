@@ -177,7 +177,7 @@ void AddressPage::openAddAddress() {
   if (!nav) return;
   // The form starts without the results of an earlier search.
   if (AppScope* scope = AppScope::of(this)) scope->locationBloc().setResults({});
-  nav->showBottomSheet(new AddAddressWidget, true, 0.85, QStringLiteral("addAddress"));
+  nav->showBottomSheet(new AddAddressWidget(provider_), true, 0.85, QStringLiteral("addAddress"));
 }
 
 QCoro::Task<> AddressPage::addRecords() {

@@ -166,6 +166,21 @@ QWidget* divider() {
   return line;
 }
 
+QWidget* centredRow(QWidget* content, int maxWidth, const QMargins& margins) {
+  auto* row = new QWidget;
+  auto* centred = new QHBoxLayout(row);
+  centred->setContentsMargins(0, 0, 0, 0);
+  centred->setSpacing(0);
+  auto* holder = new QWidget;
+  holder->setMaximumWidth(maxWidth);
+  auto* column = new QVBoxLayout(holder);
+  column->setContentsMargins(margins);
+  column->setSpacing(0);
+  column->addWidget(content);
+  centred->addWidget(holder);
+  return row;
+}
+
 QWidget* listRow(QWidget* leading, const QString& title, const QString& subtitle, const QPixmap& trailing,
                  std::function<void()> onTap, const QString& objectName, int titlePx, bool boldTitle) {
   auto* row = new TapRow(std::move(onTap));

@@ -73,6 +73,10 @@ class RoundedSheet : public QWidget {
 // A thin grey line across.
 QWidget* divider();
 
+// A row of a lazy list that holds `content` at most `maxWidth` wide (`margins` included), in
+// the middle, as a column of that width would.
+QWidget* centredRow(QWidget* content, int maxWidth, const QMargins& margins = {});
+
 // The text of an empty address list: it asks to log in when no restaurant is logged in.
 QString emptyAddressBookText();
 
