@@ -188,19 +188,9 @@ QWidget* AddAddressWidget::buildFindRow(int index) {
     if (i < 0 || i >= places_.size()) return nullptr;
     const LocationResultsModel& r = places_[i];
     const QPointer<AddAddressWidget> self(this);
-    auto* both = new QWidget;
-    auto* pair = new QVBoxLayout(both);
-    pair->setContentsMargins(0, 0, 0, 0);
-    pair->setSpacing(0);
-    pair->addWidget(listRow(iconLabel(QStringLiteral("geo-alt-fill"), 30, kOrange), r.mainText.value_or(QString()),
-                            r.secondaryText.value_or(QString()),
-                            symbolIcon(QStringLiteral("chevron-right"), 14, QColor(0x9E, 0x9E, 0x9E)),
-                            [self, r] {
-                              if (self) async::fireAndForget(self->pick(r), QStringLiteral("pick"));
-                            },
-                            QStringLiteral("resultRow"), 14));
-    pair->addWidget(divider());
-    row = both;
+    row = placeRow(r, 30, 14, [self, r] {
+      if (self) async::fireAndForget(self->pick(r), QStringLiteral("pick"));
+    });
   }
   return centredRow(row, 640);
 }

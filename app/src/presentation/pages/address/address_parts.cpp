@@ -166,6 +166,19 @@ QWidget* divider() {
   return line;
 }
 
+QWidget* placeRow(const LocationResultsModel& place, int pinSize, int arrowSize, std::function<void()> onTap) {
+  auto* both = new QWidget;
+  auto* pair = new QVBoxLayout(both);
+  pair->setContentsMargins(0, 0, 0, 0);
+  pair->setSpacing(0);
+  pair->addWidget(listRow(iconLabel(QStringLiteral("geo-alt-fill"), pinSize, kOrange), place.mainText.value_or(QString()),
+                          place.secondaryText.value_or(QString()),
+                          symbolIcon(QStringLiteral("chevron-right"), arrowSize, QColor(0x9E, 0x9E, 0x9E)),
+                          std::move(onTap), QStringLiteral("resultRow"), 14));
+  pair->addWidget(divider());
+  return both;
+}
+
 QWidget* centredRow(QWidget* content, int maxWidth, const QMargins& margins) {
   auto* row = new QWidget;
   auto* centred = new QHBoxLayout(row);

@@ -3,6 +3,7 @@
 // by page with pull-to-refresh, and the Mexican phone field.
 #pragma once
 
+#include "data/models/location_results_model.h"
 #include "domain/models/address_model.h"
 #include "presentation/widgets/edit_sheet.h"
 
@@ -72,6 +73,10 @@ class RoundedSheet : public QWidget {
 
 // A thin grey line across.
 QWidget* divider();
+
+// A place found by a search: an orange pin (`pinSize`), its main text over its secondary
+// text, a grey arrow (`arrowSize`) and a divider under it.
+QWidget* placeRow(const LocationResultsModel& place, int pinSize, int arrowSize, std::function<void()> onTap);
 
 // A row of a lazy list that holds `content` at most `maxWidth` wide (`margins` included), in
 // the middle, as a column of that width would.

@@ -501,19 +501,9 @@ QWidget* MandadoPage::buildSheetRow(int index) {
   const int result = index - sheetResultsFrom_;
   if (result >= 0 && result < sheetResults_.size()) {
     const LocationResultsModel& r = sheetResults_[result];
-    auto* both = new QWidget;
-    auto* pair = new QVBoxLayout(both);
-    pair->setContentsMargins(0, 0, 0, 0);
-    pair->setSpacing(0);
-    pair->addWidget(listRow(iconLabel(QStringLiteral("geo-alt-fill"), 24, kOrange), r.mainText.value_or(QString()),
-                            r.secondaryText.value_or(QString()),
-                            symbolIcon(QStringLiteral("chevron-right"), 16, QColor(0x9E, 0x9E, 0x9E)),
-                            [self, r] {
-                              if (self) async::fireAndForget(self->chooseResult(r), QStringLiteral("getLatLongDireccion"));
-                            },
-                            QStringLiteral("resultRow"), 14));
-    pair->addWidget(divider());
-    return sheetRow(both);
+    return sheetRow(placeRow(r, 24, 16, [self, r] {
+      if (self) async::fireAndForget(self->chooseResult(r), QStringLiteral("getLatLongDireccion"));
+    }));
   }
   if (index < 0 || index >= sheetList_->count()) return nullptr;
   QWidget* row = nullptr;
