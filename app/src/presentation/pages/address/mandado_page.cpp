@@ -55,7 +55,8 @@ QString distanceText(double km) { return QString::number(km, 'f', 1); }
 
 QLabel* text(const QString& value, int px, bool bold, const QString& color) { return plainText(value, px, bold, color); }
 
-// The search sheet's rows: at most 720 wide, in the middle, 9 in from each side.
+// The search sheet's rows: at most 720 wide, in the middle, inside the margin of 9 its
+// column always had.
 constexpr int kSheetMargin = 9;
 QWidget* sheetRow(QWidget* content) {
   return centredRow(content, 720, QMargins(kSheetMargin, 0, kSheetMargin, 0));
