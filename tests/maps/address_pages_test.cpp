@@ -36,6 +36,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <nlohmann/json.hpp>
 
@@ -920,6 +921,34 @@ class AddressPagesTest : public QObject {
     QTest::mouseClick(onTop<QPushButton>(host, QStringLiteral("eliminar")), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return repo->deleted == QList<qint64>{1}; }));
     QVERIFY(waitUntil([&] { return host.names() == QStringList{"address"}; }));
+  }
+
+  // Pulled down from its top, by a drag that starts on a row or by the wheel, the book is
+  // read again from its first page.
+  void bookPulledDownReadsAgain() {
+    auto repo = std::make_shared<ScriptedBook>(5);
+    PageHost host;
+    auto* book = new AddressPage(std::make_shared<AddressProvider>(repo));
+    host.nav->push(book, QStringLiteral("address"));
+    QVERIFY(waitUntil([&] { return book->addresses().size() == 5 && !book->isLoading(); }));
+    QWidget* card = book->list()->rowWidget(0)->findChild<QWidget*>(QStringLiteral("addressCard"));
+    const QPoint from(60, 20);
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+      QMouseEvent e(type, at, card->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+      QCoreApplication::sendEvent(card, &e);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, from + QPoint(0, PagedList::kPullThreshold + 20), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, from + QPoint(0, PagedList::kPullThreshold + 20), Qt::NoButton);
+    QVERIFY(waitUntil([&] { return repo->skips == (QList<qint64>{0, 0}) && !book->isLoading(); }, 3000));
+
+    QWidget* viewport = book->list()->scrollArea()->viewport();
+    for (int notch = 0; notch < 2; ++notch) {
+      QWheelEvent wheel(QPointF(60, 20), viewport->mapToGlobal(QPointF(60, 20)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QCoreApplication::sendEvent(viewport, &wheel);
+    }
+    QVERIFY(waitUntil([&] { return repo->skips == (QList<qint64>{0, 0, 0}) && !book->isLoading(); }, 3000));
   }
 
   // The picker of a courier request, loaded to its last address: "USAR" of the last and of
