@@ -461,7 +461,6 @@ class CouponUses : public CouponUsedRepository {
 
 class CouponUsageCase : public ReadCase<CouponsStatisticsPage> {
  public:
-  CouponUsageCase() { repositoryStandIn<CouponUsedRepository>() = repo_; }
   void open(int rows, QElapsedTimer& clock) override {
     repo_->list.clear();
     for (int i = 0; i < rows; ++i) {
@@ -473,7 +472,8 @@ class CouponUsageCase : public ReadCase<CouponsStatisticsPage> {
     }
     clock.start();
     auto repo = repo_;
-    openWith(new CouponsStatisticsPage(QStringLiteral("TACOS7"), 7, rows, QDateTime::currentDateTime().addDays(20)),
+    openWith(new CouponsStatisticsPage(QStringLiteral("TACOS7"), 7, rows, QDateTime::currentDateTime().addDays(20),
+                                       std::make_shared<CouponUsedProvider>(repo_)),
              QStringLiteral("couponsStatistics"), [repo] { return repo->reads; },
              [](CouponsStatisticsPage* p) { return p->readView(); });
   }
@@ -553,7 +553,6 @@ class Addresses : public AddressRepository {
 
 class AddressesCase : public PageCase {
  public:
-  AddressesCase() { repositoryStandIn<AddressRepository>() = repo_; }
   void open(int rows, QElapsedTimer& clock) override {
     rows_ = rows;
     repo_->list.clear();
@@ -574,7 +573,7 @@ class AddressesCase : public PageCase {
       repo_->list << a;
     }
     clock.start();
-    page_ = new AddressPage;
+    page_ = new AddressPage(std::make_shared<AddressProvider>(repo_));
     push(page_, QStringLiteral("address"));
     until([&] { return repo_->reads >= 1 && !page_->isLoading() && !page_->addresses().isEmpty(); });
   }
@@ -631,6 +630,8 @@ class PlacesCase : public PageCase {
     results_[0].mainText = flip(results_[0].mainText.value_or(QString()));
     answer();
   }
+  // The places scroll in the sheet.
+  QWidget* page() const override { return page_ && page_->searchSheet() ? page_->searchSheet() : page_.data(); }
 
  private:
   void answer() {

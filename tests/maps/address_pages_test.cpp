@@ -4,7 +4,10 @@
 #include "core/async/platform_channel.h"
 #include "core/config/constants.h"
 #include "core/services/geolocation_service.h"
+#include "core/async/task_utils.h"
 #include "data/preferences/user_preferences_repository_impl.h"
+#include "domain/providers/address_provider.h"
+#include "domain/repositories/address_repository.h"
 #include "fake_http_server.h"
 #include "maps_fixture.h"
 #include "pages/page_fixture.h"
@@ -17,6 +20,7 @@
 #include "presentation/pages/address/restaurant_pick_location_windows_page.h"
 #include "presentation/utils/app_style.h"
 #include "presentation/utils/utils.h"
+#include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/raduvere_preview_map_windows.h"
 #include "presentation/widgets/raster_map_view.h"
 #include "presentation/widgets/read_view.h"
@@ -32,6 +36,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <nlohmann/json.hpp>
 
@@ -139,6 +144,76 @@ int shownCount(PageHost& host, const QString& name) {
 QString alertText(PageHost& host) {
   auto* label = onTop<QLabel>(host, QStringLiteral("dialogMessage"));
   return label ? label->text() : QString();
+}
+
+// A book of `count` saved addresses (ids 1 to count) that answers its pages of 10 at once, and
+// what was asked of it.
+class ScriptedBook : public AddressRepository {
+ public:
+  explicit ScriptedBook(int count) {
+    for (int i = 0; i < count; ++i) {
+      AddressModel a;
+      a.id = 1 + i;
+      a.street = QStringLiteral("Calle %1").arg(1 + i);
+      a.instructions = QStringLiteral("Contacto %1").arg(1 + i);
+      a.contactPhone = QStringLiteral("2221-000000");
+      a.lat = 19.05;
+      a.lng = -98.21;
+      a.defaultAddress = i == 0 ? 1 : 0;
+      book << a;
+    }
+  }
+  QList<AddressModel> book;
+  QList<qint64> skips, deleted, defaults;
+
+  QCoro::Task<ApiResult<AddressModel>> createAddress(AddressModel) override { return now(AddressModel{}); }
+  QCoro::Task<ApiResult<QList<AddressModel>>> getAddressbyUserId(qint64, qint64 skip) override {
+    skips << skip;
+    return now(book.mid(int(skip), 10));
+  }
+  QCoro::Task<ApiResult<QList<AddressModel>>> getAddressbyUserIdandText(qint64, QString, qint64 skip) override {
+    return now(book.mid(int(skip), 10));
+  }
+  QCoro::Task<ApiResult<AddressModel>> deleteAddress(qint64 id) override {
+    deleted << id;
+    return now(AddressModel{});
+  }
+  QCoro::Task<ApiResult<AddressModel>> setDefaultAddress(qint64 id, qint64) override {
+    defaults << id;
+    return now(AddressModel{});
+  }
+
+ private:
+  template <typename T>
+  static QCoro::Task<ApiResult<T>> now(T value) {
+    co_await async::delay(std::chrono::milliseconds(0));
+    co_return ApiResult<T>::success(std::move(value));
+  }
+};
+
+// Scrolls a paged list to its end until it holds `count` rows.
+bool loadUntil(PagedList* list, const std::function<int()>& rows, const std::function<bool()>& loading, int count) {
+  QScrollBar* bar = list->scrollArea()->verticalScrollBar();
+  while (rows() < count) {
+    const int had = rows();
+    bar->setValue(bar->maximum());
+    if (!waitUntil([&] { return rows() > had && !loading(); }, 3000)) return false;
+  }
+  return true;
+}
+
+// Places found by a search, "Lugar 0" to "Lugar <count - 1>".
+QList<LocationResultsModel> places(int count) {
+  QList<LocationResultsModel> out;
+  out.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    LocationResultsModel r;
+    r.placeId = QStringLiteral("p-%1").arg(i);
+    r.mainText = QStringLiteral("Lugar %1").arg(i);
+    r.secondaryText = QStringLiteral("Puebla, Pue.");
+    out << r;
+  }
+  return out;
 }
 
 }  // namespace
@@ -802,6 +877,159 @@ class AddressPagesTest : public QObject {
     QCOMPARE(host.names(), QStringList{"address"});
     QCOMPARE(topAs<AddressPage>(host), book);
     QCOMPARE(backend_->requests("/address/createAddress").size(), 0);
+  }
+
+  // --- long lists -----------------------------------------------------------------------------
+
+  // A book loaded page by page to its last address builds only the rows on screen; its last
+  // and its first row can be swiped (asking before deleting) and made the default.
+  void longBookBuildsOnlyTheRowsOnScreen() {
+    const int n = 1000;
+    auto repo = std::make_shared<ScriptedBook>(n);
+    PageHost host;
+    auto* book = new AddressPage(std::make_shared<AddressProvider>(repo));
+    host.nav->push(book, QStringLiteral("address"));
+    QVERIFY(waitUntil([&] { return book->addresses().size() == 10 && !book->isLoading(); }));
+    QVERIFY(loadUntil(
+        book->list(), [&] { return int(book->addresses().size()); }, [&] { return book->isLoading(); }, n));
+    QCOMPARE(repo->skips.size(), n / 10);
+    QCOMPARE(repo->skips.last(), n - 10);
+    LazyColumn* rows = book->list()->scrollArea();
+    QCOMPARE(rows->count(), n);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(book->findChildren<SwipeRow*>().size() < 30, qPrintable(QString::number(book->findChildren<SwipeRow*>().size())));
+
+    auto* last = qobject_cast<SwipeRow*>(rows->ensureRowVisible(n - 1));
+    QVERIFY(last);
+    QCOMPARE(last->objectName(), QStringLiteral("address-%1").arg(n));
+    QVERIFY(rows->viewport()->rect().contains(last->geometry()));
+    last->swipe(SwipeRow::Direction::EndToStart);
+    QVERIFY(waitUntil([&] { return host.names().last() == QStringLiteral("alert"); }));
+    QTest::mouseClick(onTop<QPushButton>(host, QStringLiteral("cancelar")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return host.names() == QStringList{"address"}; }));
+    QTest::mouseClick(last->findChild<QPushButton*>(QStringLiteral("defaultChip")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return repo->defaults == QList<qint64>{n}; }));
+    // The change reads the book again from its first page.
+    QVERIFY(waitUntil([&] { return repo->skips.last() == 0 && book->addresses().size() == 10 && !book->isLoading(); }, 3000));
+    QVERIFY(repo->deleted.isEmpty());
+
+    auto* first = qobject_cast<SwipeRow*>(rows->ensureRowVisible(0));
+    QVERIFY(first);
+    QCOMPARE(first->objectName(), QStringLiteral("address-1"));
+    first->swipe(SwipeRow::Direction::EndToStart);
+    QVERIFY(waitUntil([&] { return host.names().last() == QStringLiteral("alert"); }));
+    QTest::mouseClick(onTop<QPushButton>(host, QStringLiteral("eliminar")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return repo->deleted == QList<qint64>{1}; }));
+    QVERIFY(waitUntil([&] { return host.names() == QStringList{"address"}; }));
+  }
+
+  // Pulled down from its top, by a drag that starts on a row or by the wheel, the book is
+  // read again from its first page.
+  void bookPulledDownReadsAgain() {
+    auto repo = std::make_shared<ScriptedBook>(5);
+    PageHost host;
+    auto* book = new AddressPage(std::make_shared<AddressProvider>(repo));
+    host.nav->push(book, QStringLiteral("address"));
+    QVERIFY(waitUntil([&] { return book->addresses().size() == 5 && !book->isLoading(); }));
+    QWidget* card = book->list()->rowWidget(0)->findChild<QWidget*>(QStringLiteral("addressCard"));
+    const QPoint from(60, 20);
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+      QMouseEvent e(type, at, card->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+      QCoreApplication::sendEvent(card, &e);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, from + QPoint(0, PagedList::kPullThreshold + 20), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, from + QPoint(0, PagedList::kPullThreshold + 20), Qt::NoButton);
+    QVERIFY(waitUntil([&] { return repo->skips == (QList<qint64>{0, 0}) && !book->isLoading(); }, 3000));
+
+    QWidget* viewport = book->list()->scrollArea()->viewport();
+    for (int notch = 0; notch < 2; ++notch) {
+      QWheelEvent wheel(QPointF(60, 20), viewport->mapToGlobal(QPointF(60, 20)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QCoreApplication::sendEvent(viewport, &wheel);
+    }
+    QVERIFY(waitUntil([&] { return repo->skips == (QList<qint64>{0, 0, 0}) && !book->isLoading(); }, 3000));
+  }
+
+  // The picker of a courier request, loaded to its last address: "USAR" of the last and of
+  // the first card answers that address.
+  void longPickerBuildsOnlyTheRowsOnScreen() {
+    const int n = 1000;
+    auto repo = std::make_shared<ScriptedBook>(n);
+    for (int index : {n - 1, 0}) {
+      PageHost host;
+      host.nav->push(new QWidget, QStringLiteral("base"));
+      auto* picker = new MandadoAddressPage(std::make_shared<AddressProvider>(repo));
+      RouteResult result = host.nav->push(picker, QStringLiteral("mandado_address"));
+      QVERIFY(waitUntil([&] { return picker->addresses().size() == 10 && !picker->isLoading(); }));
+      QVERIFY(loadUntil(
+          picker->list(), [&] { return int(picker->addresses().size()); }, [&] { return picker->isLoading(); }, index + 1));
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      const int built = int(picker->findChildren<QPushButton*>(QStringLiteral("usar")).size());
+      QVERIFY2(built < 30, qPrintable(QString::number(built)));
+      QWidget* row = picker->list()->scrollArea()->ensureRowVisible(index);
+      QVERIFY(row);
+      QTest::mouseClick(row->findChild<QPushButton*>(QStringLiteral("usar")), Qt::LeftButton);
+      QVERIFY(waitUntil([&] { return result.isDone(); }));
+      QCOMPARE(result.value().value<AddressModel>().id, index + 1);
+    }
+  }
+
+  // Ten thousand places found: the courier request's sheet and the add-address form build
+  // only the rows on screen, and their first and last place can be chosen.
+  void longPlaceResultsBuildOnlyTheRowsOnScreen_data() {
+    QTest::addColumn<bool>("form");
+    QTest::newRow("courier request") << false;
+    QTest::newRow("add-address form") << true;
+  }
+  void longPlaceResultsBuildOnlyTheRowsOnScreen() {
+    QFETCH(bool, form);
+    const int n = 10000;
+    const QList<LocationResultsModel> found = places(n);
+    for (int index : {n - 1, 0}) {
+      PageHost host;
+      MandadoPage* page = nullptr;
+      AddAddressWidget* sheet = nullptr;
+      QLineEdit* field = nullptr;
+      if (form) {
+        host.nav->pushNamed(QStringLiteral("address"));
+        topAs<AddressPage>(host)->openAddAddress();
+        sheet = host.find<AddAddressWidget>(QStringLiteral("addAddressSheet"));
+        field = host.find<QLineEdit>(QStringLiteral("addressSearchField"));
+      } else {
+        host.nav->pushNamed(QStringLiteral("mandados"));
+        page = topAs<MandadoPage>(host);
+        page->openSearchSheet(false);
+        field = host.find<QLineEdit>(QStringLiteral("searchField"));
+      }
+      // A search answered by the maps service, then ten thousand places in its stead.
+      typeInto(field, QStringLiteral("lugar"));
+      QVERIFY(waitUntil([&] { return shownCount(host, QStringLiteral("resultRow")) == 2; }, 5000));
+      LocationBloc& bloc = host.scope.locationBloc();
+      bloc.setResults(found);
+      bloc.notifyListeners();
+      LazyColumn* list = form ? sheet->findList() : page->searchList();
+      QVERIFY(waitUntil([&] { return list->count() > n; }));
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      const int built = int(host.nav->findChildren<QWidget*>(QStringLiteral("resultRow")).size());
+      QVERIFY2(built < 30, qPrintable(QString::number(built)));
+
+      QWidget* row = list->ensureRowVisible(list->count() - n + index);
+      QVERIFY(row);
+      QVERIFY(list->viewport()->rect().contains(row->geometry()));
+      auto* place = row->findChild<QWidget*>(QStringLiteral("resultRow"));
+      QCOMPARE(place->findChild<QLabel*>(QStringLiteral("rowTitle"))->text(), QStringLiteral("Lugar %1").arg(index));
+      QCOMPARE(field->text(), QStringLiteral("lugar"));  // the field at the head kept its text
+      QTest::mouseClick(place, Qt::LeftButton, {}, QPoint(60, 10));
+      if (form) {
+        QVERIFY(waitUntil([&] { return sheet->isFormAlone(); }, 3000));
+      } else {
+        QVERIFY(waitUntil([&] { return !page->searchSheet(); }, 3000));
+        QCOMPARE(page->destinationName(), QStringLiteral("Lugar %1, Puebla, Pue.").arg(index));
+      }
+      QVERIFY(backend_->requests("/maps/api/place/details").last().path.endsWith(
+          QStringLiteral("&place_id=p-%1").arg(index).toUtf8()));
+    }
   }
 
   // --- the restaurant location --------------------------------------------------------------

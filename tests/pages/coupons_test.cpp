@@ -546,7 +546,7 @@ class CouponsTest : public QObject {
     QVERIFY(labels(sheet).contains(daysTitle));
     QCOMPARE(sheet->daysRing()->centerText(), uses > 0 ? QStringLiteral("1 dias") : QStringLiteral("1 días"));
     QCOMPARE(sheet->daysRing()->fraction(), 1.0);
-    QCOMPARE(sheet->findChildren<QWidget*>(QStringLiteral("couponUse")).size(), uses);
+    QCOMPARE(sheet->usesList() ? sheet->usesList()->count() : 0, uses);
     if (uses > 0) {
       QVERIFY(labels(sheet).contains(QStringLiteral("Usado en la Orden: #10100")));
       QVERIFY(labels(sheet).contains(QStringLiteral("El dia: 2025-01-31. 14:05:00")));
@@ -579,20 +579,51 @@ class CouponsTest : public QObject {
     BarBottomSheet::show(host.top(), sheet);
     QVERIFY(waitUntil([&] { return sheet->readView()->showing() == ReadView::Showing::Content; }));
     QTest::qWait(50);
-    auto* scroll = sheet->findChild<QScrollArea*>(QStringLiteral("usesList"));
+    LazyColumn* scroll = sheet->usesList();
     QVERIFY(scroll);
+    QCOMPARE(scroll->count(), 30);
     QScrollBar* bar = scroll->verticalScrollBar();
     bar->setValue(bar->maximum());
     QCoreApplication::processEvents();
-    const QList<QWidget*> uses = sheet->findChildren<QWidget*>(QStringLiteral("couponUse"));
-    QCOMPARE(uses.size(), 30);
-    QWidget* last = uses.last();
+    QWidget* last = scroll->rowWidget(29);
+    QVERIFY(last);
+    QVERIFY(labels(last).contains(QStringLiteral("Usado en la Orden: #10129")));
     const QRect window = host.scope.rect();
     const QRect lastInWindow(last->mapTo(&host.scope, QPoint(0, 0)), last->size());
     const QRect viewport(scroll->viewport()->mapTo(&host.scope, QPoint(0, 0)), scroll->viewport()->size());
     QVERIFY2(window.contains(viewport), qPrintable(QStringLiteral("%1 below %2").arg(viewport.bottom()).arg(window.bottom())));
     QVERIFY(viewport.contains(lastInWindow));
     QVERIFY(viewport.height() >= 2 * last->height());
+  }
+
+  // A coupon used ten thousand times: only the cards on screen are built, and the first and
+  // the last use can be scrolled to.
+  void statisticsOfALongUsageBuildOnlyTheCardsOnScreen() {
+    const int n = 10000;
+    nlohmann::json items = nlohmann::json::array();
+    for (int i = 0; i < n; ++i)
+      items.push_back({{"order_id", 20000 + i}, {"coupon_id", 71}, {"created", "2025-01-31T14:05:00.000Z"}});
+    BackendFake backend;
+    backend.on("/couponused/getCouponsUsedById", 200, list(items));
+    PageHost host({1280, 720});
+    host.nav->push(new QWidget, QStringLiteral("coupons"));
+    auto* sheet = new CouponsStatisticsPage(QStringLiteral("FOGON10"), 71, n, now_.addDays(3));
+    BarBottomSheet::show(host.top(), sheet);
+    QVERIFY(waitUntil([&] { return sheet->readView()->showing() == ReadView::Showing::Content; }));
+    QCOMPARE(sheet->usageRing()->centerText(), QStringLiteral("10000/10000"));
+    LazyColumn* uses = sheet->usesList();
+    QCOMPARE(uses->count(), n);
+    auto built = [&] { return int(sheet->findChildren<QWidget*>(QStringLiteral("couponUse")).size()); };
+    QVERIFY2(built() < 30, qPrintable(QString::number(built())));
+    for (int index : {n - 1, 0}) {
+      QWidget* card = uses->ensureRowVisible(index);
+      QVERIFY(card);
+      QVERIFY(uses->viewport()->rect().contains(card->geometry()));
+      QCOMPARE(card->findChild<QLabel*>(QStringLiteral("useTitle"))->text(),
+               QStringLiteral("Usado en la Orden: #%1").arg(20000 + index));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(built() < 30);
   }
 
   void daysLeft_data() {

@@ -15,7 +15,6 @@
 #include "presentation/widgets/bottom_sheet_switch.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/reorderable_list.h"
-#include "presentation/widgets/sticky_header_list.h"
 #include "maps/maps_fixture.h"
 #include "menus_fakes.h"
 #include "support/test_support.h"
@@ -132,13 +131,13 @@ class MenusE2ETest : public QObject {
       type(sheet, QStringLiteral("sheetName"), QStringLiteral("Salsa"));
       QTest::mouseClick(sheet->findChild<BottomSheetCheck*>(QStringLiteral("sheetRequired"))->control(), Qt::LeftButton);
       click(sheet, QStringLiteral("guardarCambios"));
-      QVERIFY(waitUntil([&] { return extras->list()->sectionCount() == 1; }, 10000));
-      click(extras->list()->rows(0).value(0), QStringLiteral("sectionAdd"));
+      QVERIFY(waitUntil([&] { return extras->sections().size() == 1; }, 10000));
+      click(extras->sectionRows(0).value(0), QStringLiteral("sectionAdd"));
       sheet = app.navigator()->top()->content();
       type(sheet, QStringLiteral("sheetName"), QStringLiteral("Verde"));
       type(sheet, QStringLiteral("sheetPrice"), QStringLiteral("500"));
       click(sheet, QStringLiteral("guardarCambios"));
-      QVERIFY(waitUntil([&] { return extras->list()->rows(0).size() == 2; }, 10000));
+      QVERIFY(waitUntil([&] { return extras->sectionRows(0).size() == 2; }, 10000));
       shot(app, QStringLiteral("e2e_extras"));
       app.navigator()->pop();
       app.navigator()->pop();

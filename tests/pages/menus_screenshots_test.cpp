@@ -14,7 +14,7 @@
 #include "presentation/widgets/network_image.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/reorderable_list.h"
-#include "presentation/widgets/sticky_header_list.h"
+#include "presentation/widgets/lazy_column.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -165,7 +165,10 @@ class MenusScreenshotsTest : public QObject {
       shot(host, QStringLiteral("extras"));
       QScrollBar* bar = page->list()->verticalScrollBar();
       // The last section's header pinned under the collapsed bar, its rows passing under it.
-      bar->setValue(page->list()->header(2)->y() - 110 + 90);
+      QWidget* last = page->list()->ensureRowVisible(page->headerRow(2));
+      const int lastTop = last->y() + bar->value();
+      bar->setValue(0);
+      bar->setValue(lastTop - 110 + 90);
       QTest::qWait(50);
       shot(host, QStringLiteral("extras_pinned"));
       bar->setValue(bar->maximum());

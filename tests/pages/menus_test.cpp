@@ -15,7 +15,7 @@
 #include "presentation/widgets/bottom_sheet_switch.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/reorderable_list.h"
-#include "presentation/widgets/sticky_header_list.h"
+#include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/swipe_row.h"
 
 #include <QComboBox>
@@ -25,9 +25,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace testing_support;
 
@@ -746,20 +748,111 @@ class MenusTest : public QObject {
     auto* page = open(host, new RestaurantMenuDetailsPage(57, state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemExtras"));
     QVERIFY(waitUntil([&] { return page->hasAnswered(); }));
     QCOMPARE(state_->callsOf(QStringLiteral("getRestaurantMenuExtra")), QStringList{"getRestaurantMenuExtra 1001 57"});
-    StickyHeaderList* list = page->list();
-    QCOMPARE(list->sectionCount(), 3);
+    QCOMPARE(int(page->sections().size()), 3);
     QCOMPARE(textOf(page, QStringLiteral("extrasItemPrice")), QStringLiteral("MXN $22.00"));
-    QCOMPARE(textOf(list->header(0), QStringLiteral("sectionBadge")), QStringLiteral("REQUERIDO"));
-    QVERIFY(list->header(0)->findChild<CheckMark*>(QStringLiteral("sectionRequired"))->isChecked());
-    QCOMPARE(textOf(list->header(1), QStringLiteral("sectionBadge")), QStringLiteral("OPCIONAL"));
-    QCOMPARE(textOf(list->header(1), QStringLiteral("sectionDisabled")), QStringLiteral("Sección deshabilitada"));
-    QVERIFY(textOf(list->header(0), QStringLiteral("sectionDisabled")).isEmpty());
+    QCOMPARE(textOf(page->sectionHeader(0), QStringLiteral("sectionBadge")), QStringLiteral("REQUERIDO"));
+    QVERIFY(page->sectionHeader(0)->findChild<CheckMark*>(QStringLiteral("sectionRequired"))->isChecked());
+    QCOMPARE(textOf(page->sectionHeader(1), QStringLiteral("sectionBadge")), QStringLiteral("OPCIONAL"));
+    QCOMPARE(textOf(page->sectionHeader(1), QStringLiteral("sectionDisabled")), QStringLiteral("Sección deshabilitada"));
+    QVERIFY(textOf(page->sectionHeader(0), QStringLiteral("sectionDisabled")).isEmpty());
     // A section without items has only its bar; the others their items after it.
-    QCOMPARE(list->rows(1).size(), 1);
-    QCOMPARE(list->rows(0).size(), 4);
-    QCOMPARE(textOf(list->rows(0)[3], QStringLiteral("extraItemName")), QStringLiteral("Deshabilitado - Salsa de chile de árbol"));
-    QCOMPARE(textOf(list->rows(2)[2], QStringLiteral("extraItemPrice")), QStringLiteral("MXN $1,234.50"));
+    QCOMPARE(page->sectionRows(1).size(), 1);
+    QCOMPARE(page->sectionRows(0).size(), 4);
+    QCOMPARE(textOf(page->sectionRows(0)[3], QStringLiteral("extraItemName")), QStringLiteral("Deshabilitado - Salsa de chile de árbol"));
+    QCOMPARE(textOf(page->sectionRows(2)[2], QStringLiteral("extraItemPrice")), QStringLiteral("MXN $1,234.50"));
     QCOMPARE(page->requiredSectionIds(), QList<qint64>{501});
+  }
+
+  // A thousand sections of ten extras: only the rows on screen are built, and the first and
+  // the last section's header (required check, swipe) and last item (edit, swipe) answer.
+  void extrasLongListBuildsOnlyTheRowsOnScreen() {
+    QList<RestaurantMenuExtraSectionModel> sections;
+    for (int s = 0; s < 1000; ++s) {
+      RestaurantMenuExtraSectionModel section;
+      section.id = 7000 + s;
+      section.name = QStringLiteral("Sección %1").arg(s);
+      section.required = 0;
+      section.active = 1;
+      for (int i = 0; i < 10; ++i) section.items.append({section.id, 90000 + s * 10 + i, QStringLiteral("Extra %1").arg(i), 5, 1});
+      sections << section;
+    }
+    state_->extras[1001] = sections;
+    PageHost host;
+    auto* page = open(host, new RestaurantMenuDetailsPage(57, state_->items[201][0], fakeRepositories(state_)),
+                      QStringLiteral("menuItemExtras"));
+    QVERIFY(waitUntil([&] { return page->hasAnswered() && !page->isReading(); }));
+    LazyColumn* list = page->list();
+    QVERIFY2(list->builtRowCount() < 40, qPrintable(QString::number(list->builtRowCount())));
+    auto reads = [&] { return int(state_->callsOf(QStringLiteral("getRestaurantMenuExtra")).size()); };
+    for (int s : {999, 0}) {
+      const qint64 id = 7000 + s;
+      QWidget* header = list->ensureRowVisible(page->headerRow(s));
+      QVERIFY(header);
+      QCOMPARE(textOf(header, QStringLiteral("sectionName")), QStringLiteral("Sección %1").arg(s));
+      const int before = reads();
+      click(header, QStringLiteral("sectionRequired"));
+      QVERIFY(calledOnce(state_, QStringLiteral("setExtraSectionRequired %1 1").arg(id)));
+      QVERIFY(waitUntil([&] { return reads() == before + 1 && !page->isReading(); }));
+      qobject_cast<SwipeRow*>(list->ensureRowVisible(page->headerRow(s)))->swipe(SwipeRow::Direction::EndToStart);
+      QCOMPARE(textOf(host.top(), QStringLiteral("dialogTitle")), QStringLiteral("Eliminar agrupador"));
+      click(host.top(), QStringLiteral("dialogDelete"));
+      QVERIFY(calledOnce(state_, QStringLiteral("deleteMenuExtraSection %1").arg(id)));
+      QVERIFY(waitUntil([&] { return host.names() == QStringList{"menuItemExtras"} && !page->isReading(); }));
+
+      QWidget* item = list->ensureRowVisible(page->itemRow(s, 9));
+      QVERIFY(item);
+      QVERIFY(list->viewport()->rect().contains(item->geometry()));
+      click(item, QStringLiteral("extraItemEdit"));
+      QVERIFY(page->isItemSheetOpen());
+      QCOMPARE(host.top()->findChild<QLineEdit*>(QStringLiteral("sheetName"))->text(), QStringLiteral("Extra 9"));
+      host.nav->pop();
+      QVERIFY(waitUntil([&] { return host.names() == QStringList{"menuItemExtras"}; }));
+      qobject_cast<SwipeRow*>(list->ensureRowVisible(page->itemRow(s, 9)))->swipe(SwipeRow::Direction::EndToStart);
+      click(host.top(), QStringLiteral("dialogDelete"));
+      QVERIFY(calledOnce(state_, QStringLiteral("deleteMenuExtraItem %1").arg(90000 + s * 10 + 9)));
+      QVERIFY(waitUntil([&] { return host.names() == QStringList{"menuItemExtras"} && !page->isReading(); }));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(list->builtRowCount() < 40);
+  }
+
+  // A section's header stays under the collapsed bar while its rows pass under it, and goes
+  // up with its last row, not with the gap after it.
+  void extrasHeaderPinsUntilItsLastRowPasses() {
+    auto& salsas = state_->extras[1001][0].items;
+    for (int i = 0; i < 10; ++i) {
+      salsas.append({501, 650 + i, QStringLiteral("Salsa %1").arg(i), 1, 1});
+      state_->extras[1001][2].items.append({503, 670 + i, QStringLiteral("Tamaño %1").arg(i), 1, 1});
+    }
+    PageHost host({683, 600});
+    auto* page = open(host, new RestaurantMenuDetailsPage(57, state_->items[201][0], fakeRepositories(state_)),
+                      QStringLiteral("menuItemExtras"));
+    QVERIFY(waitUntil([&] { return page->hasAnswered(); }));
+    LazyColumn* list = page->list();
+    QScrollBar* bar = list->verticalScrollBar();
+    const int header = page->headerRow(0);
+    const int top = list->ensureRowVisible(header)->y() + bar->value();
+    QWidget* lastRow = list->ensureRowVisible(page->itemRow(0, int(salsas.size()) - 1));
+    const int end = lastRow->y() + lastRow->height() + bar->value();  // where the gap begins
+    bar->setValue(0);
+    QCOMPARE(list->pinnedHeader(), -1);
+    QVERIFY(!page->sectionHeader(0)->property("pinned").toBool());
+    // The wheel over the photo turns the list under it.
+    auto* photo = page->findChild<QWidget*>(QStringLiteral("extrasHeader"));
+    QWheelEvent wheel(QPointF(100, 100), photo->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(photo, &wheel);
+    QVERIFY(bar->value() > 0);
+    // Its rows under the bar: pinned at the bar's foot.
+    bar->setValue(top - 110 + 20);
+    QCOMPARE(list->pinnedHeader(), header);
+    QCOMPARE(page->sectionHeader(0)->y(), 110);
+    QVERIFY(page->sectionHeader(0)->property("pinned").toBool());
+    // Its last row 10 short of the header's foot: it is 10 higher.
+    bar->setValue(end - 110 - 60 + 10);
+    QCOMPARE(bar->value(), end - 110 - 60 + 10);
+    QCOMPARE(page->sectionHeader(0)->y(), 100);
+    QCOMPARE(page->headerHeight(), 110);
   }
 
   // An extra item's name takes the room its row has: on one line while it fits, the edit
@@ -810,7 +903,7 @@ class MenusTest : public QObject {
     auto* page = open(host, new RestaurantMenuDetailsPage(57, state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemExtras"));
     QVERIFY(waitUntil([&] { return page->hasAnswered(); }));
     QCOMPARE(page->message(), shown);
-    QCOMPARE(page->list()->sectionCount(), 0);
+    QCOMPARE(int(page->sections().size()), 0);
     QCOMPARE(textOf(page, QStringLiteral("extrasItemName")), QStringLiteral("Taco al pastor"));
   }
 
@@ -821,14 +914,14 @@ class MenusTest : public QObject {
     page->refresh();
     page->refresh();
     QVERIFY(waitUntil([&] { return page->hasAnswered() && !page->isReading(); }));
-    QCOMPARE(page->list()->sectionCount(), 3);
+    QCOMPARE(int(page->sections().size()), 3);
   }
 
   void extrasRequiredToggle() {
     PageHost host;
     auto* page = open(host, new RestaurantMenuDetailsPage(57, state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemExtras"));
     QVERIFY(waitUntil([&] { return page->hasAnswered(); }));
-    click(page->list()->header(2), QStringLiteral("sectionRequired"));
+    click(page->sectionHeader(2), QStringLiteral("sectionRequired"));
     QCOMPARE(page->requiredSectionIds(), (QList<qint64>{501, 503}));
     QVERIFY(calledOnce(state_, QStringLiteral("setExtraSectionRequired 503 1")));
     QVERIFY(waitUntil([&] { return state_->callsOf(QStringLiteral("getRestaurantMenuExtra")).size() == 2 && !page->isReading(); }));
@@ -857,7 +950,7 @@ class MenusTest : public QObject {
       type(sheet, QStringLiteral("sheetName"), QStringLiteral("Salsas"));
       QTest::mouseClick(sheet->findChild<BottomSheetCheck*>(QStringLiteral("sheetRequired"))->control(), Qt::LeftButton);
     } else {
-      auto* name = page->list()->header(section)->findChild<menus::ElidedLabel*>(QStringLiteral("sectionName"));
+      auto* name = page->sectionHeader(section)->findChild<menus::ElidedLabel*>(QStringLiteral("sectionName"));
       QTest::mouseClick(name, Qt::LeftButton);
       QWidget* sheet = host.top();
       QCOMPARE(textOf(sheet, QStringLiteral("editSheetInstructions")), QStringLiteral("Actualiza aquí los datos de tu agrupador de extras."));
@@ -875,7 +968,7 @@ class MenusTest : public QObject {
     PageHost host;
     auto* page = open(host, new RestaurantMenuDetailsPage(57, state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemExtras"));
     QVERIFY(waitUntil([&] { return page->hasAnswered(); }));
-    click(page->list()->rows(0)[0], QStringLiteral("sectionAdd"));
+    click(page->sectionRows(0)[0], QStringLiteral("sectionAdd"));
     QWidget* sheet = host.top();
     QCOMPARE(textOf(sheet, QStringLiteral("editSheetInstructions")), QStringLiteral("Crea aquí un nuevo elemento de \"Salsa\"."));
     QCOMPARE(sheet->findChild<MoneyLineEdit*>(QStringLiteral("sheetPrice"))->text(), QStringLiteral("0.00"));
@@ -886,7 +979,7 @@ class MenusTest : public QObject {
     QVERIFY(calledOnce(state_, QStringLiteral("createMenuExtraItem 1 [Salsa roja] 501 0.00")));
     QVERIFY(waitUntil([&] { return !page->isItemSheetOpen() && !page->isReading(); }));
 
-    click(page->list()->rows(2)[2], QStringLiteral("extraItemEdit"));
+    click(page->sectionRows(2)[2], QStringLiteral("extraItemEdit"));
     sheet = host.top();
     QCOMPARE(textOf(sheet, QStringLiteral("editSheetInstructions")),
              QStringLiteral("Aquí puedes cambiar las características de tus elementos de \"Tamaño\"."));
@@ -904,16 +997,16 @@ class MenusTest : public QObject {
     PageHost host;
     auto* page = open(host, new RestaurantMenuDetailsPage(57, state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemExtras"));
     QVERIFY(waitUntil([&] { return page->hasAnswered(); }));
-    qobject_cast<SwipeRow*>(page->list()->header(0))->swipe(SwipeRow::Direction::EndToStart);
+    qobject_cast<SwipeRow*>(page->sectionHeader(0))->swipe(SwipeRow::Direction::EndToStart);
     QCOMPARE(textOf(host.top(), QStringLiteral("dialogTitle")), QStringLiteral("Eliminar agrupador"));
     QCOMPARE(textOf(host.top(), QStringLiteral("dialogMessage")),
              QStringLiteral("Se eliminará el agrupador de extras \"Salsa\". Ten en cuenta que puede contener elementos.\n\n"
                             "¿Estás seguro de que deseas continuar?"));
     click(host.top(), QStringLiteral("dialogCancel"));
     QVERIFY(waitUntil([&] { return host.names() == QStringList{"menuItemExtras"}; }));
-    QCOMPARE(page->list()->sectionCount(), 3);
+    QCOMPARE(int(page->sections().size()), 3);
 
-    qobject_cast<SwipeRow*>(page->list()->rows(0)[2])->swipe(SwipeRow::Direction::EndToStart);
+    qobject_cast<SwipeRow*>(page->sectionRows(0)[2])->swipe(SwipeRow::Direction::EndToStart);
     QCOMPARE(textOf(host.top(), QStringLiteral("dialogTitle")), QStringLiteral("Eliminar elemento"));
     QCOMPARE(textOf(host.top(), QStringLiteral("dialogMessage")),
              QStringLiteral("Se eliminará el elemento \"Salsa de habanero\" del agrupador \"Salsa\".\n\n¿Estás seguro de que "
@@ -929,7 +1022,7 @@ class MenusTest : public QObject {
     PageHost host;
     auto* page = open(host, new RestaurantMenuDetailsPage(57, state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemExtras"));
     QVERIFY(waitUntil([&] { return page->hasAnswered(); }));
-    qobject_cast<SwipeRow*>(page->list()->header(1))->swipe(SwipeRow::Direction::EndToStart);
+    qobject_cast<SwipeRow*>(page->sectionHeader(1))->swipe(SwipeRow::Direction::EndToStart);
     click(host.top(), QStringLiteral("dialogDelete"));
     QVERIFY(waitUntil([&] { return !state_->callsOf(QStringLiteral("deleteMenuExtraSection")).isEmpty(); }));
     QTest::qWait(40);

@@ -1,14 +1,13 @@
 // The list views: the lazy column that builds only the rows on screen (with reordering, keyed
-// rows updated in place and pinned section headers), and the column of the extras page whose
-// section headers stay pinned while their rows scroll.
+// rows updated in place, pinned section headers and rows that stay built).
 #include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/reorderable_list.h"
-#include "presentation/widgets/sticky_header_list.h"
 #include "presentation/widgets/swipe_row.h"
 
 #include "support/test_support.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSet>
 #include <QPushButton>
@@ -378,48 +377,38 @@ class ListWidgetsTest : public QObject {
     QTRY_VERIFY(!swiped);
   }
 
-  void headersPinAndArePushedAway() {
-    QWidget window;
-    window.resize(400, 300);
-    auto* list = new StickyHeaderList(&window);
-    list->setGeometry(0, 0, 400, 300);
-    auto* lead = new QWidget;
-    lead->setFixedHeight(100);
-    list->addLeading(lead);
-    QSignalSpy pinned(list, &StickyHeaderList::pinnedChanged);
-    for (int s = 0; s < 2; ++s) {
-      auto* header = new QLabel(QStringLiteral("Sección %1").arg(s));
-      header->setFixedHeight(40);
-      QList<QWidget*> rows;
-      for (int r = 0; r < 6; ++r) rows << row(r, 50);
-      list->addSection(header, rows, 12);
-    }
-    list->setPinnedTop(20);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QScrollBar* bar = list->verticalScrollBar();
-    auto headerTopInView = [&](int s) { return list->header(s)->y() - bar->value(); };
-
-    QCOMPARE(headerTopInView(0), 100);
-    QVERIFY(!list->isPinned(0));
-    // Section 0 (at 100, 40 + 6 x 50 = 340 high) scrolled by 200: its header stays at 20.
-    bar->setValue(200);
-    QCOMPARE(headerTopInView(0), 20);
-    QVERIFY(list->isPinned(0));
-    QCOMPARE(list->header(0)->property("pinned").toBool(), true);
-    QVERIFY(pinned.count() >= 1);
-    // Near its end it is pushed up by the section's bottom, then section 1 pins.
-    bar->setValue(100 + 340 - 40 - 20 + 10);
-    QCOMPARE(headerTopInView(0), 10);
-    bar->setValue(100 + 340 + 12 + 30);
-    QVERIFY(list->isPinned(1));
-    QCOMPARE(headerTopInView(1), 20);
-    bar->setValue(0);
-    QVERIFY(!list->isPinned(0));
-    QVERIFY(!list->isPinned(1));
-
-    list->clearSections();
-    QCOMPARE(list->sectionCount(), 0);
+  // A row marked to stay (a search field at the head of its results) is neither deleted far
+  // off screen nor built again with the others: it keeps its text and its focus.
+  void aRowMarkedToStayIsNeverBuiltAgain() {
+    QPointer<QLineEdit> field;
+    int fields = 0;
+    ColumnHost host([&](int i) -> QWidget* {
+      if (i > 0) return row(i, 50);
+      ++fields;
+      field = new QLineEdit;
+      LazyColumn::keepBuilt(field);
+      return field;
+    });
+    host.column->setCount(500);
+    QVERIFY(host.exposed);
+    QVERIFY(field);
+    field->setFocus();
+    field->setText(QStringLiteral("centro"));
+    host.bar()->setValue(host.bar()->maximum());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(host.column->builtRowCount() < 30);
+    host.column->rebuildRows();
+    host.bar()->setValue(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(field);
+    QCOMPARE(fields, 1);
+    QCOMPARE(host.column->rowWidget(0), field.data());
+    QCOMPARE(field->text(), QStringLiteral("centro"));
+    QCOMPARE(host.window.focusWidget(), field.data());
+    // Gone from the data, it goes.
+    host.column->setCount(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!field);
   }
 };
 

@@ -2,10 +2,8 @@
 
 #include "data/datasources/address_remote_ds_impl.h"
 #include "data/remote/backend_api.h"
-#include "domain/repositories/repository_stand_in.h"
 
 std::shared_ptr<AddressRepository> AddressRepository::create() {
-  if (auto standIn = repositoryStandIn<AddressRepository>()) return standIn;
   return std::make_shared<AddressRepositoryImpl>(std::make_shared<AddressRemoteDSImpl>(),
                                                  std::make_shared<NetworkInfo>());
 }

@@ -2,10 +2,8 @@
 
 #include "data/datasources/coupon_used_remote_ds_impl.h"
 #include "data/remote/backend_api.h"
-#include "domain/repositories/repository_stand_in.h"
 
 std::shared_ptr<CouponUsedRepository> CouponUsedRepository::create() {
-  if (auto standIn = repositoryStandIn<CouponUsedRepository>()) return standIn;
   return std::make_shared<CouponUsedRepositoryImpl>(std::make_shared<CouponUsedRemoteDSImpl>(),
                                                     std::make_shared<NetworkInfo>());
 }

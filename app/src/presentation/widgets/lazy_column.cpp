@@ -328,6 +328,7 @@ void LazyColumn::build(int index) {
 }
 
 bool LazyColumn::isBusy(QWidget* row) const {
+  if (row->property("keepBuilt").toBool()) return true;
   // A swipe under way or waiting for its answer would lose the answer with its row.
   auto* swipe = qobject_cast<SwipeRow*>(row);
   return swipe && (swipe->isAwaitingConfirmation() || (swipe->offset() != 0 && !swipe->isHidden()));

@@ -18,7 +18,9 @@
 //   - updateRow(i): that row's data changed.
 // A row that changes height by itself (wrapped text, a picture that arrives) is measured
 // again. Rows far off screen are deleted (later: one may be handling the event that scrolled
-// it away); a swiped row waiting for its confirmation and a row holding the mouse are kept.
+// it away); a swiped row waiting for its confirmation and a row holding the mouse are kept,
+// and so is a row marked with keepBuilt() (a search field at the head of its results) for as
+// long as its index exists.
 //
 // Options: reordering by a long press and a drag (setReorderable: the lifted row is drawn at
 // 80 % opacity, raised by a shadow that grows over 200 ms, follows the pointer while the
@@ -54,6 +56,8 @@ class LazyColumn : public QAbstractScrollArea {
   // Builds the widget of row `index`; the column owns it and may delete it once it is far
   // off screen.
   void setRowBuilder(RowBuilder builder);
+  // Marks a row so that it is never deleted nor built again while its index exists.
+  static void keepBuilt(QWidget* row) { row->setProperty("keepBuilt", true); }
   void setRowUpdater(RowUpdater updater) { updater_ = std::move(updater); }
   // The number of rows, known by index. Rows already built stay; call rebuildRows() when
   // their data changed.

@@ -14,6 +14,7 @@
 #include "presentation/utils/dialogs.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/icons.h"
+#include "presentation/widgets/lazy_column.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,9 +53,32 @@ QString joined(const QStringList& parts) {
   return present.join(QLatin1Char(' '));
 }
 
+// The row that shows the form under the search. The form outlives it (its fields keep what
+// was typed): the row gives it back to the sheet before it goes.
+class FormRow : public QWidget {
+ public:
+  FormRow(QWidget* form, QWidget* home) : form_(form), home_(home) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->addWidget(form);
+    form->show();
+  }
+  ~FormRow() override {
+    if (form_ && home_ && form_->parentWidget() == this) {
+      form_->hide();
+      form_->setParent(home_);
+    }
+  }
+
+ private:
+  QPointer<QWidget> form_;
+  QPointer<QWidget> home_;
+};
+
 }  // namespace
 
-AddAddressWidget::AddAddressWidget(QWidget* parent) : QWidget(parent) {
+AddAddressWidget::AddAddressWidget(std::shared_ptr<AddressProvider> provider, QWidget* parent)
+    : QWidget(parent), provider_(provider ? std::move(provider) : oAddressProvider()) {
   setObjectName(QStringLiteral("addAddressSheet"));
   searchTimer_.setSingleShot(true);
   searchTimer_.setInterval(kSearchPauseMs);
@@ -75,7 +99,10 @@ AddAddressWidget::AddAddressWidget(QWidget* parent) : QWidget(parent) {
   refreshResults();
 }
 
-AddAddressWidget::~AddAddressWidget() { searchTimer_.stop(); }
+AddAddressWidget::~AddAddressWidget() {
+  searchTimer_.stop();
+  delete form_;  // before the rows that may hold it go
+}
 
 LocationBloc* AddAddressWidget::bloc() {
   AppScope* scope = AppScope::of(this);
@@ -111,35 +138,61 @@ QWidget* AddAddressWidget::buildFindContainer() {
 }
 
 QWidget* AddAddressWidget::createFindLocation() {
-  findView_ = new QWidget;
-  findView_->setObjectName(QStringLiteral("findLocation"));
-  auto* centred = new QHBoxLayout(findView_);
-  centred->setContentsMargins(20, 4, 20, 16);
-  auto* holder = new QWidget;
-  holder->setMaximumWidth(640);
-  findColumn_ = new QVBoxLayout(holder);
-  findColumn_->setContentsMargins(0, 0, 0, 0);
-  findColumn_->setSpacing(8);
-  centred->addWidget(holder);
+  // One scrolling list: the search field at its head, then the places found or the form. Only
+  // the rows on screen are built, so that ten thousand places open as fast as ten.
+  findList_ = new LazyColumn;
+  findList_->setObjectName(QStringLiteral("findLocation"));
+  findList_->setPadding(QMargins(20, 4, 20, 16));
 
   search_ = new QLineEdit;
   search_->setObjectName(QStringLiteral("addressSearchField"));
   search_->setPlaceholderText(QStringLiteral("ejemplo: calle mangos 8 los laureles"));
-  findColumn_->addWidget(new FilledField(QStringLiteral("Ingresa aquí tu ubicación o pega un link de Google Maps"), search_,
-                                         symbolIcon(QStringLiteral("house-door-fill"), 20, colorAmarilloZorp),
-                                         symbolIcon(QStringLiteral("search"), 18, colorAmarilloZorp)));
+  auto* head = new QWidget;
+  auto* headColumn = new QVBoxLayout(head);
+  headColumn->setContentsMargins(0, 0, 0, 8);
+  headColumn->addWidget(new FilledField(QStringLiteral("Ingresa aquí tu ubicación o pega un link de Google Maps"), search_,
+                                        symbolIcon(QStringLiteral("house-door-fill"), 20, colorAmarilloZorp),
+                                        symbolIcon(QStringLiteral("search"), 18, colorAmarilloZorp)));
   connect(search_, &QLineEdit::textChanged, this, [this] { searchTimer_.start(); });
+  // Built once, it stays while the places scroll: it keeps the text and the focus.
+  QWidget* headRow = centredRow(head, 640);
+  headRow->setParent(findList_->viewport());
+  headRow->hide();
+  LazyColumn::keepBuilt(headRow);
 
-  results_ = new QVBoxLayout;
-  results_->setSpacing(0);
-  findColumn_->addLayout(results_);
-  formBelowSearch_ = new QWidget;
-  auto* below = new QVBoxLayout(formBelowSearch_);
-  below->setContentsMargins(0, 8, 0, 0);
-  below->addWidget(form_);
-  findColumn_->addWidget(formBelowSearch_);
-  findColumn_->addStretch(1);
-  return sheetScrolling(findView_);
+  findList_->setRowBuilder([this, headRow](int i) -> QWidget* { return i == 0 ? headRow : buildFindRow(i); });
+  // The search and the form keep their widgets from one answer to the next; the places are
+  // built anew.
+  findList_->setRowUpdater([this](int i, QWidget*) {
+    const QString key = findList_->keyOf(i);
+    return key == QLatin1String("search") || key == QLatin1String("form");
+  });
+  return findList_;
+}
+
+QWidget* AddAddressWidget::buildFindRow(int index) {
+  const QString key = findList_->keyOf(index);
+  QWidget* row = nullptr;
+  if (key == QLatin1String("form")) {
+    row = new FormRow(form_, this);
+  } else if (key == QLatin1String("heading")) {
+    auto* heading = text(QStringLiteral("- Resultados de tu busqueda: -"), 14, true, QStringLiteral("#212121"));
+    heading->setObjectName(QStringLiteral("resultsHeading"));
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setContentsMargins(0, 8, 0, 4);
+    row = heading;
+  } else if (key == QLatin1String("divider")) {
+    row = divider();
+  } else {
+    const int i = index - kFirstPlaceRow;
+    if (i < 0 || i >= places_.size()) return nullptr;
+    const LocationResultsModel& r = places_[i];
+    const QPointer<AddAddressWidget> self(this);
+    row = placeRow(r, 30, 14, [self, r] {
+      if (self) async::fireAndForget(self->pick(r), QStringLiteral("pick"));
+    });
+  }
+  return centredRow(row, 640);
 }
 
 QWidget* AddAddressWidget::createForm() {
@@ -192,30 +245,19 @@ QWidget* AddAddressWidget::createForm() {
 
 void AddAddressWidget::refreshResults() {
   if (formAlone_) return;
-  clearLayout(results_);
   LocationBloc* b = bloc();
   const QList<LocationResultsModel> results = b ? b->results() : QList<LocationResultsModel>{};
   const QString query = b ? b->actualQuery() : QString();
-  if (query.size() >= 3 && !results.isEmpty()) {
-    auto* heading = text(QStringLiteral("- Resultados de tu busqueda: -"), 14, true, QStringLiteral("#212121"));
-    heading->setObjectName(QStringLiteral("resultsHeading"));
-    heading->setAlignment(Qt::AlignCenter);
-    heading->setContentsMargins(0, 8, 0, 4);
-    results_->addWidget(heading);
-    results_->addWidget(divider());
-    const QPointer<AddAddressWidget> self(this);
-    for (const LocationResultsModel& r : results) {
-      results_->addWidget(listRow(iconLabel(QStringLiteral("geo-alt-fill"), 30, kOrange), r.mainText.value_or(QString()),
-                                  r.secondaryText.value_or(QString()),
-                                  symbolIcon(QStringLiteral("chevron-right"), 14, QColor(0x9E, 0x9E, 0x9E)),
-                                  [self, r] {
-                                    if (self) async::fireAndForget(self->pick(r), QStringLiteral("pick"));
-                                  },
-                                  QStringLiteral("resultRow"), 14));
-      results_->addWidget(divider());
-    }
+  places_ = query.size() >= 3 && !results.isEmpty() ? results : QList<LocationResultsModel>{};
+  QStringList keys{QStringLiteral("search")};
+  if (!places_.isEmpty()) {
+    keys << QStringLiteral("heading") << QStringLiteral("divider");
+    keys.reserve(keys.size() + places_.size());
+    for (int i = 0; i < places_.size(); ++i) keys << QStringLiteral("place-%1").arg(i);
   }
-  formBelowSearch_->setVisible(results.isEmpty());
+  // The form stands under the search while it found nothing.
+  if (results.isEmpty()) keys << QStringLiteral("form");
+  findList_->setKeys(keys);
 }
 
 std::optional<QString> AddAddressWidget::findComponent(const jsonread::Json& components, const QString& type) {
@@ -272,6 +314,7 @@ QCoro::Task<> AddAddressWidget::pick(LocationResultsModel result) {
   // From now on the form alone, for good.
   self->formAlone_ = true;
   self->formAloneHolder_->addWidget(self->form_);
+  self->form_->show();
   self->formAloneHolder_->addStretch(1);
   self->views_->setCurrentIndex(1);
 }
@@ -319,7 +362,7 @@ QCoro::Task<> AddAddressWidget::guardar() {
                  .arg(address.userId)
                  .arg(address.contactPhone));
   saving_ = true;
-  const std::shared_ptr<AddressProvider> provider = oAddressProvider();
+  const std::shared_ptr<AddressProvider> provider = provider_;
   std::optional<ApiResult<AddressModel>> answer;
   try {
     answer.emplace(co_await provider->createAddress(address));

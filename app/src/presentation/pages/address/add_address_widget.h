@@ -12,9 +12,12 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
+class AddressProvider;
 class FilledField;
+class LazyColumn;
 class LocationBloc;
 class QLineEdit;
 class QStackedLayout;
@@ -23,7 +26,8 @@ class QVBoxLayout;
 class AddAddressWidget : public QWidget {
   Q_OBJECT
  public:
-  explicit AddAddressWidget(QWidget* parent = nullptr);
+  // Without a provider the address book's own (oAddressProvider) is used.
+  explicit AddAddressWidget(std::shared_ptr<AddressProvider> provider = nullptr, QWidget* parent = nullptr);
   ~AddAddressWidget() override;
 
   double latitude() const { return latitude_; }
@@ -32,6 +36,8 @@ class AddAddressWidget : public QWidget {
   QString postalCode() const { return postalCode_; }
   QString contactPhone() const { return contactPhone_; }
   bool isFormAlone() const { return formAlone_; }
+  // The search's list: the field, then the places found or the form.
+  LazyColumn* findList() const { return findList_; }
 
   QCoro::Task<> pick(LocationResultsModel result);
   QCoro::Task<> guardar();
@@ -45,11 +51,13 @@ class AddAddressWidget : public QWidget {
  private:
   QWidget* buildFindContainer();
   QWidget* createFindLocation();
+  QWidget* buildFindRow(int index);
   QWidget* createForm();
   void refreshResults();
   bool validate();
   LocationBloc* bloc();
 
+  std::shared_ptr<AddressProvider> provider_;
   double latitude_ = 0.0;
   double longitude_ = 0.0;
   QString country_;
@@ -60,10 +68,10 @@ class AddAddressWidget : public QWidget {
   QTimer searchTimer_;
 
   QStackedLayout* views_;
-  QWidget* findView_;
-  QVBoxLayout* findColumn_;
-  QVBoxLayout* results_;
-  QWidget* formBelowSearch_;
+  // The search's list: the field, then the heading, a divider and the places, or the form.
+  static constexpr int kFirstPlaceRow = 3;
+  LazyColumn* findList_;
+  QList<LocationResultsModel> places_;
   QWidget* form_;
   QVBoxLayout* formAloneHolder_;
   QLineEdit* search_;

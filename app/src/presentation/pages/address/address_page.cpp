@@ -38,13 +38,17 @@ std::shared_ptr<AddressProvider>& oAddressProvider() {
   return provider;
 }
 
-AddressPage::AddressPage(QWidget* parent) : QWidget(parent) {
+AddressPage::AddressPage(std::shared_ptr<AddressProvider> provider, QWidget* parent)
+    : QWidget(parent), provider_(provider ? std::move(provider) : oAddressProvider()) {
   setObjectName(QStringLiteral("address"));
   QVBoxLayout* column = whitePageColumn(this);
   column->addWidget(pageBar(this, QString(), createAddAddress()));
   column->addWidget(createTitle());
   list_ = new PagedList;
   list_->setEmptyView(muestraWidgetSinDatos(emptyAddressBookText()));
+  list_->setRowBuilder([this](int i) -> QWidget* {
+    return i < addresses_.size() ? createAddressItem(addresses_[i]) : nullptr;
+  });
   column->addWidget(list_, 1);
 
   connect(list_, &PagedList::endReached, this, [this] {
@@ -141,7 +145,7 @@ QCoro::Task<> AddressPage::deleteAddress(AddressModel address, QWidget* dialogBu
   QPointer<AddressPage> self(this);
   QPointer<QWidget> dialog(dialogButton);
   if (address.defaultAddress == 1) async::fireAndForget(prefs().setDefaultAddress(0), QStringLiteral("defaultAddress"));
-  const std::shared_ptr<AddressProvider> provider = oAddressProvider();
+  const std::shared_ptr<AddressProvider> provider = provider_;
   try {
     co_await provider->deleteAddress(address.id);  // the answer is not examined: the list shows the backend's
   } catch (const std::exception& e) {
@@ -157,7 +161,7 @@ QCoro::Task<> AddressPage::makeDefault(AddressModel address) {
   mostrarLoading(this, QStringLiteral("Un momento por favor..."));
   QPointer<Route> wait;
   if (Navigator* nav = Navigator::of(this)) wait = nav->top();
-  const std::shared_ptr<AddressProvider> provider = oAddressProvider();
+  const std::shared_ptr<AddressProvider> provider = provider_;
   try {
     co_await provider->setDefaultAddress(address.id, prefs().getUserId());
   } catch (const std::exception& e) {
@@ -173,7 +177,7 @@ void AddressPage::openAddAddress() {
   if (!nav) return;
   // The form starts without the results of an earlier search.
   if (AppScope* scope = AppScope::of(this)) scope->locationBloc().setResults({});
-  nav->showBottomSheet(new AddAddressWidget, true, 0.85, QStringLiteral("addAddress"));
+  nav->showBottomSheet(new AddAddressWidget(provider_), true, 0.85, QStringLiteral("addAddress"));
 }
 
 QCoro::Task<> AddressPage::addRecords() {
@@ -200,7 +204,7 @@ QCoro::Task<> AddressPage::onRefresh() {
 
 QCoro::Task<> AddressPage::load(int generation, int offset) {
   QPointer<AddressPage> self(this);
-  const std::shared_ptr<AddressProvider> provider = oAddressProvider();
+  const std::shared_ptr<AddressProvider> provider = provider_;
   std::optional<ApiResult<QList<AddressModel>>> answer;
   try {
     answer.emplace(co_await provider->getAddressbyUserId(prefs().getUserId(), offset));
@@ -211,7 +215,7 @@ QCoro::Task<> AddressPage::load(int generation, int offset) {
   self->loading_ = false;
   if (answer && answer->isSuccess()) {
     self->addresses_.append(answer->value());
-    for (const AddressModel& a : answer->value()) self->list_->addRow(self->createAddressItem(a));
+    self->list_->setCount(int(self->addresses_.size()));
   }
   self->list_->setLoading(false);
   self->showHint();

@@ -22,7 +22,8 @@ std::shared_ptr<AddressProvider>& oAddressProvider();
 class AddressPage : public QWidget {
   Q_OBJECT
  public:
-  explicit AddressPage(QWidget* parent = nullptr);
+  // Without a provider the book's own (oAddressProvider) is used.
+  explicit AddressPage(std::shared_ptr<AddressProvider> provider = nullptr, QWidget* parent = nullptr);
 
   const QList<AddressModel>& addresses() const { return addresses_; }
   int pageOffset() const { return offset_; }
@@ -47,6 +48,7 @@ class AddressPage : public QWidget {
   QCoro::Task<> deleteAddress(AddressModel address, QWidget* dialog);
   void showHint();
 
+  std::shared_ptr<AddressProvider> provider_;
   QList<AddressModel> addresses_;
   int offset_ = 0;
   bool loading_ = false;

@@ -5,6 +5,7 @@
 #include "presentation/utils/page_parts.h"
 #include "presentation/utils/progress_indicators.h"
 #include "presentation/widgets/icons.h"
+#include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/network_image.h"
 #include "presentation/widgets/tap_frame.h"
 
@@ -163,6 +164,34 @@ QWidget* divider() {
   line->setFixedHeight(1);
   line->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
   return line;
+}
+
+QWidget* placeRow(const LocationResultsModel& place, int pinSize, int arrowSize, std::function<void()> onTap) {
+  auto* both = new QWidget;
+  auto* pair = new QVBoxLayout(both);
+  pair->setContentsMargins(0, 0, 0, 0);
+  pair->setSpacing(0);
+  pair->addWidget(listRow(iconLabel(QStringLiteral("geo-alt-fill"), pinSize, kOrange), place.mainText.value_or(QString()),
+                          place.secondaryText.value_or(QString()),
+                          symbolIcon(QStringLiteral("chevron-right"), arrowSize, QColor(0x9E, 0x9E, 0x9E)),
+                          std::move(onTap), QStringLiteral("resultRow"), 14));
+  pair->addWidget(divider());
+  return both;
+}
+
+QWidget* centredRow(QWidget* content, int maxWidth, const QMargins& margins) {
+  auto* row = new QWidget;
+  auto* centred = new QHBoxLayout(row);
+  centred->setContentsMargins(0, 0, 0, 0);
+  centred->setSpacing(0);
+  auto* holder = new QWidget;
+  holder->setMaximumWidth(maxWidth);
+  auto* column = new QVBoxLayout(holder);
+  column->setContentsMargins(margins);
+  column->setSpacing(0);
+  column->addWidget(content);
+  centred->addWidget(holder);
+  return row;
 }
 
 QWidget* listRow(QWidget* leading, const QString& title, const QString& subtitle, const QPixmap& trailing,
@@ -326,20 +355,14 @@ PagedList::PagedList(QWidget* parent) : QWidget(parent) {
   emptyLayout->setContentsMargins(0, 0, 0, 0);
   stack_->addWidget(emptyHolder_);
 
-  rows_ = new QWidget;
-  rows_->setObjectName(QStringLiteral("pagedListRows"));
-  rowLayout_ = new QVBoxLayout(rows_);
-  rowLayout_->setContentsMargins(0, 6, 0, 12);
-  rowLayout_->setSpacing(0);
-  rowLayout_->addStretch(1);
-  scroll_ = scrolling(rows_);
-  scroll_->setObjectName(QStringLiteral("pagedListScroll"));
-  stack_->addWidget(scroll_);
-  scroll_->viewport()->installEventFilter(this);
-  rows_->installEventFilter(this);
+  column_ = new LazyColumn;
+  column_->setObjectName(QStringLiteral("pagedListScroll"));
+  column_->setPadding(QMargins(0, 6, 0, 12));
+  stack_->addWidget(column_);
+  column_->viewport()->installEventFilter(this);
 
-  connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-    const QScrollBar* bar = scroll_->verticalScrollBar();
+  connect(column_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    const QScrollBar* bar = column_->verticalScrollBar();
     if (bar->maximum() > 0 && value == bar->maximum()) emit endReached();
   });
 
@@ -354,28 +377,29 @@ PagedList::PagedList(QWidget* parent) : QWidget(parent) {
   updateView();
 }
 
-void PagedList::clearRows() {
-  clearLayout(rowLayout_, 1);  // the closing stretch stays
+void PagedList::setRowBuilder(std::function<QWidget*(int)> builder) {
+  column_->setRowBuilder([this, builder = std::move(builder)](int index) -> QWidget* {
+    QWidget* row = builder ? builder(index) : nullptr;
+    if (!row) return nullptr;
+    // A drag that starts on a row pulls the list too.
+    std::function<void(QObject*)> watch = [&](QObject* o) {
+      o->installEventFilter(this);
+      for (QObject* c : o->children())
+        if (c->isWidgetType()) watch(c);
+    };
+    watch(row);
+    return row;
+  });
+}
+
+void PagedList::setCount(int count) {
+  column_->setCount(count);
   updateView();
 }
 
-void PagedList::addRow(QWidget* row) {
-  rowLayout_->insertWidget(rowLayout_->count() - 1, row);
-  std::function<void(QObject*)> watch = [&](QObject* o) {
-    o->installEventFilter(this);
-    for (QObject* c : o->children())
-      if (c->isWidgetType()) watch(c);
-  };
-  watch(row);
-  updateView();
-}
+int PagedList::rowCount() const { return column_->count(); }
 
-int PagedList::rowCount() const { return rowLayout_->count() - 1; }
-
-QWidget* PagedList::rowAt(int index) const {
-  QLayoutItem* item = rowLayout_->itemAt(index);
-  return item ? item->widget() : nullptr;
-}
+QWidget* PagedList::rowWidget(int index) const { return column_->rowWidget(index); }
 
 void PagedList::setEmptyView(QWidget* view) {
   if (empty_) empty_->deleteLater();
@@ -396,7 +420,7 @@ void PagedList::setRefreshing(bool refreshing) {
 
 void PagedList::updateView() {
   const bool hasRows = rowCount() > 0;
-  stack_->setCurrentWidget(hasRows ? static_cast<QWidget*>(scroll_) : emptyHolder_);
+  stack_->setCurrentWidget(hasRows ? static_cast<QWidget*>(column_) : emptyHolder_);
   spinner_->setVisible(hasRows && loading_);
   refreshIndicator_->setVisible(hasRows && refreshing_);
   placeOverlays();
@@ -412,16 +436,19 @@ void PagedList::placeOverlays() {
 void PagedList::resizeEvent(QResizeEvent*) {
   // Rows stay readable in a wide window: at most kMaxRowWidth, in the middle.
   const int side = std::max(0, (width() - kMaxRowWidth) / 2);
-  rowLayout_->setContentsMargins(side, 6, side, 12);
+  if (side != side_) {
+    side_ = side;
+    column_->setPadding(QMargins(side, 6, side, 12));
+  }
   placeOverlays();
 }
 
 bool PagedList::eventFilter(QObject* watched, QEvent* event) {
-  const QScrollBar* bar = scroll_->verticalScrollBar();
+  const QScrollBar* bar = column_->verticalScrollBar();
   const bool atTop = bar->value() == 0;
   switch (event->type()) {
     case QEvent::Wheel: {
-      if (watched != scroll_->viewport()) break;
+      if (watched != column_->viewport()) break;
       const int dy = static_cast<QWheelEvent*>(event)->angleDelta().y();
       if (dy > 0 && atTop) {
         wheelPull_ += dy;

@@ -3,6 +3,7 @@
 // by page with pull-to-refresh, and the Mexican phone field.
 #pragma once
 
+#include "data/models/location_results_model.h"
 #include "domain/models/address_model.h"
 #include "presentation/widgets/edit_sheet.h"
 
@@ -15,6 +16,7 @@
 #include <functional>
 
 class CircularProgressIndicator;
+class LazyColumn;
 class QHBoxLayout;
 class QLabel;
 class QLayout;
@@ -72,6 +74,14 @@ class RoundedSheet : public QWidget {
 // A thin grey line across.
 QWidget* divider();
 
+// A place found by a search: an orange pin (`pinSize`), its main text over its secondary
+// text, a grey arrow (`arrowSize`) and a divider under it.
+QWidget* placeRow(const LocationResultsModel& place, int pinSize, int arrowSize, std::function<void()> onTap);
+
+// A row of a lazy list that holds `content` at most `maxWidth` wide (`margins` included), in
+// the middle, as a column of that width would.
+QWidget* centredRow(QWidget* content, int maxWidth, const QMargins& margins = {});
+
 // The text of an empty address list: it asks to log in when no restaurant is logged in.
 QString emptyAddressBookText();
 
@@ -81,17 +91,22 @@ QWidget* chipButton(const QString& text, const QColor& fill, const QColor& borde
 
 // A vertical list of rows that tells when it was scrolled to its very end and when it was
 // pulled down from its top (the wheel or a drag past the top), with a spinner over it while
-// loading.
+// loading. Only the rows on screen are built, by the row builder, so a long list costs no more
+// than a short one.
 class PagedList : public QWidget {
   Q_OBJECT
  public:
   explicit PagedList(QWidget* parent = nullptr);
 
-  void clearRows();
-  void addRow(QWidget* row);
+  // Builds the widget of row `index`; the list owns it.
+  void setRowBuilder(std::function<QWidget*(int index)> builder);
+  // The number of rows: rows already there stay, new ones at the end are built when seen.
+  void setCount(int count);
+  void clearRows() { setCount(0); }
   int rowCount() const;
-  QWidget* rowAt(int index) const;
-  QScrollArea* scrollArea() const { return scroll_; }
+  // The row's widget while it is built, else null.
+  QWidget* rowWidget(int index) const;
+  LazyColumn* scrollArea() const { return column_; }
 
   // The empty view stands in place of the list while there is no row.
   void setEmptyView(QWidget* view);
@@ -116,15 +131,14 @@ class PagedList : public QWidget {
   void placeOverlays();
 
   QStackedLayout* stack_;
-  QScrollArea* scroll_;
-  QWidget* rows_;
-  QVBoxLayout* rowLayout_;
+  LazyColumn* column_;
   QWidget* emptyHolder_;
   QPointer<QWidget> empty_;
   CircularProgressIndicator* spinner_;
   CircularProgressIndicator* refreshIndicator_;
   bool loading_ = false;
   bool refreshing_ = false;
+  int side_ = 0;
   int wheelPull_ = 0;
   bool dragging_ = false;
   int dragStartY_ = 0;

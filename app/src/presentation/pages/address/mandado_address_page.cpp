@@ -34,7 +34,8 @@ std::shared_ptr<AddressProvider>& MandadoAddressPage::addressProvider() {
   return provider;
 }
 
-MandadoAddressPage::MandadoAddressPage(QWidget* parent) : QWidget(parent) {
+MandadoAddressPage::MandadoAddressPage(std::shared_ptr<AddressProvider> provider, QWidget* parent)
+    : QWidget(parent), provider_(provider ? std::move(provider) : addressProvider()) {
   setObjectName(QStringLiteral("mandado_address"));
   QVBoxLayout* column = whitePageColumn(this);
   column->addWidget(pageBar(this));
@@ -101,7 +102,12 @@ QWidget* MandadoAddressPage::createTitle() {
   return block;
 }
 
-void MandadoAddressPage::createList() { list_->setEmptyView(muestraWidgetSinDatos(emptyAddressBookText())); }
+void MandadoAddressPage::createList() {
+  list_->setEmptyView(muestraWidgetSinDatos(emptyAddressBookText()));
+  list_->setRowBuilder([this](int i) -> QWidget* {
+    return i < addresses_.size() ? createAddressItem(addresses_[i]) : nullptr;
+  });
+}
 
 QWidget* MandadoAddressPage::createAddressItem(const AddressModel& address) {
   QPointer<MandadoAddressPage> self(this);
@@ -117,7 +123,7 @@ QWidget* MandadoAddressPage::createAddressItem(const AddressModel& address) {
 
 void MandadoAddressPage::showRows() {
   list_->clearRows();
-  for (const AddressModel& a : addresses_) list_->addRow(createAddressItem(a));
+  list_->setCount(int(addresses_.size()));
   list_->setLoading(loading_);
 }
 
@@ -146,7 +152,7 @@ QCoro::Task<> MandadoAddressPage::addRecords() {
 
 QCoro::Task<> MandadoAddressPage::load(int generation, QString text, int skip) {
   QPointer<MandadoAddressPage> self(this);
-  const std::shared_ptr<AddressProvider> provider = addressProvider();
+  const std::shared_ptr<AddressProvider> provider = provider_;
   const qint64 userId = prefs().getUserId();
   std::optional<ApiResult<QList<AddressModel>>> answer;
   try {
@@ -159,7 +165,7 @@ QCoro::Task<> MandadoAddressPage::load(int generation, QString text, int skip) {
   self->loading_ = false;
   if (answer && answer->isSuccess() && !answer->value().isEmpty()) {
     self->addresses_.append(answer->value());
-    for (const AddressModel& a : answer->value()) self->list_->addRow(self->createAddressItem(a));
+    self->list_->setCount(int(self->addresses_.size()));
   }
   self->list_->setLoading(false);
 }

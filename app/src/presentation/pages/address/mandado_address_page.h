@@ -21,7 +21,8 @@ class QToolButton;
 class MandadoAddressPage : public QWidget {
   Q_OBJECT
  public:
-  explicit MandadoAddressPage(QWidget* parent = nullptr);
+  // Without a provider the page's own (addressProvider) is used.
+  explicit MandadoAddressPage(std::shared_ptr<AddressProvider> provider = nullptr, QWidget* parent = nullptr);
 
   // The page's own provider, made at its first use and kept for the run.
   static std::shared_ptr<AddressProvider>& addressProvider();
@@ -48,6 +49,7 @@ class MandadoAddressPage : public QWidget {
   QCoro::Task<> load(int generation, QString text, int skip);
   void showRows();
 
+  std::shared_ptr<AddressProvider> provider_;
   int skip_ = 0;
   bool loading_ = false;
   QList<AddressModel> addresses_;

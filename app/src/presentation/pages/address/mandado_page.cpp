@@ -15,6 +15,7 @@
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/eliding_combo_box.h"
 #include "presentation/widgets/icons.h"
+#include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/raduvere_preview_map_windows.h"
 #include "presentation/widgets/top_bar.h"
 #include "presentation/widgets/tap_frame.h"
@@ -54,6 +55,13 @@ double storedDecimal(const QString& text) {
 QString distanceText(double km) { return QString::number(km, 'f', 1); }
 
 QLabel* text(const QString& value, int px, bool bold, const QString& color) { return plainText(value, px, bold, color); }
+
+// The search sheet's rows: at most 720 wide, in the middle, inside the margin of 9 its
+// column always had.
+constexpr int kSheetMargin = 9;
+QWidget* sheetRow(QWidget* content) {
+  return centredRow(content, 720, QMargins(kSheetMargin, 0, kSheetMargin, 0));
+}
 
 QLabel* fieldLabel(const QString& value) {
   QLabel* label = text(value, 13, true, kOrange.name());
@@ -448,16 +456,17 @@ QWidget* MandadoPage::crearContenedorBusqueda(bool forOrigin) {
   outer->setSpacing(0);
   outer->addWidget(sheetHandle());
 
-  auto* body = new QWidget;
-  auto* centred = new QHBoxLayout(body);
-  centred->setContentsMargins(16, 0, 16, 16);
-  auto* column = new QVBoxLayout;
-  column->setSpacing(6);
-  auto* holder = new QWidget;
-  holder->setMaximumWidth(720);
-  holder->setLayout(column);
-  centred->addWidget(holder);
+  // One scrolling list: the instructions and the field at its head, then the rows. Only the
+  // rows on screen are built, so that ten thousand places open as fast as ten.
+  auto* list = new LazyColumn;
+  list->setObjectName(QStringLiteral("mandadoSearchList"));
+  list->setPadding(QMargins(16, 0, 16, 16 + kSheetMargin));
+  sheetList_ = list;
 
+  auto* head = new QWidget;
+  auto* column = new QVBoxLayout(head);
+  column->setContentsMargins(0, kSheetMargin, 0, 6);
+  column->setSpacing(6);
   auto* heading = text(QStringLiteral("INSTRUCCIONES: "), 11, true, kOrange.name());
   heading->setAlignment(Qt::AlignCenter);
   column->addWidget(heading);
@@ -479,79 +488,102 @@ QWidget* MandadoPage::crearContenedorBusqueda(bool forOrigin) {
   column->addWidget(fieldBox);
   connect(field, &QLineEdit::textChanged, this, [this] { debounce_.start(); });
 
-  auto* results = new QVBoxLayout;
-  results->setSpacing(0);
-  sheetResults_ = results;
-  column->addLayout(results);
-  column->addStretch(1);
+  // The head is built once and stays while the rows scroll: it keeps the text and the focus.
+  QWidget* headRow = sheetRow(head);
+  headRow->setParent(list->viewport());
+  headRow->hide();
+  LazyColumn::keepBuilt(headRow);
+  list->setRowBuilder([this, headRow](int i) -> QWidget* { return i == 0 ? headRow : buildSheetRow(i); });
 
-  outer->addWidget(scrolling(body, true), 1);
+  outer->addWidget(list, 1);
   return panel;
 }
 
+LazyColumn* MandadoPage::searchList() const { return sheetList_; }
+
+QWidget* MandadoPage::buildSheetRow(int index) {
+  // The sheet's rows outlive nothing: each checks that the page is still there.
+  const QPointer<MandadoPage> self(this);
+  const int result = index - sheetResultsFrom_;
+  if (result >= 0 && result < sheetResults_.size()) {
+    const LocationResultsModel& r = sheetResults_[result];
+    return sheetRow(placeRow(r, 24, 16, [self, r] {
+      if (self) async::fireAndForget(self->chooseResult(r), QStringLiteral("getLatLongDireccion"));
+    }));
+  }
+  if (index < 0 || index >= sheetList_->count()) return nullptr;
+  QWidget* row = nullptr;
+  switch (index < sheetRows_.size() ? sheetRows_[index] : SheetRow::NoResults) {
+    case SheetRow::Heading: {
+      auto* heading = text(QStringLiteral("- Resultados de tu busqueda: -"), 14, true, QStringLiteral("#212121"));
+      heading->setObjectName(QStringLiteral("resultsHeading"));
+      heading->setAlignment(Qt::AlignCenter);
+      heading->setContentsMargins(0, 10, 0, 4);
+      row = heading;
+      break;
+    }
+    case SheetRow::Restaurant:
+      row = listRow(restaurantPicture(), prefs().getRestaurantName(), QStringLiteral("Ubicación registrada del comercio"), {},
+                    [self] {
+                      if (self) self->chooseRestaurant();
+                    },
+                    QStringLiteral("restaurantRow"));
+      break;
+    case SheetRow::Saved:
+      row = listRow(iconLabel(QStringLiteral("journal-bookmark"), 26, kOrange), QStringLiteral("Mis ubicaciones guardadas"),
+                    QStringLiteral("Da clic aqui para ver tu listado de ubicaciones guardadas."), {},
+                    [self] {
+                      if (self) async::fireAndForget(self->chooseSavedAddress(), QStringLiteral("mandado_address"));
+                    },
+                    QStringLiteral("savedRow"));
+      break;
+    case SheetRow::Divider:
+      row = divider();
+      break;
+    case SheetRow::NoResults: {
+      auto* empty = new QWidget;
+      empty->setObjectName(QStringLiteral("noResults"));
+      auto* column = new QVBoxLayout(empty);
+      column->setContentsMargins(8, 18, 8, 8);
+      column->setSpacing(8);
+      column->addWidget(iconLabel(QStringLiteral("emoji-frown"), 36, QColor(0x9E, 0x9E, 0x9E)), 0, Qt::AlignHCenter);
+      auto* first = text(QStringLiteral("No encontramos resultados en tu busqueda."), 15, true, QStringLiteral("#424242"));
+      first->setAlignment(Qt::AlignCenter);
+      first->setWordWrap(true);
+      column->addWidget(first);
+      auto* second = text(QStringLiteral("Te recomendamos poner solo el nombre de la colonia o un punto de referencia. para "
+                                         "poder realizar el calculo del servicio."),
+                          13, false, QStringLiteral("#757575"));
+      second->setAlignment(Qt::AlignCenter);
+      second->setWordWrap(true);
+      column->addWidget(second);
+      row = empty;
+      break;
+    }
+    case SheetRow::Head:
+      break;
+  }
+  return row ? sheetRow(row) : nullptr;
+}
+
 void MandadoPage::refreshSheet() {
-  if (!sheet_ || !sheetResults_) return;
-  clearLayout(sheetResults_);
+  if (!sheet_ || !sheetList_) return;
   LocationBloc* b = bloc();
   const QList<LocationResultsModel> results = b ? b->results() : QList<LocationResultsModel>{};
   const QString actualQuery = b ? b->actualQuery() : QString();
   const bool searched = !searchText_.isEmpty();
-  // The sheet's rows outlive nothing: each checks that the page is still there.
-  const QPointer<MandadoPage> self(this);
 
-  if (!results.isEmpty() && searched) {
-    auto* heading = text(QStringLiteral("- Resultados de tu busqueda: -"), 14, true, QStringLiteral("#212121"));
-    heading->setObjectName(QStringLiteral("resultsHeading"));
-    heading->setAlignment(Qt::AlignCenter);
-    heading->setContentsMargins(0, 10, 0, 4);
-    sheetResults_->addWidget(heading);
-  }
-  sheetResults_->addWidget(listRow(restaurantPicture(), prefs().getRestaurantName(),
-                                   QStringLiteral("Ubicación registrada del comercio"), {},
-                                   [self] {
-                                     if (self) self->chooseRestaurant();
-                                   }, QStringLiteral("restaurantRow")));
-  sheetResults_->addWidget(listRow(iconLabel(QStringLiteral("journal-bookmark"), 26, kOrange),
-                                   QStringLiteral("Mis ubicaciones guardadas"),
-                                   QStringLiteral("Da clic aqui para ver tu listado de ubicaciones guardadas."), {},
-                                   [self] {
-                                     if (self)
-                                       async::fireAndForget(self->chooseSavedAddress(), QStringLiteral("mandado_address"));
-                                   },
-                                   QStringLiteral("savedRow")));
-  if (actualQuery.size() > 2 && !results.isEmpty()) sheetResults_->addWidget(divider());
-
-  if (!results.isEmpty() && searched) {
-    for (const LocationResultsModel& r : results) {
-      sheetResults_->addWidget(listRow(iconLabel(QStringLiteral("geo-alt-fill"), 24, kOrange), r.mainText.value_or(QString()),
-                                       r.secondaryText.value_or(QString()),
-                                       symbolIcon(QStringLiteral("chevron-right"), 16, QColor(0x9E, 0x9E, 0x9E)),
-                                       [self, r] {
-                                         if (self)
-                                           async::fireAndForget(self->chooseResult(r), QStringLiteral("getLatLongDireccion"));
-                                       },
-                                       QStringLiteral("resultRow"), 14));
-      sheetResults_->addWidget(divider());
-    }
-  } else if (results.isEmpty() && searched) {
-    auto* empty = new QWidget;
-    empty->setObjectName(QStringLiteral("noResults"));
-    auto* column = new QVBoxLayout(empty);
-    column->setContentsMargins(8, 18, 8, 8);
-    column->setSpacing(8);
-    column->addWidget(iconLabel(QStringLiteral("emoji-frown"), 36, QColor(0x9E, 0x9E, 0x9E)), 0, Qt::AlignHCenter);
-    auto* first = text(QStringLiteral("No encontramos resultados en tu busqueda."), 15, true, QStringLiteral("#424242"));
-    first->setAlignment(Qt::AlignCenter);
-    first->setWordWrap(true);
-    column->addWidget(first);
-    auto* second = text(QStringLiteral("Te recomendamos poner solo el nombre de la colonia o un punto de referencia. para "
-                                       "poder realizar el calculo del servicio."),
-                        13, false, QStringLiteral("#757575"));
-    second->setAlignment(Qt::AlignCenter);
-    second->setWordWrap(true);
-    column->addWidget(second);
-    sheetResults_->addWidget(empty);
-  }
+  sheetRows_ = {SheetRow::Head};
+  if (!results.isEmpty() && searched) sheetRows_ << SheetRow::Heading;
+  sheetRows_ << SheetRow::Restaurant << SheetRow::Saved;
+  if (actualQuery.size() > 2 && !results.isEmpty()) sheetRows_ << SheetRow::Divider;
+  // Then the places, or the row that says there are none.
+  sheetResultsFrom_ = int(sheetRows_.size());
+  sheetResults_ = !results.isEmpty() && searched ? results : QList<LocationResultsModel>{};
+  const bool none = results.isEmpty() && searched;
+  // The rows built show other data now; then the count (each row is built once).
+  sheetList_->rebuildRows();
+  sheetList_->setCount(sheetResultsFrom_ + int(sheetResults_.size()) + (none ? 1 : 0));
 }
 
 QCoro::Task<> MandadoPage::search(QString query) {

@@ -13,11 +13,13 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QVector>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
+class LazyColumn;
 class LocationBloc;
 class OrderProvider;
 class QComboBox;
@@ -54,6 +56,8 @@ class MandadoPage : public QWidget {
   QString searchText() const { return searchText_; }
   RaduverePreviewMapWindows* previewMap() const;
   QWidget* searchSheet() const { return sheet_; }
+  // The open sheet's list: its head, the rows before the places, the places.
+  LazyColumn* searchList() const;
   // The text sent as the request's summary.
   QString summaryText() const;
 
@@ -84,6 +88,7 @@ class MandadoPage : public QWidget {
 
   void refresh();
   void refreshSheet();
+  QWidget* buildSheetRow(int index);
   void closeSheet();
   // Searches the sheet's text; the sheet shows the answer.
   QCoro::Task<> search(QString query);
@@ -155,10 +160,15 @@ class MandadoPage : public QWidget {
   QComboBox* chargeTypeBox_;
   QPointer<RaduverePreviewMapWindows> map_;
 
-  // The open search sheet.
+  // The open search sheet: its list holds the field at its head, the rows before the places,
+  // the places, then the row that says there are none.
+  enum class SheetRow { Head, Heading, Restaurant, Saved, Divider, NoResults };
   QPointer<QWidget> sheet_;
   bool sheetForOrigin_ = false;
   QPointer<QLineEdit> sheetField_;
-  QPointer<QVBoxLayout> sheetResults_;
+  QPointer<LazyColumn> sheetList_;
+  QVector<SheetRow> sheetRows_;
+  int sheetResultsFrom_ = 0;
+  QList<LocationResultsModel> sheetResults_;
   QPointer<Route> waitDialog_;
 };

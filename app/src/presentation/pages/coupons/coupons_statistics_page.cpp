@@ -7,13 +7,13 @@
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/circular_progress_ring.h"
 #include "presentation/widgets/icons.h"
+#include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/read_view.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -60,13 +60,14 @@ QWidget* useCard(const CouponUsedModel& use) {
 
 }  // namespace
 
-CouponsStatisticsPage::CouponsStatisticsPage(QString code, qint64 id, qint64 limit, QDateTime expiry, QWidget* parent)
+CouponsStatisticsPage::CouponsStatisticsPage(QString code, qint64 id, qint64 limit, QDateTime expiry,
+                                             std::shared_ptr<CouponUsedProvider> provider, QWidget* parent)
     : QWidget(parent),
       code_(std::move(code)),
       id_(id),
       limit_(limit),
       expiry_(std::move(expiry)),
-      provider_(std::make_shared<CouponUsedProvider>()) {
+      provider_(provider ? std::move(provider) : std::make_shared<CouponUsedProvider>()) {
   setObjectName(QStringLiteral("couponsStatistics"));
   setStyleSheet(QStringLiteral("#couponsStatistics { background: white; }"));
   setAttribute(Qt::WA_StyledBackground);
@@ -145,25 +146,25 @@ void CouponsStatisticsPage::showUses(const QList<CouponUsedModel>& uses) {
   days_->setFraction(d != 0 ? 1.0 : 0.0);
 
   payments_ui::clearLayout(below_);
+  list_ = nullptr;
   if (!used) {
     below_->addWidget(muestraWidgetSinDatos(QStringLiteral("Tu cupón no ha \n\n sido usado aún.")), 1);
     return;
   }
   below_->addWidget(payments_ui::divider(QColor(0x9E, 0x9E, 0x9E)));
-  auto* inner = new QWidget;
-  inner->setObjectName(QStringLiteral("usesInner"));
-  auto* list = new QVBoxLayout(inner);
-  list->setContentsMargins(14, 10, 14, 30);
-  list->setSpacing(8);
-  for (const CouponUsedModel& u : uses) list->addWidget(useCard(u));
-  list->addStretch();
-  QScrollArea* scroll = payments_ui::verticalScroll(inner);
-  scroll->setObjectName(QStringLiteral("usesList"));
+  // Only the cards on screen are built: a coupon used ten thousand times opens as fast.
+  list_ = new LazyColumn;
+  list_->setObjectName(QStringLiteral("usesList"));
+  list_->setPadding(QMargins(14, 10, 14, 30));
+  list_->setSpacing(8);
+  auto kept = std::make_shared<const QList<CouponUsedModel>>(uses);
+  list_->setRowBuilder([kept](int i) -> QWidget* { return i < kept->size() ? useCard(kept->at(i)) : nullptr; });
+  list_->setCount(int(kept->size()));
   // At most 65 % of the window, and no more than the sheet has left under the rings (the
   // sheet itself stays inside the window): the last uses scroll into view.
   const int screen = window() ? window()->height() : 720;
-  scroll->setMinimumHeight(0);
-  scroll->setMaximumHeight(std::max(120, int(screen * 0.65)));
-  scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
-  below_->addWidget(scroll, 1);
+  list_->setMinimumHeight(0);
+  list_->setMaximumHeight(std::max(120, int(screen * 0.65)));
+  list_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+  below_->addWidget(list_, 1);
 }

@@ -14,6 +14,7 @@
 
 class CircularProgressRing;
 class CouponUsedProvider;
+class LazyColumn;
 class QLabel;
 class QVBoxLayout;
 class ReadView;
@@ -21,7 +22,8 @@ class ReadView;
 class CouponsStatisticsPage : public QWidget {
   Q_OBJECT
  public:
-  CouponsStatisticsPage(QString code, qint64 id, qint64 limit, QDateTime expiry, QWidget* parent = nullptr);
+  CouponsStatisticsPage(QString code, qint64 id, qint64 limit, QDateTime expiry,
+                        std::shared_ptr<CouponUsedProvider> provider = nullptr, QWidget* parent = nullptr);
   ~CouponsStatisticsPage() override;
 
   // Whole days from `now` to the expiry, truncated; 0 when it has passed.
@@ -33,6 +35,8 @@ class CouponsStatisticsPage : public QWidget {
   CircularProgressRing* usageRing() const { return usage_; }
   CircularProgressRing* daysRing() const { return days_; }
   const QList<CouponUsedModel>& uses() const { return uses_; }
+  // The list of uses, while there is one.
+  LazyColumn* usesList() const { return list_; }
 
   void refresh();
   QSize sizeHint() const override;
@@ -52,4 +56,5 @@ class CouponsStatisticsPage : public QWidget {
   QLabel* usageTitle_;
   QLabel* daysTitle_;
   QVBoxLayout* below_;
+  LazyColumn* list_ = nullptr;
 };

@@ -9,8 +9,8 @@
 #include "presentation/widgets/bottom_sheet_check.h"
 #include "presentation/widgets/edit_sheet.h"
 #include "presentation/widgets/icons.h"
+#include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/network_image.h"
-#include "presentation/widgets/sticky_header_list.h"
 #include "presentation/widgets/swipe_row.h"
 
 #include <QHBoxLayout>
@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -124,7 +125,8 @@ class ClickLabel : public ElidedLabel {
 // buttons on top.
 class ExtrasHeader : public QWidget {
  public:
-  ExtrasHeader(const QString& imageUrl, QWidget* parent) : QWidget(parent) {
+  // Laid over `list`, whose wheel it turns.
+  ExtrasHeader(const QString& imageUrl, QAbstractScrollArea* list, QWidget* parent) : QWidget(parent), list_(list) {
     setObjectName(QStringLiteral("extrasHeader"));
     photo_ = new NetworkImage(this);
     photo_->setObjectName(QStringLiteral("extrasPhoto"));
@@ -158,6 +160,7 @@ class ExtrasHeader : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colorAmarilloZorp); }
+  void wheelEvent(QWheelEvent* e) override { QCoreApplication::sendEvent(list_->viewport(), e); }
   void resizeEvent(QResizeEvent*) override {
     photo_->setGeometry(rect());
     failed_->setGeometry(0, 40, width(), std::max(0, height() - 40));
@@ -166,9 +169,30 @@ class ExtrasHeader : public QWidget {
   }
 
  private:
+  QAbstractScrollArea* list_;
   NetworkImage* photo_;
   QWidget* failed_;
 };
+
+// The message in place of the sections, in the middle of the height the list has left.
+class FillMessage : public QLabel {
+ public:
+  FillMessage(const QString& text, std::function<int(int width)> room) : QLabel(text), room_(std::move(room)) {}
+  int heightForWidth(int width) const override { return std::max(QLabel::heightForWidth(width), room_(width)); }
+  QSize sizeHint() const override { return {QLabel::sizeHint().width(), heightForWidth(width())}; }
+
+ private:
+  std::function<int(int)> room_;
+};
+
+constexpr int kSectionGap = 12;
+constexpr int kSidePadding = 14;  // the sections' margin at each side
+
+// Rows keep their height: the list scrolls instead of squeezing them.
+void keepHeight(QWidget* row) {
+  row->ensurePolished();
+  row->setMinimumHeight(row->sizeHint().height());
+}
 
 }  // namespace
 
@@ -183,32 +207,29 @@ RestaurantMenuDetailsPage::RestaurantMenuDetailsPage(qint64 restaurantId, Restau
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
-  list_ = new StickyHeaderList;
+  // Only the rows on screen are built, so an item with thousands of extras opens at once.
+  list_ = new LazyColumn;
   list_->setObjectName(QStringLiteral("extrasList"));
+  // The page's grey under the rows.
   list_->viewport()->setAutoFillBackground(false);
-  list_->widget()->setAutoFillBackground(false);
   list_->setPinnedTop(kHeaderMin);
-  list_->setSectionsMargins(QMargins(14, 0, 14, 0));
+  list_->setPadding(QMargins(kSidePadding, 0, kSidePadding, 0));
+  list_->setRowBuilder([this](int i) { return buildRow(i); });
   column->addWidget(list_);
+  showRows();
 
-  // Room for the header at its full height, then the item's description.
-  auto* room = new QWidget;
-  room->setFixedHeight(kHeaderMax);
-  list_->addLeading(room);
-  list_->addLeading(buildDescription());
-
-  auto* header = new ExtrasHeader(NetworkImage::backendImageUrl(item_.image), list_->viewport());
+  // Over the list, not in it: the rows built as it scrolls stay under it.
+  auto* header = new ExtrasHeader(NetworkImage::backendImageUrl(item_.image), list_, this);
   header_ = header;
   connect(header->back, &QToolButton::clicked, this, [this] {
     if (Route* r = Route::of(this)) r->navigator()->removeRoute(r);
   });
   connect(header->plus, &QToolButton::clicked, this, [this] { openNewSection(); });
   connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeHeader(); });
-  connect(list_, &StickyHeaderList::pinnedChanged, this, [](QWidget* header, bool pinned) {
+  connect(list_, &LazyColumn::pinnedChanged, this, [](QWidget* header, bool pinned) {
     if (auto* swipe = qobject_cast<SwipeRow*>(header))
       if (auto* piece = dynamic_cast<Piece*>(swipe->child())) piece->setPinned(pinned);
   });
-  header_->raise();
   list_->viewport()->installEventFilter(this);
   placeHeader();
 
@@ -223,14 +244,19 @@ void RestaurantMenuDetailsPage::resizeEvent(QResizeEvent* e) {
 }
 
 bool RestaurantMenuDetailsPage::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == list_->viewport() && event->type() == QEvent::Resize) placeHeader();
+  if (watched == list_->viewport() && event->type() == QEvent::Resize) {
+    placeHeader();
+    // The message fills the height left: it is measured again.
+    if (message_) message_->updateGeometry();
+  }
   return QWidget::eventFilter(watched, event);
 }
 
 void RestaurantMenuDetailsPage::placeHeader() {
   const int scrolled = list_->verticalScrollBar()->value();
   const int h = std::clamp(kHeaderMax - scrolled, kHeaderMin, kHeaderMax);
-  header_->setGeometry(0, 0, list_->viewport()->width(), h);
+  const QPoint origin = list_->viewport()->mapTo(this, QPoint(0, 0));
+  header_->setGeometry(origin.x(), origin.y(), list_->viewport()->width(), h);
   header_->raise();
 }
 
@@ -238,7 +264,7 @@ QWidget* RestaurantMenuDetailsPage::buildDescription() {
   auto* block = new QWidget;
   block->setObjectName(QStringLiteral("extrasDescription"));
   auto* c = new QVBoxLayout(block);
-  c->setContentsMargins(18, 14, 18, 14);
+  c->setContentsMargins(18 - kSidePadding, 14, 18 - kSidePadding, 14);
   c->setSpacing(6);
   QLabel* help = label(QStringLiteral("Aquí puedes crear los extras o items del producto seleccionado, ejemplo: elige el "
                                       "sabor de tu salsa, elige el toppping, etc.\nPara eliminar un extra o item desliza "
@@ -294,34 +320,109 @@ QCoro::Task<> RestaurantMenuDetailsPage::read(int generation) {
 void RestaurantMenuDetailsPage::showMessage(const QString& text) {
   sections_.clear();
   requiredIds_.clear();
-  list_->clearSections();
-  QLabel* message = label(text, 16, QColor(0x42, 0x42, 0x42));
-  message->setObjectName(QStringLiteral("extrasMessage"));
-  message->setAlignment(Qt::AlignCenter);
-  message->setWordWrap(true);
-  message->setContentsMargins(20, 20, 20, 20);
-  list_->addTrailing(message, true);
-  message_ = message;
+  messageText_ = text;
+  showRows();
 }
 
-QString RestaurantMenuDetailsPage::message() const { return message_ ? message_->text() : QString(); }
+QString RestaurantMenuDetailsPage::message() const { return messageText_.value_or(QString()); }
 
 void RestaurantMenuDetailsPage::showSections(const QList<RestaurantMenuExtraSectionModel>& sections) {
-  const int scroll = list_->verticalScrollBar()->value();
   sections_ = sections;
   requiredIds_.clear();
-  list_->clearSections();
-  message_.clear();
+  messageText_.reset();
   for (int i = 0; i < sections_.size(); ++i) {
     if (sections_[i].required == 1)
       requiredIds_.append(sections_[i].id);
     else
       requiredIds_.removeOne(sections_[i].id);
-    list_->addSection(buildSectionHeader(i), buildSectionRows(i), 12);
   }
-  // A reload after a change keeps the place the restaurant was looking at.
-  if (QLayout* layout = list_->widget()->layout()) layout->activate();
-  list_->verticalScrollBar()->setValue(scroll);
+  showRows();
+}
+
+void RestaurantMenuDetailsPage::showRows() {
+  rows_ = {{Row::Room}, {Row::Description}};
+  headerRows_.clear();
+  QVector<int> pinning;
+  for (int i = 0; i < sections_.size(); ++i) {
+    headerRows_ << int(rows_.size());
+    pinning << int(rows_.size());
+    rows_ << Row{Row::Header, i} << Row{Row::Bar, i};
+    for (int k = 0; k < sections_[i].items.size(); ++k) rows_ << Row{Row::Item, i, k};
+    // The gap counts as a header of its own: a header is pushed away by its section's last
+    // row, not by the gap after it.
+    pinning << int(rows_.size());
+    rows_ << Row{Row::Gap, i};
+  }
+  if (messageText_) rows_ << Row{Row::Message};
+  list_->setHeaderRows(pinning);
+  // A reload after a change keeps the place the restaurant was looking at. The rows built
+  // show other data now; then the count (each row is built once).
+  list_->rebuildRows();
+  list_->setCount(int(rows_.size()));
+}
+
+QWidget* RestaurantMenuDetailsPage::buildRow(int index) {
+  if (index < 0 || index >= rows_.size()) return nullptr;
+  const Row& row = rows_[index];
+  switch (row.kind) {
+    case Row::Room: {
+      // Room for the header at its full height.
+      auto* room = new QWidget;
+      room->setFixedHeight(kHeaderMax);
+      return room;
+    }
+    case Row::Description: {
+      QWidget* description = buildDescription();
+      description_ = description;
+      return description;
+    }
+    case Row::Header:
+      return buildSectionHeader(row.section);
+    case Row::Bar:
+      return buildSectionBar(row.section);
+    case Row::Item:
+      return buildItemRow(row.section, row.item);
+    case Row::Gap: {
+      auto* gap = new QWidget;
+      gap->setFixedHeight(kSectionGap);
+      return gap;
+    }
+    case Row::Message: {
+      // The height under the header and the description.
+      QLabel* message = label(new FillMessage(messageText_.value_or(QString()),
+                                              [this](int width) {
+                                                const int description =
+                                                    description_ ? description_->heightForWidth(width) : 0;
+                                                return list_->viewport()->height() - kHeaderMax - std::max(0, description);
+                                              }),
+                              16, QColor(0x42, 0x42, 0x42));
+      message->setObjectName(QStringLiteral("extrasMessage"));
+      message->setAlignment(Qt::AlignCenter);
+      message->setWordWrap(true);
+      message->setContentsMargins(20 - kSidePadding, 20, 20 - kSidePadding, 20);
+      message_ = message;
+      return message;
+    }
+  }
+  return nullptr;
+}
+
+int RestaurantMenuDetailsPage::headerRow(int section) const { return headerRows_.value(section, -1); }
+
+int RestaurantMenuDetailsPage::itemRow(int section, int item) const {
+  const int header = headerRow(section);
+  if (header < 0 || item < -1 || item >= sections_[section].items.size()) return -1;
+  return header + 2 + item;
+}
+
+QWidget* RestaurantMenuDetailsPage::sectionHeader(int section) const { return list_->rowWidget(headerRow(section)); }
+
+QList<QWidget*> RestaurantMenuDetailsPage::sectionRows(int section) const {
+  QList<QWidget*> out;
+  if (section < 0 || section >= sections_.size()) return out;
+  for (int item = -1; item < sections_[section].items.size(); ++item)
+    if (QWidget* w = list_->rowWidget(itemRow(section, item))) out << w;
+  return out;
 }
 
 QWidget* RestaurantMenuDetailsPage::buildSectionHeader(int index) {
@@ -378,9 +479,8 @@ QWidget* RestaurantMenuDetailsPage::buildSectionHeader(int index) {
   return swipe;
 }
 
-QList<QWidget*> RestaurantMenuDetailsPage::buildSectionRows(int index) {
+QWidget* RestaurantMenuDetailsPage::buildSectionBar(int index) {
   const RestaurantMenuExtraSectionModel& s = sections_[index];
-  QList<QWidget*> rows;
   auto* bar = new Piece(false);
   bar->setObjectName(QStringLiteral("sectionBar"));
   auto* barRow = new QHBoxLayout(bar);
@@ -399,41 +499,43 @@ QList<QWidget*> RestaurantMenuDetailsPage::buildSectionRows(int index) {
   connect(add, &QPushButton::clicked, this, [this, index] { openNewItem(index); });
   barRow->addWidget(add);
   bar->setLast(s.items.isEmpty());
-  rows << bar;
+  keepHeight(bar);
+  return bar;
+}
 
-  for (int i = 0; i < s.items.size(); ++i) {
-    const RestaurantMenuExtraItemModel& e = s.items[i];
-    const bool active = e.active == 1;
-    auto* piece = new Piece(false);
-    piece->setObjectName(QStringLiteral("extraItemRow"));
-    piece->setLast(i == s.items.size() - 1);
-    auto* r = new QHBoxLayout(piece);
-    r->setContentsMargins(16, 8, 16, piece->isLast() ? 14 : 8);
-    r->setSpacing(8);
-    auto* dot = new QLabel;
-    dot->setPixmap(symbolIcon(QStringLiteral("circle-fill"), 9, active ? colorAmarilloZorp : kGrey));
-    r->addWidget(dot);
-    QLabel* name = active ? label(new ItemName(e.name), 14, kDark)
-                          : label(new ItemName(QStringLiteral("Deshabilitado - ") + e.name), 14, kGrey, false, true);
-    name->setObjectName(QStringLiteral("extraItemName"));
-    r->addWidget(name);
-    auto* edit = new QToolButton;
-    edit->setObjectName(QStringLiteral("extraItemEdit"));
-    edit->setIcon(QIcon(symbolIcon(QStringLiteral("pencil-square"), 15, active ? QColor(0x60, 0x7D, 0x8B) : kGrey)));
-    edit->setAutoRaise(true);
-    edit->setCursor(Qt::PointingHandCursor);
-    edit->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 2px; }"));
-    connect(edit, &QToolButton::clicked, this, [this, index, i] { openItem(index, i); });
-    r->addWidget(edit);
-    r->addStretch(1);
-    QLabel* price = label(QStringLiteral("MXN $") + formatNumbertoCurrency(e.price), 14, active ? kDark : kGrey, true, !active);
-    price->setObjectName(QStringLiteral("extraItemPrice"));
-    r->addWidget(price);
-    SwipeRow* swipe = deleteSwipe(piece, [this, index, i] { askDeleteItem(index, i); });
-    swipe->setObjectName(QStringLiteral("extraItemSwipe"));
-    rows << swipe;
-  }
-  return rows;
+QWidget* RestaurantMenuDetailsPage::buildItemRow(int index, int i) {
+  const RestaurantMenuExtraSectionModel& s = sections_[index];
+  const RestaurantMenuExtraItemModel& e = s.items[i];
+  const bool active = e.active == 1;
+  auto* piece = new Piece(false);
+  piece->setObjectName(QStringLiteral("extraItemRow"));
+  piece->setLast(i == s.items.size() - 1);
+  auto* r = new QHBoxLayout(piece);
+  r->setContentsMargins(16, 8, 16, piece->isLast() ? 14 : 8);
+  r->setSpacing(8);
+  auto* dot = new QLabel;
+  dot->setPixmap(symbolIcon(QStringLiteral("circle-fill"), 9, active ? colorAmarilloZorp : kGrey));
+  r->addWidget(dot);
+  QLabel* name = active ? label(new ItemName(e.name), 14, kDark)
+                        : label(new ItemName(QStringLiteral("Deshabilitado - ") + e.name), 14, kGrey, false, true);
+  name->setObjectName(QStringLiteral("extraItemName"));
+  r->addWidget(name);
+  auto* edit = new QToolButton;
+  edit->setObjectName(QStringLiteral("extraItemEdit"));
+  edit->setIcon(QIcon(symbolIcon(QStringLiteral("pencil-square"), 15, active ? QColor(0x60, 0x7D, 0x8B) : kGrey)));
+  edit->setAutoRaise(true);
+  edit->setCursor(Qt::PointingHandCursor);
+  edit->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 2px; }"));
+  connect(edit, &QToolButton::clicked, this, [this, index, i] { openItem(index, i); });
+  r->addWidget(edit);
+  r->addStretch(1);
+  QLabel* price = label(QStringLiteral("MXN $") + formatNumbertoCurrency(e.price), 14, active ? kDark : kGrey, true, !active);
+  price->setObjectName(QStringLiteral("extraItemPrice"));
+  r->addWidget(price);
+  SwipeRow* swipe = deleteSwipe(piece, [this, index, i] { askDeleteItem(index, i); });
+  swipe->setObjectName(QStringLiteral("extraItemSwipe"));
+  keepHeight(swipe);
+  return swipe;
 }
 
 void RestaurantMenuDetailsPage::toggleRequired(int index, bool required) {

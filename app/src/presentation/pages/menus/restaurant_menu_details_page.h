@@ -12,12 +12,13 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QPointer>
+#include <QVector>
 #include <QWidget>
 
 #include <optional>
 
+class LazyColumn;
 class QLabel;
-class StickyHeaderList;
 
 class RestaurantMenuDetailsPage : public QWidget {
   Q_OBJECT
@@ -32,7 +33,13 @@ class RestaurantMenuDetailsPage : public QWidget {
   const RestaurantMenuItemModel& item() const { return item_; }
   const QList<RestaurantMenuExtraSectionModel>& sections() const { return sections_; }
   const QList<qint64>& requiredSectionIds() const { return requiredIds_; }
-  StickyHeaderList* list() const { return list_; }
+  LazyColumn* list() const { return list_; }
+  // Where a section's rows are in the list: its header, and its bar (item -1) or its items.
+  int headerRow(int section) const;
+  int itemRow(int section, int item) const;
+  // Those rows' widgets while they are built, else null (or left out).
+  QWidget* sectionHeader(int section) const;
+  QList<QWidget*> sectionRows(int section) const;
   // The message shown in place of the sections (a failure or an error), else empty.
   QString message() const;
   // Reads started and answered (tests).
@@ -66,12 +73,23 @@ class RestaurantMenuDetailsPage : public QWidget {
     qint64 active = 1;
   };
 
+  // One row of the list: the room under the header, the description, and per section its
+  // header, its bar, its items and the gap after it; or the message instead of sections.
+  struct Row {
+    enum Kind { Room, Description, Header, Bar, Item, Gap, Message } kind;
+    int section = -1;
+    int item = -1;
+  };
+
   QCoro::Task<> read(int generation);
   void showSections(const QList<RestaurantMenuExtraSectionModel>& sections);
   void showMessage(const QString& message);
+  void showRows();
+  QWidget* buildRow(int index);
   QWidget* buildDescription();
   QWidget* buildSectionHeader(int section);
-  QList<QWidget*> buildSectionRows(int section);
+  QWidget* buildSectionBar(int section);
+  QWidget* buildItemRow(int section, int item);
   void placeHeader();
   RouteResult openSectionSheet(const QString& instruction, qint64 sectionId, const QString& name, bool required,
                                qint64 active);
@@ -90,7 +108,11 @@ class RestaurantMenuDetailsPage : public QWidget {
   int generation_ = 0;
   int reading_ = 0;
   bool answered_ = false;
+  std::optional<QString> messageText_;
+  QVector<Row> rows_;
+  QVector<int> headerRows_;
   QPointer<QLabel> message_;
+  QPointer<QWidget> description_;
 
   // The section sheet's values.
   bool sectionSheetOpen_ = false;
@@ -105,6 +127,6 @@ class RestaurantMenuDetailsPage : public QWidget {
   QPointer<EditSheet> sheet_;
   QPointer<menus::SheetTextField> nameField_;
 
-  StickyHeaderList* list_;
+  LazyColumn* list_;
   QWidget* header_;
 };
