@@ -18,6 +18,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -316,7 +317,10 @@ QCoro::Task<> AddAddressWidget::pick(LocationResultsModel result) {
   self->formAloneHolder_->addWidget(self->form_);
   self->form_->show();
   self->formAloneHolder_->addStretch(1);
+  const bool typing = self->isAncestorOf(QApplication::focusWidget());
   self->views_->setCurrentIndex(1);
+  // The search field that had the keyboard is gone: the first field of the form takes it.
+  if (typing) self->street_->setFocus();
 }
 
 bool AddAddressWidget::validate() {
