@@ -62,7 +62,7 @@ struct StandInDashboard {
     app->navigator()->pushReplacementNamed(QStringLiteral("home"));
     home = qobject_cast<HomePage*>(app->navigator()->top()->content());
     if (!testing_support::waitUntil(
-            [&] { return home->listView()->rows().size() >= 5 && app->socketService().client().isConnected(); }, 15000)) {
+            [&] { return home->listView()->rowCount() >= 5 && app->socketService().client().isConnected(); }, 15000)) {
       std::fprintf(stderr, "the dashboard did not load from the stand-in\n");
       return false;
     }
