@@ -1,5 +1,6 @@
 #include "presentation/pages/home/order_list_view.h"
 
+#include "core/async/task_utils.h"
 #include "core/config/constants.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/home/order_row.h"
@@ -12,13 +13,15 @@
 #include "presentation/widgets/tap_frame.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QHash>
-#include <QSet>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -29,6 +32,9 @@ const QString kDisabledEmpty = QStringLiteral(
     "Tu cuenta fue deshabilitada porque tienes un adeudo pendiente. Para poder reactivarla es necesario saldar el pago "
     "pendiente.");
 const QString kEmpty = QStringLiteral("Sin servicios activos \n\n en este momento.");
+
+// Lists longer than this are freed on a worker thread.
+constexpr qsizetype kReleaseAside = 500;
 
 QLabel* cellLabel(const QString& text, int pixelSize, const QColor& color, QWidget* parent) {
   QLabel* l = textLabel(text, pixelSize, QFont::Bold, color);
@@ -187,8 +193,10 @@ void OrderListView::refresh(QCoro::Task<ApiResult<QList<OrderModel>>> read) {
   read_->read<QList<OrderModel>>(std::move(read), [self](const QList<OrderModel>& orders) {
     if (!self) return;
     self->answered_ = true;
-    self->orders_ = orders;
+    QList<OrderModel> previous = std::exchange(self->orders_, orders);
     self->applyList(orders);
+    // Usually the last holder of the previous answer by now.
+    if (previous.size() > kReleaseAside) async::releaseAside(std::move(previous));
     self->applyPaymentPart();
     emit self->listRead(orders);
   });
@@ -287,9 +295,10 @@ void OrderListView::applyList(const QList<OrderModel>& orders) {
     else
       keys << o.id + QLatin1Char('#') + QString::number(++repeats[o.id]);
   }
-  shown_ = orders;
+  QList<OrderModel> previous = std::exchange(shown_, orders);
   keys_ = keys;
   rowsArea_->setKeys(keys_);
+  if (previous.size() > kReleaseAside) async::releaseAside(std::move(previous));
 }
 
 void OrderListView::applyPaymentPart() {
