@@ -359,7 +359,11 @@ class DashboardTest : public QObject {
       QVERIFY(r);
       QVERIFY(viewport->rect().contains(QRect(r->mapTo(viewport, QPoint()), r->size())));
       QVERIFY(fewRows());
-      // Its button answers that order.
+      // Its buttons answer that order.
+      QTest::mouseClick(r->rechazarButton(), Qt::LeftButton);
+      QVERIFY(waitUntil([&] { return d.host.names().last() == QLatin1String("rechazar"); }));
+      d.host.nav->pop();
+      QVERIFY(waitUntil([&] { return !topDialog(d.host); }));
       QTest::mouseClick(r->aceptarButton(), Qt::LeftButton);
       QVERIFY(waitUntil([&] { return d.host.names().last() == QLatin1String("aceptar"); }));
       QTest::mouseClick(topDialog(d.host)->findChild<QPushButton*>(QStringLiteral("answerSend")), Qt::LeftButton);
