@@ -22,11 +22,7 @@ using namespace testing_support;
 
 namespace {
 
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using bench_support::median;
 
 int child(int argc, char** argv, int orders, bool stretches) {
   bench_support::headless();

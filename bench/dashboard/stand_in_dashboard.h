@@ -13,10 +13,18 @@
 #include <QNetworkProxy>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace bench_support {
+
+inline double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
 
 // Before the application exists: headless, and the connectivity check asks the loopback.
 inline void headless() {
