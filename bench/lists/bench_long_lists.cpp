@@ -420,7 +420,6 @@ class Coupons : public RestaurantCouponsRepository {
 
 class CouponsCase : public ReadCase<CouponsPage> {
  public:
-  CouponsCase() { repositoryStandIn<RestaurantCouponsRepository>() = repo_; }
   void open(int rows, QElapsedTimer& clock) override {
     repo_->list.clear();
     const QDateTime base = QDateTime::currentDateTime();
@@ -438,8 +437,8 @@ class CouponsCase : public ReadCase<CouponsPage> {
     }
     clock.start();
     auto repo = repo_;
-    openWith(new CouponsPage, QStringLiteral("coupons"), [repo] { return repo->reads; },
-             [](CouponsPage* p) { return p->readView(); });
+    openWith(new CouponsPage(std::make_shared<RestaurantCouponsProvider>(repo_)), QStringLiteral("coupons"),
+             [repo] { return repo->reads; }, [](CouponsPage* p) { return p->readView(); });
   }
   void rebuild() override {
     repo_->list[0].couponCode = flip(repo_->list[0].couponCode);
@@ -504,7 +503,6 @@ class Benefits : public BenefitsRepository {
 
 class BenefitsCase : public ReadCase<BenefitsPage> {
  public:
-  BenefitsCase() { repositoryStandIn<BenefitsRepository>() = repo_; }
   void open(int rows, QElapsedTimer& clock) override {
     repo_->list.clear();
     const QDate today = QDate::currentDate();
@@ -524,8 +522,8 @@ class BenefitsCase : public ReadCase<BenefitsPage> {
     }
     clock.start();
     auto repo = repo_;
-    openWith(new BenefitsPage, QStringLiteral("benefits"), [repo] { return repo->reads; },
-             [](BenefitsPage* p) { return p->readView(); });
+    openWith(new BenefitsPage(std::make_shared<BenefitsProvider>(repo_)), QStringLiteral("benefits"),
+             [repo] { return repo->reads; }, [](BenefitsPage* p) { return p->readView(); });
   }
   void rebuild() override {
     repo_->list[0].benefit = flip(repo_->list[0].benefit);

@@ -18,11 +18,12 @@ namespace {
 constexpr qint64 kFileSize = 80LL * 1024 * 1024;
 constexpr qint64 kChunk = 1024 * 1024;
 
-// Resident memory of this process in KiB.
+// Resident anonymous memory of this process in KiB: what it allocates. Pages of its mapped
+// libraries are left out: they come and go with the memory other processes need.
 qint64 residentKiB() {
   QFile status(QStringLiteral("/proc/self/status"));
   if (!status.open(QIODevice::ReadOnly)) return -1;
-  const QRegularExpression re(QStringLiteral("^VmRSS:\\s+(\\d+) kB"), QRegularExpression::MultilineOption);
+  const QRegularExpression re(QStringLiteral("^RssAnon:\\s+(\\d+) kB"), QRegularExpression::MultilineOption);
   const auto m = re.match(QString::fromLatin1(status.readAll()));
   return m.hasMatch() ? m.captured(1).toLongLong() : -1;
 }
@@ -144,7 +145,7 @@ class DataUploadStreamTest : public QObject {
     QCOMPARE(server.digest.result().toHex(), expected.result().toHex());
 
     const qint64 growthKiB = peak - before;
-    qInfo("resident memory %lld KiB before, peak %lld KiB during the upload of %lld KiB", before, peak,
+    qInfo("resident anonymous memory %lld KiB before, peak %lld KiB during the upload of %lld KiB", before, peak,
           kFileSize / 1024);
     QVERIFY2(growthKiB < kFileSize / 1024 / 8, qPrintable(QStringLiteral("grew by %1 KiB").arg(growthKiB)));
   }

@@ -15,12 +15,14 @@
 #include "presentation/pages/address/mandado_address_page.h"
 #include "presentation/pages/address/mandado_page.h"
 #include "presentation/pages/address/restaurant_pick_location_windows_page.h"
+#include "presentation/utils/app_style.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/raduvere_preview_map_windows.h"
 #include "presentation/widgets/raster_map_view.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/swipe_row.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,12 +80,19 @@ struct Backend {
       "{\"long_name\":\"México\",\"types\":[\"country\"]},"
       "{\"long_name\":\"72830\",\"types\":[\"postal_code\"]}]}]}";
 
+  // The place autocomplete's answer; held until released when asked to.
+  QByteArray predictions =
+      "{\"predictions\":[{\"place_id\":\"p1\",\"description\":\"Angelópolis, Blvd. del Niño "
+      "Poblano, Puebla, México\"},{\"place_id\":\"p2\",\"description\":\"Centro, Puebla\"}]}";
+  bool holdSearches = false;
+
   Backend() {
     server.setHandler([this](const RecordedRequest& r) {
-      if (r.path.startsWith("/maps/api/place/autocomplete"))
-        return ScriptedReply::json(200,
-                                   "{\"predictions\":[{\"place_id\":\"p1\",\"description\":\"Angelópolis, Blvd. del Niño "
-                                   "Poblano, Puebla, México\"},{\"place_id\":\"p2\",\"description\":\"Centro, Puebla\"}]}");
+      if (r.path.startsWith("/maps/api/place/autocomplete")) {
+        ScriptedReply reply = ScriptedReply::json(200, predictions);
+        if (holdSearches) reply.mode = ScriptedReply::Mode::hold;
+        return reply;
+      }
       if (r.path.startsWith("/maps/api/place/details")) return ScriptedReply::json(200, details);
       if (r.path.startsWith("/maps/api/geocode")) return ScriptedReply::json(200, geocode);
       if (r.path.startsWith("/rastertiles/")) return ScriptedReply::json(404, "");
@@ -117,6 +126,14 @@ void typeInto(QLineEdit* field, const QString& text) {
 template <typename T>
 T* onTop(PageHost& host, const QString& name) {
   return host.nav->top() && host.nav->top()->content() ? host.nav->top()->content()->findChild<T*>(name) : nullptr;
+}
+
+// How many widgets of that name are on screen (those taken away may linger until deleted).
+int shownCount(PageHost& host, const QString& name) {
+  int n = 0;
+  for (QWidget* w : host.nav->findChildren<QWidget*>(name))
+    if (w->isVisible()) ++n;
+  return n;
 }
 
 QString alertText(PageHost& host) {
@@ -233,6 +250,54 @@ class AddressPagesTest : public QObject {
     QCOMPARE(host.find<QLabel>(QStringLiteral("distanceText"))->text(), QStringLiteral("4.0 km"));
     QVERIFY(page->previewMap());
     QCOMPARE(page->previewMap()->chip()->text(), QStringLiteral("Distancia: 4.0 km"));
+  }
+
+  // The sheet shows places, or that there are none, only once the search answered; until then
+  // it keeps what it showed.
+  void searchSheetWaitsForTheAnswer() {
+    backend_->holdSearches = true;
+    PageHost host;
+    host.nav->pushNamed(QStringLiteral("mandados"));
+    auto* page = topAs<MandadoPage>(host);
+    page->openSearchSheet(false);
+    auto* field = host.find<QLineEdit>(QStringLiteral("searchField"));
+    const auto shows = [&](const char* name) { return shownCount(host, QString::fromLatin1(name)); };
+
+    typeInto(field, QStringLiteral("cen"));
+    QVERIFY(waitUntil([&] { return backend_->server.heldCount() == 1; }, 3000));
+    QCoreApplication::processEvents();
+    QCOMPARE(shows("noResults"), 0);
+    QCOMPARE(shows("resultRow"), 0);
+    QCOMPARE(page->searchText(), QStringLiteral("cen"));
+    backend_->server.releaseHeld();
+    QVERIFY(waitUntil([&] { return shows("resultRow") == 2; }, 3000));
+    QCOMPARE(shows("noResults"), 0);
+
+    // A search that finds nothing: the places found before stay until it answers.
+    backend_->predictions = "{\"predictions\":[]}";
+    typeInto(field, QStringLiteral("zzz"));
+    QVERIFY(waitUntil([&] { return backend_->server.heldCount() == 1; }, 3000));
+    QCoreApplication::processEvents();
+    QCOMPARE(shows("noResults"), 0);
+    QCOMPARE(shows("resultRow"), 2);
+    backend_->server.releaseHeld();
+    QVERIFY(waitUntil([&] { return shows("noResults") == 1; }, 3000));
+    QCOMPARE(shows("resultRow"), 0);
+
+    // A search that fails answers too: nothing found, rather than the places of an older text.
+    backend_->predictions = "{\"predictions\":[{\"place_id\":\"p2\",\"description\":\"Centro, Puebla\"}]}";
+    field->clear();
+    typeInto(field, QStringLiteral("centro"));
+    QVERIFY(waitUntil([&] { return backend_->server.heldCount() == 1; }, 3000));
+    backend_->server.releaseHeld();
+    QVERIFY(waitUntil([&] { return shows("resultRow") == 1; }, 3000));
+    backend_->predictions = "not json";
+    typeInto(field, QStringLiteral("s"));
+    QVERIFY(waitUntil([&] { return backend_->server.heldCount() == 1; }, 3000));
+    QCOMPARE(shows("resultRow"), 1);
+    backend_->server.releaseHeld();
+    QVERIFY(waitUntil([&] { return shows("noResults") == 1; }, 3000));
+    QCOMPARE(shows("resultRow"), 0);
   }
 
   void pointsWithoutAQuote() {
@@ -414,6 +479,46 @@ class AddressPagesTest : public QObject {
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     QCOMPARE(PhoneLineEdit::mask(typed), shown);
+  }
+
+  // The pages are white from edge to edge under the application's style, scroll areas
+  // included; the charge types open in a list styled like the field.
+  void pagesAreWhite_data() {
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QSize>("size");
+    for (const char* route : {"mandados", "mandado_address", "address"})
+      for (const QSize size : {QSize(1280, 720), QSize(683, 700), QSize(601, 700), QSize(420, 760)})
+        QTest::addRow("%s %dx%d", route, size.width(), size.height()) << QString::fromLatin1(route) << size;
+  }
+  void pagesAreWhite() {
+    QFETCH(QString, route);
+    QFETCH(QSize, size);
+    backend_->backend = [](const RecordedRequest& r) {
+      if (r.path.startsWith("/address/getAddressbyUserId")) return ScriptedReply::json(200, page(1, 2));
+      return ScriptedReply::json(200, "{\"data\":[]}");
+    };
+    applyApplicationStyle();
+    const auto unstyled = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    const QColor qtGrey = QApplication::style()->standardPalette().color(QPalette::Window);
+    PageHost host(size);
+    host.nav->pushNamed(route);
+    QVERIFY(waitUntil([&] {
+      if (auto* book = topAs<AddressPage>(host)) return book->addresses().size() == 2 && !book->isLoading();
+      if (auto* picker = topAs<MandadoAddressPage>(host)) return picker->addresses().size() == 2 && !picker->isLoading();
+      return true;
+    }, 3000));
+    QTest::qWait(100);
+    const QImage shot = host.scope.grab().toImage();
+    // (A few pixels of that grey are letters' and borders' edges.)
+    int grey = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x)
+        if (shot.pixelColor(x, y) == qtGrey) ++grey;
+    QVERIFY2(grey < shot.width() * shot.height() / 1000, qPrintable(QString::number(grey)));
+    if (auto* box = host.find<QComboBox>(QStringLiteral("tipoCobro"))) {
+      QString why;
+      QVERIFY2(listRowsReadable(box, 1, &why), qPrintable(why));
+    }
   }
 
   // --- the saved-address picker ----------------------------------------------------------------

@@ -1,5 +1,6 @@
 // Renders the courier-request and address pages against the stand-in backend (its maps web
-// services and its tiles) into MAPS_SCREENSHOT_DIR, wide and narrow, to be looked at.
+// services and its tiles) into MAPS_SCREENSHOT_DIR, wide and narrow, and compares them with
+// their baselines.
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "maps_fixture.h"
 #include "pages/page_fixture.h"
@@ -65,7 +66,7 @@ class MapsScreenshotsTest : public QObject {
       return !page->isWide() || (m && m->map()->allTilesShown());
     }, 15000));
     QTest::qWait(150);
-    shootWidget(&host.scope, QStringLiteral("courier_start_") + tag);
+    shoot(&host.scope, QStringLiteral("courier_start_") + tag);
 
     page->openSearchSheet(false);
     auto* field = host.find<QLineEdit>(QStringLiteral("searchField"));
@@ -73,11 +74,11 @@ class MapsScreenshotsTest : public QObject {
     QTest::keyClicks(field, QStringLiteral("colonia"));
     QVERIFY(waitUntil([&] { return host.find<QWidget>(QStringLiteral("resultRow")) != nullptr; }, 8000));
     QTest::qWait(50);
-    shootWidget(&host.scope, QStringLiteral("courier_search_sheet_") + tag);
+    shoot(&host.scope, QStringLiteral("courier_search_sheet_") + tag);
     field->clear();
     QTest::keyClicks(field, QStringLiteral("zz"));
     QVERIFY(waitUntil([&] { return host.find<QWidget>(QStringLiteral("noResults")) != nullptr; }, 8000));
-    shootWidget(&host.scope, QStringLiteral("courier_search_none_") + tag);
+    shoot(&host.scope, QStringLiteral("courier_search_none_") + tag);
     field->clear();
     QTest::keyClicks(field, QStringLiteral("angelopolis"));
     QVERIFY(waitUntil([&] { return host.find<QWidget>(QStringLiteral("resultRow")) != nullptr; }, 8000));
@@ -87,21 +88,25 @@ class MapsScreenshotsTest : public QObject {
     if (page->isWide()) {
       RaduverePreviewMapWindows* preview = page->previewMap();
       QVERIFY(preview);
-      // Half way through the reveal, then at its end with every tile in.
-      QVERIFY(waitUntil([&] { return preview->curvatureController().currentTime() >= 400; }, 3000));
-      preview->curvatureController().pause();
-      shootWidget(preview, QStringLiteral("route_mid_animation"));
-      preview->curvatureController().resume();
+      // Animations end on their first frame here: the reveal is put half way by hand, with every
+      // tile in, then back at its end.
+      QVariantAnimation& reveal = preview->curvatureController();
       QVERIFY(waitUntil([&] {
-        return preview->visiblePoints().size() == 101 && preview->map()->allTilesShown();
+        return reveal.state() == QAbstractAnimation::Stopped && preview->visiblePoints().size() == 101 &&
+               preview->map()->allTilesShown();
       }, 15000));
       QTest::qWait(150);
-      shootWidget(preview, QStringLiteral("route_finished"));
+      reveal.setCurrentTime(RaduverePreviewMapWindows::kRevealMs / 2);
+      QCOMPARE(preview->visiblePoints().size(), 51);
+      shoot(preview, QStringLiteral("route_mid_animation"));
+      reveal.setCurrentTime(RaduverePreviewMapWindows::kRevealMs);
+      QCOMPARE(preview->visiblePoints().size(), 101);
+      shoot(preview, QStringLiteral("route_finished"));
     }
     host.find<QLineEdit>(QStringLiteral("preguntarPor"))->setText(QStringLiteral("María Hernández"));
     QTest::keyClicks(host.find<QLineEdit>(QStringLiteral("telefono")), QStringLiteral("2221234567"));
     QTest::qWait(150);
-    shootWidget(&host.scope, QStringLiteral("courier_route_") + tag);
+    shoot(&host.scope, QStringLiteral("courier_route_") + tag);
   }
 
   void addressPages_data() { courierPage_data(); }
@@ -114,17 +119,17 @@ class MapsScreenshotsTest : public QObject {
     QVERIFY(book);
     QVERIFY(waitUntil([&] { return book->addresses().size() == 10 && !book->isLoading(); }, 8000));
     QTest::qWait(100);
-    shootWidget(&host.scope, QStringLiteral("address_book_") + tag);
+    shoot(&host.scope, QStringLiteral("address_book_") + tag);
 
     book->openAddAddress();
     auto* search = host.find<QLineEdit>(QStringLiteral("addressSearchField"));
     QVERIFY(search);
     QTest::qWait(100);
-    shootWidget(&host.scope, QStringLiteral("add_address_empty_") + tag);
+    shoot(&host.scope, QStringLiteral("add_address_empty_") + tag);
     QTest::keyClicks(search, QStringLiteral("colonia"));
     QVERIFY(waitUntil([&] { return host.find<QWidget>(QStringLiteral("resultRow")) != nullptr; }, 8000));
     QTest::qWait(50);
-    shootWidget(&host.scope, QStringLiteral("add_address_results_") + tag);
+    shoot(&host.scope, QStringLiteral("add_address_results_") + tag);
     QTest::mouseClick(host.find<QWidget>(QStringLiteral("resultRow")), Qt::LeftButton);
     auto* sheet = host.find<AddAddressWidget>(QStringLiteral("addAddressSheet"));
     QVERIFY(waitUntil([&] { return sheet->isFormAlone(); }, 8000));
@@ -133,7 +138,7 @@ class MapsScreenshotsTest : public QObject {
     QTest::keyClick(host.find<QLineEdit>(QStringLiteral("contactPhone")), Qt::Key_Backspace);
     QTest::keyClick(host.find<QLineEdit>(QStringLiteral("contactPhone")), Qt::Key_Backspace);
     QTest::qWait(50);
-    shootWidget(&host.scope, QStringLiteral("add_address_form_") + tag);
+    shoot(&host.scope, QStringLiteral("add_address_form_") + tag);
     host.nav->pop();
 
     host.nav->pushNamed(QStringLiteral("mandado_address"));
@@ -141,7 +146,7 @@ class MapsScreenshotsTest : public QObject {
     QVERIFY(picker);
     QVERIFY(waitUntil([&] { return picker->addresses().size() == 10 && !picker->isLoading(); }, 8000));
     QTest::qWait(100);
-    shootWidget(&host.scope, QStringLiteral("saved_address_picker_") + tag);
+    shoot(&host.scope, QStringLiteral("saved_address_picker_") + tag);
   }
 
   void locationPicker_data() { courierPage_data(); }
@@ -154,7 +159,7 @@ class MapsScreenshotsTest : public QObject {
     QVERIFY(page);
     QVERIFY(waitUntil([&] { return page->map() && page->selectedPoint() && page->map()->allTilesShown(); }, 15000));
     QTest::qWait(150);
-    shootWidget(&host.scope, QStringLiteral("location_picker_") + tag);
+    shoot(&host.scope, QStringLiteral("location_picker_") + tag);
     // Held elsewhere: the marker moves and the way back to the stored point shows.
     const QPoint at = page->map()->rect().center() + QPoint(90, 40);
     QTest::mousePress(page->map(), Qt::LeftButton, {}, at);
@@ -162,10 +167,13 @@ class MapsScreenshotsTest : public QObject {
     QTest::mouseRelease(page->map(), Qt::LeftButton, {}, at);
     QVERIFY(page->resetButton()->isVisible());
     QTest::qWait(100);
-    shootWidget(&host.scope, QStringLiteral("location_picker_moved_") + tag);
+    shoot(&host.scope, QStringLiteral("location_picker_moved_") + tag);
   }
 
  private:
+  void shoot(QWidget* widget, const QString& name) { VERIFY_SCREENSHOT(shots_.check(widget, name)); }
+
+  Screenshots shots_{QStringLiteral("maps"), "MAPS_SCREENSHOT_DIR"};
   DemoBackend backend_;
   std::optional<TempPreferences> temp_;
   std::optional<FakePlatform> platform_;

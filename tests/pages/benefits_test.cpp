@@ -1,10 +1,12 @@
 // The benefit list with its tickets and the benefit sheet against a fake backend on loopback;
 // the ticket's shape.
+#include "domain/providers/benefits_provider.h"
 #include "page_fixture.h"
 #include "payments_fixture.h"
 #include "presentation/pages/benefits/benefit_ticket.h"
 #include "presentation/pages/benefits/benefits_page.h"
 #include "presentation/pages/benefits/create_benefits_page.h"
+#include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/swipe_row.h"
 #include "presentation/widgets/ticket_shape.h"
@@ -41,6 +43,27 @@ QByteArray one(const nlohmann::json& item) { return QByteArray::fromStdString(nl
 QString day(int offset) { return QDate::currentDate().addDays(offset).toString(Qt::ISODate); }
 
 QList<BenefitTicket*> tickets(QWidget* page) { return page->findChildren<BenefitTicket*>(); }
+
+// Benefits without a backend: the list it is given for every role, answered on the event
+// loop, and the benefits deleted.
+class ScriptedBenefits : public BenefitsRepository {
+ public:
+  QList<BenefitsModel> list;
+  QList<qint64> deleted;
+  int reads = 0;
+  QCoro::Task<ApiResult<QList<BenefitsModel>>> getBenefits(qint64, QString, QString) override {
+    ++reads;
+    return answerSoon(list);
+  }
+  QCoro::Task<ApiResult<BenefitsModel>> deleteBenefits(qint64 id) override {
+    deleted << id;
+    return answerSoon(BenefitsModel{});
+  }
+  QCoro::Task<ApiResult<BenefitsModel>> setBenefit(QString, QString, QString, QString, QString, qint64, QString, QString,
+                                                   QString, QString, QString, qint64) override {
+    return answerSoon(BenefitsModel{});
+  }
+};
 
 }  // namespace
 
@@ -169,6 +192,65 @@ class BenefitsTest : public QObject {
     QCOMPARE(backend.requestsTo("/benefits/deleteBenefits").first().body, QByteArray("{\"id\":41}"));
   }
 
+  // Ten thousand of the restaurant's own benefits: only the tickets on screen are built, and
+  // the first and the last ticket can be reached and used (call, map, double tap, swipe) on
+  // their own benefit.
+  void longListBuildsOnlyTheTicketsOnScreen() {
+    const int n = 10000;
+    auto repo = std::make_shared<ScriptedBenefits>();
+    for (int i = 0; i < n; ++i) {
+      BenefitsModel b;
+      b.id = 1 + i;
+      b.taxId = 3;
+      b.commerce = QStringLiteral("Taquería El Fogón");
+      b.benefit = QStringLiteral("2x1 en tacos %1").arg(i);
+      b.role = QStringLiteral("user");
+      b.otherField = QStringLiteral("Puebla");
+      b.contact = QString::number(2220000000LL + i);
+      b.lat = QStringLiteral("19.%1").arg(i);
+      b.lng = QStringLiteral("-98.19");
+      b.expireDate = day(20);
+      repo->list << b;
+    }
+    PageHost host({1280, 720});
+    auto* page = new BenefitsPage(std::make_shared<BenefitsProvider>(repo));
+    host.nav->push(page, QStringLiteral("benefits"));
+    page->selectTab(0);
+    QVERIFY(waitUntil([&] { return repo->reads == 2 && page->readView()->hasAnswered() && !page->readView()->isReading(); }));
+    LazyColumn* column = page->column();
+    QCOMPARE(column->count(), n);
+    QVERIFY2(tickets(page).size() < 30, qPrintable(QString::number(tickets(page).size())));
+    auto back = [&] { return waitUntil([&] { return host.names() == QStringList{QStringLiteral("benefits")}; }); };
+    auto lastUrl = [&] {
+      const auto calls = platform_->urlLauncher.calls();
+      return calls.empty() ? QString() : calls.back().arguments.toMap().value(QStringLiteral("url")).toString();
+    };
+    for (int index : {0, n - 1}) {
+      QWidget* row = column->ensureRowVisible(index);
+      QVERIFY(row);
+      QVERIFY(column->viewport()->rect().contains(row->geometry()));
+      auto* ticket = row->findChild<BenefitTicket*>();
+      QCOMPARE(ticket->benefit().id, qint64(1 + index));
+      QTest::mouseClick(ticket->callButton(), Qt::LeftButton);
+      QVERIFY(waitUntil([&] { return lastUrl() == QStringLiteral("tel:%1").arg(2220000000LL + index); }));
+      QTest::mouseClick(ticket->mapButton(), Qt::LeftButton);
+      QVERIFY(waitUntil([&] { return lastUrl().contains(QStringLiteral("19.%1").arg(index)); }));
+      QTest::mouseDClick(ticket, Qt::LeftButton, {}, QPoint(100, 20));
+      auto* sheet = host.nav->findChild<CreateBenefitsPage*>();
+      QVERIFY(sheet);
+      QCOMPARE(sheet->benefitField()->toPlainText(), QStringLiteral("2x1 en tacos %1").arg(index));
+      host.nav->pop();
+      QVERIFY(back());
+      column->ensureRowVisible(index)->findChild<SwipeRow*>()->swipe(SwipeRow::Direction::EndToStart);
+      QTRY_COMPARE(host.names().last(), QStringLiteral("confirm"));
+      QTest::mouseClick(host.nav->top()->content()->findChild<QPushButton*>(QStringLiteral("confirmOk")), Qt::LeftButton);
+      QVERIFY(back());
+      QCOMPARE(repo->deleted.last(), qint64(1 + index));
+    }
+    QCOMPARE(repo->deleted.size(), 2);
+    QVERIFY(tickets(page).size() < 30);
+  }
+
   void readOutcomes_data() {
     readAnswerColumns();
     QTest::newRow("empty") << 200 << QByteArray("{\"data\":[]}") << "Aún no hay beneficios registrados \n\n para esta sección.";
@@ -259,6 +341,29 @@ class BenefitsTest : public QObject {
     QCOMPARE(host.nav->depth(), 1);  // no wait dialog
     sheet->toggleRole(0);  // the selected chip clears the audience
     QVERIFY(!sheet->role());
+  }
+
+  // An offer of nothing but blanks is refused with "Campo requerido" and nothing is sent.
+  void blankOfferIsRefused_data() {
+    QTest::addColumn<QString>("offer");
+    QTest::newRow("blanks") << "   ";
+    QTest::newRow("a blank line") << " \n ";
+  }
+  void blankOfferIsRefused() {
+    QFETCH(QString, offer);
+    BackendFake backend;
+    backend.on("/benefits/setBenefit", 200, one(benefit(50, "Taquería El Fogón", "user", day(0))));
+    PageHost host({420, 760});
+    auto* sheet = new CreateBenefitsPage(3, 0, QString(), QStringLiteral("Fogón"), QStringLiteral("user"),
+                                         QStringLiteral("Puebla"), QStringLiteral("222"), QStringLiteral("1"), QStringLiteral("2"),
+                                         QDateTime::currentDateTime(), QString(), QString());
+    host.nav->push(sheet, QStringLiteral("sheet"));
+    sheet->benefitField()->setPlainText(offer);
+    sheet->save();
+    QCOMPARE(sheet->errors(), QStringList{QStringLiteral("Campo requerido")});
+    QTest::qWait(50);
+    QVERIFY(backend.server.requests().isEmpty());
+    QCOMPARE(host.nav->depth(), 1);  // no wait dialog
   }
 
   void benefitText_data() {

@@ -1,21 +1,28 @@
 // The coupon list, its edit sheet and its usage statistics against a fake backend on loopback.
+#include "domain/providers/restaurant_coupons_provider.h"
 #include "page_fixture.h"
 #include "payments_fixture.h"
 #include "presentation/pages/coupons/coupons_details_page.h"
 #include "presentation/pages/coupons/coupons_page.h"
 #include "presentation/pages/coupons/coupons_statistics_page.h"
+#include "presentation/widgets/bar_bottom_sheet.h"
 #include "presentation/widgets/circular_progress_ring.h"
 #include "presentation/widgets/date_picker_dialog.h"
+#include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/profile_avatar.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/rolling_toggle.h"
 #include "presentation/widgets/swipe_row.h"
+#include "presentation/utils/app_style.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -34,6 +41,33 @@ nlohmann::json coupon(int id, const QString& code, int discount, const QDateTime
 QByteArray list(const nlohmann::json& items) { return QByteArray::fromStdString(nlohmann::json{{"data", items}}.dump()); }
 
 QList<SwipeRow*> rows(QWidget* page) { return page->findChildren<SwipeRow*>(QStringLiteral("couponRow")); }
+
+// Coupons without a backend: the list it is given, answered on the event loop, and the
+// coupons ended and deleted.
+class ScriptedCoupons : public RestaurantCouponsRepository {
+ public:
+  QList<RestaurantCouponsModel> list;
+  QList<qint64> closed, deleted;
+  int reads = 0;
+  QCoro::Task<ApiResult<RestaurantCouponsModel>> createCoupon(qint64, QString, qint64, QString, qint64, int) override {
+    return answerSoon(RestaurantCouponsModel{});
+  }
+  QCoro::Task<ApiResult<RestaurantCouponsModel>> updateCoupon(qint64, QString, qint64, QString, qint64, int) override {
+    return answerSoon(RestaurantCouponsModel{});
+  }
+  QCoro::Task<ApiResult<QList<RestaurantCouponsModel>>> getCouponsbyRestaurantId(qint64) override {
+    ++reads;
+    return answerSoon(list);
+  }
+  QCoro::Task<ApiResult<RestaurantCouponsModel>> deleteCoupon(qint64 id) override {
+    deleted << id;
+    return answerSoon(RestaurantCouponsModel{});
+  }
+  QCoro::Task<ApiResult<RestaurantCouponsModel>> closeCoupon(qint64 id) override {
+    closed << id;
+    return answerSoon(RestaurantCouponsModel{});
+  }
+};
 
 }  // namespace
 
@@ -182,6 +216,72 @@ class CouponsTest : public QObject {
     QCOMPARE(backend.requestsTo(path).first().body, QByteArray("{\"id\":72}"));
   }
 
+  // Ten thousand coupons: only the cards on screen are built, and the first and the last card
+  // can be reached and used (double tap, statistics, both swipes) on their own coupon.
+  void longListBuildsOnlyTheCardsOnScreen() {
+    const int n = 10000;
+    auto repo = std::make_shared<ScriptedCoupons>();
+    for (int i = 0; i < n; ++i) {
+      RestaurantCouponsModel c;
+      c.id = 1 + i;
+      c.restaurantId = 57;
+      c.couponCode = QStringLiteral("CUPON%1").arg(i);
+      c.discount = 10;
+      c.expireDate = iso(now_.addDays(3));
+      c.limitUsers = 10;
+      c.visible = 1;
+      repo->list << c;
+    }
+    BackendFake backend;  // the statistics sheet reads from it
+    PageHost host({1280, 720});
+    auto* page = new CouponsPage(std::make_shared<RestaurantCouponsProvider>(repo));
+    host.nav->push(page, QStringLiteral("coupons"));
+    QVERIFY(waitUntil([&] { return page->coupons().has_value(); }));
+    LazyColumn* column = page->column();
+    QCOMPARE(column->count(), n);
+    QVERIFY2(rows(page).size() < 30, qPrintable(QString::number(rows(page).size())));
+    auto back = [&] { return waitUntil([&] { return host.names() == QStringList{QStringLiteral("coupons")}; }); };
+    for (int index : {0, n - 1}) {
+      const QString code = QStringLiteral("CUPON%1").arg(index);
+      auto* row = qobject_cast<SwipeRow*>(column->ensureRowVisible(index));
+      QVERIFY(row);
+      QVERIFY(column->viewport()->rect().contains(row->geometry()));
+      QCOMPARE(row->findChild<QWidget*>(QStringLiteral("couponCode"))->toolTip(), code);
+      QWidget* card = row->child();
+      QTest::mouseDClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, 10));
+      auto* sheet = host.nav->findChild<CouponsDetailsPage*>();
+      QVERIFY(sheet);
+      QCOMPARE(sheet->codeField()->text(), code);
+      host.nav->pop();
+      QVERIFY(back());
+      row = qobject_cast<SwipeRow*>(column->ensureRowVisible(index));
+      QTest::mouseClick(row->findChild<QPushButton*>(QStringLiteral("statisticsChip")), Qt::LeftButton);
+      auto* statistics = host.nav->findChild<CouponsStatisticsPage*>();
+      QVERIFY(statistics);
+      QVERIFY(labels(statistics).contains(QStringLiteral("CUPÓN: ") + code));
+      host.nav->pop();
+      QVERIFY(back());
+      for (auto direction : {SwipeRow::Direction::StartToEnd, SwipeRow::Direction::EndToStart}) {
+        row = qobject_cast<SwipeRow*>(column->ensureRowVisible(index));
+        const int y = row->y();
+        const int reads = repo->reads;
+        row->swipe(direction);
+        QTRY_COMPARE(host.names().last(), QStringLiteral("confirm"));
+        QTest::mouseClick(host.nav->top()->content()->findChild<QPushButton*>(QStringLiteral("confirmOk")), Qt::LeftButton);
+        QVERIFY(back());
+        // Read again, the list keeps its place.
+        QVERIFY(waitUntil([&] { return repo->reads > reads && !page->readView()->isReading(); }));
+        QVERIFY(column->rowWidget(index));
+        QCOMPARE(column->rowWidget(index)->y(), y);
+      }
+      QCOMPARE(repo->closed.last(), qint64(1 + index));
+      QCOMPARE(repo->deleted.last(), qint64(1 + index));
+    }
+    QCOMPARE(repo->closed.size(), 2);
+    QCOMPARE(repo->deleted.size(), 2);
+    QVERIFY(rows(page).size() < 30);
+  }
+
   void confirmationWithoutAnswerKeepsTheDialog() {
     BackendFake backend;
     backend.on("/restaurantcoupon/getCouponsbyRestaurantId", 200, list(nlohmann::json::array({coupon(71, "A", 10, now_.addDays(3), 10, 1)})));
@@ -199,7 +299,7 @@ class CouponsTest : public QObject {
     QCOMPARE(host.names().last(), QStringLiteral("confirm"));
   }
 
-  // The add button always opens an empty coupon; saving it at once sends the defaults.
+  // The add button always opens an empty coupon; saved with a code, it sends the defaults.
   void newCouponSavedAtOnce() {
     BackendFake backend;
     backend.on("/restaurantcoupon/getCouponsbyRestaurantId", 200, list(nlohmann::json::array()));
@@ -219,10 +319,11 @@ class CouponsTest : public QObject {
     QCOMPARE(sheet->visibilityToggle()->currentText(), QStringLiteral("PUBLICO"));
     QCOMPARE(sheet->codeField()->placeholderText(), QStringLiteral("Ejemplo: ENERO2025"));
     const int reads = backend.count("/restaurantcoupon/getCouponsbyRestaurantId");
+    QTest::keyClicks(sheet->codeField(), QStringLiteral("ENERO2025"));
     QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return host.names().last() == QLatin1String("coupons"); }));
     QCOMPARE(backend.requestsTo("/restaurantcoupon/createCoupon").first().body,
-             QByteArray("{\"restaurant_id\":57,\"coupon_code\":\"\",\"discount\":10,\"expire_date\":\"") +
+             QByteArray("{\"restaurant_id\":57,\"coupon_code\":\"ENERO2025\",\"discount\":10,\"expire_date\":\"") +
                  now_.date().toString(Qt::ISODate).toUtf8() + "\",\"type\":\"Ambos\",\"limit_users\":10,\"visible\":1}");
     QVERIFY(waitUntil([&] { return backend.count("/restaurantcoupon/getCouponsbyRestaurantId") > reads; }));
   }
@@ -261,6 +362,21 @@ class CouponsTest : public QObject {
                  expiry.date().toString(Qt::ISODate).toUtf8() + "\",\"type\":\"Ambos\",\"limit_users\":0,\"visible\":0}");
   }
 
+  // The discount list shows its current choice as it opens, and the one under the pointer,
+  // readable, with and without the application's style.
+  void discountListIsReadable() {
+    for (const bool styled : {false, true}) {
+      if (styled) applyApplicationStyle();
+      const auto unstyled = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+      PageHost host({1280, 720});
+      host.nav->push(new QWidget, QStringLiteral("coupons"));
+      auto* sheet = new CouponsDetailsPage(0, QString(), 10, now_, 10, 1);
+      host.nav->showBottomSheet(sheet);
+      QString why;
+      QVERIFY2(listRowsReadable(sheet->discountList(), 2, &why), qPrintable(why));
+    }
+  }
+
   void limitTexts() {
     QCOMPARE(CouponsDetailsPage::limitOf(QStringLiteral("25")), qint64(25));
     QCOMPARE(CouponsDetailsPage::limitOf(QString()), qint64(10));
@@ -293,6 +409,90 @@ class CouponsTest : public QObject {
     QCOMPARE(sheet->selectedDate().date(), now_.date().addDays(7));
   }
 
+  // A code of blanks (or none) is refused under its field and nothing is sent; the message
+  // goes once a code is typed.
+  void blankCodeIsRefused_data() {
+    QTest::addColumn<QString>("code");
+    QTest::newRow("none") << "";
+    QTest::newRow("blanks") << "   ";
+    QTest::newRow("a tab and a blank") << "\t ";
+  }
+  void blankCodeIsRefused() {
+    QFETCH(QString, code);
+    BackendFake backend;
+    backend.on("/restaurantcoupon/createCoupon", 200, "{\"data\":{}}");
+    PageHost host({420, 760});
+    host.nav->push(new QWidget, QStringLiteral("coupons"));
+    auto* sheet = new CouponsDetailsPage(0, code, 10, now_, 10, 1);
+    host.nav->showBottomSheet(sheet);
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    auto* error = sheet->findChild<QLabel*>(QStringLiteral("couponCodeError"));
+    QVERIFY(error && error->isVisible());
+    QCOMPARE(error->text(), QStringLiteral("Campo requerido"));
+    QTest::qWait(50);
+    QVERIFY(backend.server.requests().isEmpty());
+    QVERIFY(host.nav->findChild<CouponsDetailsPage*>());
+    QTest::keyClicks(sheet->codeField(), QStringLiteral("ENERO"));
+    QVERIFY(!error->isVisible());
+  }
+
+  // One save at a time: "GUARDAR CUPÓN" is off while its request runs and more presses send
+  // nothing; the answer closes the sheet.
+  void couponSavedOnceAtATime() {
+    BackendFake backend;
+    backend.on("/restaurantcoupon/createCoupon", [this](const RecordedRequest&) {
+      ScriptedReply reply = ScriptedReply::json(
+          200, QByteArray::fromStdString(nlohmann::json{{"data", coupon(90, "ENERO", 10, now_, 10, 1)}}.dump()));
+      reply.mode = ScriptedReply::Mode::hold;
+      return reply;
+    });
+    PageHost host({420, 760});
+    host.nav->push(new QWidget, QStringLiteral("coupons"));
+    auto* sheet = new CouponsDetailsPage(0, QStringLiteral("ENERO"), 10, now_, 10, 1);
+    host.nav->showBottomSheet(sheet);
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    QVERIFY(!sheet->saveButton()->isEnabled());
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    sheet->save();
+    QVERIFY(waitUntil([&] { return backend.server.heldCount() == 1; }));
+    QTest::qWait(100);
+    QCOMPARE(backend.count("/restaurantcoupon/createCoupon"), 1);
+    backend.server.releaseHeld();
+    QVERIFY(waitUntil([&] { return !host.nav->findChild<CouponsDetailsPage*>(); }));
+    QCOMPARE(backend.count("/restaurantcoupon/createCoupon"), 1);
+  }
+
+  // A refused save is not taken for a saved coupon: the sheet says so and stays with what
+  // was typed, ready for another try.
+  void couponFailedSaveKeepsTheSheet_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("400") << 400 << "No se encontraron datos";
+    QTest::newRow("500") << 500 << "Error de servidor";
+  }
+  void couponFailedSaveKeepsTheSheet() {
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    BackendFake backend;
+    backend.on("/restaurantcoupon/updateCoupon", status, "{}");
+    PageHost host({420, 760});
+    host.nav->push(new QWidget, QStringLiteral("coupons"));
+    auto* sheet = new CouponsDetailsPage(71, QStringLiteral("FOGON"), 10, now_.addDays(5), 10, 1);
+    host.nav->showBottomSheet(sheet);
+    QSignalSpy saved(sheet, &CouponsDetailsPage::saved);
+    sheet->codeField()->setText(QStringLiteral("FOGON20"));
+    sheet->limitField()->setText(QStringLiteral("25"));
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return host.names().last() == QLatin1String("alert"); }));
+    QVERIFY2(labels(host.nav->top()->content()).contains(message), qPrintable(labels(host.nav->top()->content()).join('|')));
+    host.nav->pop();
+    QVERIFY(host.nav->findChild<CouponsDetailsPage*>());
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(sheet->codeField()->text(), QStringLiteral("FOGON20"));
+    QCOMPARE(sheet->limitField()->text(), QStringLiteral("25"));
+    QVERIFY(sheet->saveButton()->isEnabled());
+  }
+
   void saveWithoutAnswerKeepsTheSheet() {
     BackendFake backend;
     backend.on("/restaurantcoupon/createCoupon", [](const RecordedRequest&) {
@@ -300,7 +500,7 @@ class CouponsTest : public QObject {
     });
     PageHost host({420, 760});
     host.nav->push(new QWidget, QStringLiteral("coupons"));
-    auto* sheet = new CouponsDetailsPage(0, QString(), 10, now_, 10, 1);
+    auto* sheet = new CouponsDetailsPage(0, QStringLiteral("ENERO"), 10, now_, 10, 1);
     host.nav->showBottomSheet(sheet);
     sheet->save();
     QVERIFY(backend.server.waitForRequests(1));
@@ -355,6 +555,44 @@ class CouponsTest : public QObject {
     }
     // The arc grows to its fraction over a second.
     QVERIFY(waitUntil([&] { return std::abs(sheet->usageRing()->shownFraction() - sheet->usageRing()->fraction()) < 1e-9; }, 3000));
+  }
+
+  // However many uses and however small the window, the sheet fits in it and its list
+  // scrolls to the last use.
+  void statisticsListScrollsToTheLastUse_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1280x720") << QSize(1280, 720);
+    QTest::newRow("683x700") << QSize(683, 700);
+    QTest::newRow("601x600") << QSize(601, 600);
+    QTest::newRow("420x760") << QSize(420, 760);
+  }
+  void statisticsListScrollsToTheLastUse() {
+    QFETCH(QSize, size);
+    nlohmann::json items = nlohmann::json::array();
+    for (int i = 0; i < 30; ++i)
+      items.push_back({{"order_id", 10100 + i}, {"coupon_id", 71}, {"created", "2025-01-31T14:05:00.000Z"}});
+    BackendFake backend;
+    backend.on("/couponused/getCouponsUsedById", 200, list(items));
+    PageHost host(size);
+    host.nav->push(new QWidget, QStringLiteral("coupons"));
+    auto* sheet = new CouponsStatisticsPage(QStringLiteral("FOGON10"), 71, 50, now_.addDays(3));
+    BarBottomSheet::show(host.top(), sheet);
+    QVERIFY(waitUntil([&] { return sheet->readView()->showing() == ReadView::Showing::Content; }));
+    QTest::qWait(50);
+    auto* scroll = sheet->findChild<QScrollArea*>(QStringLiteral("usesList"));
+    QVERIFY(scroll);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    const QList<QWidget*> uses = sheet->findChildren<QWidget*>(QStringLiteral("couponUse"));
+    QCOMPARE(uses.size(), 30);
+    QWidget* last = uses.last();
+    const QRect window = host.scope.rect();
+    const QRect lastInWindow(last->mapTo(&host.scope, QPoint(0, 0)), last->size());
+    const QRect viewport(scroll->viewport()->mapTo(&host.scope, QPoint(0, 0)), scroll->viewport()->size());
+    QVERIFY2(window.contains(viewport), qPrintable(QStringLiteral("%1 below %2").arg(viewport.bottom()).arg(window.bottom())));
+    QVERIFY(viewport.contains(lastInWindow));
+    QVERIFY(viewport.height() >= 2 * last->height());
   }
 
   void daysLeft_data() {

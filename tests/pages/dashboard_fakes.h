@@ -300,6 +300,9 @@ struct Fakes {
 class DashboardHost {
  public:
   explicit DashboardHost(QSize size = {1280, 720}) : host(size) {
+    // The fake answers pings on the test's own event loop: with short ping times one slow
+    // frame (a grab, a loaded machine) drops the connection, and an event sent meanwhile is lost.
+    engine.openFrame = QStringLiteral("0{\"sid\":\"fake\",\"upgrades\":[],\"pingInterval\":25000,\"pingTimeout\":20000}");
     Fakes::quietSession();
     host.scope.setSocketServiceFactory([this] {
       socketio::ClientOptions fast;

@@ -1,6 +1,6 @@
-// Renders the dashboard into DASHBOARD_SCREENSHOT_DIR to be looked at: wide and narrow, with
-// orders in every state, waiting, owing and blocked, the selected order, the search dialog
-// and the share menu.
+// Renders the dashboard into DASHBOARD_SCREENSHOT_DIR and compares it with its baselines: wide
+// and narrow, with orders in every state, waiting, owing and blocked, the selected order, the
+// search dialog and the share menu.
 #include "dashboard_fakes.h"
 
 #include "core/config/app_config.h"
@@ -13,7 +13,6 @@
 #include "presentation/widgets/speed_dial.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QNetworkProxy>
@@ -88,8 +87,6 @@ class DashboardScreenshotsTest : public QObject {
  private slots:
   void initTestCase() {
     isolateFromNetwork();
-    dir_ = qEnvironmentVariable("DASHBOARD_SCREENSHOT_DIR", QDir::tempPath() + QStringLiteral("/dashboard_screenshots"));
-    QDir().mkpath(dir_);
   }
   void cleanup() { QVERIFY(waitUntil([] { return home_alert::pending() == 0; })); }
 
@@ -141,6 +138,7 @@ class DashboardScreenshotsTest : public QObject {
     QMenu* menu = page->createShareMenu(page->shareButton()->mapToGlobal(QPoint(10, 30)));
     QVERIFY(waitUntil([&] { return menu->isVisible(); }));
     QTest::qWait(100);
+    settleScreen();
     QImage shot = d.host.scope.grab().toImage();
     {
       QPainter p(&shot);
@@ -148,7 +146,7 @@ class DashboardScreenshotsTest : public QObject {
       const QPoint inside(std::min(at.x(), shot.width() - menu->width() - 4), at.y());
       p.drawPixmap(inside, menu->grab());
     }
-    QVERIFY(shot.save(dir_ + QStringLiteral("/share_menu_") + tag + QStringLiteral(".png")));
+    VERIFY_SCREENSHOT(shots_.check(shot, QStringLiteral("share_menu_") + tag, movingAreas(&d.host.scope)));
     menu->close();
 
     // Owing: the notice over a box of rows; blocked: the disabled-account text.
@@ -178,10 +176,10 @@ class DashboardScreenshotsTest : public QObject {
 
  private:
   void shoot(DashboardHost& d, const QString& name) {
-    QVERIFY(d.host.save(dir_, name, 700));  // animations settle (badge, rows)
+    VERIFY_SCREENSHOT(d.host.save(shots_, name, 700));  // animations settle (badge, rows)
   }
 
-  QString dir_;
+  Screenshots shots_{QStringLiteral("dashboard"), "DASHBOARD_SCREENSHOT_DIR"};
 };
 
 QTEST_MAIN(DashboardScreenshotsTest)

@@ -1,5 +1,6 @@
 // Renders the menu pages and their sheets and dialogs at 1280 x 720 and at a narrow window
-// into MENUS_SCREENSHOT_DIR, to be looked at. Item photos come from a local image server.
+// into MENUS_SCREENSHOT_DIR and compares them with their baselines. Item photos come from a
+// local image server.
 #include "core/config/app_config.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "fake_http_server.h"
@@ -10,20 +11,22 @@
 #include "presentation/pages/menus/menus_page.h"
 #include "presentation/pages/menus/menus_schedules_page.h"
 #include "presentation/pages/menus/restaurant_menu_details_page.h"
+#include "presentation/widgets/network_image.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/reorderable_list.h"
 #include "presentation/widgets/sticky_header_list.h"
 
 #include <QBuffer>
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QScreen>
+#include <QTest>
+
+#include <algorithm>
 
 using namespace testing_support;
 
@@ -52,8 +55,6 @@ class MenusScreenshotsTest : public QObject {
 
  private slots:
   void initTestCase() {
-    dir_ = qEnvironmentVariable("MENUS_SCREENSHOT_DIR", QDir::tempPath() + QStringLiteral("/menus_screenshots"));
-    QDir().mkpath(dir_);
     qputenv("RESTAURANT_CACHE_DIR", cache_.path().toUtf8());
     images_.setHandler([](const RecordedRequest& r) {
       ScriptedReply reply;
@@ -128,7 +129,7 @@ class MenusScreenshotsTest : public QObject {
       auto* page = new MenusItemPage(57, 201, QStringLiteral("Tacos"), repos);
       host.nav->push(page, QStringLiteral("menusitems"));
       QVERIFY(waitUntil([&] { return page->readView()->hasAnswered(); }));
-      QTest::qWait(200);  // photos
+      QVERIFY(photosIn(host));
       shot(host, QStringLiteral("items"));
       page->openEditSheet(1);
       QTest::qWait(50);
@@ -142,7 +143,7 @@ class MenusScreenshotsTest : public QObject {
       PageHost host(size);
       auto* page = new MenuItemPickImagePage(state->items[201][0], repos);
       host.nav->push(page, QStringLiteral("menuItemPhoto"));
-      QTest::qWait(250);
+      QVERIFY(photosIn(host));
       shot(host, QStringLiteral("photo"));
       QTemporaryDir files;
       const QString picked = files.filePath(QStringLiteral("nuevo.png"));
@@ -160,7 +161,7 @@ class MenusScreenshotsTest : public QObject {
       auto* page = new RestaurantMenuDetailsPage(57, state->items[201][0], repos);
       host.nav->push(page, QStringLiteral("menuItemExtras"));
       QVERIFY(waitUntil([&] { return page->hasAnswered(); }));
-      QTest::qWait(200);
+      QVERIFY(photosIn(host));
       shot(host, QStringLiteral("extras"));
       QScrollBar* bar = page->list()->verticalScrollBar();
       // The last section's header pinned under the collapsed bar, its rows passing under it.
@@ -201,14 +202,25 @@ class MenusScreenshotsTest : public QObject {
   }
 
  private:
+  // Waits until every photo of the image server on the page has come in.
+  bool photosIn(PageHost& host) {
+    const QString server = images_.baseUrl();
+    return waitUntil([&] {
+      const auto views = host.scope.findChildren<NetworkImage*>();
+      return std::all_of(views.cbegin(), views.cend(), [&](const NetworkImage* v) {
+        return !v->isVisible() || !v->url().startsWith(server) || v->hasImage();
+      });
+    }, 15000);
+  }
   void shot(PageHost& host, const QString& name) {
     QTest::qWait(30);
+    settleScreen();
     // What the window shows, as composed on screen.
-    QVERIFY(host.scope.screen()->grabWindow(host.scope.winId()).save(dir_ + QLatin1Char('/') + name + QLatin1Char('_') + tag_ +
-                                                                     QStringLiteral(".png")));
+    const QImage shown = host.scope.screen()->grabWindow(host.scope.winId()).toImage();
+    VERIFY_SCREENSHOT(shots_.check(shown, name + QLatin1Char('_') + tag_, movingAreas(&host.scope)));
   }
 
-  QString dir_;
+  Screenshots shots_{QStringLiteral("menus"), "MENUS_SCREENSHOT_DIR"};
   QString tag_;
   QTemporaryDir cache_;
   FakeHttpServer images_;

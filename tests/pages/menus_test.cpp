@@ -3,6 +3,7 @@
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "menus_fakes.h"
 #include "page_fixture.h"
+#include "presentation/pages/menus/image_picker.h"
 #include "presentation/pages/menus/menu_item_pick_image_page.h"
 #include "presentation/pages/menus/menus_item_page.h"
 #include "presentation/pages/menus/menus_page.h"
@@ -18,6 +19,8 @@
 #include "presentation/widgets/swipe_row.h"
 
 #include <QComboBox>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -203,6 +206,43 @@ class MenusTest : public QObject {
       QVERIFY(!list->isVisible());
     } else {
       QCOMPARE(view->message(), shown);
+    }
+  }
+
+  // "INSTRUCCIONES: " of the sheets: deep orange over categories and items, orange over
+  // extras and schedules.
+  void sheetHeadingColours() {
+    PageHost host;
+    auto* categories = open(host, new MenusPage(fakeRepositories(state_)), QStringLiteral("menus"));
+    QVERIFY(answered(categories->readView()));
+    auto* items = new MenusItemPage(57, 201, QStringLiteral("Tacos"), fakeRepositories(state_));
+    host.nav->push(items, QStringLiteral("menusitems"));
+    QVERIFY(answered(items->readView()));
+    auto* extras = new RestaurantMenuDetailsPage(57, state_->items[201][0], fakeRepositories(state_));
+    host.nav->push(extras, QStringLiteral("menuItemExtras"));
+    QVERIFY(waitUntil([&] { return extras->hasAnswered(); }));
+    auto* schedules = new MenusSchedulesPage(201, fakeRepositories(state_));
+    host.nav->push(schedules, QStringLiteral("menusschedules"));
+    QVERIFY(answered(schedules->readView()));
+    const QColor deepOrange(0xFF, 0x57, 0x22), orange(0xFF, 0x98, 0x00);
+    const QList<std::pair<std::function<RouteResult()>, QColor>> sheets{
+        {[&] { return categories->openNewSheet(); }, deepOrange},
+        {[&] { return items->openEditSheet(0); }, deepOrange},
+        {[&] { return extras->openNewSection(); }, orange},
+        {[&] { return extras->openItem(0, 0); }, orange},
+        {[&] { return schedules->openNew(); }, orange}};
+    for (const auto& [openSheet, colour] : sheets) {
+      openSheet();
+      auto* heading = host.top()->findChild<QLabel*>(QStringLiteral("editSheetHeading"));
+      QVERIFY(heading);
+      QTest::qWait(20);
+      const QImage shot = heading->grab().toImage();
+      int inColour = 0;
+      for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+          if (shot.pixelColor(x, y) == colour) ++inColour;
+      QVERIFY2(inColour > 20, qPrintable(colour.name()));
+      host.nav->pop();
     }
   }
 
@@ -628,6 +668,47 @@ class MenusTest : public QObject {
     QVERIFY(waitUntil([&] { return host.names().isEmpty(); }));
   }
 
+  // A picture larger than 800 x 667 is shrunk and written compressed, within the page's
+  // "Máximo 1 MB", whatever it shows: a smooth one stays a PNG (its transparency kept), a
+  // grainy one that no PNG keeps under a megabyte goes as a JPEG.
+  void shrunkPhotosStayUnderAMegabyte_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("grainy");
+    QTest::addColumn<QByteArray>("format");  // what is written
+    QTest::newRow("smooth PNG") << "degradado.png" << false << QByteArray("png");
+    QTest::newRow("grainy PNG") << "grano.png" << true << QByteArray("jpeg");
+    QTest::newRow("grainy JPEG") << "grano.jpg" << true << QByteArray("jpeg");
+  }
+  void shrunkPhotosStayUnderAMegabyte() {
+    QFETCH(QString, name);
+    QFETCH(bool, grainy);
+    QFETCH(QByteArray, format);
+    QTemporaryDir files;
+    const QString path = files.filePath(name);
+    QImage picture(1600, 1334, QImage::Format_ARGB32);
+    QRandomGenerator noise(7);
+    for (int y = 0; y < picture.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+      for (int x = 0; x < picture.width(); ++x)
+        line[x] = grainy ? qRgb(int(noise.bounded(256)), int(noise.bounded(256)), int(noise.bounded(256)))
+                         : qRgba(x * 255 / picture.width(), y * 255 / picture.height(), 120, x < 40 ? 0 : 255);
+    }
+    QVERIFY(picture.save(path));
+    platform_->fileSelector.setAnswer([path](const engine::MethodCall&, engine::MethodResult& r) { r.success(path); });
+
+    const std::optional<QString> picked = await(menus::pickImage(800, 667, 100, files.filePath(QStringLiteral("out"))));
+    QVERIFY(picked);
+    QVERIFY(*picked != path);
+    QVERIFY2(QFileInfo(*picked).size() <= 1000000, qPrintable(QString::number(QFileInfo(*picked).size())));
+    QImageReader shrunk(*picked);
+    QCOMPARE(shrunk.format(), format);
+    QCOMPARE(shrunk.size(), QSize(800, 667));
+    if (!grainy) {
+      QVERIFY(QFileInfo(*picked).size() < QFileInfo(path).size());  // compressed as well as it came
+      QCOMPARE(qAlpha(shrunk.read().pixel(0, 300)), 0);
+    }
+  }
+
   void photoThatFitsGoesAsItIs() {
     QTemporaryDir files;
     const QString small = files.filePath(QStringLiteral("chico.png"));
@@ -679,6 +760,37 @@ class MenusTest : public QObject {
     QCOMPARE(textOf(list->rows(0)[3], QStringLiteral("extraItemName")), QStringLiteral("Deshabilitado - Salsa de chile de árbol"));
     QCOMPARE(textOf(list->rows(2)[2], QStringLiteral("extraItemPrice")), QStringLiteral("MXN $1,234.50"));
     QCOMPARE(page->requiredSectionIds(), QList<qint64>{501});
+  }
+
+  // An extra item's name takes the room its row has: on one line while it fits, the edit
+  // icon right after it and the price at the row's end, nothing over anything.
+  void extrasItemRowsUseTheirWidth_data() {
+    QTest::addColumn<int>("width");
+    for (const int w : {1280, 683, 601, 420}) QTest::addRow("%d", w) << w;
+  }
+  void extrasItemRowsUseTheirWidth() {
+    QFETCH(int, width);
+    PageHost host({width, 720});
+    auto* page = open(host, new RestaurantMenuDetailsPage(57, state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemExtras"));
+    QVERIFY(waitUntil([&] { return page->hasAnswered(); }));
+    QTest::qWait(50);
+    const QList<QLabel*> names = page->findChildren<QLabel*>(QStringLiteral("extraItemName"));
+    QVERIFY(!names.isEmpty());
+    for (QLabel* name : names) {
+      QWidget* row = name->parentWidget();
+      auto* edit = row->findChild<QWidget*>(QStringLiteral("extraItemEdit"));
+      auto* price = row->findChild<QWidget*>(QStringLiteral("extraItemPrice"));
+      const int text = name->fontMetrics().horizontalAdvance(name->text());
+      const bool fits = text + edit->width() + price->width() + 80 < row->width();
+      if (fits) {
+        QVERIFY2(name->height() < 2 * name->fontMetrics().lineSpacing(), qPrintable(name->text()));
+        QVERIFY2(name->width() >= text, qPrintable(name->text()));
+      }
+      QVERIFY(name->geometry().right() < edit->geometry().left());
+      QVERIFY(edit->geometry().left() - name->geometry().right() < 20);
+      QVERIFY(edit->geometry().right() < price->geometry().left());
+      QVERIFY(price->geometry().right() <= row->contentsRect().right());
+    }
   }
 
   void extrasReadFailures_data() {

@@ -1,7 +1,8 @@
 // Renders the order detail page (delivery and pickup, in each state), the packaging dialog
 // and the order history at 1280 x 720 and at a narrow window, and the dashboard's list with
 // answered pickup orders, its disabled-account text, the answer and packaging dialogs and the
-// history at the widths where the layouts change, into ORDER_SCREENSHOT_DIR, to be looked at.
+// history at the widths where the layouts change, into ORDER_SCREENSHOT_DIR, and compares them
+// with their baselines.
 #include "core/services/socket_service.h"
 #include "dashboard_fakes.h"
 #include "data/preferences/user_preferences_repository_impl.h"
@@ -30,10 +31,6 @@ class OrderScreenshotsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() {
-    dir_ = qEnvironmentVariable("ORDER_SCREENSHOT_DIR", QDir::tempPath() + QStringLiteral("/order_screenshots"));
-    QDir().mkpath(dir_);
-  }
   void init() {
     temp_.emplace();
     platform_.emplace();
@@ -174,9 +171,9 @@ class OrderScreenshotsTest : public QObject {
       d.fakes.orders->orders = dashboard_testing::ok(list);
       page->scheduleBuild();
       QVERIFY(waitUntil([&] { return !page->listView()->rowFor(QStringLiteral("10187"))->isActive(); }));
-      QVERIFY(d.host.save(dir_, QStringLiteral("dashboard_answered_pickups_") + tag, 300));
+      VERIFY_SCREENSHOT(d.host.save(shots_, QStringLiteral("dashboard_answered_pickups_") + tag, 300));
       d.host.scope.restaurantPaymentBloc().add(setStatusEvent(true, true));
-      QVERIFY(d.host.save(dir_, QStringLiteral("dashboard_blocked_") + tag, 300));
+      VERIFY_SCREENSHOT(d.host.save(shots_, QStringLiteral("dashboard_blocked_") + tag, 300));
     }
   }
 
@@ -234,9 +231,9 @@ class OrderScreenshotsTest : public QObject {
     });
   }
 
-  void shoot(PageHost& host, const QString& name) { QVERIFY(host.save(dir_, name)); }
+  void shoot(PageHost& host, const QString& name) { VERIFY_SCREENSHOT(host.save(shots_, name)); }
 
-  QString dir_;
+  Screenshots shots_{QStringLiteral("order"), "ORDER_SCREENSHOT_DIR"};
   std::optional<TempPreferences> temp_;
   std::optional<FakePlatform> platform_;
 };

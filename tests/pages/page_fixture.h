@@ -7,9 +7,14 @@
 #include "presentation/framework/navigator.h"
 #include "presentation/routes.h"
 #include "presentation/utils/shell_services.h"
+#include "support/screenshots.h"
 #include "support/test_support.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QHash>
+#include <QMouseEvent>
 #include <QCoro/QCoroTask>
 #include <QStringList>
 #include <QTest>
@@ -39,17 +44,19 @@ class PageHost {
   T* find(const QString& name) const {
     return nav->findChild<T*>(name);
   }
-  // Lets the page settle for `settleMs`, then saves what the host shows as <dir>/<name>.png.
-  bool save(const QString& dir, const QString& name, int settleMs = 150) {
+  // Lets the page settle for `settleMs`, then compares what the host shows with its baseline
+  // (the empty text when it matches, else what differs).
+  QString save(const Screenshots& shots, const QString& name, int settleMs = 150) {
     QTest::qWait(settleMs);
     QCoreApplication::processEvents();
-    return scope.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    return shots.check(&scope, name);
   }
-  // Shows `page` alone in a host of `size` and saves it as <dir>/<name>.png.
-  static bool savePage(QWidget* page, QSize size, const QString& dir, const QString& name, int settleMs = 150) {
+  // Shows `page` alone in a host of `size` and compares it with its baseline.
+  static QString savePage(QWidget* page, QSize size, const Screenshots& shots, const QString& name,
+                          int settleMs = 150) {
     PageHost host(size);
     host.nav->push(page, name);
-    return host.save(dir, name, settleMs);
+    return host.save(shots, name, settleMs);
   }
 
   AppScope scope;
@@ -102,5 +109,71 @@ struct FakeServices {
     co_return value;
   }
 };
+
+// A drop-down's list, opened as a click opens it.
+inline QAbstractItemView* openList(QComboBox* box) {
+  box->showPopup();
+  QAbstractItemView* view = box->view();
+  waitUntil([view] { return view->isVisible(); });
+  QCoreApplication::processEvents();
+  return view;
+}
+
+// The pointer over a row of an open list.
+inline void hoverRow(QAbstractItemView* view, int row) {
+  QWidget* viewport = view->viewport();
+  const QPoint at = view->visualRect(view->model()->index(row, 0)).center();
+  QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(viewport, &move);
+  QCoreApplication::processEvents();
+}
+
+// How a row of an open list looks: its most common colour (its background) and how far the
+// pixel that stands out most lies from it, in grey levels (0 to 255). A row's text can be
+// read only when that is large.
+struct RowLook {
+  QRgb background = 0;
+  int contrast = 0;
+};
+
+inline RowLook rowLook(QAbstractItemView* view, int row) {
+  const QImage shot = view->viewport()->grab().toImage();
+  const qreal dpr = shot.devicePixelRatio();
+  // Inside the row's edges, where a frame may be drawn.
+  const QRect logical = view->visualRect(view->model()->index(row, 0)).adjusted(4, 4, -4, -4) &
+                        view->viewport()->rect().adjusted(4, 0, -4, 0);
+  const QRect r = QRect(logical.topLeft() * dpr, logical.size() * dpr).intersected(shot.rect());
+  QHash<QRgb, int> counts;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) ++counts[shot.pixel(x, y)];
+  RowLook look;
+  int most = -1;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+    if (it.value() > most) {
+      most = it.value();
+      look.background = it.key();
+    }
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+    look.contrast = std::max(look.contrast, std::abs(qGray(it.key()) - qGray(look.background)));
+  return look;
+}
+
+// The current row of an open list and the row under the pointer read clearly, the pointer's
+// row stands out from the others, and those are on white.
+inline bool listRowsReadable(QComboBox* box, int hovered, QString* why) {
+  QAbstractItemView* view = openList(box);
+  const int current = box->currentIndex();
+  const RowLook opened = rowLook(view, current);
+  hoverRow(view, hovered);
+  const RowLook pointed = rowLook(view, hovered);
+  const RowLook plain = rowLook(view, current == 0 && hovered == 1 ? 2 : (hovered == 0 ? 1 : 0));
+  box->hidePopup();
+  *why = QStringLiteral("opened %1, pointed %2 on %3, plain %4 on %5")
+             .arg(opened.contrast)
+             .arg(pointed.contrast)
+             .arg(QColor(pointed.background).name(), QString::number(plain.contrast), QColor(plain.background).name());
+  return opened.contrast >= 100 && pointed.contrast >= 100 && plain.contrast >= 100 && pointed.background != plain.background &&
+         QColor(plain.background) == Qt::white;
+}
 
 }  // namespace testing_support

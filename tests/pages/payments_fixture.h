@@ -3,8 +3,10 @@
 // logged-in restaurant.
 #pragma once
 
+#include "core/async/task_utils.h"
 #include "core/config/app_config.h"
 #include "data/preferences/user_preferences_repository_impl.h"
+#include "domain/api_result.h"
 #include "fake_http_server.h"
 #include "page_fixture.h"
 #include "presentation/widgets/read_view.h"
@@ -112,6 +114,13 @@ Page* openAnswered(PageHost& host, BackendFake& backend, const QString& route, c
   auto* page = qobject_cast<Page*>(host.top());
   if (!page || !waitUntil([&] { return page->readView()->hasAnswered(); })) return nullptr;
   return page;
+}
+
+// A scripted repository's answer, given on the event loop as a reply would be.
+template <typename T>
+QCoro::Task<ApiResult<T>> answerSoon(T value) {
+  co_await async::delay(std::chrono::milliseconds(1));
+  co_return ApiResult<T>::success(std::move(value));
 }
 
 inline QByteArray paymentsFixture(const QString& name) {

@@ -8,6 +8,7 @@
 #include "presentation/pages/payments/bill_page.h"
 #include "presentation/pages/payments/payment_info_page.h"
 #include "presentation/pages/payments/payment_resume_page.h"
+#include "presentation/utils/app_style.h"
 #include "presentation/widgets/bottom_sheet_check.h"
 #include "presentation/widgets/read_view.h"
 
@@ -18,8 +19,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTest>
 #include <QToolButton>
 
@@ -133,6 +138,44 @@ class PaymentsPagesTest : public QObject {
     QCOMPARE(page->detailView()->model()->rowCount(), 3);
     QCOMPARE(page->detailView()->model()->index(1, 0).data().toString(), QStringLiteral("#1202"));
     QCOMPARE(page->detailView()->model()->index(1, 3).data().toString(), QStringLiteral("2025-01-05"));
+  }
+
+  // A cut of ten thousand orders: the detail builds no widget per row, its first and last
+  // orders can be scrolled to, and a new read keeps the place.
+  void aLongCutBuildsNoWidgetPerRow() {
+    auto cut = [](int n) {
+      nlohmann::json j = nlohmann::json::parse(summary(1250).toStdString());
+      nlohmann::json details = nlohmann::json::array();
+      for (int i = 0; i < n; ++i)
+        details.push_back({{"restaurant_id", 57}, {"order", 30000 + i}, {"subtotal", 150.5}, {"comision", 18.06},
+                           {"created", "2025-01-05 13:02:11"}});
+      j["data"]["details"] = details;
+      return QByteArray::fromStdString(j.dump());
+    };
+    QList<qsizetype> widgets;
+    for (const int n : {3, 10000}) {
+      BackendFake backend;
+      backend.on("/restaurant/getPaymentSummary", 200, cut(n));
+      PageHost host({1280, 720});
+      host.nav->pushNamed(QStringLiteral("balancePayment"));
+      auto* page = qobject_cast<BalancePaymentPage*>(host.top());
+      QVERIFY(waitUntil([&] { return page->readView()->showing() == ReadView::Showing::Content; }));
+      QTableView* table = page->detailView();
+      QCOMPARE(table->model()->rowCount(), n);
+      widgets << page->findChildren<QWidget*>().size();
+      for (const int row : {n - 1, 0}) {
+        const QModelIndex index = table->model()->index(row, 0);
+        table->scrollTo(index);
+        QVERIFY(table->viewport()->rect().contains(table->visualRect(index)));
+        QCOMPARE(index.data().toString(), QStringLiteral("#%1").arg(30000 + row));
+      }
+      table->scrollTo(table->model()->index(n / 2, 0), QAbstractItemView::PositionAtTop);
+      const int scroll = table->verticalScrollBar()->value();
+      page->setIncludeAgreements(false);
+      QVERIFY(waitUntil([&] { return backend.count("/restaurant/getPaymentSummary") == 2 && !page->readView()->isReading(); }));
+      QCOMPARE(table->verticalScrollBar()->value(), scroll);
+    }
+    QCOMPARE(widgets.at(1), widgets.at(0));
   }
 
   // "PAGAR" only shows the notice with the contact address; nothing is paid or opened.
@@ -353,9 +396,39 @@ class PaymentsPagesTest : public QObject {
     host.nav->push(page, QStringLiteral("paymentResume"));
     fill(page, number, expiry, holder, QStringLiteral("123"));
     QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("pagar")), Qt::LeftButton);
-    QCOMPARE(dialogText(host), QStringLiteral("IMPORTANTE|") + text);
+    QCOMPARE(dialogText(host).remove(QChar(0x2060)), QStringLiteral("IMPORTANTE|") + text);
     QCOMPARE(host.nav->depth(), 2);  // no wait dialog left behind
     QVERIFY(stub.server.requests().isEmpty());
+  }
+
+  // "MM/AA" of the expiry alert never breaks across two lines, whatever the window's width.
+  void expiryAlertKeepsTheFormTogether() {
+    CardServiceStub stub;
+    PageHost host({420, 760});
+    auto* page = new PaymentResumePage(QVariantList{150}, stub.service());
+    host.nav->push(page, QStringLiteral("paymentResume"));
+    fill(page, QStringLiteral("4242424242424242"), QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("123"));
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("pagar")), Qt::LeftButton);
+    auto* message = host.nav->top()->content()->findChild<QLabel*>(QStringLiteral("dialogMessage"));
+    QVERIFY(message);
+    // As read, the text is the alert's own.
+    QCOMPARE(QString(message->text()).remove(QChar(0x2060)),
+             QStringLiteral("La fecha de vencimiento debe tener la forma MM/AA, favor de revisar"));
+    for (int width = 180; width <= 600; width += 2) {
+      QTextDocument laidOut;
+      laidOut.setDefaultFont(message->font());
+      laidOut.setDocumentMargin(0);
+      laidOut.setPlainText(message->text());
+      laidOut.setTextWidth(width);
+      laidOut.size();  // lays it out
+      QTextLayout* layout = laidOut.begin().layout();
+      QVERIFY(layout->lineCount() >= 1);
+      for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        const QString text = message->text().mid(line.textStart(), line.textLength()).trimmed();
+        QVERIFY2(!text.endsWith(QLatin1Char('/')) && !text.endsWith(QStringLiteral("/\u2060")), qPrintable(QString::number(width)));
+      }
+    }
   }
 
   // A charge is recorded with the backend before the receipt opens.
@@ -503,6 +576,24 @@ class PaymentsPagesTest : public QObject {
       QCOMPARE(dialogText(host), QStringLiteral("SOLICITUD ENVIADA|Tu solicitud de factura ha sido enviada a nuestra area de "
                                                 "contabilidad para su procesamiento. \n\nTu factura deberá estar lista en un lapso "
                                                 "no mayor a 48 hrs. Gracias."));
+  }
+
+  // The tax regimes show the current one as the list opens, and the one under the pointer,
+  // readable, also under the application's style.
+  void regimeListIsReadable() {
+    for (const bool styled : {false, true}) {
+      if (styled) applyApplicationStyle();
+      const auto unstyled = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+      BackendFake backend;
+      backend.on("/restaurant/getBillingInfo", 400, "{}");
+      PageHost host({420, 760});
+      host.nav->pushNamed(QStringLiteral("bill"), QVariantList{QStringLiteral("150.0")});
+      auto* page = qobject_cast<BillPage*>(host.top());
+      QVERIFY(waitUntil([&] { return page->hasBillingInfo(); }));
+      page->regimeList()->setCurrentIndex(1);
+      QString why;
+      QVERIFY2(listRowsReadable(page->regimeList(), 3, &why), qPrintable(why));
+    }
   }
 
   void invoiceRequestWithoutAnswer() {

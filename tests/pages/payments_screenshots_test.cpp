@@ -1,5 +1,6 @@
 // Renders the payment, coupon and benefit pages at 1280 x 720 and at a narrow window into
-// PAYMENTS_SCREENSHOT_DIR, with the stand-in backend's demo data, to be looked at.
+// PAYMENTS_SCREENSHOT_DIR, with the stand-in backend's demo data, and compares them with their
+// baselines.
 #include "page_fixture.h"
 #include "payments_fixture.h"
 #include "support/demo_backend.h"
@@ -14,7 +15,6 @@
 #include "presentation/pages/payments/payment_resume_page.h"
 #include "presentation/widgets/read_view.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -26,8 +26,6 @@ class PaymentsScreenshotsTest : public QObject {
 
  private slots:
   void initTestCase() {
-    dir_ = qEnvironmentVariable("PAYMENTS_SCREENSHOT_DIR", QDir::tempPath() + QStringLiteral("/payments_screenshots"));
-    QDir().mkpath(dir_);
     if (!standIn_.start()) QSKIP(qPrintable(standIn_.skipReason()));
   }
 
@@ -178,9 +176,9 @@ class PaymentsScreenshotsTest : public QObject {
 
  private:
   static void settle(int ms = 250) { QTest::qWait(ms); }
-  void shoot(PageHost& host, const QString& name) { QVERIFY(host.save(dir_, name, 0)); }
+  void shoot(PageHost& host, const QString& name) { VERIFY_SCREENSHOT(host.save(shots_, name, 0)); }
 
-  QString dir_;
+  Screenshots shots_{QStringLiteral("payments"), "PAYMENTS_SCREENSHOT_DIR"};
   DemoBackend standIn_;
   std::optional<TempPreferences> temp_;
   std::optional<FakePlatform> platform_;

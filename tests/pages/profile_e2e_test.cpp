@@ -186,7 +186,16 @@ class ProfileE2ETest : public QObject {
 
   void notificationsBringTheBadgeDown() {
     MyApp app;
+    // Once it shows, the dashboard reads the notifications, stores the newest as seen and sets
+    // the badge; that has to be over before this test moves the last one seen, or it lands
+    // on top of the test's own count.
+    QObject watch;
+    bool dashboardCounted = false;
+    LocalNotificationService::badgeCount().listen(&watch, [&](int) {
+      if (prefs().getLastNotificationId() != 0) dashboardCounted = true;
+    });
     loginAndOpenProfile(app);
+    QVERIFY(waitUntil([&] { return dashboardCounted; }, 15000));
     app.navigator()->pop();
     // Seen up to now; then the platform sends two more.
     QCoro::waitFor(prefs().setLastNotificationId(newestNotificationId()));

@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace testing_support;
@@ -111,6 +112,45 @@ class ProfilePageTest : public QObject {
     for (const char* s : {"NOMBRE DEL COMERCIO:", "Taquería El Fogón", "TELEFONO:", "2225550147", "CORREO:",
                           "demo@zorpraduvere.com"})
       QVERIFY2(data.contains(QString::fromUtf8(s)), s);
+  }
+
+  // The placeholder picture stands for a logo never stored, on the avatars that have one (the
+  // profile's, the dashboard's); a stored logo that cannot be loaded leaves the grey circle,
+  // and so does every state of the history's and the coupons' avatars, which have none.
+  void avatarPlaceholderOnlyWithoutAStoredLogo_data() {
+    QTest::addColumn<QString>("avatar");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("placeholder");
+    QTest::newRow("profile, none stored") << "profile" << "" << true;
+    QTest::newRow("profile, logo fails") << "profile" << "/images/logo.png" << false;
+    QTest::newRow("dashboard, none stored") << "placeholder" << "" << true;
+    QTest::newRow("dashboard, logo fails") << "placeholder" << "/images/logo.png" << false;
+    QTest::newRow("history, none stored") << "plain" << "" << false;
+    QTest::newRow("history, logo fails") << "plain" << "/images/logo.png" << false;
+  }
+  void avatarPlaceholderOnlyWithoutAStoredLogo() {
+    QFETCH(QString, avatar);
+    QFETCH(QString, stored);
+    QFETCH(bool, placeholder);
+    AppConfig::instance().setOverride(QStringLiteral("image_url"), QStringLiteral("http://127.0.0.1:1"));  // refused
+    QCoro::waitFor(prefs().setRestaurantProfileImg(stored));
+    std::optional<ProfileFixture> f;
+    std::unique_ptr<ProfileAvatar> own;
+    ProfileAvatar* shown = nullptr;
+    if (avatar == QLatin1String("profile")) {
+      f.emplace(fake_);
+      shown = f->page->findChild<ProfileAvatar*>();
+    } else {
+      own = std::make_unique<ProfileAvatar>(20, avatar == QLatin1String("placeholder") ? ProfileAvatar::Placeholder::WhenNoneStored
+                                                                                      : ProfileAvatar::Placeholder::Never);
+      own->show();
+      shown = own.get();
+    }
+    QSignalSpy failed(shown, &NetworkImage::failed);
+    if (!stored.isEmpty()) QVERIFY(failed.count() == 1 || failed.wait(5000));
+    const QImage picture = shown->grab().toImage();
+    const QColor centre = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    QCOMPARE(centre != QColor(0x9E, 0x9E, 0x9E), placeholder);
   }
 
   void subAccountAndGps_data() {

@@ -1,5 +1,5 @@
-// Renders the profile pages at 1280 x 720 and at a narrow window into PROFILE_SCREENSHOT_DIR,
-// to be looked at.
+// Renders the profile pages at 1280 x 720 and at a narrow window into PROFILE_SCREENSHOT_DIR
+// and compares them with their baselines.
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "page_fixture.h"
 #include "presentation/pages/notifications/notifications_page.h"
@@ -16,7 +16,6 @@
 #include "profile_fakes.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -33,11 +32,6 @@ class ProfileScreenshotsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() {
-    dir_ = qEnvironmentVariable("PROFILE_SCREENSHOT_DIR", QDir::tempPath() + QStringLiteral("/profile_screenshots"));
-    QDir().mkpath(dir_);
-  }
-
   void init() {
     temp_.emplace();
     platform_.emplace();
@@ -222,12 +216,12 @@ class ProfileScreenshotsTest : public QObject {
   }
 
  private:
-  void shoot(PageHost& host, const QString& name) { QVERIFY(host.save(dir_, name, 150)); }
+  void shoot(PageHost& host, const QString& name) { VERIFY_SCREENSHOT(host.save(shots_, name, 150)); }
   void shootPage(QWidget* page, QSize size, const QString& name) {
-    QVERIFY(PageHost::savePage(page, size, dir_, name, 150));
+    VERIFY_SCREENSHOT(PageHost::savePage(page, size, shots_, name, 150));
   }
 
-  QString dir_;
+  Screenshots shots_{QStringLiteral("profile"), "PROFILE_SCREENSHOT_DIR"};
   std::optional<TempPreferences> temp_;
   std::optional<FakePlatform> platform_;
 };

@@ -353,6 +353,34 @@ class ProfileTimingTest : public QObject {
     QVERIFY(!f.card(QStringLiteral("Lunes"))->findChild<ToggleSwitch*>()->isChecked());
   }
 
+  // The closing card's switch stands in the column of the day switches; in a narrow window it
+  // goes under the card's title, at its left.
+  void closingSwitchLinesUpWithTheDays_data() {
+    QTest::addColumn<int>("width");
+    for (const int w : {1280, 683, 601, 420}) QTest::addRow("%d", w) << w;
+  }
+  void closingSwitchLinesUpWithTheDays() {
+    QFETCH(int, width);
+    TimingFixture f(fake_);
+    f.host.resize(QSize(width, 720));
+    QVERIFY(waitUntil([&] { return f.answered() && !f.cards().isEmpty(); }));
+    QVERIFY(waitUntil([&] { return f.closingSwitch() && f.closingSwitch()->view() == SwitchButtonPage::View::Switch; }));
+    QTest::qWait(50);
+    const auto rightEdge = [](QWidget* w) { return w->mapToGlobal(QPoint(w->width(), 0)).x(); };
+    const auto leftEdge = [](QWidget* w) { return w->mapToGlobal(QPoint(0, 0)).x(); };
+    auto* closingToggle = f.closingSwitch()->findChild<ToggleSwitch*>(QStringLiteral("switchToggle"));
+    QWidget* card = f.page->findChild<QWidget*>(QStringLiteral("closingCard"));
+    const bool under = closingToggle->mapTo(card, QPoint(0, 0)).y() > 30;
+    if (width >= 601) {
+      QVERIFY(!under);
+      for (QWidget* day : f.cards())
+        QVERIFY(std::abs(rightEdge(closingToggle) - rightEdge(day->findChild<ToggleSwitch*>(QStringLiteral("daySwitch")))) <= 2);
+    } else {
+      QVERIFY(under);
+      QVERIFY(std::abs(leftEdge(f.closingSwitch()) - leftEdge(card->findChild<QLabel*>())) <= 6);
+    }
+  }
+
   void resizingReadsAgain() {
     TimingFixture f(fake_);
     QVERIFY(waitUntil([&] { return f.answered(); }));

@@ -6,6 +6,7 @@
 #include "presentation/pages/order/order_detail_page.h"
 #include "presentation/pages/record/record_page.h"
 #include "presentation/widgets/date_strip.h"
+#include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/month_calendar.h"
 #include "presentation/widgets/read_view.h"
 
@@ -55,6 +56,9 @@ class RecordPageTest : public QObject {
                                                 recordRow("3", "0.2", z, z)}
                            << "$ 10.40" << QStringList{"$10.3", "$0.1", "$0.2"};
     QTest::newRow("whole") << QList<OrderModel>{recordRow("1", "150", z, z)} << "$ 150.00" << QStringList{"$150.0"};
+    // Amounts written otherwise than "185.00" read as numbers too.
+    QTest::newRow("written otherwise") << QList<OrderModel>{recordRow("1", " 1,000.50 ", ".5", "+0.5", "5."), recordRow("2", "-5", "0", "1e1", z)}
+                                       << "$ 984.50" << QStringList{"$1004.5", "$-15.0"};
   }
   void sums() {
     QFETCH(QList<OrderModel>, orders);
@@ -67,11 +71,9 @@ class RecordPageTest : public QObject {
 
     // The page shows the same, for the day it asked for.
     FakeBackend backend;
-    backend.orderRepo->record = ApiResult<QList<OrderModel>>::success(orders);
     PageHost host(QSize(420, 760));
-    auto* page = new RecordPage(backend.orders);
-    host.nav->push(page, QStringLiteral("record"));
-    QVERIFY(waitUntil([&] { return page->dayView()->hasAnswered(); }));
+    RecordPage* page = openDay(host, backend, orders);
+    QVERIFY(page);
     QCOMPARE(backend.orderRepo->calls, QStringList{"getRecord 57 " + RecordPage::dateText(QDate::currentDate())});
     QCOMPARE(page->findChild<QLabel*>(QStringLiteral("recordServices"))->text(), QString::number(orders.size()));
     QCOMPARE(page->findChild<QLabel*>(QStringLiteral("recordIncome"))->text(), income);
@@ -99,11 +101,9 @@ class RecordPageTest : public QObject {
     QList<QRect> bands;
     for (const auto& day : days) {
       FakeBackend backend;
-      backend.orderRepo->record = ApiResult<QList<OrderModel>>::success(day);
       PageHost host(size);
-      auto* page = new RecordPage(backend.orders);
-      host.nav->push(page, QStringLiteral("record"));
-      QVERIFY(waitUntil([&] { return page->dayView()->hasAnswered(); }));
+      RecordPage* page = openDay(host, backend, day);
+      QVERIFY(page);
       QTest::qWait(30);
       auto* band = page->findChild<QWidget*>(QStringLiteral("recordIndicators"));
       QVERIFY(band);
@@ -119,11 +119,9 @@ class RecordPageTest : public QObject {
     FakeBackend backend;
     OrderModel pickup = recordRow("10052", "150.00", "0.00", "0.00", "0.00", false, false);
     pickup.paymentMethodId = QStringLiteral("1");
-    backend.orderRepo->record = ApiResult<QList<OrderModel>>::success({recordRow("10051", "185.00", "35.00", "10.00"), pickup});
     PageHost host(QSize(1280, 720));
-    auto* page = new RecordPage(backend.orders);
-    host.nav->push(page, QStringLiteral("record"));
-    QVERIFY(waitUntil([&] { return page->dayView()->hasAnswered(); }));
+    RecordPage* page = openDay(host, backend, {recordRow("10051", "185.00", "35.00", "10.00"), pickup});
+    QVERIFY(page);
     const QList<QWidget*> rows = page->findChildren<QWidget*>(QStringLiteral("recordRow"));
     QCOMPARE(rows.size(), 2);
     QStringList texts;
@@ -143,6 +141,55 @@ class RecordPageTest : public QObject {
     QVERIFY(detail);
     QCOMPARE(detail->orderId(), QStringLiteral("10052"));
     QVERIFY(!detail->isRaduvere());
+  }
+
+  void aLongDayBuildsOnlyTheRowsOnScreen_data() { theIndicatorBandKeepsOneHeight_data(); }
+  // Ten thousand orders, some with names that wrap: only the rows on screen are built, and the
+  // first and the last row show their own order and open it with "VER MAS...".
+  void aLongDayBuildsOnlyTheRowsOnScreen() {
+    QFETCH(QSize, size);
+    const int n = 10000;
+    QList<OrderModel> day;
+    for (int i = 0; i < n; ++i) {
+      OrderModel o = recordRow(QString::number(20000 + i), QStringLiteral("%1.00").arg(100 + i), "20.0", "5.0", "0.0", i % 3 != 0);
+      if (i % 7 == 3) o.name = QStringLiteral("María Fernanda de los Ángeles Hernández Pérez y Castillo");
+      day << o;
+    }
+    FakeBackend backend;
+    PageHost host(size);
+    RecordPage* page = openDay(host, backend, day);
+    QVERIFY(page);
+    QCOMPARE(page->findChild<QLabel*>(QStringLiteral("recordServices"))->text(), QString::number(n));
+    LazyColumn* list = page->dayList();
+    QVERIFY(list);
+    QCOMPARE(list->count(), n);
+    auto built = [&] { return page->findChildren<QWidget*>(QStringLiteral("recordRow")).size(); };
+    QVERIFY2(built() < 30, qPrintable(QString::number(built())));
+
+    for (int index : {0, n - 1}) {
+      const OrderModel& o = day.at(index);
+      QWidget* row = list->ensureRowVisible(index);
+      QVERIFY(row);
+      QVERIFY(list->viewport()->rect().contains(row->geometry()));
+      QCOMPARE(row->property("orderId").toString(), o.id);
+      QCOMPARE(row->findChild<QLabel*>(QStringLiteral("recordAmount"))->text(), RecordPage::rowAmount(o));
+      const int y = row->y();
+      const int scroll = list->verticalScrollBar()->value();
+      QTest::mouseClick(row->findChild<QPushButton*>(QStringLiteral("verMas")), Qt::LeftButton);
+      QCOMPARE(host.names(), (QStringList{"record", "orderdetail"}));
+      auto* detail = qobject_cast<OrderDetailPage*>(host.top());
+      QVERIFY(detail);
+      QCOMPARE(detail->orderId(), o.id);
+      QCOMPARE(detail->isRaduvere(), o.delivery);
+      // Back from the detail, the list is where it was.
+      host.nav->pop();
+      QVERIFY(waitUntil([&] { return host.names() == QStringList{"record"}; }));
+      QCOMPARE(list->verticalScrollBar()->value(), scroll);
+      QVERIFY(list->rowWidget(index));
+      QCOMPARE(list->rowWidget(index)->y(), y);
+      QVERIFY2(built() < 30, qPrintable(QString::number(built())));
+    }
+    QCOMPARE(backend.orderRepo->calls.size(), 1);
   }
 
   void pickingADay() {
@@ -240,6 +287,14 @@ class RecordPageTest : public QObject {
   }
 
  private:
+  // The page pushed on `host`, once it has shown the day `backend` answers; null when it does not.
+  static RecordPage* openDay(PageHost& host, FakeBackend& backend, const QList<OrderModel>& day) {
+    backend.orderRepo->record = ApiResult<QList<OrderModel>>::success(day);
+    auto* page = new RecordPage(backend.orders);
+    host.nav->push(page, QStringLiteral("record"));
+    return waitUntil([&] { return page->dayView()->hasAnswered(); }) ? page : nullptr;
+  }
+
   std::optional<TempPreferences> temp_;
   std::optional<FakePlatform> platform_;
 };

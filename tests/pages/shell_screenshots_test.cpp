@@ -1,5 +1,5 @@
-// Renders the shell's pages at 1280 x 720 and at a narrow window into SHELL_SCREENSHOT_DIR, to
-// be looked at; checks that the font has the Spanish glyphs the pages use.
+// Renders the shell's pages at 1280 x 720 and at a narrow window into SHELL_SCREENSHOT_DIR and
+// compares them with their baselines; checks that the font has the Spanish glyphs the pages use.
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "page_fixture.h"
 #include "presentation/pages/blocked_user/blocked_user_page.h"
@@ -15,7 +15,6 @@
 #include "presentation/widgets/switch_button_page.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -31,8 +30,6 @@ class ShellScreenshotsTest : public QObject {
 
  private slots:
   void initTestCase() {
-    dir_ = qEnvironmentVariable("SHELL_SCREENSHOT_DIR", QDir::tempPath() + QStringLiteral("/shell_screenshots"));
-    QDir().mkpath(dir_);
     applyApplicationStyle();  // as the logic's entry point does
   }
 
@@ -157,12 +154,12 @@ class ShellScreenshotsTest : public QObject {
   }
 
  private:
-  void shoot(PageHost& host, const QString& name) { QVERIFY(host.save(dir_, name, 120)); }
+  void shoot(PageHost& host, const QString& name) { VERIFY_SCREENSHOT(host.save(shots_, name, 120)); }
   void shootPage(QWidget* page, QSize size, const QString& name) {
-    QVERIFY(PageHost::savePage(page, size, dir_, name, 120));
+    VERIFY_SCREENSHOT(PageHost::savePage(page, size, shots_, name, 120));
   }
 
-  QString dir_;
+  Screenshots shots_{QStringLiteral("shell"), "SHELL_SCREENSHOT_DIR"};
   std::optional<TempPreferences> temp_;
   std::optional<FakePlatform> platform_;
 };

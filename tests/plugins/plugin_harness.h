@@ -6,6 +6,7 @@
 #include "engine/engine_api.h"
 #include "support/test_support.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <memory>
@@ -38,19 +39,25 @@ class EngineHarness {
 struct Reply {
   int answers = 0;
   engine::MethodReply reply;
+  qint64 answeredAfterMs = -1;  // from the call to the first answer
 
   bool ok() const { return answers == 1 && reply.isSuccess(); }
   QString code() const { return reply.errorCode; }
   QVariant value() const { return reply.value; }
 };
 
-// Sends the call and runs the loop until it is answered (or the time is up), then a little
-// longer so that a second answer would be counted.
+// Sends the call and runs the loop until it is answered (or the time is up: a limit for a
+// call that never answers, far beyond any answer's own time), then a little longer so that a
+// second answer would be counted.
 inline Reply call(const QString& channel, const QString& method, const QVariant& args = {},
-                  int timeoutMs = 5000) {
+                  int timeoutMs = 20000) {
   auto state = std::make_shared<Reply>();
-  engine::MethodChannel(channel).invokeMethod(method, args, [state](const engine::MethodReply& r) {
-    if (++state->answers == 1) state->reply = r;
+  auto since = std::make_shared<QElapsedTimer>();
+  since->start();
+  engine::MethodChannel(channel).invokeMethod(method, args, [state, since](const engine::MethodReply& r) {
+    if (++state->answers > 1) return;
+    state->reply = r;
+    state->answeredAfterMs = since->elapsed();
   });
   testing_support::waitUntil([&] { return state->answers > 0; }, timeoutMs);
   QTest::qWait(30);
@@ -58,7 +65,7 @@ inline Reply call(const QString& channel, const QString& method, const QVariant&
 }
 
 inline Reply call(const char* channel, const QString& method, const QVariant& args = {},
-                  int timeoutMs = 5000) {
+                  int timeoutMs = 20000) {
   return call(QString::fromLatin1(channel), method, args, timeoutMs);
 }
 

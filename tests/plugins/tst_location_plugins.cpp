@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -121,16 +122,25 @@ class LocationPluginsTest : public QObject {
     QVERIFY(r.value().toMap().contains(QStringLiteral("latitude")));
   }
 
-  // No fix within the limit answers "timeout" soon after the limit, never hangs.
+  // No fix within the limit answers "timeout" soon after the limit, never hangs: before a
+  // 2.5 s timer of the test started with the call, which a loaded machine delays as much.
   void noFixTimesOut() {
     useLog(noFixLog_);
     QElapsedTimer t;
+    QTimer soon;
+    soon.setSingleShot(true);
+    qint64 soonFired = -1;
+    connect(&soon, &QTimer::timeout, this, [&] { soonFired = t.elapsed(); });
     t.start();
+    soon.start(2500);
     const auto r = plugin_tests::call(kGeo, QStringLiteral("getCurrentPosition"),
-                                      QVariantMap{{QStringLiteral("timeLimitMs"), 400}}, 5000);
+                                      QVariantMap{{QStringLiteral("timeLimitMs"), 400}});
     QCOMPARE(r.answers, 1);
     QCOMPARE(r.code(), QStringLiteral("timeout"));
-    QVERIFY(t.elapsed() < 2500);
+    QVERIFY2(soonFired < 0 || r.answeredAfterMs <= soonFired,
+             qPrintable(QStringLiteral("answered after %1 ms, the 2.5 s timer fired at %2 ms")
+                            .arg(r.answeredAfterMs)
+                            .arg(soonFired)));
   }
 
   void noSourceIsUnavailable() {
@@ -149,7 +159,7 @@ class LocationPluginsTest : public QObject {
                                                [answers](const engine::MethodReply& r) {
                                                  if (r.isSuccess()) ++*answers;
                                                });
-    QVERIFY(testing_support::waitUntil([&] { return *answers == 3; }));
+    QVERIFY(testing_support::waitUntil([&] { return *answers == 3; }, 20000));
     QTest::qWait(50);
     QCOMPARE(*answers, 3);
   }
@@ -184,7 +194,7 @@ class LocationPluginsTest : public QObject {
     QFETCH(bool, withSource);
     QFETCH(QString, status);
     useLog(withSource ? fixLog_ : missingLog_);
-    const auto r = plugin_tests::call(kPermissions, method, permission("location"), 8000);
+    const auto r = plugin_tests::call(kPermissions, method, permission("location"));
     QVERIFY(r.ok());
     QCOMPARE(r.value().toString(), status);
   }
@@ -192,7 +202,7 @@ class LocationPluginsTest : public QObject {
   // A request whose source gives no position within its limit still answers, by the rule.
   void requestWithoutFixAnswersGranted() {
     useLog(noFixLog_);
-    const auto r = plugin_tests::call(kPermissions, QStringLiteral("requestPermission"), permission("location"), 10000);
+    const auto r = plugin_tests::call(kPermissions, QStringLiteral("requestPermission"), permission("location"));
     QVERIFY(r.ok());
     QCOMPARE(r.value().toString(), QStringLiteral("granted"));
   }

@@ -12,6 +12,8 @@
 #include "support/test_support.h"
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCoro/QCoroTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -146,6 +148,75 @@ class SharedWidgetsTest : public QObject {
     QCOMPARE(field.text(), QStringLiteral("0.10"));
     field.setAmount(10.299999999999999);
     QCOMPARE(field.text(), QStringLiteral("10.30"));
+  }
+
+  // What the field shows after what the user does: typed keys, pastes, deletions, a
+  // selection replaced. Steps: "type:<keys>", "paste:<text>", "back", "del", "all"
+  // (select everything), "home", "right", "end".
+  void moneyFieldKeepsItsFormat_data() {
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("typed") << qint64(0) << QStringList{"type:125"} << "1.25";
+    QTest::newRow("typed past a thousand") << qint64(0) << QStringList{"type:123456"} << "1,234.56";
+    QTest::newRow("twelve digits") << qint64(0) << QStringList{"type:777777777777"} << "7,777,777,777.77";
+    QTest::newRow("a thirteenth digit is refused")
+        << qint64(0) << QStringList{"type:7777777777777"} << "7,777,777,777.77";
+    QTest::newRow("more after the thirteenth")
+        << qint64(0) << QStringList{"type:77777777777778", "type:9"} << "7,777,777,777.77";
+    QTest::newRow("refused, then deleted")
+        << qint64(0) << QStringList{"type:7777777777777", "back"} << "777,777,777.77";
+    QTest::newRow("refused, then typed after a deletion")
+        << qint64(0) << QStringList{"type:7777777777777", "back", "type:1"} << "7,777,777,777.71";
+    QTest::newRow("deleted") << qint64(123456) << QStringList{"end", "back"} << "123.45";
+    QTest::newRow("deleted to nothing") << qint64(12) << QStringList{"end", "back", "back", "back", "back"} << "0.00";
+    QTest::newRow("comma deleted") << qint64(123456) << QStringList{"home", "right", "del"} << "1,234.56";
+    QTest::newRow("forward delete of a digit") << qint64(123456) << QStringList{"home", "del"} << "234.56";
+    QTest::newRow("all selected and replaced") << qint64(123456) << QStringList{"all", "type:7"} << "0.07";
+    QTest::newRow("all selected and deleted") << qint64(123456) << QStringList{"all", "back"} << "0.00";
+    QTest::newRow("pasted with letters") << qint64(0) << QStringList{"all", "paste:12ab34"} << "12.34";
+    QTest::newRow("pasted, thirteen digits") << qint64(105) << QStringList{"end", "paste:1234567890123"} << "1.05";
+    QTest::newRow("pasted over a selection, twelve digits")
+        << qint64(105) << QStringList{"all", "paste:123456789012"} << "1,234,567,890.12";
+    QTest::newRow("pasted at twelve, then typed")
+        << qint64(0) << QStringList{"all", "paste:999999999999", "type:5", "back"} << "999,999,999.99";
+  }
+  void moneyFieldKeepsItsFormat() {
+    QFETCH(qint64, start);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, shown);
+    MoneyLineEdit field;
+    field.setCents(start);
+    field.show();
+    field.setFocus();
+    field.setCursorPosition(field.text().size());
+    QSignalSpy changed(&field, &MoneyLineEdit::amountChanged);
+    for (const QString& step : steps) {
+      if (step.startsWith(QLatin1String("type:"))) {
+        QTest::keyClicks(&field, step.mid(5));
+      } else if (step.startsWith(QLatin1String("paste:"))) {
+        QGuiApplication::clipboard()->setText(step.mid(6));
+        QTest::keySequence(&field, QKeySequence::Paste);
+      } else if (step == QLatin1String("back")) {
+        QTest::keyClick(&field, Qt::Key_Backspace);
+      } else if (step == QLatin1String("del")) {
+        QTest::keyClick(&field, Qt::Key_Delete);
+      } else if (step == QLatin1String("all")) {
+        field.selectAll();
+      } else if (step == QLatin1String("home")) {
+        QTest::keyClick(&field, Qt::Key_Home);
+      } else if (step == QLatin1String("right")) {
+        QTest::keyClick(&field, Qt::Key_Right);
+      } else if (step == QLatin1String("end")) {
+        QTest::keyClick(&field, Qt::Key_End);
+      }
+      // After every step: two decimals and separators, never more than 12 digits.
+      QCOMPARE(field.text(), CurrencyInputFormatter::formatCents(field.cents()));
+      QVERIFY(field.cents() < 1000000000000LL);
+    }
+    QCOMPARE(field.text(), shown);
+    QCOMPARE(field.cursorPosition(), int(shown.size()));
+    if (!changed.isEmpty()) QCOMPARE(changed.last().first().toLongLong(), field.cents());
   }
 
   void swipeRowConfirmsBeforeItGoes() {

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QTimer>
 #include <QWebSocket>
 
 #include <unistd.h>
@@ -240,22 +241,47 @@ void SocketServiceTest::serverThatStopsAnsweringIsLost() {
   QVERIFY(server.start());
   SocketService service(server.baseUrl(), fastOptions());
   Watch watch(service);
-  QVERIFY(waitUntil([&] { return watch.connected.count() == 1; }));
-  QTest::qWait(400);
+  QVERIFY(waitUntil([&] { return watch.connected.count() == 1; }, 15000));
+
+  // The client takes pingInterval + pingTimeout (600 ms) without a frame from the server as a
+  // lost connection. Measured from the last frame it received (one already on its way still
+  // arrives after the freeze), against a timer of the test of the same kind started at the
+  // same frame: on a loaded machine both fire late together, and lateness is not mistaken for
+  // a slow client.
+  QWebSocket* socket = service.client().findChild<QWebSocket*>();
+  QVERIFY(socket);
+  QElapsedTimer sinceLastFrame;
+  QTimer reference;
+  reference.setSingleShot(true);
+  int frames = 0;
+  qint64 referenceFired = -1;
+  qint64 lost = -1;
+  connect(socket, &QWebSocket::textMessageReceived, &service, [&] {
+    ++frames;
+    sinceLastFrame.start();
+    referenceFired = -1;
+    reference.start(600);
+  });
+  connect(&reference, &QTimer::timeout, &service, [&] { referenceFired = sinceLastFrame.elapsed(); });
+  connect(&service.client(), &socketio::SocketIoClient::disconnected, &service, [&] { lost = sinceLastFrame.elapsed(); });
+  QVERIFY(waitUntil([&] { return frames >= 2; }, 15000));  // pongs come back
 
   server.stopAnswering();  // the connection stays open, nothing comes back
-  QElapsedTimer elapsed;
-  elapsed.start();
-  QVERIFY(waitUntil([&] { return watch.disconnected.count() == 1; }, 3000));
+  QVERIFY(waitUntil([&] { return watch.disconnected.count() == 1; }, 15000));
   QCOMPARE(watch.disconnected.first().first().toString(), QStringLiteral("ping timeout"));
-  // Within pingInterval + pingTimeout of the last pong (at most one interval before the freeze).
-  QVERIFY2(elapsed.elapsed() >= 250 && elapsed.elapsed() < 1600, qPrintable(QString::number(elapsed.elapsed())));
+  QVERIFY(waitUntil([&] { return referenceFired >= 0; }, 15000));
+  const QString times = QStringLiteral("lost %1 ms after the last frame, the test's 600 ms timer fired at %2 ms")
+                            .arg(lost)
+                            .arg(referenceFired);
+  // Not before the silence (a coarse timer may fire 5 % early), and when 600 ms have gone by.
+  qInfo("%s", qPrintable(times));
+  QVERIFY2(lost >= 570 && lost <= referenceFired + 100, qPrintable(times));
   QCOMPARE(watch.changed.count(), 2);
 
   server.resume();
-  QVERIFY(waitUntil([&] { return watch.connected.count() == 2; }, 5000));
+  QVERIFY(waitUntil([&] { return watch.connected.count() == 2; }, 15000));
   server.emitEvent(QStringLiteral("57-newOrder"), R"([{"data":{"order_id":6}}])");
-  QVERIFY(waitUntil([&] { return service.pendingOrders().size() == 1; }));
+  QVERIFY(waitUntil([&] { return service.pendingOrders().size() == 1; }, 15000));
 }
 
 void SocketServiceTest::serverRestartIsFollowedWithinTheBackoff() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/config/app_config.h"
+#include "core/wall_clock.h"
 #include "support/test_support.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -56,6 +57,10 @@ class DemoBackend {
     server_.setArguments({qEnvironmentVariable("DEMO_BACKEND_DIR") + QStringLiteral("/server.js"), QStringLiteral("--port"),
                           QStringLiteral("0")});
     server_.setProcessChannelMode(QProcess::SeparateChannels);
+    // A pinned clock (the screenshot suites) stops the stand-in's at the same instant.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (wall_clock::isPinned()) env.insert(QStringLiteral("DEMO_NOW"), wall_clock::now().toUTC().toString(Qt::ISODate));
+    server_.setProcessEnvironment(env);
     server_.start();
     if (!server_.waitForStarted(5000) || !waitUntil([&] { return server_.canReadLine(); }, 10000)) {
       reason_ = QStringLiteral("the stand-in did not start");

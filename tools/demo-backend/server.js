@@ -3,7 +3,14 @@
 
 // Local stand-in of the platform's backend for the demo and the end-to-end tests.
 //   node tools/demo-backend/server.js [--port N] [--host 127.0.0.1] [--windows-version V] [--verbose]
+// DEMO_NOW=<date> stops its clock at that instant (pictures of pages that must match earlier ones).
 
+try {
+  require('./lib/fixed_clock').fixClock(process.env.DEMO_NOW);
+} catch (err) {
+  process.stderr.write(`demo-backend: ${err.message}\n`);
+  process.exit(2);
+}
 const { createDemoBackend } = require('./lib/app');
 
 const USAGE = 'uso: node server.js [--port N] [--host 127.0.0.1] [--windows-version V] [--verbose]';

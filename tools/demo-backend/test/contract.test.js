@@ -409,3 +409,23 @@ test('a card payment follows the seeded ones, lowers the debt, and its invoice r
   assert.equal((await post(server, '/transaction/billingRequest', invoice)).status, 200);
   assert.equal((await post(server, '/transaction/billingRequest', Object.assign({}, invoice, { amount: 100.0 }))).status, 400);
 });
+
+test('DEMO_NOW stops the clock: the demo data is made relative to that instant, on every run', async () => {
+  const reviewsAt = async (now) => {
+    const s = await startServer([], { DEMO_NOW: now });
+    try {
+      return (await post(s, '/restaurantrating/getRestaurantReviews', { restaurant_id: 57 })).json.data.map((r) => r.created);
+    } finally {
+      await stopServer(s);
+    }
+  };
+  const first = await reviewsAt('2025-06-10T15:00:00Z');
+  assert.ok(first.length > 0);
+  assert.ok(first.every((c) => c < '2025-06-10T15:00:01'), first.join(' '));
+  assert.ok(first.some((c) => c.startsWith('2025-06-')), first.join(' '));
+  assert.deepEqual(await reviewsAt('2025-06-10T15:00:00Z'), first);
+  const refused = spawnSync(process.execPath, [path.join(__dirname, '..', 'server.js'), '--port', '0'],
+    { timeout: 10000, env: Object.assign({}, process.env, { DEMO_NOW: 'mañana' }) });
+  assert.equal(refused.status, 2);
+  assert.match(String(refused.stderr), /DEMO_NOW/);
+});

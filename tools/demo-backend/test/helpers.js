@@ -7,9 +7,10 @@ const ioClient = require('socket.io-client');
 const SERVER = path.join(__dirname, '..', 'server.js');
 
 // Starts the server on a free port and resolves once its start line is out.
-function startServer(args = []) {
+function startServer(args = [], env = {}) {
   return new Promise((resolve, reject) => {
-    const child = spawn(process.execPath, [SERVER, '--port', '0', ...args], { stdio: ['ignore', 'pipe', 'pipe'] });
+    const child = spawn(process.execPath, [SERVER, '--port', '0', ...args],
+      { stdio: ['ignore', 'pipe', 'pipe'], env: Object.assign({}, process.env, env) });
     let out = '';
     let err = '';
     const timer = setTimeout(() => {

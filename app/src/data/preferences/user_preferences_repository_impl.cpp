@@ -1,5 +1,7 @@
 #include "data/preferences/user_preferences_repository_impl.h"
 
+#include "core/wall_clock.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -214,4 +216,4 @@ void UserPreferencesRepositoryImpl::setRawInt(const QString& key, qint64 value) 
 
 void UserPreferencesRepositoryImpl::removeRaw(const QString& key) { remove(key); }
 
-qint64 UserPreferencesRepositoryImpl::nowMillis() { return QDateTime::currentMSecsSinceEpoch(); }
+qint64 UserPreferencesRepositoryImpl::nowMillis() { return wall_clock::nowMillis(); }

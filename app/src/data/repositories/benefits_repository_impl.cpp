@@ -2,10 +2,8 @@
 
 #include "data/datasources/benefits_remote_ds_impl.h"
 #include "data/remote/backend_api.h"
-#include "domain/repositories/repository_stand_in.h"
 
 std::shared_ptr<BenefitsRepository> BenefitsRepository::create() {
-  if (auto standIn = repositoryStandIn<BenefitsRepository>()) return standIn;
   return std::make_shared<BenefitsRepositoryImpl>(std::make_shared<BenefitsRemoteDSImpl>(),
                                                   std::make_shared<NetworkInfo>());
 }

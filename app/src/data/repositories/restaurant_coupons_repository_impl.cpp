@@ -2,10 +2,8 @@
 
 #include "data/datasources/restaurant_coupons_remote_ds_impl.h"
 #include "data/remote/backend_api.h"
-#include "domain/repositories/repository_stand_in.h"
 
 std::shared_ptr<RestaurantCouponsRepository> RestaurantCouponsRepository::create() {
-  if (auto standIn = repositoryStandIn<RestaurantCouponsRepository>()) return standIn;
   return std::make_shared<RestaurantCouponsRepositoryImpl>(std::make_shared<RestaurantCouponsRemoteDSImpl>(),
                                                            std::make_shared<NetworkInfo>());
 }

@@ -1,6 +1,7 @@
 #include "domain/models/benefits_model.h"
 
 #include "core/debug_print.h"
+#include "core/wall_clock.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -26,7 +27,7 @@ QString BenefitsModel::formattedExpireDate() const {
   return date->toString(QStringLiteral("dd-MM-yyyy"));
 }
 
-QDateTime BenefitsModel::today() { return QDate::currentDate().startOfDay(); }
+QDateTime BenefitsModel::today() { return wall_clock::today().startOfDay(); }
 
 bool BenefitsModel::isNearExpirationOn(const QDateTime& todayStart) const {
   const auto date = expirationDate();

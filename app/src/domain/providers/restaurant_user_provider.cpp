@@ -1,5 +1,6 @@
 #include "domain/providers/restaurant_user_provider.h"
 
+#include "core/wall_clock.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/utils/dialogs.h"
@@ -16,7 +17,7 @@ void store(QCoro::Task<> write) { Q_UNUSED(write); }
 // Today's weekday without accents, the week starting on Monday.
 QString todayWeekdayName() {
   static const char* const names[] = {"Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sabado", "Domingo"};
-  return QString::fromLatin1(names[QDate::currentDate().dayOfWeek() - 1]);
+  return QString::fromLatin1(names[wall_clock::today().dayOfWeek() - 1]);
 }
 
 void storeAccount(const RestaurantUserModel& a) {

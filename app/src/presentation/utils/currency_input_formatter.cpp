@@ -62,8 +62,10 @@ MoneyLineEdit::MoneyLineEdit(QWidget* parent) : QLineEdit(parent) {
     if (changed) emit amountChanged(cents());
   });
   // A text set by the program (not a user's edit) is the value the next edit starts from.
-  connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
-    if (!isModified()) previous_ = t;
+  // The field's own text, not the signal's: after an edit the line edit still reports the
+  // text as typed, although the handler above has replaced it by the formatted one.
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    if (!isModified()) previous_ = text();
   });
 }
 

@@ -1,6 +1,7 @@
 #include "presentation/utils/utils.h"
 
 #include "core/config/app_config.h"
+#include "core/wall_clock.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/widgets/icons.h"
@@ -41,7 +42,7 @@ QString getTodayDayofWeek() {
                                     QStringLiteral("Miercoles"), QStringLiteral("Jueves"),
                                     QStringLiteral("Viernes"), QStringLiteral("Sabado"),
                                     QStringLiteral("Domingo")};
-  return names.at(QDate::currentDate().dayOfWeek() - 1);
+  return names.at(wall_clock::today().dayOfWeek() - 1);
 }
 
 double getDistanceBetween2points(double lat1, double lng1, double lat2, double lng2) {

@@ -65,12 +65,14 @@ EditSheet::EditSheet(const QString& instructions, QWidget* parent) : QWidget(par
   bodyLayout->setSpacing(8);
 
   auto* heading = new QLabel(QStringLiteral("INSTRUCCIONES: "));
+  heading_ = heading;
+  heading->setObjectName(QStringLiteral("editSheetHeading"));
   heading->setTextFormat(Qt::PlainText);
   QFont hf = heading->font();
   hf.setPixelSize(11);
   hf.setBold(true);
   heading->setFont(hf);
-  heading->setStyleSheet(QStringLiteral("color: #FF9800;"));
+  setHeadingColor(QColor(0xFF, 0x98, 0x00));
   heading->setAlignment(Qt::AlignCenter);
   bodyLayout->addWidget(heading);
 
@@ -119,6 +121,10 @@ EditSheet::EditSheet(const QString& instructions, QWidget* parent) : QWidget(par
                            .arg(colorAmarilloZorp.name(), colorDeshabilitado.name()));
   column->addWidget(save_);
   connect(save_, &QPushButton::clicked, this, &EditSheet::saveClicked);
+}
+
+void EditSheet::setHeadingColor(const QColor& color) {
+  heading_->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
 }
 
 QSize EditSheet::sizeHint() const {

@@ -21,6 +21,8 @@ class EditSheet : public QWidget {
   QVBoxLayout* fields() const { return fields_; }
   QPushButton* saveButton() const { return save_; }
   QLabel* instructionsLabel() const { return instructions_; }
+  // "INSTRUCCIONES: " is orange unless a page asks for another colour.
+  void setHeadingColor(const QColor& color);
 
   // Its own height: the fields' natural height, at most 90 % of the window.
   QSize sizeHint() const override;
@@ -37,6 +39,7 @@ class EditSheet : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QLabel* heading_;
   QLabel* instructions_;
   QScrollArea* scroll_;
   QWidget* body_;

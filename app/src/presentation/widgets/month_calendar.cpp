@@ -1,5 +1,6 @@
 #include "presentation/widgets/month_calendar.h"
 
+#include "core/wall_clock.h"
 #include "presentation/widgets/icons.h"
 
 #include <QPainter>
@@ -84,7 +85,7 @@ void MonthCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) 
     painter->drawEllipse(circle);
     text = Qt::white;
     f.setWeight(QFont::DemiBold);
-  } else if (date == QDate::currentDate()) {
+  } else if (date == wall_clock::today()) {
     painter->setPen(QPen(accent_, 1.5));
     painter->setBrush(Qt::NoBrush);
     painter->drawEllipse(circle);

@@ -77,7 +77,7 @@ void NetworkImage::setUrl(const QString& url) {
 }
 
 void NetworkImage::setPlaceholderAsset(const QString& asset) {
-  placeholder_ = QImage(assetPath(asset));
+  placeholder_ = asset.isEmpty() ? QImage() : QImage(assetPath(asset));
   update();
 }
 

@@ -24,7 +24,8 @@ class NetworkImage : public QWidget {
   // An empty address shows the placeholder. The same address again does nothing.
   void setUrl(const QString& url);
   QString url() const { return url_; }
-  // An asset name such as "lib/src/assets/user_avatar.png", shown until the picture is there.
+  // An asset name such as "lib/src/assets/user_avatar.png", shown until the picture is there;
+  // an empty name shows none.
   void setPlaceholderAsset(const QString& asset);
   void setShape(Shape shape, qreal radius = 0);
   void setFit(Fit fit);

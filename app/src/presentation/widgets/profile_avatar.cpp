@@ -6,13 +6,15 @@
 
 #include <QMouseEvent>
 
-ProfileAvatar::ProfileAvatar(int radius, QWidget* parent) : NetworkImage(parent), radius_(radius) {
+ProfileAvatar::ProfileAvatar(int radius, QWidget* parent) : ProfileAvatar(radius, Placeholder::WhenNoneStored, parent) {}
+
+ProfileAvatar::ProfileAvatar(int radius, Placeholder placeholder, QWidget* parent)
+    : NetworkImage(parent), radius_(radius), placeholder_(placeholder) {
   setObjectName(QStringLiteral("profileAvatar"));
   setProperty("transitionTag", QString::fromLatin1(kTransitionTag));
   setFixedSize(2 * radius, 2 * radius);
   setShape(Shape::Circle);
   setBackground(QColor(0x9E, 0x9E, 0x9E));
-  setPlaceholderAsset(QStringLiteral("lib/src/assets/user_avatar.png"));
   setCursor(Qt::PointingHandCursor);
   connect(this, &NetworkImage::failed, this, [] { debugPrint(QStringLiteral("La imagen de perfil no pudo ser mostrada")); });
   refresh();
@@ -20,6 +22,12 @@ ProfileAvatar::ProfileAvatar(int radius, QWidget* parent) : NetworkImage(parent)
 
 void ProfileAvatar::refresh() {
   const QString path = prefs().getRestaurantProfileImg();
+  // The placeholder stands only for a picture never stored, not for one that fails to load.
+  const bool placeholder = path.isEmpty() && placeholder_ == Placeholder::WhenNoneStored;
+  if (placeholder != showsPlaceholder_) {
+    showsPlaceholder_ = placeholder;
+    setPlaceholderAsset(placeholder ? QStringLiteral("lib/src/assets/user_avatar.png") : QString());
+  }
   setUrl(path.isEmpty() ? QString() : backendImageUrl(path));
 }
 

@@ -1,7 +1,9 @@
 // The restaurant's avatar in the top bar of the dashboard, the history and the coupons: a
-// circle on grey with the stored profile picture (through the network image's disk cache),
-// or the placeholder avatar when none is stored. A tap opens "profile". It carries the
-// transition tag "profile_pic", shared with the profile page's own avatar.
+// circle on grey with the stored profile picture (through the network image's disk cache).
+// With none stored, the dashboard's (and the profile's) shows the placeholder avatar; the
+// history's and the coupons' stay grey. A picture that cannot be loaded leaves the grey
+// circle. A tap opens "profile". It carries the transition tag "profile_pic", shared with the
+// profile page's own avatar.
 #pragma once
 
 #include "presentation/widgets/network_image.h"
@@ -9,7 +11,10 @@
 class ProfileAvatar : public NetworkImage {
   Q_OBJECT
  public:
+  enum class Placeholder { WhenNoneStored, Never };
+
   explicit ProfileAvatar(int radius = 20, QWidget* parent = nullptr);
+  ProfileAvatar(int radius, Placeholder placeholder, QWidget* parent = nullptr);
 
   static constexpr const char* kTransitionTag = "profile_pic";
 
@@ -24,4 +29,6 @@ class ProfileAvatar : public NetworkImage {
 
  private:
   int radius_;
+  Placeholder placeholder_;
+  bool showsPlaceholder_ = false;
 };

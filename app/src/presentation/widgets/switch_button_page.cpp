@@ -69,6 +69,7 @@ void SwitchButtonPage::build() {
 
   auto* online = new QWidget(this);
   auto* onlineRow = new QHBoxLayout(online);
+  onlineRow_ = onlineRow;
   onlineRow->setContentsMargins(4, 0, 4, 0);
   onlineRow->setSpacing(2);
   label_ = boldLabel(online);
@@ -84,6 +85,7 @@ void SwitchButtonPage::build() {
 
   auto* offline = new QWidget(this);
   auto* offlineRow = new QHBoxLayout(offline);
+  offlineRow_ = offlineRow;
   offlineRow->setContentsMargins(4, 0, 4, 0);
   offlineRow->setSpacing(2);
   QLabel* offlineLabel = boldLabel(offline);
@@ -103,6 +105,17 @@ void SwitchButtonPage::build() {
   stack_->addWidget(offline);
 
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void SwitchButtonPage::setContentAlignment(Qt::Alignment alignment) {
+  const bool right = alignment & Qt::AlignRight;
+  for (QHBoxLayout* row : {onlineRow_, offlineRow_}) {
+    for (int i = row->count() - 1; i >= 0; --i)
+      if (row->itemAt(i)->spacerItem()) delete row->takeAt(i);
+    row->insertStretch(right ? 0 : -1);
+    // Flush with the box's edge on the aligned side.
+    row->setContentsMargins(right ? 4 : 0, 0, right ? 0 : 4, 0);
+  }
 }
 
 void SwitchButtonPage::showView(View v) {

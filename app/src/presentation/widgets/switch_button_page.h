@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 class QStackedLayout;
 class QToolButton;
@@ -29,6 +30,9 @@ class SwitchButtonPage : public QWidget {
 
   // Draws again: a new reachability check.
   void rebuild();
+  // Where the switch and its label sit in the control's box, which is as wide as its widest
+  // view (the offline text): at the left (the default) or at the right.
+  void setContentAlignment(Qt::Alignment alignment);
 
  private:
   void build();
@@ -48,6 +52,8 @@ class SwitchButtonPage : public QWidget {
   View view_ = View::Checking;
 
   QStackedLayout* stack_ = nullptr;
+  QHBoxLayout* onlineRow_ = nullptr;
+  QHBoxLayout* offlineRow_ = nullptr;
   QLabel* label_ = nullptr;
   ToggleSwitch* toggle_ = nullptr;
   QToolButton* retry_ = nullptr;

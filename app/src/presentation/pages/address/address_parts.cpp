@@ -108,6 +108,11 @@ QScrollArea* scrolling(QWidget* content, bool transparent) {
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
+  } else {
+    // Under the application's style sheet the page's palette does not reach the viewport
+    // and the content, which would keep the toolkit's grey: a rule of their own does.
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, #qt_scrollarea_viewport, #qt_scrollarea_viewport > QWidget"
+                                         " { background: white; }"));
   }
   return scroll;
 }
@@ -321,18 +326,14 @@ PagedList::PagedList(QWidget* parent) : QWidget(parent) {
   emptyLayout->setContentsMargins(0, 0, 0, 0);
   stack_->addWidget(emptyHolder_);
 
-  scroll_ = new QScrollArea;
-  scroll_->setObjectName(QStringLiteral("pagedListScroll"));
-  scroll_->setWidgetResizable(true);
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   rows_ = new QWidget;
   rows_->setObjectName(QStringLiteral("pagedListRows"));
   rowLayout_ = new QVBoxLayout(rows_);
   rowLayout_->setContentsMargins(0, 6, 0, 12);
   rowLayout_->setSpacing(0);
   rowLayout_->addStretch(1);
-  scroll_->setWidget(rows_);
+  scroll_ = scrolling(rows_);
+  scroll_->setObjectName(QStringLiteral("pagedListScroll"));
   stack_->addWidget(scroll_);
   scroll_->viewport()->installEventFilter(this);
   rows_->installEventFilter(this);

@@ -11,7 +11,9 @@
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/address/address_parts.h"
 #include "presentation/utils/dialogs.h"
+#include "presentation/utils/dropdown_style.h"
 #include "presentation/utils/utils.h"
+#include "presentation/widgets/eliding_combo_box.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/raduvere_preview_map_windows.h"
 #include "presentation/widgets/top_bar.h"
@@ -56,6 +58,7 @@ QLabel* text(const QString& value, int px, bool bold, const QString& color) { re
 QLabel* fieldLabel(const QString& value) {
   QLabel* label = text(value, 13, true, kOrange.name());
   label->setContentsMargins(0, 8, 0, 2);
+  label->setWordWrap(true);  // the fields beside the 400 px column can be narrower than a label
   return label;
 }
 
@@ -139,7 +142,7 @@ MandadoPage::MandadoPage(std::shared_ptr<OrderProvider> orders, QWidget* parent)
   row->addWidget(leftScroll);
   auto* right = new QWidget;
   rightColumn_ = new QVBoxLayout(right);
-  rightColumn_->setContentsMargins(24, 8, 24, 16);
+  rightColumn_->setContentsMargins(16, 8, 16, 16);
   row->addWidget(scrolling(right), 1);
 
   auto* body = new QWidget;
@@ -154,11 +157,11 @@ MandadoPage::MandadoPage(std::shared_ptr<OrderProvider> orders, QWidget* parent)
   bottomBar_->setContentsMargins(12, 6, 12, 10);
   root->addWidget(bottom);
 
+  // The sheet is drawn again when the search answers, not before: until then the places
+  // shown (or none) belong to the text searched before.
   connect(&debounce_, &QTimer::timeout, this, [this] {
-    const QString typed = sheetField_ ? sheetField_->text() : QString();
-    if (LocationBloc* b = bloc()) async::fireAndForget(b->findLocations(typed), QStringLiteral("findLocations"));
-    searchText_ = typed;
-    refreshSheet();
+    searchText_ = sheetField_ ? sheetField_->text() : QString();
+    async::fireAndForget(search(searchText_), QStringLiteral("findLocations"));
   });
 
   if (LocationBloc* b = bloc()) connect(b, &ChangeNotifier::changed, this, &MandadoPage::refreshSheet);
@@ -290,17 +293,18 @@ QWidget* MandadoPage::crearOtrosCampos() {
   column->addWidget(phoneField_);
 
   column->addWidget(fieldLabel(QStringLiteral("TIPO DE COBRO (*): ")));
-  chargeTypeBox_ = new QComboBox;
+  chargeTypeBox_ = new ElidingComboBox;
   chargeTypeBox_->setObjectName(QStringLiteral("tipoCobro"));
   chargeTypeBox_->addItems(chargeTypes_);
   chargeTypeBox_->setCurrentText(chargeType_);
   chargeTypeBox_->setFixedHeight(50);
+  // Beside the 400 px column the fields may be narrower than the longest charge type.
+  chargeTypeBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  chargeTypeBox_->setMinimumContentsLength(6);
   chargeTypeBox_->setCursor(Qt::PointingHandCursor);
-  chargeTypeBox_->setStyleSheet(QStringLiteral(
-      "QComboBox { background: white; border: 1px solid #BDBDBD; border-radius: 8px; padding: 0 12px;"
-      " font-size: 14px; color: #212121; }"
-      "QComboBox::drop-down { border: none; width: 32px; }"
-      "QComboBox::down-arrow { image: url(:/symbols/chevron-down.svg); width: 14px; height: 14px; }"));
+  styleDropdown(chargeTypeBox_, QStringLiteral("background: white; border: 1px solid #BDBDBD; border-radius: 8px;"
+                                               " padding: 0 12px; font-size: 14px; color: #212121;"),
+                32);
   connect(chargeTypeBox_, &QComboBox::activated, this, [this](int index) {
     async::fireAndForget(changeChargeType(chargeTypeBox_->itemText(index)), QStringLiteral("calculateServicePrice"));
   });
@@ -548,6 +552,22 @@ void MandadoPage::refreshSheet() {
     column->addWidget(second);
     sheetResults_->addWidget(empty);
   }
+}
+
+QCoro::Task<> MandadoPage::search(QString query) {
+  LocationBloc* b = bloc();
+  if (!b) co_return;
+  QPointer<MandadoPage> self(this);
+  const int generation = ++searchGeneration_;
+  bool failed = false;
+  try {
+    co_await b->findLocations(query);
+  } catch (const std::exception& e) {
+    debugPrint(QString::fromUtf8(e.what()));
+    failed = true;
+  }
+  // A failed search notifies nobody; its answer is that nothing was found.
+  if (failed && self && generation == self->searchGeneration_) self->refreshSheet();
 }
 
 void MandadoPage::closeSheet() {

@@ -85,6 +85,8 @@ class MandadoPage : public QWidget {
   void refresh();
   void refreshSheet();
   void closeSheet();
+  // Searches the sheet's text; the sheet shows the answer.
+  QCoro::Task<> search(QString query);
   QCoro::Task<> recompute();
   QCoro::Task<> chooseResult(LocationResultsModel result);
   QCoro::Task<> chooseSavedAddress();
@@ -121,6 +123,7 @@ class MandadoPage : public QWidget {
   QString searchText_;
   QTimer debounce_;
   int quoteGeneration_ = 0;
+  int searchGeneration_ = 0;
   std::shared_ptr<OrderProvider> orders_;
 
   // Views.

@@ -55,7 +55,8 @@ class MapWithButtons : public QWidget {
   MapWithButtons(RasterMapView* map, QList<QToolButton*> buttons) : map_(map), buttons_(std::move(buttons)) {
     map_->setParent(this);
     for (QToolButton* b : buttons_) b->setParent(this);
-    setMinimumHeight(200);
+    // The three buttons' height with their margins: a low window keeps the button below it.
+    setMinimumHeight(160);
   }
 
  protected:

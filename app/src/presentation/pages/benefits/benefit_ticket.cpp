@@ -282,7 +282,7 @@ void BenefitTicket::paintEvent(QPaintEvent*) {
   const QSizeF size(width(), height() - 8);  // room below for the shadow
   const QPainterPath& body = clipper_.clip(size);
   if (shadowSize_ != size.toSize() || shadowExpired_ != expired) {
-    shadow_ = blurredShadow(body, size.toSize(), expired ? 13 : 38);
+    shadow_ = shadowFor(body, size.toSize(), expired ? 13 : 38);
     shadowSize_ = size.toSize();
     shadowExpired_ = expired;
   }
@@ -291,6 +291,25 @@ void BenefitTicket::paintEvent(QPaintEvent*) {
   p.setPen(QPen(kGrey300, 1));
   p.drawPath(body);
   holes_.paint(p, size);
+}
+
+QImage BenefitTicket::shadowFor(const QPainterPath& outline, const QSize& size, int alpha) {
+  // The tickets of a list mostly share a size (and so an outline): their shadow is made once.
+  struct Made {
+    QSize size;
+    int alpha;
+    QImage image;
+  };
+  static std::vector<Made> recent;  // the newest first
+  for (auto it = recent.begin(); it != recent.end(); ++it)
+    if (it->size == size && it->alpha == alpha) {
+      std::rotate(recent.begin(), it, it + 1);
+      return recent.front().image;
+    }
+  QImage image = blurredShadow(outline, size, alpha);
+  recent.insert(recent.begin(), Made{size, alpha, image});
+  if (recent.size() > 4) recent.pop_back();
+  return image;
 }
 
 QImage BenefitTicket::blurredShadow(const QPainterPath& outline, const QSize& size, int alpha) {
@@ -304,27 +323,39 @@ QImage BenefitTicket::blurredShadow(const QPainterPath& outline, const QSize& si
     p.translate(m, m);
     p.fillPath(outline, QColor(0, 0, 0, alpha));
   }
-  const int w = image.width(), h = image.height(), r = 3;
-  std::vector<int> line(std::max(w, h));
+  const int w = image.width(), h = image.height(), r = 3, n = 2 * r + 1;
+  const qsizetype stride = image.bytesPerLine();
+  uchar* bits = image.bits();
+  std::vector<int> line(w);
+  std::vector<int> sums(w);
+  std::vector<uchar> before(size_t(stride) * size_t(h));
+  auto rowOf = [&](int y) { return before.data() + qsizetype(std::clamp(y, 0, h - 1)) * stride; };
   for (int pass = 0; pass < 3; ++pass) {
     for (int y = 0; y < h; ++y) {
-      uchar* row = image.scanLine(y);
+      uchar* row = bits + qsizetype(y) * stride;
       int sum = 0;
       for (int x = -r; x <= r; ++x) sum += row[std::clamp(x, 0, w - 1)];
       for (int x = 0; x < w; ++x) {
-        line[x] = sum / (2 * r + 1);
+        line[x] = sum / n;
         sum += row[std::min(x + r + 1, w - 1)] - row[std::max(x - r, 0)];
       }
       for (int x = 0; x < w; ++x) row[x] = uchar(line[x]);
     }
-    for (int x = 0; x < w; ++x) {
-      int sum = 0;
-      for (int y = -r; y <= r; ++y) sum += image.scanLine(std::clamp(y, 0, h - 1))[x];
-      for (int y = 0; y < h; ++y) {
-        line[y] = sum / (2 * r + 1);
-        sum += image.scanLine(std::min(y + r + 1, h - 1))[x] - image.scanLine(std::max(y - r, 0))[x];
+    // The columns all at once, row by row, from the picture the rows left.
+    std::copy(bits, bits + before.size(), before.begin());
+    std::fill(sums.begin(), sums.end(), 0);
+    for (int y = -r; y <= r; ++y) {
+      const uchar* from = rowOf(y);
+      for (int x = 0; x < w; ++x) sums[x] += from[x];
+    }
+    for (int y = 0; y < h; ++y) {
+      uchar* out = bits + qsizetype(y) * stride;
+      const uchar* add = rowOf(y + r + 1);
+      const uchar* drop = rowOf(y - r);
+      for (int x = 0; x < w; ++x) {
+        out[x] = uchar(sums[x] / n);
+        sums[x] += add[x] - drop[x];
       }
-      for (int y = 0; y < h; ++y) image.scanLine(y)[x] = uchar(line[y]);
     }
   }
   QImage shadow(image.size(), QImage::Format_ARGB32_Premultiplied);

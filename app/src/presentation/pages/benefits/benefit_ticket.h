@@ -37,6 +37,7 @@ class BenefitTicket : public QWidget {
 
  private:
   static constexpr int kShadowBlur = 10;
+  static QImage shadowFor(const QPainterPath& outline, const QSize& size, int alpha);
   static QImage blurredShadow(const QPainterPath& outline, const QSize& size, int alpha);
 
   BenefitsModel benefit_;

@@ -1,6 +1,7 @@
 #include "presentation/pages/benefits/benefits_page.h"
 
 #include "core/config/constants.h"
+#include "core/wall_clock.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/benefits_provider.h"
 #include "presentation/pages/benefits/benefit_ticket.h"
@@ -9,6 +10,7 @@
 #include "presentation/utils/dialogs.h"
 #include "presentation/utils/page_parts.h"
 #include "presentation/widgets/icons.h"
+#include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/swipe_row.h"
 #include "presentation/widgets/top_bar.h"
@@ -18,21 +20,22 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
-// Tickets are 95 % of the window's width, centred.
+// Tickets are 95 % of the window's width, centred. `windowWidth` and `rowWidth`: the
+// ticket's width is known before the row is first measured.
 class TicketHolder : public QWidget {
  public:
-  explicit TicketHolder(QWidget* ticket) : ticket_(ticket) {
+  TicketHolder(QWidget* ticket, int windowWidth, int rowWidth) : ticket_(ticket) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch();
     row->addWidget(ticket);
     row->addStretch();
+    ticket_->setFixedWidth(std::min(int(windowWidth * 0.95), rowWidth));
   }
 
  protected:
@@ -52,7 +55,8 @@ QCoro::Task<> deleteBenefitTask(std::shared_ptr<BenefitsProvider> provider, qint
 
 }  // namespace
 
-BenefitsPage::BenefitsPage(QWidget* parent) : QWidget(parent), provider_(std::make_shared<BenefitsProvider>()) {
+BenefitsPage::BenefitsPage(std::shared_ptr<BenefitsProvider> provider, QWidget* parent)
+    : QWidget(parent), provider_(provider ? std::move(provider) : std::make_shared<BenefitsProvider>()) {
   setObjectName(QStringLiteral("benefits"));
   TopBar* bar = nullptr;
   QVBoxLayout* column = payments_ui::pageColumn(this, &bar);
@@ -82,24 +86,17 @@ BenefitsPage::BenefitsPage(QWidget* parent) : QWidget(parent), provider_(std::ma
   column->addSpacing(25);
   styleTabs();
 
-  auto* list = new QWidget;
-  auto* listLayout = new QVBoxLayout(list);
-  listLayout->setContentsMargins(0, 0, 0, 0);
-  auto* inner = new QWidget;
-  rows_ = new QVBoxLayout(inner);
-  rows_->setContentsMargins(0, 0, 0, 16);
-  rows_->setSpacing(6);
-  rows_->addStretch();
-  QScrollArea* scroll = payments_ui::verticalScroll(inner);
-  scroll->setObjectName(QStringLiteral("benefitList"));
-  listLayout->addWidget(scroll);
-  read_ = new ReadView(QStringLiteral("Error al consultar los beneficios"), list);
+  list_ = new payments_ui::LazyList(QMargins(0, 0, 0, 16), 6);
+  list_->column()->setObjectName(QStringLiteral("benefitList"));
+  read_ = new ReadView(QStringLiteral("Error al consultar los beneficios"), list_);
   read_->setObjectName(QStringLiteral("benefitsRead"));
   column->addWidget(read_, 1);
   refresh();
 }
 
 BenefitsPage::~BenefitsPage() = default;
+
+LazyColumn* BenefitsPage::column() const { return list_->column(); }
 
 void BenefitsPage::selectTab(int index) {
   if (index < 0 || index > 2) return;
@@ -133,43 +130,48 @@ void BenefitsPage::refresh() {
 
 void BenefitsPage::showBenefits(const QList<BenefitsModel>& list) {
   benefits_ = list;
-  payments_ui::clearLayout(rows_, 1);  // the closing stretch stays
   if (list.isEmpty()) {
-    QWidget* empty = muestraWidgetSinDatos(QStringLiteral("Aún no hay beneficios registrados \n\n para esta sección."));
-    empty->setMinimumHeight(360);
-    rows_->insertWidget(0, empty, 1);
+    list_->showEmpty(QStringLiteral("Aún no hay beneficios registrados \n\n para esta sección."));
     return;
   }
   const bool own = role() != QLatin1String("hotel");
-  QPointer<BenefitsPage> self(this);
-  int at = 0;
-  for (const BenefitsModel& b : list) {
-    auto* ticket = new BenefitTicket(b, BenefitTicket::stateOf(b));
-    QWidget* entry = ticket;
-    if (own) {
-      ticket->setOnDoubleClick([self, b] {
-        if (self) self->openEditor(&b);
-      });
-      auto* row = new SwipeRow(ticket);
-      row->setObjectName(QStringLiteral("benefitRow"));
-      row->setBackground(SwipeRow::Direction::EndToStart, payments_ui::deleteBand(10, 20));
-      connect(row, &SwipeRow::swiped, this, [self, b](SwipeRow::Direction) {
-        if (self) self->askDelete(b);
-      });
-      entry = row;
-    }
-    auto* holder = new TicketHolder(entry);
-    rows_->insertWidget(at++, holder);
-    auto* cut = new CutLine;
-    rows_->insertWidget(at++, cut);
+  auto kept = std::make_shared<const QList<BenefitsModel>>(list);
+  list_->showRows(int(kept->size()), [this, kept, own](int i) -> QWidget* {
+    return i < kept->size() ? ticketRow(kept->at(i), own) : nullptr;
+  });
+}
+
+// The ticket (in a swipe row when it is the restaurant's own) and the cut line below it.
+QWidget* BenefitsPage::ticketRow(const BenefitsModel& b, bool own) {
+  auto* ticket = new BenefitTicket(b, BenefitTicket::stateOf(b));
+  QWidget* entry = ticket;
+  if (own) {
+    QPointer<BenefitsPage> self(this);
+    ticket->setOnDoubleClick([self, b] {
+      if (self) self->openEditor(&b);
+    });
+    auto* row = new SwipeRow(ticket);
+    row->setObjectName(QStringLiteral("benefitRow"));
+    row->setBackground(SwipeRow::Direction::EndToStart, payments_ui::deleteBand(10, 20));
+    connect(row, &SwipeRow::swiped, this, [self, b](SwipeRow::Direction) {
+      if (self) self->askDelete(b);
+    });
+    entry = row;
   }
+  auto* item = new QWidget;
+  auto* column = new QVBoxLayout(item);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(6);
+  column->addWidget(new TicketHolder(entry, window()->width(), list_->column()->viewport()->width()));
+  column->addWidget(new CutLine);
+  return item;
 }
 
 RouteResult BenefitsPage::openEditor(const BenefitsModel* b) {
   CreateBenefitsPage* sheet = nullptr;
   if (b) {
     const QDateTime parsed = payments_ui::parseDateTime(b->expireDate);
-    const QDateTime expiry = !b->expireDate.isEmpty() && parsed.isValid() ? parsed : QDateTime::currentDateTime();
+    const QDateTime expiry = !b->expireDate.isEmpty() && parsed.isValid() ? parsed : wall_clock::now();
     sheet = new CreateBenefitsPage(b->taxId, b->id, b->benefit, b->commerce, b->role, b->otherField, b->contact, b->lat,
                                    b->lng, expiry, b->image, b->cover);
   } else {
@@ -177,7 +179,7 @@ RouteResult BenefitsPage::openEditor(const BenefitsModel* b) {
     if (role() != QLatin1String("hotel")) audience = role();
     sheet = new CreateBenefitsPage(prefs().getCiudadId(), 0, QString(), prefs().getRestaurantName(), audience,
                                    prefs().getCityName(), prefs().getRestaurantPhone(), prefs().getLatitud(),
-                                   prefs().getLongitud(), QDateTime::currentDateTime(), prefs().getRestaurantProfileImg(),
+                                   prefs().getLongitud(), wall_clock::now(), prefs().getRestaurantProfileImg(),
                                    QStringLiteral("Sin imagen"));
   }
   RouteResult r = CreateBenefitsPage::show(this, sheet);

@@ -3,6 +3,7 @@
 #include "core/async/task_utils.h"
 #include "core/config/constants.h"
 #include "core/debug_print.h"
+#include "core/wall_clock.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/benefits_provider.h"
 #include "presentation/pages/payments/payments_ui.h"
@@ -296,7 +297,8 @@ QString CreateBenefitsPage::limitMultilineInput(const QString& text) {
 }
 
 void CreateBenefitsPage::checkField(const Field& f) {
-  const std::optional<QString> message = fieldFormRequiredValidation(f.text());
+  // The texts go without their outer blanks: one of blanks alone would go empty.
+  const std::optional<QString> message = fieldFormRequiredValidation(f.text().trimmed());
   f.error->setText(message.value_or(QString()));
   f.error->setVisible(message.has_value());
 }
@@ -305,7 +307,7 @@ bool CreateBenefitsPage::validate() {
   bool ok = true;
   for (const Field& f : fields_) {
     checkField(f);
-    if (f.error->isVisible() || fieldFormRequiredValidation(f.text())) ok = false;
+    if (f.error->isVisible() || fieldFormRequiredValidation(f.text().trimmed())) ok = false;
   }
   const bool roleMissing = !role_.has_value();
   roleError_->setText(roleMissing ? QStringLiteral("Por favor selecciona un tipo de usuario") : QString());
@@ -322,7 +324,7 @@ QStringList CreateBenefitsPage::errors() const {
 }
 
 void CreateBenefitsPage::selectDate() {
-  const QDateTime now = QDateTime::currentDateTime();
+  const QDateTime now = wall_clock::now();
   RouteResult r = showDatePicker(this, now.date(), now.date(), datePickerLastDay(now));
   QPointer<CreateBenefitsPage> self(this);
   r.then(this, [self](const QVariant& v) {

@@ -3,11 +3,15 @@
 #include "core/async/task_utils.h"
 #include "core/config/constants.h"
 #include "core/debug_print.h"
+#include "core/wall_clock.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/restaurant_coupons_provider.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/payments/payments_ui.h"
+#include "presentation/utils/dialogs.h"
+#include "presentation/utils/dropdown_style.h"
 #include "presentation/utils/page_parts.h"
+#include "presentation/utils/utils.h"
 #include "presentation/widgets/date_picker_dialog.h"
 #include "presentation/widgets/rolling_toggle.h"
 
@@ -20,6 +24,9 @@
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <exception>
+#include <optional>
 
 namespace {
 
@@ -46,16 +53,23 @@ QLineEdit* filledField(const QString& hint) {
 
 QCoro::Task<> sendCoupon(std::shared_ptr<RestaurantCouponsProvider> provider, qint64 id, QString code, qint64 discount,
                          QString expiry, qint64 limit, int visible, QPointer<CouponsDetailsPage> page) {
-  if (id < 1) {
-    const ApiResult<RestaurantCouponsModel> r =
-        co_await provider->createCoupon(prefs().getRestaurantId(), code, discount, expiry, limit, visible);
-    (void)r;
-  } else {
-    const ApiResult<RestaurantCouponsModel> r = co_await provider->updateCoupon(id, code, discount, expiry, limit, visible);
-    (void)r;
+  std::optional<ApiResult<RestaurantCouponsModel>> answer;
+  try {
+    if (id < 1)
+      answer.emplace(co_await provider->createCoupon(prefs().getRestaurantId(), code, discount, expiry, limit, visible));
+    else
+      answer.emplace(co_await provider->updateCoupon(id, code, discount, expiry, limit, visible));
+  } catch (const std::exception& e) {
+    debugPrint(QString::fromUtf8(e.what()));  // no answer: the sheet stays for another try
   }
-  // Whatever the answer, the sheet closes; the list then shows what the backend keeps.
   if (!page) co_return;
+  page->setSaving(false);
+  if (!answer) co_return;
+  if (answer->isFailure()) {
+    // A refused coupon must not look saved: the sheet says so and keeps what was typed.
+    muestraAlerta(page, QStringLiteral("IMPORTANTE"), answer->failure());
+    co_return;
+  }
   emit page->saved();
   if (Route* route = Route::of(page)) route->navigator()->removeRoute(route);
 }
@@ -67,7 +81,7 @@ CouponsDetailsPage::CouponsDetailsPage(qint64 id, QString code, qint64 discount,
     : QWidget(parent),
       id_(id),
       provider_(std::make_shared<RestaurantCouponsProvider>()),
-      today_(QDateTime::currentDateTime()),
+      today_(wall_clock::now()),
       visible_(int(visible)),
       codeText_(std::move(code)),
       discountText_(QString::number(discount)),
@@ -94,8 +108,15 @@ CouponsDetailsPage::CouponsDetailsPage(qint64 id, QString code, qint64 discount,
   code_ = filledField(QString());
   code_->setObjectName(QStringLiteral("couponCodeField"));
   code_->setText(codeText_);
-  connect(code_, &QLineEdit::textChanged, this, [this](const QString& t) { codeText_ = t; });
+  connect(code_, &QLineEdit::textChanged, this, [this](const QString& t) {
+    codeText_ = t;
+    if (codeError_->isVisible()) checkCode();
+  });
   col->addWidget(code_);
+  codeError_ = textLabel(QString(), 12, QFont::Normal, QColor(0xD3, 0x2F, 0x2F), Qt::AlignLeft);
+  codeError_->setObjectName(QStringLiteral("couponCodeError"));
+  codeError_->hide();
+  col->addWidget(codeError_);
 
   col->addWidget(fieldLabel(QStringLiteral("PORCENTAJE DE DESCUENTO % (*): ")));
   discountList_ = new QComboBox;
@@ -104,10 +125,8 @@ CouponsDetailsPage::CouponsDetailsPage(qint64 id, QString code, qint64 discount,
   QFont lf = discountList_->font();
   lf.setPixelSize(14);
   discountList_->setFont(lf);
-  discountList_->setStyleSheet(QStringLiteral("QComboBox { border: 1px solid #E0E0E0; border-radius: 5px; padding: 0 12px;"
-                                              " background: white; }"
-                                              "QComboBox::drop-down { border: none; width: 30px; }"
-                                              "QComboBox::down-arrow { image: url(:/symbols/chevron-down.svg); width: 14px; height: 14px; }"));
+  styleDropdown(discountList_,
+                QStringLiteral("border: 1px solid #E0E0E0; border-radius: 5px; padding: 0 12px; background: white;"));
   QStringList choices = descuento();
   if (!choices.contains(discountText_)) {
     // A discount outside the choices is shown (and kept) as it is.
@@ -195,7 +214,24 @@ void CouponsDetailsPage::pickDate(const QDate& day) {
   date_->setText(selectedDate_.toString(kDateFormat));
 }
 
+bool CouponsDetailsPage::checkCode() {
+  // A code of blanks is no code a customer could type.
+  const std::optional<QString> message = fieldFormRequiredValidation(codeText_.trimmed());
+  codeError_->setText(message.value_or(QString()));
+  codeError_->setVisible(message.has_value());
+  return !message;
+}
+
+void CouponsDetailsPage::setSaving(bool saving) {
+  saving_ = saving;
+  save_->setEnabled(!saving);
+}
+
 void CouponsDetailsPage::save() {
+  // One request at a time: a second press would create a second coupon.
+  if (saving_) return;
+  if (!checkCode()) return;
+  setSaving(true);
   bool ok = false;
   const qint64 discount = discountText_.toLongLong(&ok);
   async::fireAndForget(sendCoupon(provider_, id_, codeText_, ok ? discount : 0, selectedDate_.toString(kDateFormat), limit_,

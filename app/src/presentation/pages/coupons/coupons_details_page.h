@@ -1,6 +1,7 @@
 // The coupon form of the coupon list's sheet: code, discount, last valid day, uses allowed and
-// public or private. "GUARDAR CUPÓN" creates (id below 1) or changes the coupon and closes the
-// sheet once the backend has answered; nothing is checked before sending.
+// public or private. "GUARDAR CUPÓN" creates (id below 1) or changes the coupon, one request at
+// a time, and closes the sheet once the backend has saved it; a refusal is shown and the sheet
+// stays as it was typed. Only the code is checked: it must hold more than blanks.
 #pragma once
 
 #include <QDateTime>
@@ -45,15 +46,19 @@ class CouponsDetailsPage : public QWidget {
   void pickDate(const QDate& day);
   void selectDate();
   void save();
+  // On while a save runs: the button is off and presses do nothing.
+  void setSaving(bool saving);
 
   QSize sizeHint() const override;
 
  signals:
-  // The save's answer arrived and the sheet is closing (tests).
+  // The backend saved the coupon and the sheet is closing (tests).
   void saved();
 
  private:
   void showVisibility();
+  // "Campo requerido" under the code while it holds nothing but blanks.
+  bool checkCode();
 
   qint64 id_;
   std::shared_ptr<RestaurantCouponsProvider> provider_;
@@ -65,7 +70,9 @@ class CouponsDetailsPage : public QWidget {
   QDateTime selectedDate_;
 
   QLabel* explanation_;
+  bool saving_ = false;
   QLineEdit* code_;
+  QLabel* codeError_;
   QComboBox* discountList_;
   QLineEdit* date_;
   QLineEdit* limitField_;

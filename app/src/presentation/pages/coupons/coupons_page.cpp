@@ -1,6 +1,7 @@
 #include "presentation/pages/coupons/coupons_page.h"
 
 #include "core/async/task_utils.h"
+#include "core/wall_clock.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/restaurant_coupons_provider.h"
 #include "presentation/pages/coupons/coupons_details_page.h"
@@ -11,6 +12,7 @@
 #include "presentation/utils/page_parts.h"
 #include "presentation/widgets/bar_bottom_sheet.h"
 #include "presentation/widgets/icons.h"
+#include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/navigation_bar_page.h"
 #include "presentation/widgets/profile_avatar.h"
 #include "presentation/widgets/read_view.h"
@@ -23,7 +25,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -113,7 +114,8 @@ static QCoro::Task<> deleteCouponTask(std::shared_ptr<RestaurantCouponsProvider>
   co_await provider->deleteCoupon(id);
 }
 
-CouponsPage::CouponsPage(QWidget* parent) : QWidget(parent), provider_(std::make_shared<RestaurantCouponsProvider>()) {
+CouponsPage::CouponsPage(std::shared_ptr<RestaurantCouponsProvider> provider, QWidget* parent)
+    : QWidget(parent), provider_(provider ? std::move(provider) : std::make_shared<RestaurantCouponsProvider>()) {
   setObjectName(QStringLiteral("coupons"));
   QVBoxLayout* column = payments_ui::pageColumn(this, &bar_);
   bar_->setLeading(nullptr);  // the avatar or the back button, once shown
@@ -144,16 +146,9 @@ CouponsPage::CouponsPage(QWidget* parent) : QWidget(parent), provider_(std::make
   rule->addWidget(line);
   column->addLayout(rule);
 
-  list_ = new QWidget;
+  list_ = new payments_ui::LazyList(QMargins(12, 4, 12, 12), 10);
   list_->setObjectName(QStringLiteral("couponList"));
-  auto* listLayout = new QVBoxLayout(list_);
-  listLayout->setContentsMargins(0, 0, 0, 0);
-  auto* inner = new QWidget;
-  rows_ = new QVBoxLayout(inner);
-  rows_->setContentsMargins(12, 4, 12, 12);
-  rows_->setSpacing(10);
-  rows_->addStretch();
-  listLayout->addWidget(payments_ui::verticalScroll(inner));
+  list_->column()->setObjectName(QStringLiteral("couponColumn"));
   read_ = new ReadView(QStringLiteral("Error al consultar las notificaciones"), list_);
   read_->setObjectName(QStringLiteral("couponsRead"));
   column->addWidget(read_, 1);
@@ -162,6 +157,9 @@ CouponsPage::CouponsPage(QWidget* parent) : QWidget(parent), provider_(std::make
 }
 
 CouponsPage::~CouponsPage() = default;
+
+QWidget* CouponsPage::list() const { return list_; }
+LazyColumn* CouponsPage::column() const { return list_->column(); }
 
 void CouponsPage::showEvent(QShowEvent*) {
   if (leadingSet_) return;
@@ -183,7 +181,7 @@ void CouponsPage::updateLeading() {
   if (canPop)
     bar_->setLeading(payments_ui::backButton());
   else
-    bar_->setLeading(new ProfileAvatar(20));
+    bar_->setLeading(new ProfileAvatar(20, ProfileAvatar::Placeholder::Never));
 }
 
 void CouponsPage::refresh() {
@@ -203,21 +201,22 @@ bool CouponsPage::isValid(const RestaurantCouponsModel& c, const QDateTime& now)
 
 QDateTime CouponsPage::expiryOf(const RestaurantCouponsModel& c) {
   const QDateTime expiry = payments_ui::parseDateTime(c.expireDate);
-  return expiry.isValid() ? expiry : QDateTime::currentDateTime();
+  return expiry.isValid() ? expiry : wall_clock::now();
 }
 
 void CouponsPage::showCoupons(const std::optional<QList<RestaurantCouponsModel>>& coupons) {
-  payments_ui::clearLayout(rows_, 1);  // the closing stretch stays
-  if (!coupons) return;  // a failure value: the area stays empty
-  coupons_ = coupons;
-  if (coupons->isEmpty()) {
-    QWidget* empty = muestraWidgetSinDatos(QStringLiteral("Aún no tienes cupones \n\n registrados."));
-    empty->setMinimumHeight(360);
-    rows_->insertWidget(0, empty, 1);
+  if (!coupons) {  // a failure value: the area stays empty
+    list_->showRows(0, {});
     return;
   }
-  int i = 0;
-  for (const RestaurantCouponsModel& c : *coupons) rows_->insertWidget(i++, card(c));
+  coupons_ = coupons;
+  if (coupons->isEmpty()) {
+    list_->showEmpty(QStringLiteral("Aún no tienes cupones \n\n registrados."));
+    return;
+  }
+  auto kept = std::make_shared<const QList<RestaurantCouponsModel>>(*coupons);
+  list_->showRows(int(kept->size()),
+                  [this, kept](int i) -> QWidget* { return i < kept->size() ? card(kept->at(i)) : nullptr; });
 }
 
 QWidget* CouponsPage::card(const RestaurantCouponsModel& c) {
@@ -308,7 +307,7 @@ QWidget* CouponsPage::card(const RestaurantCouponsModel& c) {
 
 RouteResult CouponsPage::openDetails(const RestaurantCouponsModel* c) {
   auto* sheet = c ? new CouponsDetailsPage(c->id, c->couponCode, c->discount, expiryOf(*c), c->limitUsers, c->visible)
-                  : new CouponsDetailsPage(0, QString(), 10, QDateTime::currentDateTime(), 10, 1);
+                  : new CouponsDetailsPage(0, QString(), 10, wall_clock::now(), 10, 1);
   RouteResult r = BarBottomSheet::show(this, sheet);
   r.then(this, [this](const QVariant&) { refresh(); });
   return r;

@@ -1,9 +1,10 @@
 // The restaurant's discount coupons (a tab of the bottom bar): one card per coupon with its
 // visibility and state, the edit sheet (add button, double tap), the usage statistics, and a
 // swipe that ends a coupon's validity (right) or deletes it (left) after a confirmation. Each
-// card's actions act on the coupon that card shows.
+// card's actions act on the coupon that card shows. Only the cards on screen are built.
 #pragma once
 
+#include "core/wall_clock.h"
 #include "domain/models/restaurant_coupons_model.h"
 #include "presentation/framework/navigator.h"
 
@@ -15,15 +16,18 @@
 #include <memory>
 #include <optional>
 
-class QVBoxLayout;
+class LazyColumn;
 class ReadView;
 class RestaurantCouponsProvider;
 class TopBar;
+namespace payments_ui {
+class LazyList;
+}
 
 class CouponsPage : public QWidget {
   Q_OBJECT
  public:
-  explicit CouponsPage(QWidget* parent = nullptr);
+  explicit CouponsPage(std::shared_ptr<RestaurantCouponsProvider> provider = nullptr, QWidget* parent = nullptr);
   ~CouponsPage() override;
 
   // Builds the list again: a new read.
@@ -31,7 +35,9 @@ class CouponsPage : public QWidget {
   ReadView* readView() const { return read_; }
   // The coupons of the latest successful read.
   const std::optional<QList<RestaurantCouponsModel>>& coupons() const { return coupons_; }
-  QWidget* list() const { return list_; }
+  QWidget* list() const;
+  // The cards, built while on screen.
+  LazyColumn* column() const;
 
   RouteResult openDetails(const RestaurantCouponsModel* coupon);  // null: a new coupon
   RouteResult openStatistics(const RestaurantCouponsModel& coupon);
@@ -39,7 +45,7 @@ class CouponsPage : public QWidget {
   void askDelete(const RestaurantCouponsModel& coupon);
 
   // Valid while its expiry instant lies after `now`; a date that cannot be read is expired.
-  static bool isValid(const RestaurantCouponsModel& coupon, const QDateTime& now = QDateTime::currentDateTime());
+  static bool isValid(const RestaurantCouponsModel& coupon, const QDateTime& now = wall_clock::now());
   // The expiry the sheets get: the parsed date, or now when it cannot be read.
   static QDateTime expiryOf(const RestaurantCouponsModel& coupon);
 
@@ -60,6 +66,5 @@ class CouponsPage : public QWidget {
   bool leadingSet_ = false;
   bool backShown_ = false;
   ReadView* read_;
-  QWidget* list_;
-  QVBoxLayout* rows_;
+  payments_ui::LazyList* list_;
 };

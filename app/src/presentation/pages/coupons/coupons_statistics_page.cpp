@@ -159,7 +159,11 @@ void CouponsStatisticsPage::showUses(const QList<CouponUsedModel>& uses) {
   list->addStretch();
   QScrollArea* scroll = payments_ui::verticalScroll(inner);
   scroll->setObjectName(QStringLiteral("usesList"));
+  // At most 65 % of the window, and no more than the sheet has left under the rings (the
+  // sheet itself stays inside the window): the last uses scroll into view.
   const int screen = window() ? window()->height() : 720;
-  scroll->setFixedHeight(std::max(120, int(screen * 0.65)));
+  scroll->setMinimumHeight(0);
+  scroll->setMaximumHeight(std::max(120, int(screen * 0.65)));
+  scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
   below_->addWidget(scroll, 1);
 }

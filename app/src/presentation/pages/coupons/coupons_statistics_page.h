@@ -2,6 +2,7 @@
 // and one card per order that redeemed it. Shown in the coupon list's sheet.
 #pragma once
 
+#include "core/wall_clock.h"
 #include "domain/models/coupon_used_model.h"
 
 #include <QDateTime>
@@ -24,7 +25,7 @@ class CouponsStatisticsPage : public QWidget {
   ~CouponsStatisticsPage() override;
 
   // Whole days from `now` to the expiry, truncated; 0 when it has passed.
-  static qint64 timeElapsed(const QDateTime& expiry, const QDateTime& now = QDateTime::currentDateTime());
+  static qint64 timeElapsed(const QDateTime& expiry, const QDateTime& now = wall_clock::now());
   // Uses over the limit; a limit of 0 (or less) allows none, so any use fills the ring.
   static double usageFraction(qint64 uses, qint64 limit);
 

@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QToolButton>
@@ -61,6 +62,36 @@ class TappableLogo : public LogoZorpAnimatedPage {
 
  private:
   std::function<void()> onTap_;
+};
+
+// The pane's grey logo: its full height where the pane is wide enough, smaller and whole where
+// it is not.
+class FittedPicture : public QWidget {
+ public:
+  FittedPicture(const QString& asset, int height) : picture_(assetPath(asset)), height_(height) {
+    setObjectName(QStringLiteral("paneLogo"));
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setFixedHeight(height);
+  }
+  QSize sizeHint() const override {
+    if (picture_.isNull()) return {0, height_};
+    return {picture_.width() * height_ / std::max(1, picture_.height()), height_};
+  }
+  QSize minimumSizeHint() const override { return {0, height_}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (picture_.isNull()) return;
+    QRect target(QPoint(0, 0), sizeHint().scaled(size().boundedTo(sizeHint()), Qt::KeepAspectRatio));
+    target.moveCenter(rect().center());
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(target, picture_);
+  }
+
+ private:
+  QPixmap picture_;
+  int height_;
 };
 
 QLabel* stillLogo() {
@@ -210,7 +241,7 @@ HomePage::HomePage(HomeDependencies deps, QWidget* parent)
   paneStack_ = new QStackedLayout(pane_);
   paneLogo_ = new QWidget;
   auto* logoColumn = new QVBoxLayout(paneLogo_);
-  logoColumn->addWidget(assetImage(QStringLiteral("lib/src/assets/logo_gris.png"), 200), 0, Qt::AlignCenter);
+  logoColumn->addWidget(new FittedPicture(QStringLiteral("lib/src/assets/logo_gris.png"), 200), 0, Qt::AlignVCenter);
   paneStack_->addWidget(paneLogo_);
   orderView_ = new OrderView(actions_);
   paneRead_ = new ReadView(QStringLiteral("No se pudo consultar la orden. Refresca por favor."), orderView_);

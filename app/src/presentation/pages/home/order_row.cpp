@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 
 namespace {
 
@@ -40,6 +41,7 @@ QPushButton* outlined(const QString& text, const QString& symbol, const QColor& 
 QString outlinedSheet(const QString& name, const QColor& color) {
   return QStringLiteral("QPushButton#%1 { color: %2; background: white; border: 1px solid %2; border-radius: 4px;"
                         " padding: 6px 14px; }"
+                        "QPushButton#%1[compact=\"true\"] { padding: 6px 6px; }"
                         "QPushButton#%1:hover { background: %3; }")
       .arg(name, color.name(), color.lighter(190).name());
 }
@@ -125,14 +127,27 @@ void OrderRow::placeButtons() {
   rechazar_->setVisible(answer);
   aceptar_->setVisible(answer);
   if (!answer) return;
-  // Spread evenly: equal space around both buttons.
+  // A narrow row (the landscape dashboard's list) pads the buttons less and uses the row's
+  // edges, so that both keep their whole text.
+  const bool wasCompact = rechazar_->property("compact").toBool();
+  if (!wasCompact) naturalButtons_ = rechazar_->sizeHint().width() + aceptar_->sizeHint().width();
+  const bool compact = naturalButtons_ + 2 * kPadX > width();
+  if (compact != wasCompact) {
+    for (QPushButton* b : {rechazar_, aceptar_}) {
+      b->setProperty("compact", compact);
+      b->style()->unpolish(b);
+      b->style()->polish(b);
+    }
+  }
   const QSize r = rechazar_->sizeHint();
   const QSize a = aceptar_->sizeHint();
-  const int free = std::max(0, width() - 2 * kPadX - r.width() - a.width());
+  const int pad = r.width() + a.width() + 2 * kPadX > width() ? kPadX / 2 : kPadX;
+  // Spread evenly: equal space around both buttons.
+  const int free = std::max(0, width() - 2 * pad - r.width() - a.width());
   const int gap = free / 4;
   const int top = kindTop + kKindLine + (kAnswerLine - r.height()) / 2;
-  rechazar_->setGeometry(kPadX + gap, top, r.width(), r.height());
-  aceptar_->setGeometry(kPadX + 3 * gap + r.width(), top, a.width(), a.height());
+  rechazar_->setGeometry(pad + gap, top, r.width(), r.height());
+  aceptar_->setGeometry(pad + 3 * gap + r.width(), top, a.width(), a.height());
 }
 
 void OrderRow::paintEvent(QPaintEvent*) {

@@ -62,6 +62,7 @@ class OrderRow : public QWidget {
   QPushButton* verMas_;
   QPushButton* aceptar_;
   QPushButton* rechazar_;
+  int naturalButtons_ = 0;  // both answer buttons' width with their usual padding
   bool hover_ = false;
 };
 

@@ -3,15 +3,22 @@
 #include "core/async/platform_channel.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <QUuid>
 #include <QVariantMap>
 
 #include <stdexcept>
 
 namespace menus {
+
+namespace {
+constexpr qint64 kMaxUploadBytes = 1000000;  // the photo pages' "Máximo 1 MB"
+constexpr int kLowestQuality = 40;
+}  // namespace
 
 QCoro::Task<std::optional<QString>> pickImage(int maxWidth, int maxHeight, int quality, QString folder) {
   QVariantMap arguments;
@@ -37,11 +44,25 @@ QCoro::Task<std::optional<QString>> pickImage(int maxWidth, int maxHeight, int q
   image = image.scaled(image.size().scaled(box, Qt::KeepAspectRatio), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   const bool jpeg = format == "jpeg" || format == "jpg";
   QDir().mkpath(folder);
-  const QString out = QDir(folder).filePath(QStringLiteral("picked-%1.%2")
-                                               .arg(QUuid::createUuid().toString(QUuid::Id128),
-                                                    jpeg ? QStringLiteral("jpg") : QStringLiteral("png")));
-  if (!image.save(out, jpeg ? "JPEG" : "PNG", quality))
-    throw std::runtime_error(("could not write " + out).toStdString());
+  const QString name = QDir(folder).filePath(QStringLiteral("picked-") + QUuid::createUuid().toString(QUuid::Id128));
+  QString out = name + (jpeg ? QStringLiteral(".jpg") : QStringLiteral(".png"));
+  // For PNG the quality is the compression, and 100 is none at all: a shrunk photo went up
+  // many times larger than it came. PNG is written fully compressed; a picture that no PNG
+  // keeps within the upload limit goes as a JPEG.
+  if (!jpeg) {
+    if (!image.save(out, "PNG", 0)) throw std::runtime_error(("could not write " + out).toStdString());
+    if (QFileInfo(out).size() <= kMaxUploadBytes) co_return out;
+    QFile::remove(out);
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter(&flat).drawImage(0, 0, image);
+    image = flat;
+    out = name + QStringLiteral(".jpg");
+  }
+  for (int q = quality;; q -= 10) {
+    if (!image.save(out, "JPEG", q)) throw std::runtime_error(("could not write " + out).toStdString());
+    if (QFileInfo(out).size() <= kMaxUploadBytes || q <= kLowestQuality) break;
+  }
   co_return out;
 }
 

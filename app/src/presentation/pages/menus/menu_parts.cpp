@@ -35,7 +35,10 @@ MenuRepositories MenuRepositories::real() {
 namespace menus {
 
 QLabel* label(const QString& text, int pixelSize, const QColor& color, bool bold, bool italic) {
-  auto* l = new QLabel(text);
+  return label(new QLabel(text), pixelSize, color, bold, italic);
+}
+
+QLabel* label(QLabel* l, int pixelSize, const QColor& color, bool bold, bool italic) {
   l->setTextFormat(Qt::PlainText);
   QFont f = l->font();
   f.setPixelSize(pixelSize);

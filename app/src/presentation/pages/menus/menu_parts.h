@@ -71,6 +71,9 @@ inline const QColor kHelpGrey = QColor(0x75, 0x75, 0x75);
 // A label that never reads markup.
 QLabel* label(const QString& text, int pixelSize, const QColor& color = QColor(0x21, 0x21, 0x21), bool bold = false,
               bool italic = false);
+// The same look given to a label of one's own.
+QLabel* label(QLabel* label, int pixelSize, const QColor& color = QColor(0x21, 0x21, 0x21), bool bold = false,
+              bool italic = false);
 
 // The orange round button with a white symbol of the pages' title bars.
 QToolButton* roundButton(const QString& symbol, const QString& objectName, const QString& toolTip);

@@ -148,6 +148,7 @@ RouteResult MenusItemPage::openSheet(const SheetOpening& o) {
   sheetPriceCents_ = o.priceCents;
 
   auto* sheet = new EditSheet(o.instruction);
+  sheet->setHeadingColor(kDeepOrange);
   sheet->fields()->addWidget(activeSwitchRow(sheetActive_, [this](bool v) { sheetActive_ = v; }));
   auto* name = new SheetTextField(QStringLiteral("Nombre: "), QStringLiteral("Ejemplo: Entradas"),
                                   QStringLiteral("El nombre es requerido"));

@@ -124,6 +124,7 @@ RouteResult MenusPage::openSheet(const SheetOpening& o) {
   sheetDescription_ = o.description;
 
   auto* sheet = new EditSheet(o.instruction);
+  sheet->setHeadingColor(kDeepOrange);
   sheet->fields()->addWidget(activeSwitchRow(sheetActive_, [this](bool v) { sheetActive_ = v; }));
   auto* name = new SheetTextField(QStringLiteral("Menú: "), QStringLiteral("Ejemplo: desayunos, comida, etc."),
                                   QStringLiteral("El nombre del menú es requerido"));

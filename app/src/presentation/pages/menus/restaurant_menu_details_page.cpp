@@ -31,6 +31,18 @@ using namespace menus;
 
 namespace {
 
+// An extra item's name: it asks for the width of its text on one line, so that its row gives
+// it that room before the gap ahead of the price, and it wraps only in a row too short.
+class ItemName : public QLabel {
+ public:
+  explicit ItemName(const QString& text) : QLabel(text) { setWordWrap(true); }
+  QSize sizeHint() const override {
+    const QMargins m = contentsMargins();
+    const int w = fontMetrics().horizontalAdvance(text()) + m.left() + m.right() + 2 * margin() + 1;
+    return {w, heightForWidth(w)};
+  }
+};
+
 constexpr int kHeaderMax = 280;
 constexpr int kHeaderMin = 110;
 constexpr int kRadius = 10;
@@ -401,9 +413,9 @@ QList<QWidget*> RestaurantMenuDetailsPage::buildSectionRows(int index) {
     auto* dot = new QLabel;
     dot->setPixmap(symbolIcon(QStringLiteral("circle-fill"), 9, active ? colorAmarilloZorp : kGrey));
     r->addWidget(dot);
-    QLabel* name = active ? label(e.name, 14, kDark) : label(QStringLiteral("Deshabilitado - ") + e.name, 14, kGrey, false, true);
+    QLabel* name = active ? label(new ItemName(e.name), 14, kDark)
+                          : label(new ItemName(QStringLiteral("Deshabilitado - ") + e.name), 14, kGrey, false, true);
     name->setObjectName(QStringLiteral("extraItemName"));
-    name->setWordWrap(true);
     r->addWidget(name);
     auto* edit = new QToolButton;
     edit->setObjectName(QStringLiteral("extraItemEdit"));

@@ -11,6 +11,7 @@
 #include "presentation/utils/launchers.h"
 #include "presentation/utils/page_parts.h"
 #include "presentation/utils/utils.h"
+#include "presentation/widgets/clamped_label.h"
 #include "presentation/widgets/flip_card.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/network_image.h"
@@ -133,6 +134,32 @@ class RingedPicture : public QWidget {
 
  private:
   NetworkImage* image_;
+};
+
+// An order line: the name takes the free width beside the quantity and the amount; where that
+// leaves the name too little room (a narrow pane), the quantity and the amount go under it.
+class ItemLine : public QWidget {
+ public:
+  void setParts(QBoxLayout* inner, QWidget* amounts) {
+    inner_ = inner;
+    amounts_ = amounts;
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    if (!inner_ || !amounts_) return;
+    const QMargins m = layout()->contentsMargins();
+    // The dot and the spacing around it stand before the name.
+    const int nameRoom = width() - m.left() - m.right() - 16 - inner_->spacing() - amounts_->sizeHint().width();
+    const auto direction = nameRoom < kMinNameWidth ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (inner_->direction() != direction) inner_->setDirection(direction);
+  }
+
+ private:
+  static constexpr int kMinNameWidth = 110;
+  QBoxLayout* inner_ = nullptr;
+  QWidget* amounts_ = nullptr;
 };
 
 class Dot : public QWidget {
@@ -325,10 +352,19 @@ void OrderView::render() {
     changed |= place(handOver_, QString(), nullptr);
 
   const bool two = policy.twoColumnsWhenWide && width() > OrderActions::kWideLayout;
-  if (changed || !arrangement_ || two != twoColumns_) {
+  const bool crowded = !two && headerCrowds();
+  if (changed || !arrangement_ || two != twoColumns_ || crowded != headerScrolls_) {
     twoColumns_ = two;
+    headerScrolls_ = crowded;
     arrange();
   }
+}
+
+bool OrderView::headerCrowds() const {
+  int header = 0;
+  for (const Block* b : {&title_, &customer_, &courier_})
+    if (b->widget) header += b->widget->sizeHint().height();
+  return height() < header + kMinScrollingHeight;
 }
 
 void OrderView::arrange() {
@@ -396,11 +432,21 @@ void OrderView::arrange() {
     auto* column = new QVBoxLayout(arrangement_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    add(column, title_);
-    add(column, customer_);
-    add(column, courier_);
+    // The title and the cards stay in place above the scrolling part, unless they would
+    // leave it too little room: then they scroll with it.
     QVBoxLayout* body = nullptr;
+    QVBoxLayout* header = headerScrolls_ ? nullptr : column;
+    if (header) {
+      add(header, title_);
+      add(header, customer_);
+      add(header, courier_);
+    }
     column->addWidget(scrolling(&body, 0), 1);
+    if (!header) {
+      add(body, title_);
+      add(body, customer_);
+      add(body, courier_);
+    }
     addBody(body);
   }
   arrangement_->show();
@@ -417,8 +463,10 @@ void OrderView::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   if (!hasOrder_ || !actions_) return;
   const bool two = actions_->policy().twoColumnsWhenWide && width() > OrderActions::kWideLayout;
-  if (two != twoColumns_) {
+  const bool crowded = !two && headerCrowds();
+  if (two != twoColumns_ || crowded != headerScrolls_) {
     twoColumns_ = two;
+    headerScrolls_ = crowded;
     arrange();
   }
 }
@@ -493,9 +541,13 @@ QWidget* OrderView::crearTarjeta(int kind, const QString& name, const QString& s
   auto* nameLabel = new ElidedLabel(name, 14, true);
   nameLabel->setObjectName(QStringLiteral("cardName"));
   names->addWidget(nameLabel);
-  QLabel* second = text(secondLine, 12, false, QColor(0x61, 0x61, 0x61));
+  // As many lines as the card's height holds.
+  auto* second = new ClampedLabel(secondLine, 3);
+  QFont secondFont = second->font();
+  secondFont.setPixelSize(12);
+  second->setFont(secondFont);
+  second->setStyleSheet(QStringLiteral("color: #616161; background: transparent;"));
   second->setObjectName(QStringLiteral("cardSecondLine"));
-  second->setWordWrap(true);
   names->addWidget(second);
   names->addStretch();
   frontRow->addLayout(names, 1);
@@ -591,24 +643,31 @@ QWidget* OrderView::itemRow(bool extra, const QString& name, const QString& quan
   // An extra stands indented under its line, smaller, with a black dot and "x".
   const int px = extra ? 12 : 13;
   const QColor ink = extra ? QColor(0x42, 0x42, 0x42) : kText;
-  auto* row = new QWidget;
+  auto* row = new ItemLine;
   row->setObjectName(extra ? QStringLiteral("orderExtra") : QStringLiteral("orderLine"));
   auto* h = new QHBoxLayout(row);
   h->setContentsMargins(extra ? 38 : 14, extra ? 2 : 5, 20, extra ? 2 : 5);
   h->setSpacing(8);
   h->addWidget(new Dot(extra ? QColor(Qt::black) : kOrange), 0, Qt::AlignVCenter);
+  auto* inner = new QBoxLayout(QBoxLayout::LeftToRight);
+  inner->setSpacing(8);
   QLabel* nameLabel = text(name, px, false, ink);
   nameLabel->setWordWrap(true);
-  h->addWidget(nameLabel, 1);
-  auto* count = new QHBoxLayout;
+  inner->addWidget(nameLabel, 1);
+  auto* amounts = new QWidget;
+  amounts->setObjectName(QStringLiteral("lineAmounts"));
+  auto* count = new QHBoxLayout(amounts);
+  count->setContentsMargins(0, 0, 0, 0);
   count->setSpacing(extra ? 2 : 0);
   count->addWidget(text(extra ? QStringLiteral("x") : QStringLiteral("Cant. x "), px, true, kOrange));
   count->addWidget(text(quantity, px, false, ink));
-  h->addLayout(count);
-  h->addSpacing(12);
+  count->addSpacing(20);
   QLabel* valueLabel = text(QStringLiteral("$") + value, px, false, ink, Qt::AlignRight);
   valueLabel->setObjectName(extra ? QStringLiteral("extraValue") : QStringLiteral("lineValue"));
-  h->addWidget(valueLabel);
+  count->addWidget(valueLabel);
+  inner->addWidget(amounts, 0, Qt::AlignRight | Qt::AlignVCenter);
+  h->addLayout(inner, 1);
+  row->setParts(inner, amounts);
   return row;
 }
 
@@ -646,7 +705,8 @@ QWidget* OrderView::crearCuerpo(const OrderDetailModel& order, const QList<Payme
   if (order.paymentMethodId == QLatin1String("0")) {
     QWidget* cash = itemCuerpo(QStringLiteral("METODO DE PAGO"), QStringLiteral("EFECTIVO"), true);
     cash->setObjectName(QStringLiteral("paymentMethod"));
-    cash->setFixedHeight(30);
+    // 30 high; a narrow pane that wraps its label makes it grow rather than cut it.
+    cash->setMinimumHeight(30);
     column->addWidget(cash);
   } else {
     QLabel* card = text(QStringLiteral("PAGADO CON TARJETA"), 16, true, kText, Qt::AlignCenter);
@@ -685,8 +745,15 @@ QWidget* OrderView::itemCuerpo(const QString& label, const QString& value, bool 
                          .arg(chip.blue())
                          .arg(chip.alpha()));
   }
-  h->addWidget(l);
-  h->addStretch(1);
+  if (isEditable) {
+    h->addWidget(l);
+    h->addStretch(1);
+  } else {
+    // A long label wraps in a narrow pane; the amount beside it stays whole.
+    l->setWordWrap(true);
+    h->addWidget(l, 1);
+    h->addSpacing(8);
+  }
   if (isEditable) {
     auto* pencil = new QLabel;
     pencil->setPixmap(symbolIcon(QStringLiteral("pencil"), 14, QColor(0x60, 0x7D, 0x8B)));

@@ -64,6 +64,9 @@ class OrderView : public QWidget {
   };
   void render();
   void arrange();
+  // The title and the cards would leave the scrolling part less than kMinScrollingHeight.
+  bool headerCrowds() const;
+  static constexpr int kMinScrollingHeight = 160;
   // Replaces a block when its key changed; true when it did.
   bool place(Block& block, const QString& key, const std::function<QWidget*()>& build);
 
@@ -84,6 +87,7 @@ class OrderView : public QWidget {
   bool delivery_ = false;
   bool hasOrder_ = false;
   bool twoColumns_ = false;
+  bool headerScrolls_ = false;
   QList<PaymentLine> lines_;
   Block title_, customer_, courier_, items_, payment_, handOver_;
   QWidget* arrangement_ = nullptr;

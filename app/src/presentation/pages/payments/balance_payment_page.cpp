@@ -50,6 +50,25 @@ class BalanceDetailModel : public QAbstractTableModel {
   }
   int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(details_.size()); }
   int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 4; }
+  // The header row scrolls with the columns when the section is too narrow for them.
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    static const char* titles[] = {"ORDEN", "GANANCIA", "COMISION", "FECHA"};
+    if (orientation != Qt::Horizontal || section < 0 || section > 3) return {};
+    switch (role) {
+      case Qt::DisplayRole:
+        return QString::fromLatin1(titles[section]);
+      case Qt::FontRole: {
+        QFont f;
+        f.setPixelSize(12);
+        f.setBold(true);
+        return f;
+      }
+      case Qt::TextAlignmentRole:
+        return int(Qt::AlignCenter);
+      default:
+        return {};
+    }
+  }
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid() || index.row() >= details_.size()) return {};
     const PaymentSummaryDetailModel& d = details_[index.row()];
@@ -232,12 +251,6 @@ void BalancePaymentPage::buildBody() {
   ruleRow->setContentsMargins(40, 0, 40, 0);
   ruleRow->addWidget(payments_ui::divider(payments_ui::kOrange, 2));
   detailColumn->addLayout(ruleRow);
-  auto* header = new QHBoxLayout;
-  // The list's scroll bar takes its width at the right: the header leaves the same.
-  header->setContentsMargins(0, 6, style()->pixelMetric(QStyle::PM_ScrollBarExtent), 0);
-  for (const char* h : {"ORDEN", "GANANCIA", "COMISION", "FECHA"})
-    header->addWidget(textLabel(QString::fromLatin1(h), 12, QFont::Bold), 1);
-  detailColumn->addLayout(header);
   table_ = new QTableView;
   table_->setObjectName(QStringLiteral("balanceDetails"));
   if (!model_) model_ = new BalanceDetailModel(this);
@@ -247,13 +260,20 @@ void BalancePaymentPage::buildBody() {
   table_->setSelectionMode(QAbstractItemView::NoSelection);
   table_->setFocusPolicy(Qt::NoFocus);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table_->horizontalHeader()->hide();
   table_->verticalHeader()->hide();
-  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  // Four equal columns; in the little room beside the 400 px column of a window below about
+  // 770 px they keep a readable width and scroll sideways, header and all.
+  QHeaderView* header = table_->horizontalHeader();
+  header->setSectionResizeMode(QHeaderView::Stretch);
+  header->setMinimumSectionSize(80);
+  header->setHighlightSections(false);
+  header->setSectionsClickable(false);
+  header->setStyleSheet(QStringLiteral("QHeaderView::section { background: white; color: black; border: none;"
+                                       " padding: 6px 2px; }"));
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table_->verticalHeader()->setDefaultSectionSize(30);
-  table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);  // the header keeps its place for it
+  table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  table_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   table_->setFixedHeight(int(screenHeight() * (wide_ ? 0.6 : 0.2)));
   detailColumn->addWidget(table_);
 

@@ -11,6 +11,7 @@
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/payments/payments_ui.h"
 #include "presentation/utils/dialogs.h"
+#include "presentation/utils/dropdown_style.h"
 #include "presentation/utils/page_parts.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/tap_frame.h"
@@ -366,10 +367,8 @@ QWidget* BillPage::crearSeccionFacturacion() {
   // The longest regime is wider than a narrow window: the list never widens the form.
   regime_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   regime_->setMinimumContentsLength(12);
-  regime_->setStyleSheet(QStringLiteral("QComboBox { background: white; border: 1px solid #E0E0E0; border-radius: 8px;"
-                                        " padding: 0 10px; font-size: 13px; }"
-                                              "QComboBox::drop-down { border: none; width: 30px; }"
-                                              "QComboBox::down-arrow { image: url(:/symbols/chevron-down.svg); width: 14px; height: 14px; }"));
+  styleDropdown(regime_, QStringLiteral("background: white; border: 1px solid #E0E0E0; border-radius: 8px; padding: 0 10px;"
+                                        " font-size: 13px;"));
   connect(regime_, &QComboBox::textActivated, this, [this](const QString& t) { regimen_ = t; });
   col->addWidget(regime_);
   col->addSpacing(16);

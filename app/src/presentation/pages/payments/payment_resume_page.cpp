@@ -173,8 +173,10 @@ void PaymentResumePage::build() {
     rightHolder->setFixedWidth(350);
     auto* rightCol = new QVBoxLayout(rightHolder);
     rightCol->setContentsMargins(0, 20, 0, 0);
-    preview_->setFixedHeight(230);
-    rightCol->addWidget(preview_);
+    // 230 high where the column has room, lower in a low window: the bar stays below it.
+    preview_->setMinimumHeight(150);
+    preview_->setMaximumHeight(230);
+    rightCol->addWidget(preview_, 1);
     rightCol->addStretch();
     rightCol->addWidget(pay_);
     right->addWidget(rightHolder);
@@ -226,8 +228,10 @@ void PaymentResumePage::pay() {
   }
   const auto expiry = expiryOf(card_.expiryDate);
   if (!expiry) {
+    // A word joiner (shown as nothing) after the slash: lines may break after a slash, and
+    // "MM/" and "AA" ended on two lines.
     muestraAlerta(this, QStringLiteral("IMPORTANTE"),
-                  QStringLiteral("La fecha de vencimiento debe tener la forma MM/AA, favor de revisar"));
+                  QStringLiteral("La fecha de vencimiento debe tener la forma MM/\u2060AA, favor de revisar"));
     return;
   }
   CardDetails details;

@@ -119,6 +119,38 @@ QScrollArea* verticalScroll(QWidget* content, const QColor& background) {
   return scroll;
 }
 
+LazyList::LazyList(QMargins padding, int spacing) {
+  auto* inner = new QWidget;
+  emptyRows_ = new QVBoxLayout(inner);
+  emptyRows_->setContentsMargins(padding);
+  emptyRows_->setSpacing(spacing);
+  emptyRows_->addStretch();
+  empty_ = verticalScroll(inner);
+  addWidget(empty_);
+  column_ = new LazyColumn;
+  // Painted as the scroll areas of these pages are (their scroll bar takes its shades from it).
+  column_->setStyleSheet(QStringLiteral("LazyColumn { background: white; }"));
+  column_->setPadding(padding);
+  column_->setSpacing(spacing);
+  addWidget(column_);
+  setCurrentWidget(column_);
+}
+
+void LazyList::showEmpty(const QString& message) {
+  showRows(0, {});
+  QWidget* empty = muestraWidgetSinDatos(message);
+  empty->setMinimumHeight(360);
+  emptyRows_->insertWidget(0, empty, 1);
+  setCurrentWidget(empty_);
+}
+
+void LazyList::showRows(int count, LazyColumn::RowBuilder makeRow) {
+  clearLayout(emptyRows_, 1);  // the closing stretch stays
+  setCurrentWidget(column_);
+  column_->setRowBuilder(std::move(makeRow));
+  column_->setCount(count);
+}
+
 void clearLayout(QVBoxLayout* layout, int keep) {
   while (layout->count() > keep) {
     QLayoutItem* item = layout->takeAt(0);

@@ -6,9 +6,13 @@
 #include <QFont>
 #include <QString>
 
+#include "core/wall_clock.h"
+#include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/swipe_row.h"
 
 #include <QCoro/QCoroTask>
+#include <QMargins>
+#include <QStackedWidget>
 
 #include <functional>
 
@@ -48,6 +52,22 @@ QVBoxLayout* pageColumn(QWidget* page, TopBar** bar = nullptr);
 // see-through scroll area lets stale pixels through in composed pictures).
 QScrollArea* verticalScroll(QWidget* content, const QColor& background = Qt::white);
 
+// A list of these pages that may be long: its rows in a lazy column (only those on screen
+// exist), or its empty message in a scrolling column, at least 360 high, that fills the area.
+class LazyList : public QStackedWidget {
+ public:
+  LazyList(QMargins padding, int spacing);
+  LazyColumn* column() const { return column_; }
+  void showEmpty(const QString& message);
+  // `count` rows made by `makeRow`, or none; the scroll position stays.
+  void showRows(int count, LazyColumn::RowBuilder makeRow);
+
+ private:
+  QScrollArea* empty_;
+  QVBoxLayout* emptyRows_;
+  LazyColumn* column_;
+};
+
 // Removes and deletes the layout's items but the last `keep` (a closing stretch, say).
 void clearLayout(QVBoxLayout* layout, int keep = 0);
 
@@ -58,7 +78,7 @@ void onClick(QWidget* widget, std::function<void()> onClick);
 void closeWaitDialog(Navigator* nav);
 
 // The local date and time as year-month-day hours:minutes:seconds (19 characters).
-QString dateTimeText(const QDateTime& when = QDateTime::currentDateTime());
+QString dateTimeText(const QDateTime& when = wall_clock::now());
 
 // An ISO 8601 date or date and time ("Z" and offsets read as such, local time otherwise);
 // invalid when the text is not one.

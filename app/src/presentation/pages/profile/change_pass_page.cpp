@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -72,7 +73,8 @@ ChangePassPage::ChangePassPage(std::shared_ptr<RestaurantUserProvider> provider,
   column->addWidget(button_, 0, Qt::AlignHCenter);
   column->addStretch(1);
 
-  framePage(this, body, BackShape::Round, true);
+  // A window too low for the form scrolls it rather than squeezing its fields.
+  framePage(this, whiteScroll(body, QStringLiteral("changePassScroll")), BackShape::Round, true);
 }
 
 QWidget* ChangePassPage::creaCampoPassword(Field& field, const QString& label, const QString& name) {

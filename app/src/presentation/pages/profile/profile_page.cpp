@@ -13,6 +13,8 @@
 #include "presentation/utils/dialogs.h"
 #include "presentation/utils/launchers.h"
 #include "presentation/utils/page_parts.h"
+#include "presentation/widgets/clamped_label.h"
+#include "presentation/widgets/fitting_label.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/profile_avatar.h"
 #include "presentation/widgets/read_view.h"
@@ -84,6 +86,47 @@ QLabel* iconLabel(const QString& symbol, int size, const QColor& color) {
   return l;
 }
 
+// Labels that fit their text to their width take it through their own setter.
+void showText(QLabel* label, const QString& text) {
+  if (auto* clamped = dynamic_cast<ClampedLabel*>(label))
+    clamped->setFullText(text);
+  else if (auto* fitting = dynamic_cast<FittingLabel*>(label))
+    fitting->setFullText(text);
+  else
+    label->setText(text);
+}
+
+// Lays the indicators side by side where the column has room for them, else one above the
+// other. It decides from the scrolling column's viewport, whose width the indicators' own
+// minimum does not change.
+class IndicatorsFitter : public QObject {
+ public:
+  IndicatorsFitter(QWidget* viewport, QBoxLayout* row, int margins)
+      : QObject(row->parentWidget()), viewport_(viewport), row_(row), margins_(margins) {
+    viewport->installEventFilter(this);
+  }
+  void fit() {
+    if (!viewport_) return;
+    int needs = row_->contentsMargins().left() + row_->contentsMargins().right();
+    for (int i = 0; i < row_->count(); ++i)
+      if (QWidget* w = row_->itemAt(i)->widget()) needs += w->sizeHint().width() + (i ? row_->spacing() : 0);
+    const auto direction =
+        viewport_->width() - margins_ < needs ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (row_->direction() != direction) row_->setDirection(direction);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize) fit();
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> viewport_;
+  QBoxLayout* row_;
+  int margins_;
+};
+
 // A bold caption with its icon over the stored value.
 QWidget* dataBlock(const QString& icon, const QString& caption, QPointer<QLabel>* value, Qt::Alignment align) {
   auto* block = new QWidget;
@@ -99,7 +142,14 @@ QWidget* dataBlock(const QString& icon, const QString& caption, QPointer<QLabel>
   captionRow->addWidget(captionLabel);
   captionRow->addStretch(1);
   column->addLayout(captionRow);
-  QLabel* v = textLabel(QString(), 15, QFont::Normal, Qt::black, align | Qt::AlignVCenter);
+  // Beside the 300 px column a long name or e-mail wraps, and a word too long for the width
+  // ends in an ellipsis.
+  auto* v = new ClampedLabel(QString(), 3);
+  QFont f = v->font();
+  f.setPixelSize(15);
+  v->setFont(f);
+  v->setStyleSheet(QStringLiteral("color: black;"));
+  v->setAlignment(align | Qt::AlignVCenter);
   v->setTextInteractionFlags(Qt::TextSelectableByMouse);
   column->addWidget(v);
   *value = v;
@@ -191,6 +241,8 @@ void ProfilePage::buildBody() {
   body->setObjectName(landscape_ ? QStringLiteral("landscapeLayout") : QStringLiteral("narrowLayout"));
   holder_->layout()->addWidget(body);
   body_ = body;
+  if (auto* scroll = body->findChild<QScrollArea*>(QStringLiteral("profileScroll")); scroll && indicatorsRow_)
+    indicatorsFitter_ = new IndicatorsFitter(scroll->viewport(), indicatorsRow_, landscape_ ? 40 : 32);
   fillData();
 }
 
@@ -238,8 +290,8 @@ QWidget* ProfilePage::crearDatosPerfil(bool landscape) {
   if (landscape) {
     auto* row = new QHBoxLayout;
     row->setSpacing(24);
-    row->addWidget(phone, 1);
-    row->addWidget(email, 1);
+    row->addWidget(phone, 1, Qt::AlignTop);
+    row->addWidget(email, 1, Qt::AlignTop);
     column->addLayout(row);
   } else {
     column->addWidget(phone);
@@ -250,9 +302,10 @@ QWidget* ProfilePage::crearDatosPerfil(bool landscape) {
 
 QWidget* ProfilePage::crearIndicadores() {
   auto* content = new QWidget;
-  auto* row = new QHBoxLayout(content);
+  auto* row = new QBoxLayout(QBoxLayout::LeftToRight, content);
   row->setContentsMargins(0, 4, 0, 4);
   row->setSpacing(8);
+  indicatorsRow_ = row;
   auto block = [&](const QString& caption, QWidget* value) {
     auto* b = new QWidget;
     auto* column = new QVBoxLayout(b);
@@ -262,11 +315,7 @@ QWidget* ProfilePage::crearIndicadores() {
     column->addWidget(value, 0, Qt::AlignHCenter);
     row->addWidget(b, 1);
   };
-  auto valueLabel = [] {
-    QLabel* l = textLabel(QString(), 26, QFont::Bold, kOrange);
-    l->setWordWrap(false);
-    return l;
-  };
+  auto valueLabel = [] { return boldFigure(QString(), 26, 14, kOrange); };
 
   auto* ratingTap = new TapArea;
   ratingTap->setObjectName(QStringLiteral("ratingIndicator"));
@@ -376,9 +425,9 @@ void ProfilePage::fillData() {
   auto& p = prefs();
   const bool main = p.getSubrole().isEmpty();
   const bool gps = p.getGPSAllowed();
-  if (name_) name_->setText(p.getRestaurantName());
-  if (phone_) phone_->setText(p.getRestaurantPhone());
-  if (email_) email_->setText(p.getRestaurantEmail());
+  if (name_) showText(name_, p.getRestaurantName());
+  if (phone_) showText(phone_, p.getRestaurantPhone());
+  if (email_) showText(email_, p.getRestaurantEmail());
   if (callCenter_) callCenter_->setText(shownLabel(kCallCenter));
   if (editBadge_) editBadge_->setVisible(main);
   for (auto& [option, row] : optionRows_) {
@@ -394,10 +443,12 @@ void ProfilePage::fillData() {
                                                [self](const RestaurantIndicatorsModel& m) {
                                                  if (!self) return;
                                                  self->averageRating_ = m.averagerating;
-                                                 if (self->rating_) self->rating_->setText(m.averagerating);
-                                                 if (self->trips_) self->trips_->setText(m.totaltrips);
+                                                 if (self->rating_) showText(self->rating_, m.averagerating);
+                                                 if (self->trips_) showText(self->trips_, m.totaltrips);
                                                  if (self->income_)
-                                                   self->income_->setText(QStringLiteral("$") + m.totalincome);
+                                                   showText(self->income_, QStringLiteral("$") + m.totalincome);
+                                                 if (self->indicatorsFitter_)
+                                                   static_cast<IndicatorsFitter*>(self->indicatorsFitter_.data())->fit();
                                                });
 }
 

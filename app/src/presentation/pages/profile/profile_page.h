@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class QBoxLayout;
 class QLabel;
 class ReadView;
 class RestaurantUserProvider;
@@ -78,6 +79,8 @@ class ProfilePage : public QWidget {
   QPointer<QWidget> optionsDivider_;
   QPointer<ReadView> indicators_;
   QPointer<QLabel> rating_, trips_, income_;
+  QBoxLayout* indicatorsRow_ = nullptr;
+  QPointer<QObject> indicatorsFitter_;
   QString averageRating_ = QStringLiteral("0");
   QList<QPair<Option, QPointer<QWidget>>> optionRows_;
 };

@@ -234,8 +234,15 @@ void TimingPage::resizeEvent(QResizeEvent* e) {
   content_->setMaximumHeight(std::max(200, int((w ? w->height() : height()) * 0.8)));
   // In a narrow window the switch goes under the closing card's title, where it fits.
   const int cardWidth = std::min(width(), content_->maximumWidth()) - 60;
-  closingTop_->setDirection(cardWidth < 400 ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-  closingSwitchHolder_->setAlignment(cardWidth < 400 ? Qt::AlignLeft : Qt::AlignRight);
+  closingUnder_ = cardWidth < 400;
+  closingTop_->setDirection(closingUnder_ ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+  closingSwitchHolder_->setAlignment(closingUnder_ ? Qt::AlignLeft : Qt::AlignRight);
+  alignClosingSwitch();
+}
+
+void TimingPage::alignClosingSwitch() {
+  // Beside the title the switch stands in the column of the day switches.
+  if (closingSwitch_) closingSwitch_->setContentAlignment(closingUnder_ ? Qt::AlignLeft : Qt::AlignRight);
 }
 
 void TimingPage::setStatusDay(const QString& day, bool value) {
@@ -342,6 +349,7 @@ void TimingPage::replaceClosingSwitch() {
   sw->setObjectName(QStringLiteral("switch_status_") + (status_ ? QStringLiteral("true") : QStringLiteral("false")));
   closingSwitchHolder_->addWidget(sw, 0, Qt::AlignVCenter);
   closingSwitch_ = sw;
+  alignClosingSwitch();
 }
 
 void TimingPage::onDaySwitched(const RestaurantTimingModel& day, bool value) {

@@ -66,6 +66,7 @@ class TimingPage : public QWidget {
   void showDays(const QList<RestaurantTimingModel>& days);
   void setStatus(bool value);
   void replaceClosingSwitch();
+  void alignClosingSwitch();
   void onDaySwitched(const RestaurantTimingModel& day, bool value);
   QCoro::Task<> switchDay(QString day, bool value);
   void askToOpen();
@@ -86,6 +87,7 @@ class TimingPage : public QWidget {
   QList<TimingDayCard*> dayCards_;
   QWidget* closingCard_ = nullptr;
   QBoxLayout* closingTop_ = nullptr;
+  bool closingUnder_ = false;  // the closing switch under its card's title (a narrow window)
   QVBoxLayout* closingSwitchHolder_ = nullptr;
   QPointer<SwitchButtonPage> closingSwitch_;
 };

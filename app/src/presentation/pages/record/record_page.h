@@ -13,6 +13,7 @@
 #include <memory>
 
 class DateStrip;
+class LazyColumn;
 class MonthCalendar;
 class OrderProvider;
 class QStackedLayout;
@@ -38,6 +39,8 @@ class RecordPage : public QWidget {
   MonthCalendar* calendar() const { return calendar_; }
   ReadView* dayView() const { return day_; }
   const QList<OrderModel>& ordenes() const { return ordenes_; }
+  // The shown day's rows, or null for an empty day.
+  LazyColumn* dayList() const;
 
   // "2025/3/7": year, month and day without leading zeros.
   static QString dateText(QDate date);
@@ -58,7 +61,8 @@ class RecordPage : public QWidget {
   void arrange(bool wide);
   void crearListado();
   QWidget* crearIndicadores(int count, qint64 incomeCents);
-  QWidget* crearItemServicio(const OrderModel& order);
+  // A row laid out for a list `width` wide.
+  QWidget* crearItemServicio(const OrderModel& order, const QString& sold, int width);
   QWidget* dayContent(const QList<OrderModel>& orders);
 
   std::shared_ptr<OrderProvider> orders_;
@@ -75,5 +79,5 @@ class RecordPage : public QWidget {
   DateStrip* strip_ = nullptr;
   MonthCalendar* calendar_ = nullptr;
   ReadView* day_ = nullptr;
-  QPointer<QWidget> list_;
+  QPointer<LazyColumn> list_;
 };

@@ -1,0 +1,461 @@
+// Every page at the window sizes a restaurant uses, from half a laptop screen to a full HD
+// monitor, filled with long names and large amounts from a fake backend. Once a page has
+// settled, its visible widgets are walked: none may reach outside its parent (content inside
+// a scroll area's viewport may, where a scroll bar reaches it), none may overlap a sibling
+// that the same layout places, no label or drop-down may cut its text without an ellipsis,
+// and no button may be squeezed below the width its text needs. LAYOUT_SCREENSHOT_DIR, when
+// set, receives a PNG of each case.
+#include "fake_http_server.h"
+#include "page_fixture.h"
+#include "sio_fixture.h"
+
+#include "core/config/app_config.h"
+#include "core/services/socket_service.h"
+#include "data/preferences/user_preferences_repository_impl.h"
+#include "presentation/pages/address/address_page.h"
+#include "presentation/pages/address/mandado_address_page.h"
+#include "presentation/pages/home/home_page.h"
+#include "presentation/pages/home/order_list_view.h"
+#include "presentation/pages/menus/menus_item_page.h"
+#include "presentation/pages/menus/menus_schedules_page.h"
+#include "presentation/pages/menus/restaurant_menu_details_page.h"
+#include "presentation/pages/order/order_detail_page.h"
+#include "presentation/pages/payments/bill_page.h"
+#include "presentation/widgets/eliding_combo_box.h"
+#include "presentation/widgets/read_view.h"
+#include "presentation/widgets/speed_dial.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLayout>
+#include <QNetworkProxy>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyleOptionComboBox>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <functional>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+using namespace testing_support;
+
+namespace {
+
+const QList<QSize> kSizes = {{601, 400}, {640, 480}, {683, 768}, {800, 600}, {1024, 768}, {1280, 720}, {1920, 1080}};
+
+QByteArray fixture(const QString& name) {
+  QFile f(QStringLiteral(LAYOUT_FIXTURES_DIR "/") + name);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The backend's reads, each answered with its fixture; writes and unknown paths get a 404.
+const QHash<QByteArray, QString> kReplies = {
+    {"/order/getRestaurantOrders", QStringLiteral("orders.json")},
+    {"/order/getRestaurantRecordbyDate", QStringLiteral("record.json")},
+    {"/order/getRiderRecordbyOrderId", QStringLiteral("order_detail.json")},
+    {"/order/calculateServicePrice", QStringLiteral("price.json")},
+    {"/restaurant/getTodayIndicators", QStringLiteral("indicators.json")},
+    {"/restaurant/getProfileIndicators", QStringLiteral("indicators.json")},
+    {"/restaurant/isOweningMoney", QStringLiteral("owning.json")},
+    {"/restaurant/getPaymentSummary", QStringLiteral("payment_summary.json")},
+    {"/restaurant/getBillingInfo", QStringLiteral("billing_info.json")},
+    {"/notifications/getNotifications", QStringLiteral("notifications.json")},
+    {"/restauranttiming/getTimingByRestaurantId", QStringLiteral("timings.json")},
+    {"/restaurantrating/getRestaurantReviews", QStringLiteral("reviews.json")},
+    {"/address/getAddressbyUserId", QStringLiteral("addresses.json")},
+    {"/address/getAddressbyUserIdandText", QStringLiteral("addresses.json")},
+    {"/restaurantcoupon/getCouponsbyRestaurantId", QStringLiteral("coupons.json")},
+    {"/couponused/getCouponsUsedById", QStringLiteral("coupon_uses.json")},
+    {"/restaurant/getRestaurantMenuHeaders", QStringLiteral("menu_categories.json")},
+    {"/restaurant/getRestaurantMenu", QStringLiteral("menu_items.json")},
+    {"/restaurant/getRestaurantMenuExtra", QStringLiteral("menu_extras.json")},
+    {"/restaurantmenuschedules/getTimingByRestaurantMenuId", QStringLiteral("menu_schedules.json")},
+    {"/benefits/getBenefits", QStringLiteral("benefits.json")},
+    {"/taxpaymentinfo/getPaymentInfo", QStringLiteral("payment_info.json")},
+    {"/restaurantlocation/getRestaurantLocation", QStringLiteral("location.json")},
+};
+
+// A signed-in main account whose stored texts are as long as a real one's can be.
+void storeLongRestaurant() {
+  auto& p = prefs();
+  QCoro::waitFor(p.setRestaurantId(57));
+  QCoro::waitFor(p.setUserId(301));
+  QCoro::waitFor(p.setCiudadId(3));
+  QCoro::waitFor(p.setSubrole(QString()));
+  QCoro::waitFor(p.setRestaurantName(QStringLiteral("Taquería y Antojitos Mexicanos El Fogón de la Abuela")));
+  QCoro::waitFor(p.setRestaurantPhone(QStringLiteral("+52 222 555 0147 ext. 1234")));
+  QCoro::waitFor(p.setRestaurantEmail(QStringLiteral("contacto.pedidos.sucursal.centro@taqueriaelfogondelaabuela.com.mx")));
+  QCoro::waitFor(p.setCityName(QStringLiteral("Heroica Puebla de Zaragoza")));
+  QCoro::waitFor(p.setCallCenter(QStringLiteral("2221234567")));
+  QCoro::waitFor(p.setRestaurantProfileImg(QString()));
+  QCoro::waitFor(p.setLatitud(QStringLiteral("19.0433")));
+  QCoro::waitFor(p.setLongitud(QStringLiteral("-98.1981")));
+  QCoro::waitFor(p.setEstatusRestaurante(true));
+  QCoro::waitFor(p.setCapturaEmpaque(true));
+  QCoro::waitFor(p.setHasAgreements(true));
+  QCoro::waitFor(p.setCiudadPermitePagosOnline(true));
+  QCoro::waitFor(p.setGPSAllowed(true));
+  QCoro::waitFor(p.setOnBorded());
+  QCoro::waitFor(p.setMenuActivo(1));
+  QCoro::waitFor(p.setLastNotificationId(80));
+  noStartupRemindersDue();
+}
+
+// ---- the walk ------------------------------------------------------------------------------
+
+QString nameOf(const QWidget* w) {
+  QString n = QString::fromLatin1(w->metaObject()->className());
+  if (!w->objectName().isEmpty()) n += QLatin1Char('#') + w->objectName();
+  return n;
+}
+
+QString pathOf(const QWidget* w, const QWidget* top) {
+  QStringList parts;
+  for (const QWidget* p = w; p && p != top; p = p->parentWidget()) parts.prepend(nameOf(p));
+  return parts.join(QLatin1Char('/'));
+}
+
+QString rectText(const QRect& r) {
+  return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QRect inWindow(const QWidget* w, const QWidget* window) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); }
+
+// Whether the layout (or one nested in it) places the widget.
+bool places(QLayout* layout, QWidget* w) {
+  if (!layout) return false;
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayoutItem* item = layout->itemAt(i);
+    if (item->widget() == w) return true;
+    if (item->layout() && places(item->layout(), w)) return true;
+  }
+  return false;
+}
+
+// The scroll area whose viewport shows the widget as its scrolled content, or null.
+const QAbstractScrollArea* scrolledBy(const QWidget* w) {
+  const QWidget* parent = w->parentWidget();
+  const auto* area = parent ? qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) : nullptr;
+  return area && area->viewport() == parent ? area : nullptr;
+}
+
+// Scrolled content may pass its viewport's edges only where a scroll bar reaches the rest.
+bool fitsItsPlace(const QWidget* c, const QWidget* parent) {
+  const QRect g = c->geometry();
+  const QRect room = parent->rect();
+  const auto* area = scrolledBy(c);
+  if (!area) return room.contains(g);
+  const bool across = area->horizontalScrollBar()->isVisible() || (g.left() >= room.left() && g.right() <= room.right());
+  const bool down = area->verticalScrollBar()->isVisible() || (g.top() >= room.top() && g.bottom() <= room.bottom());
+  return across && down;
+}
+
+QString visibleLines(const QString& text) {
+  QStringList lines = text.split(QLatin1Char('\n'));
+  for (QString& l : lines) {
+    while (!l.isEmpty() && l.back().isSpace()) l.chop(1);  // trailing blanks show nothing
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+// The size the label's text needs at the label's width.
+QSize textNeeds(const QLabel* label, int width) {
+  const QString text = visibleLines(label->text());
+  const bool rich = label->textFormat() == Qt::RichText ||
+                    (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+  if (rich) {
+    QTextDocument doc;
+    doc.setDocumentMargin(0);
+    doc.setDefaultFont(label->font());
+    doc.setHtml(label->text());
+    if (label->wordWrap()) doc.setTextWidth(width);
+    return QSize(int(std::ceil(label->wordWrap() ? doc.idealWidth() : doc.size().width())),
+                 int(std::ceil(doc.size().height())));
+  }
+  const QFontMetrics fm(label->font());
+  const int flags = Qt::TextExpandTabs | (label->wordWrap() ? Qt::TextWordWrap : 0);
+  return fm.boundingRect(QRect(0, 0, label->wordWrap() ? width : 100000, 100000), flags, text).size();
+}
+
+// One finding: what is wrong, the widget's path and rectangle, what it needs, its text.
+QString cutText(const char* what, const QWidget* w, const QWidget* window, const QWidget* top, QSize needs,
+                const QString& text) {
+  return QStringLiteral("%1: %2 %3 needs %4x%5 \"%6\"")
+      .arg(QString::fromLatin1(what), pathOf(w, top), rectText(inWindow(w, window)))
+      .arg(needs.width())
+      .arg(needs.height())
+      .arg(text.left(60));
+}
+
+void checkLabel(const QLabel* label, const QWidget* window, const QWidget* top, QStringList& out) {
+  if (label->text().trimmed().isEmpty() || label->hasScaledContents()) return;
+  if (!label->pixmap().isNull() || label->movie()) return;
+  QRect room = label->contentsRect();
+  const int m = label->margin();
+  room.adjust(m, m, -m, -m);
+  if (label->indent() > 0) room.setWidth(room.width() - label->indent());
+  const QSize needs = textNeeds(label, room.width());
+  const bool elided = label->text().contains(QChar(0x2026));
+  const bool tooWide = needs.width() > room.width() + 1 && !elided;
+  const bool tooHigh = needs.height() > room.height() + 1;
+  if (tooWide || tooHigh) out << cutText("text cut", label, window, top, needs, label->text());
+}
+
+void checkButton(const QAbstractButton* button, const QWidget* window, const QWidget* top, QStringList& out) {
+  if (button->text().trimmed().isEmpty()) return;
+  if (!qobject_cast<const QPushButton*>(button) && !qobject_cast<const QToolButton*>(button)) return;
+  const QSize hint = button->sizeHint();
+  if (button->width() + 1 >= hint.width() && button->height() + 1 >= std::min(hint.height(), 24)) return;
+  out << cutText("button squeezed", button, window, top, hint, button->text());
+}
+
+// A drop-down's choice fits its field, or the box ends it in an ellipsis.
+void checkComboBox(const QComboBox* box, const QWidget* window, const QWidget* top, QStringList& out) {
+  if (box->isEditable() || box->currentText().isEmpty()) return;
+  if (auto* eliding = qobject_cast<const ElidingComboBox*>(box))
+    if (eliding->shownText().contains(QChar(0x2026))) return;
+  QStyleOptionComboBox opt;
+  opt.initFrom(box);
+  opt.frame = box->hasFrame();
+  opt.currentText = box->currentText();
+  opt.subControls = QStyle::SC_All;
+  const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
+  const int needs = box->fontMetrics().horizontalAdvance(box->currentText());
+  if (needs > field.width() - 2 + 1)
+    out << cutText("choice cut", box, window, top, QSize(needs, field.height()), box->currentText());
+}
+
+// Overlays by design, drawn over the page on purpose.
+bool isOverlay(const QWidget* w) {
+  return qobject_cast<const SpeedDial*>(w) != nullptr;
+}
+
+void walk(QWidget* w, const QWidget* window, const QWidget* top, QStringList& out) {
+  QList<QWidget*> shown;
+  for (QObject* o : w->children()) {
+    auto* c = qobject_cast<QWidget*>(o);
+    if (!c || !c->isVisible() || c->isWindow() || c->size().isEmpty()) continue;
+    shown << c;
+  }
+  for (QWidget* c : shown) {
+    if (isOverlay(c)) continue;
+    if (!fitsItsPlace(c, w))
+      out << QStringLiteral("outside its parent: %1 %2 in %3 %4")
+                 .arg(pathOf(c, top), rectText(inWindow(c, window)), nameOf(w), rectText(inWindow(w, window)));
+    if (auto* label = qobject_cast<QLabel*>(c)) checkLabel(label, window, top, out);
+    if (auto* button = qobject_cast<QAbstractButton*>(c)) checkButton(button, window, top, out);
+    if (auto* box = qobject_cast<QComboBox*>(c)) checkComboBox(box, window, top, out);
+    walk(c, window, top, out);
+  }
+  // Siblings the same layout places never share pixels; children placed by hand (badges,
+  // routes of the navigator, sliding panels) are drawn over the others on purpose.
+  QList<QWidget*> placed;
+  for (QWidget* c : shown)
+    if (!isOverlay(c) && places(w->layout(), c)) placed << c;
+  for (int i = 0; i < placed.size(); ++i)
+    for (int j = i + 1; j < placed.size(); ++j)
+      if (placed[i]->geometry().intersects(placed[j]->geometry()))
+        out << QStringLiteral("overlap: %1 %2 and %3 %4")
+                   .arg(pathOf(placed[i], top), rectText(inWindow(placed[i], window)), nameOf(placed[j]),
+                        rectText(inWindow(placed[j], window)));
+}
+
+QStringList findings(QWidget* window) {
+  QStringList out;
+  walk(window, window, window, out);
+  return out;
+}
+
+// Every read the page started has answered and none runs.
+bool readsSettled(QWidget* page) {
+  for (ReadView* v : page->findChildren<ReadView*>())
+    if ((v->isVisible() || v->generation() > 0) && (!v->hasAnswered() || v->isReading())) return false;
+  return true;
+}
+
+QString unanswered(QWidget* page) {
+  QStringList out;
+  for (ReadView* v : page->findChildren<ReadView*>())
+    if (v->isVisible() && v->showing() != ReadView::Showing::Content)
+      out << pathOf(v, page) + QStringLiteral(" shows \"") + v->message() + QLatin1Char('"');
+  return out.join(QStringLiteral("; "));
+}
+
+struct PageCase {
+  QString name;
+  std::function<void(PageHost&)> open;
+  std::function<bool(PageHost&)> ready = [](PageHost&) { return true; };
+};
+
+// The pages that show what they have without asking the backend.
+const QStringList kStaticRoutes = {
+    QStringLiteral("login"),      QStringLiteral("requiredupdate"), QStringLiteral("blockeduser"),
+    QStringLiteral("legals"),     QStringLiteral("paymentResume"),  QStringLiteral("mandados"),
+    QStringLiteral("StorePage"),  QStringLiteral("TipsPage"),       QStringLiteral("privacy"),
+    QStringLiteral("changepass"), QStringLiteral("restaurantpickimage"), QStringLiteral("menusitems"),
+    QStringLiteral("menusschedules")};
+
+// The dashboard once its list and its figures are on screen.
+bool dashboardShown(PageHost& h) {
+  auto* home = qobject_cast<HomePage*>(h.top());
+  return home && home->layout() != HomePage::Layout::None && home->listView()->rows().size() == 5 &&
+         home->indicatorBand()->readView()->hasAnswered();
+}
+
+QList<PageCase> pageCases() {
+  QList<PageCase> cases;
+  for (const auto& [route, builder] : getRutas()) {
+    const QString name = route;
+    PageCase c{name, [name](PageHost& h) { h.nav->pushNamed(name); }};
+    if (name == QLatin1String("home")) c.ready = dashboardShown;
+    // Pages that read without a read view: their content is there once they hold it.
+    if (name == QLatin1String("address"))
+      c.ready = [](PageHost& h) {
+        auto* p = qobject_cast<AddressPage*>(h.top());
+        return p && !p->isLoading() && !p->addresses().isEmpty();
+      };
+    if (name == QLatin1String("mandado_address"))
+      c.ready = [](PageHost& h) {
+        auto* p = qobject_cast<MandadoAddressPage*>(h.top());
+        return p && !p->isLoading() && !p->addresses().isEmpty();
+      };
+    if (name == QLatin1String("bill"))
+      c.ready = [](PageHost& h) {
+        auto* p = qobject_cast<BillPage*>(h.top());
+        return p && p->hasBillingInfo();
+      };
+    cases << c;
+  }
+  // Pages their openers push with data of their own.
+  cases << PageCase{QStringLiteral("orderdetail 1048576"), [](PageHost& h) {
+                      h.nav->push(new OrderDetailPage(QStringLiteral("1048576"), true), QStringLiteral("orderdetail"));
+                    }};
+  cases << PageCase{QStringLiteral("menusitems 201"), [](PageHost& h) {
+                      h.nav->push(new MenusItemPage(57, 201, QStringLiteral("Tacos al pastor, de suadero, de longaniza y de bistec")),
+                                  QStringLiteral("menusitems"));
+                    }};
+  cases << PageCase{QStringLiteral("menusschedules 201"), [](PageHost& h) {
+                      h.nav->push(new MenusSchedulesPage(201), QStringLiteral("menusschedules"));
+                    }};
+  cases << PageCase{QStringLiteral("item extras 1001"),
+                    [](PageHost& h) {
+                      RestaurantMenuItemModel item;
+                      item.itemid = 1001;
+                      item.menuid = 201;
+                      item.name = QStringLiteral("Orden de tacos al pastor con piña, cebolla, cilantro y salsa de la casa");
+                      h.nav->push(new RestaurantMenuDetailsPage(57, item), QStringLiteral("menuDetails"));
+                    },
+                    [](PageHost& h) {
+                      auto* p = qobject_cast<RestaurantMenuDetailsPage*>(h.top());
+                      return p && p->hasAnswered() && !p->isReading();
+                    }};
+  // The dashboard's pane with an order selected (the tablet layout; elsewhere the same list).
+  cases << PageCase{QStringLiteral("home with an order selected"),
+                    [](PageHost& h) {
+                      h.nav->pushNamed(QStringLiteral("home"));
+                      auto* home = qobject_cast<HomePage*>(h.top());
+                      if (home) home->selectOrder(QStringLiteral("1048576"), true);
+                    },
+                    [](PageHost& h) {
+                      auto* home = qobject_cast<HomePage*>(h.top());
+                      return dashboardShown(h) && (home->layout() != HomePage::Layout::Tablet || home->isLoaded());
+                    }};
+  return cases;
+}
+
+}  // namespace
+
+class LayoutWidthsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    prefsFile_.emplace();
+    platform_.emplace();
+    storeLongRestaurant();
+    server_.setHandler([this](const RecordedRequest& r) {
+      const QByteArray path = r.path.split('?').first();
+      const auto it = kReplies.constFind(path);
+      if (it == kReplies.constEnd()) {
+        unknown_.insert(QString::fromLatin1(path));
+        return ScriptedReply::json(404, "{\"error\":true}");
+      }
+      // The address book reads page by page: one page of addresses, then none.
+      if (path.startsWith("/address/")) {
+        const auto body = nlohmann::json::parse(r.body.toStdString(), nullptr, false);
+        if (body.is_object() && body.value("skip", 0) > 0) return ScriptedReply::json(200, "{\"data\":[]}");
+      }
+      return ScriptedReply::json(200, fixture(*it));
+    });
+    for (const char* key : {"backend_url", "image_url", "maker_url", "maps_url", "tiles_url", "card_service_url"})
+      AppConfig::instance().setOverride(QString::fromLatin1(key), server_.baseUrl());
+    shotsDir_ = qEnvironmentVariable("LAYOUT_SCREENSHOT_DIR");
+    if (!shotsDir_.isEmpty()) QDir().mkpath(shotsDir_);
+  }
+
+  void cleanupTestCase() {
+    if (!unknown_.isEmpty()) qInfo() << "paths answered 404:" << QStringList(unknown_.values());
+  }
+
+  void pages_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QSize>("size");
+    const QList<PageCase> cases = pageCases();
+    for (int i = 0; i < cases.size(); ++i) {
+      QList<QSize> sizes = kSizes;
+      // Below 400 high the dashboard turns to its landscape layout.
+      if (cases[i].name.startsWith(QLatin1String("home"))) sizes.insert(1, QSize(601, 399));
+      for (const QSize& s : sizes)
+        QTest::newRow(qPrintable(QStringLiteral("%1 %2x%3").arg(cases[i].name).arg(s.width()).arg(s.height())))
+            << i << s;
+    }
+  }
+
+  void pages() {
+    QFETCH(int, page);
+    QFETCH(QSize, size);
+    const PageCase c = pageCases().at(page);
+    PageHost host(size);
+    host.scope.setSocketServiceFactory([this] { return std::make_unique<SocketService>(engine_.baseUrl(), socketio::ClientOptions{}); });
+    const int asked = int(server_.requests().size());
+    c.open(host);
+    const bool reads = !kStaticRoutes.contains(c.name);
+    auto settled = [&] {
+      return host.top() && host.top()->isVisible() && (!reads || server_.requests().size() > asked) &&
+             readsSettled(host.top()) && c.ready(host);
+    };
+    QVERIFY2(waitUntil(settled, 10000), "the page did not settle");
+    // Checked until the layout holds still; what is left after that is a fault.
+    QStringList found;
+    waitUntil([&] {
+      found = findings(&host.scope);
+      return found.isEmpty() && settled();
+    }, 3000);
+    const QString notShown = unanswered(host.top());
+    QVERIFY2(notShown.isEmpty(), qPrintable(notShown));
+    if (!shotsDir_.isEmpty())
+      host.scope.grab().save(shotsDir_ + QLatin1Char('/') +
+                             QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')) +
+                             QStringLiteral(".png"));
+    QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("\n  ") + found.join(QStringLiteral("\n  "))));
+  }
+
+ private:
+  std::optional<TempPreferences> prefsFile_;
+  std::optional<FakePlatform> platform_;
+  FakeHttpServer server_;
+  sio_testing::FakeEngineServer engine_;
+  QSet<QString> unknown_;
+  QString shotsDir_;
+};
+
+QTEST_MAIN(LayoutWidthsTest)
+#include "layout_widths_test.moc"
