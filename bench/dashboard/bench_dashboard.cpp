@@ -37,11 +37,8 @@ using namespace dashboard_testing;
 
 namespace {
 
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using bench_support::median;
+
 double percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -96,7 +93,7 @@ int benchRebuild(int orders, int rounds) {
   QList<OrderModel> list = rows(orders);
   d.fakes.orders->orders = ok(list);
   HomePage* page = d.openReady();
-  if (!waitUntil([&] { return page->listView()->rows().size() == orders; }, 20000)) {
+  if (!waitUntil([&] { return page->listView()->rowCount() == orders; }, 20000)) {
     std::fprintf(stderr, "the list did not show %d rows\n", orders);
     return 1;
   }
@@ -141,7 +138,7 @@ int benchEventToRow(int events) {
     heardAt = -1;
     PaintWatch watch;
     watch.clock = &clock;
-    for (OrderRow* r : home->listView()->rows()) watch.known.insert(r->order().id);
+    for (const OrderModel& o : home->listView()->orders()) watch.known.insert(o.id);
     qApp->installEventFilter(&watch);
     QNetworkRequest request(QUrl(standIn.base() + QStringLiteral("/demo/emit")));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));

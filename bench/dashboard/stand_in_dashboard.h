@@ -13,10 +13,18 @@
 #include <QNetworkProxy>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace bench_support {
+
+inline double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
 
 // Before the application exists: headless, and the connectivity check asks the loopback.
 inline void headless() {
@@ -62,7 +70,7 @@ struct StandInDashboard {
     app->navigator()->pushReplacementNamed(QStringLiteral("home"));
     home = qobject_cast<HomePage*>(app->navigator()->top()->content());
     if (!testing_support::waitUntil(
-            [&] { return home->listView()->rows().size() >= 5 && app->socketService().client().isConnected(); }, 15000)) {
+            [&] { return home->listView()->rowCount() >= 5 && app->socketService().client().isConnected(); }, 15000)) {
       std::fprintf(stderr, "the dashboard did not load from the stand-in\n");
       return false;
     }

@@ -1,5 +1,6 @@
 // How replies become values: the value kinds, the model readers, the status mapping with its
 // departures, offline, and the errors that end a task.
+#include "core/async/task_utils.h"
 #include "data/datasources/order_remote_ds_impl.h"
 #include "data/json/json_reader.h"
 #include "data/models/notifications_model_impl.h"
@@ -14,10 +15,21 @@
 #include "support/test_support.h"
 
 #include <QTest>
+#include <QThread>
+
+#include <time.h>
+
+#include <atomic>
 
 using jsonread::Json;
 
 namespace {
+
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 Json parsed(const QByteArray& bytes) { return jsonread::parse(bytes); }
 Json fixtureJson(const char* name) { return parsed(fixture(QString::fromLatin1(name))); }
@@ -397,6 +409,51 @@ class DataRepliesTest : public QObject {
     server.releaseHeld();
     QVERIFY(testing_support::waitUntil([&] { return result.has_value(); }));
     QCOMPARE(summary(*result), QStringLiteral("ok:1 orders [5]"));
+  }
+
+  // A list of thousands of orders is read on a worker thread: this thread stays free, the
+  // orders are those of a read on the spot, and a reply that does not read fails the same way.
+  void longRepliesAreReadAside() {
+    const Qt::HANDLE main = QThread::currentThreadId();
+    std::function<Qt::HANDLE()> where = [] { return QThread::currentThreadId(); };
+    QVERIFY(awaitTask(async::runAside(where)) != main);
+    QCOMPARE(QThread::currentThreadId(), main);
+    std::function<int()> fails = []() -> int { throw jsonread::ReplyFormatError("no se lee"); };
+    QVERIFY_THROWS_EXCEPTION(jsonread::ReplyFormatError, awaitTask(async::runAside(fails)));
+    // What is let go aside is freed there.
+    struct Noted {
+      std::shared_ptr<std::atomic<Qt::HANDLE>> at;
+      ~Noted() { at->store(QThread::currentThreadId()); }
+    };
+    auto freedOn = std::make_shared<std::atomic<Qt::HANDLE>>(nullptr);
+    auto noted = std::make_shared<Noted>();
+    noted->at = freedOn;
+    async::releaseAside(std::move(noted));
+    QTRY_VERIFY(freedOn->load() != nullptr);
+    QVERIFY(freedOn->load() != main);
+
+    QByteArray body = "{\"data\":[";
+    for (int i = 0; i < 10000; ++i)
+      body += QStringLiteral("%1{\"id\":%2,\"name\":\"Cliente %2\",\"created\":\"2025-06-10T13:45:10.000Z\",\"price\":\"185.00\","
+                             "\"hotel_accepted\":%3,\"delivery\":%4}")
+                  .arg(i ? "," : "").arg(20000 + i).arg(i % 2).arg(i % 3 ? 1 : 0)
+                  .toUtf8();
+    double cpu = threadCpuMs();
+    const QList<OrderModel> onTheSpot = OrderRemoteDSImpl::readOrderList(parsed(body + "]}"));
+    const double spotCpu = threadCpuMs() - cpu;
+    DataEnv env;
+    env.server.enqueue(ScriptedReply::json(200, body + "]}"));
+    cpu = threadCpuMs();
+    const ApiResult<QList<OrderModel>> read = awaitTask(env.orders->getOrders(57));
+    const double asideCpu = threadCpuMs() - cpu;
+    QVERIFY(read.isSuccess());
+    QCOMPARE(read.value(), onTheSpot);
+    QCOMPARE(read.value().size(), 10000);
+    // This thread only sent the request and took the bytes (the fake server's side included).
+    QVERIFY2(asideCpu < spotCpu / 2, qPrintable(QStringLiteral("%1 ms here, %2 ms on the spot").arg(asideCpu).arg(spotCpu)));
+    // The last order's name is a number: the whole read fails, as a short reply's would.
+    env.server.enqueue(ScriptedReply::json(200, body + ",{\"id\":1,\"name\":12}]}"));
+    QVERIFY_THROWS_EXCEPTION(jsonread::ReplyFormatError, awaitTask(env.orders->getOrders(57)));
   }
 };
 

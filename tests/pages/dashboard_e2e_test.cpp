@@ -69,14 +69,15 @@ class DashboardE2ETest : public QObject {
     MyApp app(nullptr, withoutStartChecks());
     HomePage* home = openDashboard(app);
     // The stand-in's active orders, newest first, in their states.
-    QVERIFY(waitUntil([&] { return home->listView()->rows().size() == 5; }, 10000));
-    const QList<OrderRow*> rows = home->listView()->rows();
-    QCOMPARE(rows.at(0)->kindText(), QStringLiteral("A DOMICILIO"));
-    QVERIFY(rows.at(0)->isActive());
-    QCOMPARE(rows.at(1)->kindText(), QStringLiteral("PARA RECOGER"));
-    QVERIFY(rows.at(1)->isActive());
-    QVERIFY(!rows.at(3)->isActive());
-    QCOMPARE(rows.at(3)->kindIconColor(), QColor(0xFF, 0x98, 0x00));  // the courier took it
+    QVERIFY(waitUntil([&] { return home->listView()->rowCount() == 5; }, 10000));
+    OrderListView* list = home->listView();
+    for (int i : {0, 1, 3}) QVERIFY(list->rowAt(i));
+    QCOMPARE(list->rowAt(0)->kindText(), QStringLiteral("A DOMICILIO"));
+    QVERIFY(list->rowAt(0)->isActive());
+    QCOMPARE(list->rowAt(1)->kindText(), QStringLiteral("PARA RECOGER"));
+    QVERIFY(list->rowAt(1)->isActive());
+    QVERIFY(!list->rowAt(3)->isActive());
+    QCOMPARE(list->rowAt(3)->kindIconColor(), QColor(0xFF, 0x98, 0x00));  // the courier took it
     QVERIFY(waitUntil([&] { return home->indicatorBand()->readView()->showing() == ReadView::Showing::Content; }));
     QVERIFY(waitUntil([&] { return app.hasSocketService() && app.socketService().client().isConnected(); }, 10000));
     QVERIFY(!home->isAlerting());
@@ -87,7 +88,7 @@ class DashboardE2ETest : public QObject {
     const QString id = QString::number(answer.value(QStringLiteral("order_id")).toInt());
     QVERIFY(id != QLatin1String("0"));
     QVERIFY(waitUntil([&] { return home->listView()->rowFor(id) != nullptr; }, 10000));
-    QCOMPARE(home->listView()->rows().first()->order().id, id);
+    QCOMPARE(home->listView()->rowAt(0), home->listView()->rowFor(id));
     QVERIFY(home->isAlerting());
     QVERIFY(waitUntil([&] { return count(platform_->audio, "play") >= 1; }));
     QTest::qWait(300);
@@ -107,16 +108,16 @@ class DashboardE2ETest : public QObject {
   void aPickupOrderIsArchivedBySwiping() {
     MyApp app(nullptr, withoutStartChecks());
     HomePage* home = openDashboard(app);
-    QVERIFY(waitUntil([&] { return home->listView()->rows().size() == 5; }, 10000));
-    const QString pickup = home->listView()->rows().at(1)->order().id;
+    QVERIFY(waitUntil([&] { return home->listView()->rowCount() == 5; }, 10000));
+    const QString pickup = home->listView()->orders().at(1).id;
     SwipeRow* swipe = home->listView()->swipeRowFor(pickup);
     QVERIFY(swipe);
     swipe->swipe(SwipeRow::Direction::EndToStart);
     QVERIFY(waitUntil([&] { return app.navigator()->top()->name() == QLatin1String("archiveConfirm"); }));
     QTest::mouseClick(app.navigator()->top()->content()->findChild<QPushButton*>(QStringLiteral("archiveYes")),
                       Qt::LeftButton);
-    QVERIFY(waitUntil([&] { return home->listView()->rows().size() == 4; }, 10000));
-    QVERIFY(!home->listView()->rowFor(pickup));
+    QVERIFY(waitUntil([&] { return home->listView()->rowCount() == 4; }, 10000));
+    QCOMPARE(home->listView()->indexOf(pickup), -1);
   }
 
   void aRestaurantThatOwesSeesTheNoticeAndABlockedOneNoOrders() {
@@ -143,8 +144,8 @@ class DashboardE2ETest : public QObject {
   void theSearchFindsAnOrderByItsFolio() {
     MyApp app(nullptr, withoutStartChecks());
     HomePage* home = openDashboard(app);
-    QVERIFY(waitUntil([&] { return home->listView()->rows().size() == 5; }, 10000));
-    const OrderModel newest = home->listView()->rows().first()->order();
+    QVERIFY(waitUntil([&] { return home->listView()->rowCount() == 5; }, 10000));
+    const OrderModel newest = home->listView()->orders().first();
     OrderSearchDialog* dialog = home->crearEmergenteBuscador();
     QTest::keyClicks(dialog->field(), newest.id);
     QVERIFY(waitUntil([&] { return dialog->results()->showing() == ReadView::Showing::Content; }, 5000));

@@ -108,7 +108,7 @@ class DashboardScreenshotsTest : public QObject {
     OrderDetailModel found = detailOf(QStringLiteral("10184"));
     d.fakes.orders->search = ok(found);
     HomePage* page = d.openReady();
-    QVERIFY(waitUntil([&] { return page->listView()->rows().size() == 5; }));
+    QVERIFY(waitUntil([&] { return page->listView()->rowCount() == 5; }));
     LocalNotificationService::badgeCount().add(3);
     shoot(d, QStringLiteral("orders_") + tag);
 
@@ -169,7 +169,7 @@ class DashboardScreenshotsTest : public QObject {
     d.fakes.users->indicators = ok(figures);
     d.fakes.orders->orders = ok(serviceOrders());
     HomePage* page = d.openReady();
-    QVERIFY(waitUntil([&] { return page->listView()->rows().size() == 5; }));
+    QVERIFY(waitUntil([&] { return page->listView()->rowCount() == 5; }));
     QCOMPARE(page->layout(), HomePage::Layout::Landscape);
     shoot(d, QStringLiteral("landscape"));
   }

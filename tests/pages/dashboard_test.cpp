@@ -16,6 +16,7 @@
 #include "presentation/pages/order/order_view.h"
 #include "presentation/utils/dialogs.h"
 #include "presentation/widgets/icon_badge.h"
+#include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/navigation_bar_page.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/speed_dial.h"
@@ -28,7 +29,6 @@
 #include <QMenu>
 #include <QNetworkProxy>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -94,7 +94,7 @@ class DashboardTest : public QObject {
     d.newOrder(901);
     QVERIFY(waitUntil([&] { return page->isAlerting(); }));
     QVERIFY(waitUntil([&] { return audioCount(d.platform, "play") >= 1; }));
-    QVERIFY(waitUntil([&] { return page->listView()->rows().size() == 4; }));
+    QVERIFY(waitUntil([&] { return page->listView()->rowCount() == 4; }));
     QCOMPARE(d.fakes.script->count("getOrders"), reads + 1);
     QVERIFY(waitUntil([&] { return d.fakes.script->count("getTodayIndicators") == indicators + 1; }));
 
@@ -164,7 +164,7 @@ class DashboardTest : public QObject {
     QVERIFY(waitUntil([&] { return !page->isAlerting(); }));
     QVERIFY(d.socket().pendingOrders().isEmpty());
     QVERIFY(waitUntil([&] { return audioCount(d.platform, "stop") > stops; }));
-    QCOMPARE(page->listView()->rows().size(), 2);
+    QCOMPARE(page->listView()->rowCount(), 2);
     const int plays = audioCount(d.platform, "play");
     DashboardHost::settle(100);
     QCOMPARE(audioCount(d.platform, "play"), plays);
@@ -274,45 +274,124 @@ class DashboardTest : public QObject {
     QList<OrderModel> list = rows(30);
     d.fakes.orders->orders = ok(list);
     HomePage* page = d.openReady();
-    QVERIFY(waitUntil([&] { return page->listView()->rows().size() == 30; }));
-    OrderRow* kept = page->listView()->rowFor(QStringLiteral("10010"));
-    QScrollBar* bar = page->listView()->rowsArea()->verticalScrollBar();
+    OrderListView* view = page->listView();
+    QVERIFY(waitUntil([&] { return view->rowCount() == 30; }));
+    QScrollBar* bar = view->rowsArea()->verticalScrollBar();
     QVERIFY(bar->maximum() > 300);
     bar->setValue(300);
-    list[10].hotelAccepted = !list[10].hotelAccepted;
+    DashboardHost::settle();
+    // An order on screen is answered elsewhere and the last one goes.
+    OrderRow* kept = view->rowFor(QStringLiteral("10004"));
+    QVERIFY(kept && kept->isVisible());
+    list[4].hotelAccepted = !list[4].hotelAccepted;
     list.removeAt(29);
     d.fakes.orders->orders = ok(list);
     page->scheduleBuild();
-    QVERIFY(waitUntil([&] { return page->listView()->rows().size() == 29; }));
-    QCOMPARE(page->listView()->rowFor(QStringLiteral("10010")), kept);
-    QCOMPARE(kept->order().hotelAccepted, list[10].hotelAccepted);
+    QVERIFY(waitUntil([&] { return view->rowCount() == 29; }));
+    QCOMPARE(view->rowFor(QStringLiteral("10004")), kept);
+    QCOMPARE(kept->order().hotelAccepted, list[4].hotelAccepted);
     QCOMPARE(bar->value(), 300);
-    // A new order enters at the top; the others keep their widgets and their order.
+    // A new order enters at the top; the rows on screen keep their widgets and their place.
+    const int y = kept->mapTo(view->rowsArea()->viewport(), QPoint()).y();
     list.prepend(row(QStringLiteral("20000"), QStringLiteral("Nuevo"), false, true));
     d.fakes.orders->orders = ok(list);
     page->scheduleBuild();
-    QVERIFY(waitUntil([&] { return page->listView()->rows().size() == 30; }));
-    QCOMPARE(page->listView()->rows().first()->order().id, QStringLiteral("20000"));
-    QCOMPARE(page->listView()->rows().at(11), kept);
+    QVERIFY(waitUntil([&] { return view->rowCount() == 30; }));
+    QCOMPARE(view->rowsArea()->keyOf(0), QStringLiteral("20000"));
+    QCOMPARE(view->rowFor(QStringLiteral("10004")), kept);
+    QCOMPARE(kept->mapTo(view->rowsArea()->viewport(), QPoint()).y(), y);
     QCOMPARE(page->lastOrders(), list);
     // Orders that change places take their rows with them.
-    list.swapItemsAt(0, 11);
+    OrderRow* next = view->rowFor(QStringLiteral("10005"));
+    QVERIFY(next);
+    list.swapItemsAt(5, 6);
     d.fakes.orders->orders = ok(list);
     page->scheduleBuild();
-    QVERIFY(waitUntil([&] { return page->listView()->rows().first() == kept; }));
-    QCOMPARE(page->listView()->rows().at(11)->order().id, QStringLiteral("20000"));
+    QVERIFY(waitUntil([&] { return view->rowsArea()->keyOf(5) == QLatin1String("10005"); }));
+    QCOMPARE(view->rowFor(QStringLiteral("10004")), kept);
+    QCOMPARE(view->rowFor(QStringLiteral("10005")), next);
     DashboardHost::settle();
-    QWidget* holder = page->listView()->rowsArea()->widget();
-    const QList<OrderRow*> shown = page->listView()->rows();
+    QWidget* holder = view->rowsArea()->viewport();
+    const QList<OrderRow*> shown = view->rows();
     for (int i = 1; i < shown.size(); ++i)
       QVERIFY(shown.at(i - 1)->mapTo(holder, QPoint()).y() < shown.at(i)->mapTo(holder, QPoint()).y());
+    QVERIFY(next->mapTo(holder, QPoint()).y() < kept->mapTo(holder, QPoint()).y());
     // Scrolled to the end, the last row lies clear of the action button.
     bar->setValue(bar->maximum());
     DashboardHost::settle();
     QVERIFY(page->hasActionButton());
-    OrderRow* last = shown.last();
+    OrderRow* last = view->rowAt(view->rowCount() - 1);
+    QVERIFY(last && last->isVisible());
     const QRect lastRow(last->mapTo(page, QPoint()), last->size());
     QVERIFY(!lastRow.intersects(page->actionButton()->buttonRect()));
+  }
+
+  void aLongListBuildsOnlyTheRowsOnScreen_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("narrow") << QSize(500, 800);
+    QTest::newRow("wide") << QSize(1280, 720);
+  }
+  void aLongListBuildsOnlyTheRowsOnScreen() {
+    // Ten thousand orders; the first and the last wait for their answer and are for pickup.
+    QFETCH(QSize, size);
+    DashboardHost d(size);
+    QList<OrderModel> list = rows(10000);
+    list.first() = row(QStringLiteral("1"), QStringLiteral("Primera"), false, false);
+    list.last() = row(QStringLiteral("99999"), QStringLiteral("Última"), false, false);
+    d.fakes.orders->orders = ok(list);
+    HomePage* page = d.openReady();
+    OrderListView* view = page->listView();
+    QVERIFY(waitUntil([&] { return view->rowCount() == 10000; }));
+    QWidget* viewport = view->rowsArea()->viewport();
+    // About as many row widgets as the view holds rows of the shortest kind (71 pixels).
+    const int fits = viewport->height() / 71 + 1;
+    auto fewRows = [&]() -> bool {
+      DashboardHost::settle(20);
+      const int made = int(view->findChildren<OrderRow*>().size());
+      if (made <= 4 * fits) return true;
+      qWarning("%d row widgets for %d rows on screen", made, fits);
+      return false;
+    };
+    QVERIFY(fewRows());
+
+    for (const QString& id : {QStringLiteral("1"), QStringLiteral("99999")}) {
+      OrderRow* r = view->showRow(id);
+      QVERIFY(r);
+      QVERIFY(viewport->rect().contains(QRect(r->mapTo(viewport, QPoint()), r->size())));
+      QVERIFY(fewRows());
+      // Its buttons answer that order.
+      QTest::mouseClick(r->rechazarButton(), Qt::LeftButton);
+      QVERIFY(waitUntil([&] { return d.host.names().last() == QLatin1String("rechazar"); }));
+      d.host.nav->pop();
+      QVERIFY(waitUntil([&] { return !topDialog(d.host); }));
+      QTest::mouseClick(r->aceptarButton(), Qt::LeftButton);
+      QVERIFY(waitUntil([&] { return d.host.names().last() == QLatin1String("aceptar"); }));
+      QTest::mouseClick(topDialog(d.host)->findChild<QPushButton*>(QStringLiteral("answerSend")), Qt::LeftButton);
+      QVERIFY(waitUntil([&] { return d.fakes.script->count(QStringLiteral("restaurantResponseOrder %1 1").arg(id)) == 1; }));
+      QVERIFY(waitUntil([&] { return !topDialog(d.host); }));
+      // A tap selects it beside the list, or opens its detail.
+      r = view->showRow(id);
+      QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(40, 12));
+      if (page->layout() == HomePage::Layout::Tablet) {
+        QVERIFY(waitUntil([&] { return page->selectedOrderId() == id; }));
+      } else {
+        QVERIFY(waitUntil([&] { return d.host.names().last() == QLatin1String("orderdetail"); }));
+        QCOMPARE(d.host.nav->top()->argument().toMap().value("orderId").toString(), id);
+        d.host.nav->pop();
+      }
+      // A swipe archives it once confirmed; the backend stops listing it.
+      list.removeAt(id == QLatin1String("1") ? 0 : list.size() - 1);
+      d.fakes.orders->orders = ok(list);
+      view->showRow(id);
+      SwipeRow* swipe = view->swipeRowFor(id);
+      QVERIFY(swipe);
+      swipe->swipe(SwipeRow::Direction::EndToStart);
+      QVERIFY(waitUntil([&] { return d.host.names().last() == QLatin1String("archiveConfirm"); }));
+      QTest::mouseClick(topDialog(d.host)->findChild<QPushButton*>(QStringLiteral("archiveYes")), Qt::LeftButton);
+      QVERIFY(waitUntil([&] { return d.fakes.script->count(QStringLiteral("closePickupOrder ") + id) == 1; }));
+      QVERIFY(waitUntil([&] { return view->indexOf(id) == -1 && view->rowCount() == int(list.size()); }));
+    }
+    QVERIFY(fewRows());
   }
 
   void thePreviousAnswerStaysAndAStaleReadIsDropped() {
@@ -327,13 +406,13 @@ class DashboardTest : public QObject {
     page->scheduleBuild();
     QVERIFY(waitUntil([&] { return view->isReading(); }));
     QCOMPARE(view->showing(), ReadView::Showing::Content);  // no spinner over the old rows
-    QCOMPARE(page->listView()->rows().size(), 2);
+    QCOMPARE(page->listView()->rowCount(), 2);
     DashboardHost::settle(20);
     d.fakes.orders->orders = ok(rows(7));
     page->scheduleBuild();
-    QVERIFY(waitUntil([&] { return page->listView()->rows().size() == 7; }));
+    QVERIFY(waitUntil([&] { return page->listView()->rowCount() == 7; }));
     QVERIFY(waitUntil([&] { return !view->isReading(); }, 2000));
-    QCOMPARE(page->listView()->rows().size(), 7);
+    QCOMPARE(page->listView()->rowCount(), 7);
   }
 
   void failuresOfTheListAndTheBand_data() {
@@ -410,7 +489,7 @@ class DashboardTest : public QObject {
     d.fakes.orders->orders = ok(QList<OrderModel>{row(QStringLiteral("1"), QStringLiteral("Ana"), false, false),
                                                   row(QStringLiteral("2"), QStringLiteral("Luis"), true, true)});
     HomePage* page = d.openReady();
-    QVERIFY(waitUntil([&] { return page->listView()->rows().size() == 2; }));
+    QVERIFY(waitUntil([&] { return page->listView()->rowCount() == 2; }));
     QVERIFY(!page->listView()->swipeRowFor(QStringLiteral("2")));  // a delivery row cannot be swiped
     SwipeRow* swipe = page->listView()->swipeRowFor(QStringLiteral("1"));
     QVERIFY(swipe);
@@ -446,14 +525,14 @@ class DashboardTest : public QObject {
     d.fakes.orders->orders = ok(list);
     HomePage* page = d.openReady();
     OrderListView* view = page->listView();
-    QVERIFY(waitUntil([&] { return view->rows().size() == 3; }));
+    QVERIFY(waitUntil([&] { return view->rowCount() == 3; }));
     const int tall = view->rowFor(QStringLiteral("1"))->height();
     list[0].hotelAccepted = true;
     list[1].hotelAccepted = true;
     d.fakes.orders->orders = ok(list);
     page->scheduleBuild();
     QVERIFY(waitUntil([&] { return !view->rowFor(QStringLiteral("2"))->isActive(); }));
-    QWidget* holder = view->rowsArea()->widget();
+    QWidget* holder = view->rowsArea()->viewport();
     auto checkStacked = [&]() -> bool {
       int y = 0;
       for (const QString& id : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}) {
@@ -480,7 +559,7 @@ class DashboardTest : public QObject {
     DashboardHost d({500, 800});
     d.fakes.orders->orders = ok(QList<OrderModel>{row(QStringLiteral("77"), QStringLiteral("Ana"), false, true)});
     HomePage* page = d.openReady();
-    QVERIFY(waitUntil([&] { return page->listView()->rows().size() == 1; }));
+    QVERIFY(waitUntil([&] { return page->listView()->rowCount() == 1; }));
     d.newOrder(77);
     QVERIFY(waitUntil([&] { return page->isAlerting() && audioCount(d.platform, "play") >= 1; }));
     OrderRow* r = page->listView()->rowFor(QStringLiteral("77"));
@@ -778,7 +857,7 @@ class DashboardTest : public QObject {
     detail.hotelAccepted = 1;
     d.fakes.orders->details.insert(QStringLiteral("41"), ok(detail));
     HomePage* page = d.openReady();
-    QVERIFY(waitUntil([&] { return page->listView()->rows().size() == 2; }));
+    QVERIFY(waitUntil([&] { return page->listView()->rowCount() == 2; }));
     QVERIFY(page->paneShowsLogo());
     QVERIFY(page->hasActionButton());
     QTest::mouseClick(page->listView()->rowFor(QStringLiteral("41")), Qt::LeftButton, {}, QPoint(40, 12));

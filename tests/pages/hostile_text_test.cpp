@@ -200,7 +200,7 @@ const QMap<QString, Scene>& scenes() {
          d.fakes.orders->orders = dashboard_testing::ok(QList<OrderModel>{dashboard_testing::row(QStringLiteral("41"), s, true, true, true)});
          d.fakes.orders->details.insert(QStringLiteral("41"), dashboard_testing::ok(hostileOrder(QStringLiteral("41"), s)));
          HomePage* page = d.openReady();
-         QVERIFY(waitUntil([&] { return page->listView()->rows().size() == 1; }));
+         QVERIFY(waitUntil([&] { return page->listView()->rowCount() == 1; }));
          QTest::mouseClick(page->listView()->rowFor(QStringLiteral("41")), Qt::LeftButton, {}, QPoint(40, 12));
          QVERIFY(waitUntil([&] { return page->isLoaded() && page->orderView()->order().id == QLatin1String("41"); }));
        }},

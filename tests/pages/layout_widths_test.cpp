@@ -305,7 +305,7 @@ const QStringList kStaticRoutes = {
 // The dashboard once its list and its figures are on screen.
 bool dashboardShown(PageHost& h) {
   auto* home = qobject_cast<HomePage*>(h.top());
-  return home && home->layout() != HomePage::Layout::None && home->listView()->rows().size() == 5 &&
+  return home && home->layout() != HomePage::Layout::None && home->listView()->rowCount() == 5 &&
          home->indicatorBand()->readView()->hasAnswered();
 }
 

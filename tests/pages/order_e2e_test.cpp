@@ -171,7 +171,7 @@ class OrderE2ETest : public QObject {
     QVERIFY(home);
     QVERIFY(waitUntil([&] { return home->layout() == HomePage::Layout::Tablet; }));
     QVERIFY(waitUntil([&] { return socket.client().isConnected(); }, 10000));
-    QVERIFY(waitUntil([&] { return !home->listView()->rows().isEmpty(); }, 10000));
+    QVERIFY(waitUntil([&] { return home->listView()->rowCount() > 0; }, 10000));
 
     // A new delivery order arrives and is accepted from its row.
     const QJsonObject emitted = backend_.call(QStringLiteral("/demo/emit"), {{"event", "newOrder"}});
@@ -230,10 +230,10 @@ class OrderE2ETest : public QObject {
 
     // An accepted pickup order: selected, its pane hands it over and a new dashboard opens.
     QString pickup;
-    for (OrderRow* row : home->listView()->rows())
-      if (!row->order().delivery && row->order().hotelAccepted) pickup = row->order().id;
+    for (const OrderModel& o : home->listView()->orders())
+      if (!o.delivery && o.hotelAccepted) pickup = o.id;
     QVERIFY(!pickup.isEmpty());
-    QTest::mouseClick(home->listView()->rowFor(pickup), Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::mouseClick(home->listView()->showRow(pickup), Qt::LeftButton, {}, QPoint(20, 10));
     QVERIFY(waitUntil([&] { return pane->order().id == pickup && pane->findChild<QPushButton*>(QStringLiteral("entregar")); }, 10000));
     QVERIFY(!home->topBar()->findChild<QPushButton*>(QStringLiteral("ordenLista")));
     shoot(host, QStringLiteral("e2e_pane_pickup"));
@@ -245,8 +245,8 @@ class OrderE2ETest : public QObject {
     QCOMPARE(backend_.requests(QStringLiteral("/restaurant/closePickupOrder"))[0].toObject().value(QStringLiteral("raw")).toString(),
              QStringLiteral(R"({"order_id":"%1"})").arg(pickup));
     auto* fresh = qobject_cast<HomePage*>(host.top());
-    QVERIFY(waitUntil([&] { return !fresh->listView()->rows().isEmpty(); }, 10000));
-    QVERIFY(!fresh->listView()->rowFor(pickup));
+    QVERIFY(waitUntil([&] { return fresh->listView()->rowCount() > 0; }, 10000));
+    QCOMPARE(fresh->listView()->indexOf(pickup), -1);
   }
 
   void aNewPickupOrderIsRejected() {

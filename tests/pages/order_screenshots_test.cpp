@@ -165,7 +165,7 @@ class OrderScreenshotsTest : public QObject {
                              row(QStringLiteral("10185"), QStringLiteral("José Luis García Méndez"), true, true, true)};
       d.fakes.orders->orders = dashboard_testing::ok(list);
       HomePage* page = d.openReady();
-      QVERIFY(waitUntil([&] { return page->listView()->rows().size() == 4; }));
+      QVERIFY(waitUntil([&] { return page->listView()->rowCount() == 4; }));
       list[0].hotelAccepted = true;
       list[1].hotelAccepted = true;
       d.fakes.orders->orders = dashboard_testing::ok(list);

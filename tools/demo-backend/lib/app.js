@@ -96,6 +96,7 @@ function createDemoBackend(options = {}) {
       '/demo/tiles': (body) => tiles.control(body),
       '/demo/notify': (body) => profileDemo.notify(ctx, body),
       '/demo/order': (body) => demoDashboard.addOrder(ctx, body),
+      '/demo/orders': (body) => demoDashboard.addPendingOrders(ctx, body),
       '/demo/reset': () => {
         tiles.failNext = 0;
         images.clearUploads();

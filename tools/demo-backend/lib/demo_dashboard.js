@@ -40,4 +40,25 @@ function addOrder(ctx, body) {
   return { ok: true, order_id: o.id, kind, event: name, clients: realtime.clientCount() };
 }
 
-module.exports = { addOrder, KINDS };
+// Adds `count` new orders waiting for their answer at once (a busy day, a long list), and
+// announces them with one "-assignedOrder": an open dashboard reads its list again, without
+// an alert per order.
+const MAX_BULK = 50000;
+function addPendingOrders(ctx, body) {
+  const { state, realtime } = ctx;
+  const count = body.int('count', { min: 1, max: MAX_BULK });
+  const restaurantId = body.id('restaurant_id', { def: 57 });
+  let first = null;
+  let last = null;
+  const now = Date.now();
+  for (let i = 0; i < count; i++) {
+    const o = createPendingOrder(state, restaurantId);
+    o.created = new Date(now - (count - i));  // one a millisecond: the list reads newest first
+    if (first === null) first = o.id;
+    last = o.id;
+  }
+  const name = realtime.emit(restaurantId, 'assignedOrder', { data: { order_id: last, restaurant_id: restaurantId } });
+  return { ok: true, count, first_order_id: first, last_order_id: last, event: name, clients: realtime.clientCount() };
+}
+
+module.exports = { addOrder, addPendingOrders, KINDS };

@@ -50,3 +50,26 @@ test('the debt switch sets what the debt check answers', async () => {
   const r = await post(server, '/restaurant/isOweningMoney', { restaurant_id: 57 });
   assert.deepEqual(r.json.data, { debe: 1, comisiones: 1620.0, limite: 1500 });
 });
+
+test('many waiting orders are added at once and listed newest first', async () => {
+  const socket = await connect(server.url);
+  try {
+    const before = (await post(server, '/order/getRestaurantOrders', { restaurant_id: 57 })).json.data.length;
+    const heard = nextEvent(socket, '57-assignedOrder');
+    const r = await post(server, '/demo/orders', { count: 3000 });
+    assert.equal(r.status, 200, r.text);
+    assert.equal(r.json.count, 3000);
+    assert.equal((await heard).data.order_id, r.json.last_order_id);  // one event for the lot
+    const list = (await post(server, '/order/getRestaurantOrders', { restaurant_id: 57 })).json.data;
+    assert.equal(list.length, before + 3000);
+    assert.equal(list[0].id, r.json.last_order_id);
+    assert.equal(list[2999].id, r.json.first_order_id);
+    assert.ok(list.slice(0, 3000).every((o) => o.hotel_accepted === 0));
+  } finally {
+    socket.close();
+  }
+  for (const count of [0, 50001, 'mil']) {
+    const bad = await post(server, '/demo/orders', { count });
+    assert.equal(bad.status, 400, String(count));
+  }
+});

@@ -3,10 +3,13 @@
 
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroTimer>
+#include <QCoreApplication>
 #include <QString>
+#include <QThreadPool>
 
 #include <chrono>
 #include <coroutine>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,5 +59,39 @@ class Callback {
   Start start_;
   std::shared_ptr<State> state_ = std::make_shared<State>();
 };
+
+// Runs `work` on a worker thread and resumes with its value on the thread of the event loop;
+// what it throws is thrown here. For work that would keep the window from answering (a long
+// reply read). `work` must touch nothing the event loop's thread uses meanwhile.
+template <typename T>
+QCoro::Task<T> runAside(std::function<T()> work) {
+  struct Outcome {
+    std::optional<T> value;
+    std::exception_ptr error;
+  };
+  typename Callback<std::shared_ptr<Outcome>>::Start start = [work = std::move(work)](auto done) mutable {
+    QThreadPool::globalInstance()->start([work = std::move(work), done = std::move(done)]() mutable {
+      auto outcome = std::make_shared<Outcome>();
+      try {
+        outcome->value.emplace(work());
+      } catch (...) {
+        outcome->error = std::current_exception();
+      }
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(), [done = std::move(done), outcome] { done(outcome); }, Qt::QueuedConnection);
+    });
+  };
+  const std::shared_ptr<Outcome> outcome = co_await Callback<std::shared_ptr<Outcome>>(std::move(start));
+  if (outcome->error) std::rethrow_exception(outcome->error);
+  co_return std::move(*outcome->value);
+}
+
+// Drops `value` on a worker thread: freeing thousands of rows takes milliseconds the window
+// needs. Nothing else may change what `value` holds meanwhile (a Qt container shared with
+// others only loses a reference).
+template <typename T>
+void releaseAside(T value) {
+  QThreadPool::globalInstance()->start([value = std::move(value)]() mutable { T gone = std::move(value); });
+}
 
 }  // namespace async

@@ -26,7 +26,7 @@ QCoro::Task<ApiResult<QList<OrderModel>>> OrderRemoteDSImpl::getOrders(qint64 re
   auto api = api_;
   const QByteArray body = JsonBody().integer("restaurant_id", restaurantId).bytes();
   const http::HttpReply reply = co_await api->post(QStringLiteral("/order/getRestaurantOrders"), body);
-  co_return mapReply<QList<OrderModel>>(reply, &OrderRemoteDSImpl::readOrderList);
+  co_return co_await backend::mapLongReply<QList<OrderModel>>(reply, &OrderRemoteDSImpl::readOrderList);
 }
 
 QCoro::Task<ApiResult<QList<OrderModel>>> OrderRemoteDSImpl::getRecord(qint64 restaurantId, QString date) {

@@ -12,6 +12,7 @@
 // Repositories put the connectivity step (connectedOr) before each call.
 #pragma once
 
+#include "core/async/task_utils.h"
 #include "core/http/http_client.h"
 #include "core/network_info.h"
 #include "data/json/json_reader.h"
@@ -83,6 +84,15 @@ ApiResult<T> mapReply(const http::HttpReply& reply, Read read) {
   if (reply.status == 200) return ApiResult<T>::success(read(replyJson(reply)));
   if (reply.status == 400) return ApiResult<T>::failure(sinDatos());
   return ApiResult<T>::failure(errorServidor());
+}
+
+// mapReply for replies that may be long (lists of thousands of rows): a body past 64 KiB is
+// parsed and read on a worker thread, so that the window keeps answering meanwhile.
+template <typename T, typename Read>
+QCoro::Task<ApiResult<T>> mapLongReply(http::HttpReply reply, Read read) {
+  if (reply.status != 200 || reply.body.size() <= 64 * 1024) co_return mapReply<T>(reply, read);
+  std::function<ApiResult<T>()> work = [reply = std::move(reply), read] { return mapReply<T>(reply, read); };
+  co_return co_await async::runAside(std::move(work));
 }
 
 // The same without reading the body: 200 -> success(value).

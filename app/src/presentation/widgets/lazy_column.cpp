@@ -155,23 +155,35 @@ void LazyColumn::setKeys(const QStringList& keys) {
     anchorDelta = offsets_[anchor] - scroll;
   }
 
-  QHash<QString, int> where;
-  where.reserve(keys.size());
-  for (int i = int(keys.size()) - 1; i >= 0; --i) where.insert(keys[i], i);  // the first of a repeated key
-  QVector<int> heights(keys.size(), -1);
-  for (int j = 0; j < keys_.size() && j < heights_.size(); ++j) {
-    auto it = where.constFind(keys_[j]);
-    if (it != where.cend()) heights[*it] = heights_[j];
+  // Only the old keys that carry something are looked for: those measured, built or at the
+  // top of the view (a few dozen in a list of thousands that was never scrolled through).
+  QHash<QString, int> where;  // such an old key -> its new index, the first of a repeated one
+  for (int j = 0; j < keys_.size() && j < heights_.size(); ++j)
+    if (heights_[j] >= 0) where.insert(keys_[j], -1);
+  for (auto it = rows_.cbegin(); it != rows_.cend(); ++it)
+    if (it.key() < keys_.size()) where.insert(keys_[it.key()], -1);
+  if (!anchorKey.isEmpty()) where.insert(anchorKey, -1);
+  for (int i = 0, left = int(where.size()); i < keys.size() && left > 0; ++i) {
+    auto it = where.find(keys[i]);
+    if (it != where.end() && *it < 0) {
+      *it = i;
+      --left;
+    }
   }
+  auto newIndex = [&where](const QString& key) { return where.value(key, -1); };
+  QVector<int> heights(keys.size(), -1);
+  for (int j = 0; j < keys_.size() && j < heights_.size(); ++j)
+    if (heights_[j] >= 0)
+      if (const int to = newIndex(keys_[j]); to >= 0) heights[to] = heights_[j];
   QHash<int, Row> kept;
   for (auto it = rows_.begin(); it != rows_.end(); ++it) {
-    auto to = it.key() < keys_.size() ? where.constFind(keys_[it.key()]) : where.cend();
-    if (to == where.cend() || kept.contains(*to)) {
+    const int to = it.key() < keys_.size() ? newIndex(keys_[it.key()]) : -1;
+    if (to < 0 || kept.contains(to)) {
       it->widget->hide();
       it->widget->deleteLater();
       continue;
     }
-    kept.insert(*to, *it);
+    kept.insert(to, *it);
   }
   rows_ = kept;
   keys_ = keys;
@@ -190,7 +202,7 @@ void LazyColumn::setKeys(const QStringList& keys) {
       drop(index);
     }
   }
-  const int anchor = anchorKey.isEmpty() ? -1 : where.value(anchorKey, -1);
+  const int anchor = anchorKey.isEmpty() ? -1 : newIndex(anchorKey);
   layoutVisible(anchor, anchorDelta);
 }
 

@@ -1,23 +1,27 @@
 #include "presentation/pages/home/order_list_view.h"
 
+#include "core/async/task_utils.h"
 #include "core/config/constants.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/home/order_row.h"
 #include "presentation/utils/dialogs.h"
 #include "presentation/utils/page_parts.h"
 #include "presentation/widgets/icons.h"
+#include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/swipe_row.h"
 #include "presentation/widgets/tap_frame.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
+#include <QSet>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -28,6 +32,9 @@ const QString kDisabledEmpty = QStringLiteral(
     "Tu cuenta fue deshabilitada porque tienes un adeudo pendiente. Para poder reactivarla es necesario saldar el pago "
     "pendiente.");
 const QString kEmpty = QStringLiteral("Sin servicios activos \n\n en este momento.");
+
+// Lists longer than this are freed on a worker thread.
+constexpr qsizetype kReleaseAside = 500;
 
 QLabel* cellLabel(const QString& text, int pixelSize, const QColor& color, QWidget* parent) {
   QLabel* l = textLabel(text, pixelSize, QFont::Bold, color);
@@ -146,24 +153,14 @@ OrderListView::OrderListView(QWidget* parent) : QWidget(parent) {
   empty_ = muestraWidgetSinDatos(kEmpty, QStringLiteral("lib/src/assets/shopping_bag.json"));
   empty_->setObjectName(QStringLiteral("emptyList"));
 
-  rowsHolder_ = new QWidget;
-  rowsHolder_->setObjectName(QStringLiteral("rowsHolder"));
-  rowsHolder_->setAutoFillBackground(true);
-  QPalette pal = rowsHolder_->palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  rowsHolder_->setPalette(pal);
-  rowsHolder_->setStyleSheet(OrderRow::styleSheet());
-  rowsLayout_ = new QVBoxLayout(rowsHolder_);
-  // Room below the last row, so it scrolls clear of the action button floating over the list.
-  rowsLayout_->setContentsMargins(0, 0, 0, 80);
-  rowsLayout_->setSpacing(0);
-  rowsLayout_->addStretch(1);
-  rowsArea_ = new QScrollArea;
+  rowsArea_ = new LazyColumn;
   rowsArea_->setObjectName(QStringLiteral("rowsArea"));
-  rowsArea_->setWidget(rowsHolder_);
-  rowsArea_->setWidgetResizable(true);
-  rowsArea_->setFrameShape(QFrame::NoFrame);
-  rowsArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // One sheet for every row's buttons, on the widget that holds the rows.
+  rowsArea_->viewport()->setStyleSheet(OrderRow::styleSheet());
+  // Room below the last row, so it scrolls clear of the action button floating over the list.
+  rowsArea_->setPadding(QMargins(0, 0, 0, 80));
+  rowsArea_->setRowBuilder([this](int index) { return makeRow(index); });
+  rowsArea_->setRowUpdater([this](int index, QWidget* row) { return updateRow(index, row); });
   filler_ = new QWidget;
   filler_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
 
@@ -196,8 +193,10 @@ void OrderListView::refresh(QCoro::Task<ApiResult<QList<OrderModel>>> read) {
   read_->read<QList<OrderModel>>(std::move(read), [self](const QList<OrderModel>& orders) {
     if (!self) return;
     self->answered_ = true;
-    self->orders_ = orders;
+    QList<OrderModel> previous = std::exchange(self->orders_, orders);
     self->applyList(orders);
+    // Usually the last holder of the previous answer by now.
+    if (previous.size() > kReleaseAside) async::releaseAside(std::move(previous));
     self->applyPaymentPart();
     emit self->listRead(orders);
   });
@@ -209,22 +208,28 @@ void OrderListView::setPaymentState(bool owing, bool blocked) {
   applyPaymentPart();
 }
 
-OrderListView::Entry OrderListView::makeEntry(const OrderModel& order) {
-  Entry e;
-  e.row = new OrderRow(order);
-  e.pickup = !order.delivery;
-  const QString id = order.id;
-  QPointer<OrderRow> row(e.row);
-  connect(e.row, &OrderRow::tapped, this, [this, row] {
-    if (row) emit rowTapped(row->order());
+OrderRow* OrderListView::orderRowOf(QWidget* outer) {
+  if (auto* swipe = qobject_cast<SwipeRow*>(outer)) return qobject_cast<OrderRow*>(swipe->child());
+  return qobject_cast<OrderRow*>(outer);
+}
+
+QWidget* OrderListView::makeRow(int index) {
+  const OrderModel& order = shown_.at(index);
+  auto* row = new OrderRow(order);
+  // The row may move and change its order: the handlers ask it for its order when they run.
+  QPointer<OrderRow> guard(row);
+  connect(row, &OrderRow::tapped, this, [this, guard] {
+    if (guard) emit rowTapped(guard->order());
   });
-  connect(e.row, &OrderRow::aceptarPressed, this, [this, id] { emit aceptarPressed(id); });
-  connect(e.row, &OrderRow::rechazarPressed, this, [this, id] { emit rechazarPressed(id); });
-  if (!e.pickup) {
-    e.outer = e.row;
-    return e;
-  }
-  auto* swipe = new SwipeRow(e.row);
+  connect(row, &OrderRow::aceptarPressed, this, [this, guard] {
+    if (guard) emit aceptarPressed(guard->order().id);
+  });
+  connect(row, &OrderRow::rechazarPressed, this, [this, guard] {
+    if (guard) emit rechazarPressed(guard->order().id);
+  });
+  if (order.delivery) return row;
+
+  auto* swipe = new SwipeRow(row);
   swipe->setObjectName(QStringLiteral("archiveRow"));
   SwipeRow::Background band;
   band.color = QColor::fromRgba(0xFFF44336);
@@ -253,72 +258,47 @@ OrderListView::Entry OrderListView::makeEntry(const OrderModel& order) {
     static_cast<QVBoxLayout*>(frame->layout())->addLayout(buttons);
     return nav->showDialog(frame, true, QStringLiteral("archiveConfirm"));
   });
-  connect(swipe, &SwipeRow::dismissed, this, [this, swipe, id] {
+  connect(swipe, &SwipeRow::dismissed, this, [this, swipe] {
     // The row goes at once; the next read brings it back while the backend still lists it.
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-      if (it->outer == swipe) {
-        order_.removeAll(it.key());
-        entries_.erase(it);
-        break;
-      }
-    }
-    rowsLayout_->removeWidget(swipe);
-    swipe->hide();
-    swipe->deleteLater();
+    const int index = rowsArea_->indexOf(swipe);
+    if (index < 0) return;
+    const QString id = shown_.at(index).id;
+    shown_.removeAt(index);
+    keys_.removeAt(index);
+    rowsArea_->setKeys(keys_);
     emit archiveConfirmed(id);
   });
-  e.outer = swipe;
-  return e;
+  return swipe;
+}
+
+bool OrderListView::updateRow(int index, QWidget* outer) {
+  const OrderModel& order = shown_.at(index);
+  OrderRow* row = orderRowOf(outer);
+  // A pickup row sits in a swipe row, a delivery row does not: a change of kind builds anew.
+  if (!row || (qobject_cast<SwipeRow*>(outer) != nullptr) == order.delivery) return false;
+  row->setOrder(order);
+  return true;
 }
 
 void OrderListView::applyList(const QList<OrderModel>& orders) {
-  // Keys in list order; a repeated id gets its own row.
-  QList<QString> keys;
-  QHash<QString, int> seen;
+  // Keys in list order; a repeated id gets its own row ("id#1", "id#2"...).
+  QStringList keys;
   keys.reserve(orders.size());
+  QSet<QStringView> seen;  // views of `orders`' own ids
+  seen.reserve(orders.size());
+  QHash<QString, int> repeats;
   for (const OrderModel& o : orders) {
-    const int n = seen[o.id]++;
-    keys << (n == 0 ? o.id : o.id + QLatin1Char('#') + QString::number(n));
-  }
-  const QSet<QString> wanted(keys.begin(), keys.end());
-  auto drop = [this](QWidget* outer) {
-    rowsLayout_->removeWidget(outer);
-    outer->hide();  // not drawn in its old place until it is deleted
-    outer->deleteLater();
-  };
-  // Rows that left the list go.
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (!wanted.contains(it.key())) {
-      drop(it->outer);
-      it = entries_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  // The others are updated in place; new ones are made.
-  for (int i = 0; i < orders.size(); ++i) {
-    const OrderModel& o = orders.at(i);
-    auto it = entries_.find(keys.at(i));
-    if (it != entries_.end() && it->pickup != !o.delivery) {
-      drop(it->outer);
-      entries_.erase(it);
-      it = entries_.end();
-    }
-    if (it == entries_.end())
-      entries_.insert(keys.at(i), makeEntry(o));
+    const qsizetype before = seen.size();
+    seen.insert(o.id);
+    if (seen.size() != before)
+      keys << o.id;
     else
-      it->row->setOrder(o);
+      keys << o.id + QLatin1Char('#') + QString::number(++repeats[o.id]);
   }
-  // The layout follows the list's order, moving only what is out of place (rows that went
-  // are out already; new ones go in where they belong).
-  for (int i = 0; i < keys.size(); ++i) {
-    QWidget* wanted = entries_[keys.at(i)].outer;
-    QLayoutItem* at = rowsLayout_->itemAt(i);
-    if (at && at->widget() == wanted) continue;
-    if (rowsLayout_->indexOf(wanted) >= 0) rowsLayout_->removeWidget(wanted);
-    rowsLayout_->insertWidget(i, wanted);
-  }
-  order_ = keys;
+  QList<OrderModel> previous = std::exchange(shown_, orders);
+  keys_ = keys;
+  rowsArea_->setKeys(keys_);
+  if (previous.size() > kReleaseAside) async::releaseAside(std::move(previous));
 }
 
 void OrderListView::applyPaymentPart() {
@@ -351,19 +331,21 @@ void OrderListView::resizeEvent(QResizeEvent*) {
 
 QList<OrderRow*> OrderListView::rows() const {
   QList<OrderRow*> list;
-  for (const QString& key : order_)
-    if (auto it = entries_.constFind(key); it != entries_.constEnd()) list << it->row;
+  for (int i = 0; i < rowsArea_->count(); ++i)
+    if (OrderRow* r = rowAt(i)) list << r;
   return list;
 }
 
-OrderRow* OrderListView::rowFor(const QString& orderId) const {
-  const auto it = entries_.constFind(orderId);
-  return it == entries_.constEnd() ? nullptr : it->row;
-}
+OrderRow* OrderListView::rowAt(int index) const { return orderRowOf(rowsArea_->rowWidget(index)); }
+
+OrderRow* OrderListView::rowFor(const QString& orderId) const { return rowAt(indexOf(orderId)); }
 
 SwipeRow* OrderListView::swipeRowFor(const QString& orderId) const {
-  const auto it = entries_.constFind(orderId);
-  return it == entries_.constEnd() || !it->pickup ? nullptr : static_cast<SwipeRow*>(it->outer);
+  return qobject_cast<SwipeRow*>(rowsArea_->rowWidget(indexOf(orderId)));
+}
+
+OrderRow* OrderListView::showRow(const QString& orderId) {
+  return orderRowOf(rowsArea_->ensureRowVisible(indexOf(orderId)));
 }
 
 bool OrderListView::noticeShown() const { return answered_ && !notice_->isHidden(); }

@@ -1,9 +1,11 @@
 // The dashboard's central view: the active orders read from the backend, the day's
 // indicators above them (narrow and wide layouts) and what the payment state calls for: the
 // payment notice, the disabled-account text in place of the rows, the rows in a box of 55 %
-// of the window's height while the restaurant owes, or the empty view. Every read updates
-// the rows in place (same widgets, same scroll position); a new payment state changes only
-// the part that depends on it, without reading again.
+// of the window's height while the restaurant owes, or the empty view. The rows live in a
+// lazy column: only those on screen (and a few around them) exist as widgets, however many
+// orders are listed. Every read updates the built rows in place (same widgets, the rows on
+// screen stay where they are); a new payment state changes only the part that depends on it,
+// without reading again.
 #pragma once
 
 #include "domain/api_result.h"
@@ -11,14 +13,14 @@
 #include "domain/models/restaurant_indicators_model.h"
 
 #include <QCoro/QCoroTask>
-#include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
+class LazyColumn;
 class OrderRow;
 class QLabel;
-class QScrollArea;
 class QVBoxLayout;
 class ReadView;
 class SwipeRow;
@@ -59,11 +61,20 @@ class OrderListView : public QWidget {
   bool selectInPlace() const { return selectInPlace_; }
 
   ReadView* readView() const { return read_; }
-  QScrollArea* rowsArea() const { return rowsArea_; }
-  // The rows in list order.
+  LazyColumn* rowsArea() const { return rowsArea_; }
+  // The orders on the list (an archived row leaves it before the next read).
+  int rowCount() const { return int(shown_.size()); }
+  // The row of an order, -1 when it is not on the list.
+  int indexOf(const QString& orderId) const { return int(keys_.indexOf(orderId)); }
+  // The rows built now (those on screen and a few around them), in list order.
   QList<OrderRow*> rows() const;
+  // A built row, else null.
+  OrderRow* rowAt(int index) const;
   OrderRow* rowFor(const QString& orderId) const;
   SwipeRow* swipeRowFor(const QString& orderId) const;
+  // Scrolls until the order's row is on screen and gives it; null when it is not listed.
+  OrderRow* showRow(const QString& orderId);
+  // The last answer read.
   const QList<OrderModel>& orders() const { return orders_; }
 
   // What the payment-dependent part shows (tests).
@@ -89,13 +100,11 @@ class OrderListView : public QWidget {
   void resizeEvent(QResizeEvent*) override;
 
  private:
-  struct Entry {
-    QWidget* outer = nullptr;  // the row, or the swipe row around a pickup row
-    OrderRow* row = nullptr;
-    bool pickup = false;
-  };
   void applyList(const QList<OrderModel>& orders);
-  Entry makeEntry(const OrderModel& order);
+  // The widget of row `index`: the row, or the swipe row around a pickup row.
+  QWidget* makeRow(int index);
+  bool updateRow(int index, QWidget* outer);
+  static OrderRow* orderRowOf(QWidget* outer);
   void applyPaymentPart();
 
   ReadView* read_;
@@ -106,12 +115,10 @@ class OrderListView : public QWidget {
   QWidget* disabledFull_;   // the list has orders
   QWidget* disabledEmpty_;  // the list is empty
   QWidget* empty_;
-  QScrollArea* rowsArea_;
-  QWidget* rowsHolder_;
-  QVBoxLayout* rowsLayout_;
+  LazyColumn* rowsArea_;
   QWidget* filler_;
-  QHash<QString, Entry> entries_;
-  QList<QString> order_;  // keys in list order
+  QList<OrderModel> shown_;  // the column's rows
+  QStringList keys_;         // one per row: the order's id, with "#n" on a repeated one
   QList<OrderModel> orders_;
   bool answered_ = false;
   int boxHeight_ = -1;
