@@ -18,8 +18,8 @@
 //   - updateRow(i): that row's data changed.
 // A row that changes height by itself (wrapped text, a picture that arrives) is measured
 // again. Rows far off screen are deleted (later: one may be handling the event that scrolled
-// it away); a swiped row waiting for its confirmation and a row holding the mouse are kept,
-// and so is a row marked with keepBuilt() (a search field at the head of its results) for as
+// it away); a row being swiped or waiting for its swipe's confirmation is kept, and so is a
+// row marked with keepBuilt() (a search field at the head of its results) for as
 // long as its index exists.
 //
 // Options: reordering by a long press and a drag (setReorderable: the lifted row is drawn at
