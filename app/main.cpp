@@ -8,7 +8,7 @@
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/routes.h"
-#include "presentation/utils/app_style.h"
+#include "presentation/ui/theme.h"
 
 #include "engine/engine.h"
 
@@ -98,7 +98,7 @@ QCoro::Task<MyApp*> appMain(QWidget* host) {
   QPointer<QWidget> hostGuard(host);
   try {
     installTranslations();
-    applyApplicationStyle();
+    theme::applyApplicationStyle();
     debugPrint(QStringLiteral("Firebase no disponible en windows"));
     co_await UserPreferencesRepositoryImpl::instance().initPrefs();
     co_await PushNotificationService::initializeApp();

@@ -1,7 +1,7 @@
 // The logic's entry point and its root view.
 #pragma once
 
-#include "presentation/framework/app_scope.h"
+#include "presentation/app_scope.h"
 #include "presentation/framework/navigator.h"
 
 #include <QCoro/QCoroTask>

@@ -7,7 +7,7 @@
 // longest stretches without an answer (wall clock; its probe would skew the CPU figures).
 //
 //   build/bench/dashboard/bench_busy_start [orders=10000] [runs=3]
-#include "busy_start.h"
+#include "pages/orders/busy_start.h"
 #include "stand_in_dashboard.h"
 
 #include <QApplication>

@@ -8,11 +8,11 @@
 //
 //   build/bench/dashboard/bench_dashboard [orders=500] [rounds=200] [events=60]
 #include "core/config/app_config.h"
-#include "dashboard_fakes.h"
+#include "pages/fakes/dashboard_fakes.h"
 #include "main.h"
-#include "presentation/pages/home/home_alert.h"
-#include "presentation/pages/home/order_list_view.h"
-#include "presentation/pages/home/order_row.h"
+#include "presentation/pages/orders/home_alert.h"
+#include "presentation/pages/orders/order_list_view.h"
+#include "presentation/pages/orders/order_row.h"
 #include "presentation/routes.h"
 #include "stand_in_dashboard.h"
 #include "support/demo_backend.h"

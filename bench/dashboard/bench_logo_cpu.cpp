@@ -4,7 +4,7 @@
 // system) over the same wall-clock span, as a share of one core, and the paints per second.
 //
 //   build/bench/dashboard/bench_logo_cpu [seconds=10]
-#include "presentation/pages/home/home_alert.h"
+#include "presentation/pages/orders/home_alert.h"
 #include "stand_in_dashboard.h"
 
 #include <QApplication>

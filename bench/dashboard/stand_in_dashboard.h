@@ -4,9 +4,9 @@
 #pragma once
 
 #include "core/services/socket_service.h"
-#include "dashboard_fakes.h"
+#include "pages/fakes/dashboard_fakes.h"
 #include "main.h"
-#include "presentation/pages/home/order_list_view.h"
+#include "presentation/pages/orders/order_list_view.h"
 #include "presentation/routes.h"
 #include "support/demo_backend.h"
 

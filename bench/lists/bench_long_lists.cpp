@@ -8,7 +8,8 @@
 //   open:    from building the page to the first moment the event loop is idle again with
 //            the rows shown (the same for 100 and for 10 000 rows; one warm-up open before);
 //   rebuild: the same rows read again (the dashboard: one rebuild; the address book, whose
-//            rows come in pages of 10: its last page appended);
+//            rows come in pages of 10: its last page appended, the pages before it taken
+//            untimed first);
 //   scroll:  p95 of the frames of a scroll by 120 px a frame down the list, a jump to the end,
 //            a scroll back up and a jump to the top (scroll, layout, paint);
 //   rss:     resident memory after the scroll less before the open of 10 000 rows.
@@ -16,29 +17,30 @@
 //   build/bench/lists/bench_long_lists [--lists a,b,...] [--runs 3] [--cap-ms 30000]
 //                                      [--rows 10000] [--small 100] [--verbose]
 #include "core/config/app_config.h"
-#include "dashboard_fakes.h"
+#include "pages/fakes/dashboard_fakes.h"
 #include "domain/providers/address_provider.h"
 #include "domain/providers/benefits_provider.h"
 #include "domain/providers/coupon_used_provider.h"
 #include "domain/providers/restaurant_coupons_provider.h"
 #include "domain/repositories/repository_stand_in.h"
-#include "menus_fakes.h"
+#include "pages/fakes/menus_fakes.h"
 #include "presentation/bloc/location_bloc.h"
-#include "presentation/pages/address/address_page.h"
-#include "presentation/pages/address/mandado_page.h"
-#include "presentation/pages/benefits/benefits_page.h"
-#include "presentation/pages/coupons/coupons_page.h"
-#include "presentation/pages/coupons/coupons_statistics_page.h"
-#include "presentation/pages/home/order_list_view.h"
-#include "presentation/pages/home/order_search_dialog.h"
+#include "presentation/pages/couriers/address_page.h"
+#include "presentation/pages/couriers/address_parts.h"
+#include "presentation/pages/couriers/mandado_page.h"
+#include "presentation/pages/payments/benefits_page.h"
+#include "presentation/pages/payments/coupons_page.h"
+#include "presentation/pages/payments/coupons_statistics_page.h"
+#include "presentation/pages/orders/order_list_view.h"
+#include "presentation/pages/orders/order_search_dialog.h"
 #include "presentation/pages/menus/menus_page.h"
 #include "presentation/pages/menus/menus_schedules_page.h"
 #include "presentation/pages/menus/restaurant_menu_details_page.h"
-#include "presentation/pages/notifications/notifications_page.h"
+#include "presentation/pages/profile/notifications_page.h"
 #include "presentation/pages/payments/balance_payment_page.h"
 #include "presentation/pages/profile/rating_page.h"
-#include "presentation/pages/record/record_page.h"
-#include "profile_fakes.h"
+#include "presentation/pages/orders/record_page.h"
+#include "pages/fakes/profile_fakes.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractScrollArea>
@@ -137,11 +139,12 @@ QString flip(const QString& s) { return s.endsWith(QLatin1String(" *")) ? s.chop
 // One list: open() prepares the scripted answers for `rows` rows, starts the clock, builds
 // the page and returns once the page has taken the answer; rebuild() asks for the rows again,
 // with one of them changed (the dashboard: one order new, the oldest gone, one answered), and
-// returns once they were taken.
+// returns once they were taken. prepareRebuild() runs before each rebuild, off the clock.
 class ListCase {
  public:
   virtual ~ListCase() = default;
   virtual void open(int rows, QElapsedTimer& clock) = 0;
+  virtual void prepareRebuild() {}
   virtual void rebuild() = 0;
   virtual QWidget* page() const = 0;
   virtual void close() = 0;
@@ -578,17 +581,35 @@ class AddressesCase : public PageCase {
     until([&] { return repo_->reads >= 1 && !page_->isLoading() && !page_->addresses().isEmpty(); });
   }
   // The rows come in pages as the list is scrolled to its end: every page but the last is
-  // taken first, then the last one is timed.
+  // taken here; a book already read to its end is pulled to start over first.
+  void prepareRebuild() override {
+    if (page_->addresses().size() >= rows_) startOver();
+    while (page_->addresses().size() < rows_ - AddressPage::kPageSize) nextPage();
+  }
+  // The last page, appended.
   void rebuild() override {
-    while (page_->addresses().size() < rows_ - AddressPage::kPageSize) loadPage();
-    loadPage();
+    nextPage();
+    // Every address once, in the book's order: the pages really moved on.
+    const QList<AddressModel>& shown = page_->addresses();
+    bool whole = shown.size() == rows_;
+    for (int i = 0; whole && i < rows_; ++i) whole = shown[i].id == 1 + i;
+    if (!whole) {
+      std::fprintf(stderr, "addresses: %d rows shown, not the book's %d in order\n", int(shown.size()), rows_);
+      std::exit(2);
+    }
   }
 
  private:
-  void loadPage() {
+  // What a scroll to the end of the list sets off: the next page at the next offset.
+  void nextPage() {
     until([&] { return !page_->isLoading(); });
     const int before = repo_->reads;
-    async::fireAndForget(page_->addRecords());
+    emit page_->list()->endReached();
+    until([&] { return repo_->reads > before && !page_->isLoading(); });
+  }
+  void startOver() {
+    const int before = repo_->reads;
+    async::fireAndForget(page_->onRefresh());
     until([&] { return repo_->reads > before && !page_->isLoading(); });
   }
   std::shared_ptr<Addresses> repo_ = std::make_shared<Addresses>();
@@ -869,14 +890,17 @@ int runChild(const QString& name, int rows, bool full, int smallRows) {
   say("open", ms(clock));
   if (!full) return 0;
 
+  // Up to 5 rebuilds while the timed ones took less than 3 s.
   std::vector<double> rebuilds;
-  QElapsedTimer total;
-  total.start();
-  for (int i = 0; i < 5 && (i == 0 || total.elapsed() < 3000); ++i) {
+  double spent = 0;
+  for (int i = 0; i < 5 && (i == 0 || spent < 3000); ++i) {
+    list->prepareRebuild();
+    waitIdle();
     clock.start();
     list->rebuild();
     waitIdle();
     rebuilds.push_back(ms(clock));
+    spent += rebuilds.back();
   }
   say("rebuild", percentile(rebuilds, 0.5));
 

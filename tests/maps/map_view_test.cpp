@@ -1,7 +1,7 @@
 // The tile map: Mercator arithmetic, tile addresses, the 503 retries, the disk cache, frames
 // that never wait for the network, the gestures, and the route preview with its curve.
 #include "fake_http_server.h"
-#include "maps_fixture.h"
+#include "pages/fakes/maps_fixture.h"
 #include "presentation/widgets/map_tiles.h"
 #include "presentation/widgets/raduvere_preview_map_windows.h"
 #include "presentation/widgets/raster_map_view.h"

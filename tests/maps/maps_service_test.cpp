@@ -6,7 +6,7 @@
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "engine/channel.h"
 #include "fake_http_server.h"
-#include "maps_fixture.h"
+#include "pages/fakes/maps_fixture.h"
 #include "presentation/bloc/location_bloc.h"
 
 #include <QTimer>

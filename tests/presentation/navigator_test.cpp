@@ -1,6 +1,6 @@
 // The navigator's stack: pages and dialog routes, results, replacement, removal, coverage.
 #include "presentation/framework/navigator.h"
-#include "presentation/utils/dialogs.h"
+#include "presentation/ui/dialogs.h"
 
 #include "support/test_support.h"
 

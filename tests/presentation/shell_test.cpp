@@ -9,7 +9,7 @@
 #include "presentation/bloc/switch_button_bloc.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/routes.h"
-#include "presentation/utils/app_style.h"
+#include "presentation/ui/theme.h"
 #include "presentation/widgets/navigation_bar_page.h"
 
 #include "support/test_support.h"
@@ -150,7 +150,7 @@ class ShellTest : public QObject {
     MyApp* app = QCoro::waitFor(appMain(&host));
     QVERIFY(app);
     QCOMPARE(prefs().filePath(), store->path());  // reopened on the test's own file
-    QCOMPARE(qApp->styleSheet(), applicationStyleSheet());
+    QCOMPARE(qApp->styleSheet(), theme::applicationStyleSheet());
     QCOMPARE(app->parentWidget(), &host);
     QCOMPARE(prefs().getTokenFB(), QString());
     QCOMPARE(platform->audio.methods(), QStringList{"create"});

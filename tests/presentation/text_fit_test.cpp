@@ -1,8 +1,8 @@
 // The labels and the drop-down that fit their text to a narrow place: what they show at a
 // width, and that the whole text is never lost.
-#include "presentation/widgets/clamped_label.h"
+#include "presentation/ui/elided_label.h"
 #include "presentation/widgets/eliding_combo_box.h"
-#include "presentation/widgets/fitting_label.h"
+#include "presentation/ui/fitting_label.h"
 
 #include <QFontMetrics>
 #include <QTest>
@@ -44,7 +44,7 @@ class TextFitTest : public QObject {
     QFETCH(int, maxLines);
     QFETCH(int, lines);
     QFETCH(bool, elided);
-    ClampedLabel label(text, maxLines);
+    ElidedLabel label(text, maxLines);
     label.show();
     label.resize(width, 100);
     QCOMPARE(label.text().count(QLatin1Char('\n')) + 1, lines);

@@ -5,7 +5,7 @@
 #include "core/services/socket_service.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "presentation/framework/navigator.h"
-#include "presentation/pages/home/home_page.h"
+#include "presentation/pages/orders/home_page.h"
 #include "presentation/routes.h"
 
 #include "sio_fixture.h"

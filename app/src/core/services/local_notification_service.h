@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/services/desktop_notifications.h"
-#include "presentation/framework/value_stream.h"
+#include "core/async/value_stream.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -2,7 +2,7 @@
 // message handlers are here, but nothing on the desktop ever hands them a message.
 #pragma once
 
-#include "presentation/framework/value_stream.h"
+#include "core/async/value_stream.h"
 
 #include <QCoro/QCoroTask>
 #include <QMap>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/socketio/socket_io_client.h"
-#include "presentation/framework/change_notifier.h"
+#include "core/async/change_notifier.h"
 
 #include <QVariantList>
 

@@ -3,7 +3,7 @@
 #include "core/wall_clock.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "presentation/framework/navigator.h"
-#include "presentation/utils/dialogs.h"
+#include "presentation/ui/dialogs.h"
 
 #include <QDate>
 #include <QPointer>

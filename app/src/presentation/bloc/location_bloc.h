@@ -4,7 +4,7 @@
 #pragma once
 
 #include "data/models/location_results_model.h"
-#include "presentation/framework/change_notifier.h"
+#include "core/async/change_notifier.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -355,6 +355,36 @@ void Navigator::addPostFrameCallback(std::function<void()> fn) {
   }
 }
 
+void Navigator::afterNextFrame(QWidget* context, std::function<void()> fn) {
+  if (!context) return;
+  QPointer<QWidget> guard(context);
+  auto run = [guard, fn = std::move(fn)] {
+    if (guard) fn();
+  };
+  if (Navigator* nav = Navigator::of(context))
+    nav->addPostFrameCallback(std::move(run));
+  else
+    QTimer::singleShot(0, context, std::move(run));
+}
+
+void Navigator::closeRouteOf(const QWidget* widget) {
+  if (!widget) return;
+  if (Route* r = Route::of(widget); r && r->isActive()) r->navigator()->removeRoute(r);
+}
+
+bool Navigator::isRouteOpen(const QWidget* widget) {
+  if (!widget) return false;
+  const Route* r = Route::of(widget);
+  return r && r->isActive();
+}
+
+void OpenRoute::close() {
+  if (route_ && route_->isActive()) route_->navigator()->removeRoute(route_.data());
+  route_ = nullptr;
+}
+
+bool OpenRoute::isOpen() const { return route_ && route_->isActive(); }
+
 void Navigator::runPostFrameCallbacks() {
   postFrameQueued_ = false;
   auto callbacks = std::move(postFrame_);

@@ -95,6 +95,32 @@ class Route : public QObject {
   bool lastCovered_ = false;
 };
 
+// A route one opened and will close: closing it (or dropping the handle) removes exactly that
+// route, wherever it lies on the stack, and does nothing once it has gone.
+class OpenRoute {
+ public:
+  OpenRoute() = default;
+  explicit OpenRoute(Route* route) : route_(route) {}
+  OpenRoute(OpenRoute&& other) noexcept : route_(std::exchange(other.route_, nullptr)) {}
+  OpenRoute& operator=(OpenRoute&& other) noexcept {
+    if (this != &other) {
+      close();
+      route_ = std::exchange(other.route_, nullptr);
+    }
+    return *this;
+  }
+  OpenRoute(const OpenRoute&) = delete;
+  OpenRoute& operator=(const OpenRoute&) = delete;
+  ~OpenRoute() { close(); }
+
+  void close();
+  bool isOpen() const;
+  Route* route() const { return route_; }
+
+ private:
+  QPointer<Route> route_;
+};
+
 using RouteBuilder = std::function<QWidget*(const QVariant& argument)>;
 using RouteTable = std::vector<std::pair<QString, RouteBuilder>>;
 
@@ -146,6 +172,14 @@ class Navigator : public QWidget {
 
   // Runs fn after the next frame has been drawn.
   void addPostFrameCallback(std::function<void()> fn);
+  // Runs fn after the next frame of the navigator that holds `context`, or on the next turn
+  // when it has none (a page shown alone); never once `context` has gone.
+  static void afterNextFrame(QWidget* context, std::function<void()> fn);
+
+  // Closes the route (page, dialog or sheet) that holds `widget`, if it is still open.
+  static void closeRouteOf(const QWidget* widget);
+  // Whether the route that holds `widget` is still on its navigator.
+  static bool isRouteOpen(const QWidget* widget);
 
   // The navigator that holds a widget, or the application's one.
   static Navigator* of(const QWidget* widget);

@@ -1,7 +1,7 @@
 #include "presentation/widgets/date_picker_dialog.h"
 
 #include "core/config/constants.h"
-#include "presentation/utils/dialogs.h"
+#include "presentation/ui/dialogs.h"
 #include "presentation/widgets/icons.h"
 
 #include <QCalendarWidget>

@@ -1,6 +1,6 @@
 #include "presentation/widgets/read_view.h"
 
-#include "presentation/utils/progress_indicators.h"
+#include "presentation/ui/progress_indicators.h"
 
 #include <QLabel>
 #include <QStackedLayout>

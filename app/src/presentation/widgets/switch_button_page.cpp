@@ -5,10 +5,10 @@
 #include "core/debug_print.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "presentation/bloc/switch_button_bloc.h"
-#include "presentation/framework/app_scope.h"
+#include "presentation/app_scope.h"
 #include "presentation/framework/navigator.h"
-#include "presentation/utils/dialogs.h"
-#include "presentation/utils/progress_indicators.h"
+#include "presentation/ui/dialogs.h"
+#include "presentation/ui/progress_indicators.h"
 #include "presentation/widgets/bottom_sheet_switch.h"
 #include "presentation/widgets/icons.h"
 

@@ -2,14 +2,14 @@
 
 #include "core/config/constants.h"
 #include "data/preferences/user_preferences_repository_impl.h"
-#include "presentation/utils/dialogs.h"
+#include "presentation/ui/dialogs.h"
 #include "presentation/utils/page_parts.h"
 #include "presentation/widgets/bottom_sheet_switch.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/navigation_bar_page.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/swipe_row.h"
-#include "presentation/widgets/top_bar.h"
+#include "presentation/ui/top_bar.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -343,67 +343,6 @@ QPointer<Route> openWaitDialog(QWidget* context, const QString& text) {
 void closeRoute(const QPointer<Route>& route) {
   if (route && route->isActive()) route->navigator()->removeRoute(route.data());
 }
-
-SheetTextField::SheetTextField(const QString& labelText, const QString& hint, const QString& requiredMessage,
-                               QLineEdit* edit, const QString& prefix, QWidget* parent)
-    : QWidget(parent), edit_(edit ? edit : new QLineEdit), requiredMessage_(requiredMessage) {
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(3);
-  auto* row = new QHBoxLayout;
-  row->setSpacing(10);
-  QLabel* caption = label(labelText, 14, QColor(0x21, 0x21, 0x21), true);
-  caption->setMinimumWidth(112);
-  row->addWidget(caption);
-
-  auto* frame = new QWidget;
-  frame->setObjectName(QStringLiteral("sheetFieldFrame"));
-  frame->setAttribute(Qt::WA_StyledBackground);
-  frame->setStyleSheet(QStringLiteral("#sheetFieldFrame { background: #F2F2F2; border-radius: 8px; }"
-                                      "#sheetFieldFrame QLineEdit { background: transparent; border: none; color: #212121; }"));
-  auto* inner = new QHBoxLayout(frame);
-  inner->setContentsMargins(10, 0, 10, 0);
-  inner->setSpacing(2);
-  if (!prefix.isEmpty()) inner->addWidget(label(prefix, 14, QColor(0x42, 0x42, 0x42)));
-  edit_->setParent(frame);
-  edit_->setPlaceholderText(hint);
-  edit_->setFrame(false);
-  edit_->setMinimumHeight(38);
-  QFont f = edit_->font();
-  f.setPixelSize(14);
-  edit_->setFont(f);
-  QPalette p = edit_->palette();
-  p.setColor(QPalette::PlaceholderText, colorDeshabilitado);
-  edit_->setPalette(p);
-  inner->addWidget(edit_, 1);
-  row->addWidget(frame, 1);
-  column->addLayout(row);
-
-  error_ = label(QString(), 12, QColor(0xD3, 0x2F, 0x2F));
-  error_->setObjectName(QStringLiteral("fieldError"));
-  error_->setContentsMargins(122, 0, 0, 0);
-  error_->hide();
-  column->addWidget(error_);
-
-  // From the first edit on, the field checks itself.
-  connect(edit_, &QLineEdit::textEdited, this, [this] { validate(); });
-}
-
-void SheetTextField::setText(const QString& text) {
-  edit_->setText(text);
-  edit_->setCursorPosition(0);
-}
-
-bool SheetTextField::validate() {
-  const bool ok = requiredMessage_.isEmpty() || !edit_->text().isEmpty();
-  error_->setText(ok ? QString() : requiredMessage_);
-  error_->setVisible(!ok);
-  return ok;
-}
-
-QString SheetTextField::errorText() const { return error_->isHidden() ? QString() : error_->text(); }
-
-bool SheetTextField::isShowingError() const { return !error_->isHidden(); }
 
 QWidget* activeSwitchRow(bool value, std::function<void(bool)> onChanged) {
   auto* s = new BottomSheetSwitch(value, std::move(onChanged));

@@ -10,6 +10,7 @@
 #include "domain/repositories/restaurant_menu_schedules_repository.h"
 #include "domain/repositories/restaurant_timing_repository.h"
 #include "presentation/framework/navigator.h"
+#include "presentation/ui/fields.h"
 #include "presentation/widgets/network_image.h"
 #include "presentation/widgets/reorderable_list.h"
 
@@ -249,27 +250,7 @@ class ElidedLabel : public QWidget {
 // "Eliminar" (calls onDelete with the dialog, which stays open until its owner closes it).
 RouteResult showDeleteDialog(QWidget* context, const QString& title, const QString& message,
                              std::function<void(QPointer<QWidget> dialog)> onDelete);
-// A row of an edit sheet: "label" and a one-line field with a hint; with a required
-// message, an empty text is refused with it under the field, from the first edit on and at
-// every check.
-class SheetTextField : public QWidget {
-  Q_OBJECT
- public:
-  SheetTextField(const QString& label, const QString& hint, const QString& requiredMessage,
-                 QLineEdit* edit = nullptr, const QString& prefix = {}, QWidget* parent = nullptr);
-  QLineEdit* edit() const { return edit_; }
-  // Fills the field showing the text's start, so a long name reads from its beginning.
-  void setText(const QString& text);
-  // Checks the text now (and shows or hides the message); true when it passes.
-  bool validate();
-  QString errorText() const;
-  bool isShowingError() const;
-
- private:
-  QLineEdit* edit_;
-  QLabel* error_;
-  QString requiredMessage_;
-};
+using ui::SheetTextField;
 
 // The right-aligned "¿Está activo?: " row with the sheets' switch.
 QWidget* activeSwitchRow(bool value, std::function<void(bool)> onChanged);

@@ -6,7 +6,7 @@
 #include "presentation/pages/menus/menu_item_pick_image_page.h"
 #include "presentation/pages/menus/restaurant_menu_details_page.h"
 #include "presentation/utils/currency_input_formatter.h"
-#include "presentation/utils/dialogs.h"
+#include "presentation/ui/dialogs.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/bottom_sheet_switch.h"
 #include "presentation/widgets/edit_sheet.h"

@@ -5,7 +5,7 @@
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "presentation/pages/menus/menus_item_page.h"
 #include "presentation/pages/menus/menus_schedules_page.h"
-#include "presentation/utils/dialogs.h"
+#include "presentation/ui/dialogs.h"
 #include "presentation/widgets/bottom_sheet_switch.h"
 #include "presentation/widgets/edit_sheet.h"
 #include "presentation/widgets/read_view.h"

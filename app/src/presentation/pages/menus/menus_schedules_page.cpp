@@ -4,7 +4,7 @@
 #include "core/config/constants.h"
 #include "core/debug_print.h"
 #include "data/preferences/user_preferences_repository_impl.h"
-#include "presentation/utils/dialogs.h"
+#include "presentation/ui/dialogs.h"
 #include "presentation/widgets/bottom_sheet_switch.h"
 #include "presentation/widgets/edit_sheet.h"
 #include "presentation/widgets/icons.h"

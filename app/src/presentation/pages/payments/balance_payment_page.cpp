@@ -12,12 +12,12 @@
 #include "presentation/pages/payments/balance_pdf_export.h"
 #include "presentation/pages/payments/balance_summary.h"
 #include "presentation/pages/payments/payments_ui.h"
-#include "presentation/utils/dialogs.h"
+#include "presentation/ui/dialogs.h"
 #include "presentation/utils/page_parts.h"
-#include "presentation/utils/progress_indicators.h"
+#include "presentation/ui/progress_indicators.h"
 #include "presentation/widgets/bottom_sheet_check.h"
 #include "presentation/widgets/read_view.h"
-#include "presentation/widgets/top_bar.h"
+#include "presentation/ui/top_bar.h"
 
 #include <QAbstractTableModel>
 #include <QFile>

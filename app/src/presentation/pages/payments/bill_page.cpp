@@ -10,7 +10,7 @@
 #include "domain/providers/transaction_provider.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/payments/payments_ui.h"
-#include "presentation/utils/dialogs.h"
+#include "presentation/ui/dialogs.h"
 #include "presentation/utils/dropdown_style.h"
 #include "presentation/utils/page_parts.h"
 #include "presentation/utils/utils.h"

@@ -8,7 +8,7 @@
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/read_view.h"
-#include "presentation/widgets/top_bar.h"
+#include "presentation/ui/top_bar.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>

@@ -8,11 +8,11 @@
 #include "domain/providers/transaction_provider.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/payments/payments_ui.h"
-#include "presentation/utils/dialogs.h"
+#include "presentation/ui/dialogs.h"
 #include "presentation/utils/page_parts.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/icons.h"
-#include "presentation/widgets/top_bar.h"
+#include "presentation/ui/top_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

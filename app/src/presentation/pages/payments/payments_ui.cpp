@@ -3,10 +3,10 @@
 #include "core/assets.h"
 #include "core/config/constants.h"
 #include "presentation/framework/navigator.h"
-#include "presentation/utils/dialogs.h"
+#include "presentation/ui/dialogs.h"
 #include "presentation/utils/page_parts.h"
 #include "presentation/widgets/icons.h"
-#include "presentation/widgets/top_bar.h"
+#include "presentation/ui/top_bar.h"
 #include "core/async/task_utils.h"
 #include "core/debug_print.h"
 

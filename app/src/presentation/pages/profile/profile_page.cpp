@@ -10,11 +10,11 @@
 #include "domain/providers/restaurant_user_provider.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/profile/profile_parts.h"
-#include "presentation/utils/dialogs.h"
+#include "presentation/ui/dialogs.h"
 #include "presentation/utils/launchers.h"
 #include "presentation/utils/page_parts.h"
-#include "presentation/widgets/clamped_label.h"
-#include "presentation/widgets/fitting_label.h"
+#include "presentation/ui/elided_label.h"
+#include "presentation/ui/fitting_label.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/profile_avatar.h"
 #include "presentation/widgets/read_view.h"
@@ -88,7 +88,7 @@ QLabel* iconLabel(const QString& symbol, int size, const QColor& color) {
 
 // Labels that fit their text to their width take it through their own setter.
 void showText(QLabel* label, const QString& text) {
-  if (auto* clamped = dynamic_cast<ClampedLabel*>(label))
+  if (auto* clamped = dynamic_cast<ElidedLabel*>(label))
     clamped->setFullText(text);
   else if (auto* fitting = dynamic_cast<FittingLabel*>(label))
     fitting->setFullText(text);
@@ -144,7 +144,7 @@ QWidget* dataBlock(const QString& icon, const QString& caption, QPointer<QLabel>
   column->addLayout(captionRow);
   // Beside the 300 px column a long name or e-mail wraps, and a word too long for the width
   // ends in an ellipsis.
-  auto* v = new ClampedLabel(QString(), 3);
+  auto* v = new ElidedLabel(QString(), 3);
   QFont f = v->font();
   f.setPixelSize(15);
   v->setFont(f);

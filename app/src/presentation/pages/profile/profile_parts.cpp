@@ -1,12 +1,12 @@
 #include "presentation/pages/profile/profile_parts.h"
 
 #include "data/preferences/user_preferences_repository_impl.h"
-#include "presentation/utils/dialogs.h"
+#include "presentation/ui/dialogs.h"
 #include "presentation/utils/page_parts.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/navigation_bar_page.h"
-#include "presentation/widgets/top_bar.h"
+#include "presentation/ui/top_bar.h"
 
 #include <QEvent>
 #include <QFrame>

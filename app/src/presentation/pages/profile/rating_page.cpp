@@ -3,7 +3,7 @@
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/rating_provider.h"
 #include "presentation/pages/profile/profile_parts.h"
-#include "presentation/utils/dialogs.h"
+#include "presentation/ui/dialogs.h"
 #include "presentation/utils/page_parts.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/read_view.h"

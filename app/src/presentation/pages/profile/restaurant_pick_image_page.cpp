@@ -8,7 +8,7 @@
 #include "domain/providers/restaurant_user_provider.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/profile/profile_parts.h"
-#include "presentation/utils/dialogs.h"
+#include "presentation/ui/dialogs.h"
 #include "presentation/utils/page_parts.h"
 #include "presentation/widgets/crop_view.h"
 #include "presentation/widgets/icons.h"
@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -338,6 +339,7 @@ QCoro::Task<> RestaurantPickImagePage::pickImage(bool isLogo, bool isBanner) {
     co_return;
   }
   auto provider = provider_;
+  const std::shared_ptr<QTemporaryDir> cropDir = cropDir_;  // the file stays while it is read
   const QString upload = isLogo ? logoFile_ : bannerFile_;
   // The result is not shown: on success the provider has stored the new paths.
   co_await provider->uploadPhoto(upload, prefs().getRestaurantId(), isLogo);
@@ -414,10 +416,18 @@ QCoro::Task<bool> RestaurantPickImagePage::cropImage(QString file, bool isBanner
   if (!self) co_return false;
   if (result.typeId() != QMetaType::QByteArray) co_return true;
 
-  const QString path = cropFolder() + QDir::separator() +
-                       cropFileName(file, QDateTime::currentMSecsSinceEpoch());
-  // A new file only: whatever already has that name (a link planted in a shared folder, say)
-  // is neither followed nor replaced.
+  // A folder nobody else can write in: the file's name is predictable, and in the shared
+  // temporary folder anyone could take it first. It keeps the crops shown until the page goes.
+  if (!cropDir_) {
+    auto dir = std::make_shared<QTemporaryDir>(QDir(cropFolder()).filePath(QStringLiteral("crop-XXXXXX")));
+    if (!dir->isValid()) {
+      refuse(QStringLiteral("No se pudo guardar la imagen recortada: ") + dir->errorString());
+      co_return false;
+    }
+    cropDir_ = std::move(dir);
+  }
+  const QString path = cropDir_->filePath(cropFileName(file, QDateTime::currentMSecsSinceEpoch()));
+  // A new file only: whatever already has that name is neither followed nor replaced.
   QFile out(path);
   if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
     refuse(QStringLiteral("No se pudo guardar la imagen recortada: ") + out.errorString());

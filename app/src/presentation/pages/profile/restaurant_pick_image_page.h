@@ -1,7 +1,8 @@
 // The logo and the banner: pick a picture, crop it to the kind's aspect in a dialog, upload
-// it, and show it at once. The cropped file goes to the temporary folder as a new file,
-// named after the time with the chosen file's own extension, and is written in the format
-// that name says. A file that does not decode as a picture is never sent.
+// it, and show it at once. The cropped file is a new file in a folder of the page's own
+// (owner-only, under the temporary folder, removed with the page), named after the time with
+// the chosen file's own extension, and is written in the format that name says. A file that
+// does not decode as a picture is never sent.
 #pragma once
 
 #include <QCoro/QCoroTask>
@@ -13,6 +14,7 @@
 #include <memory>
 
 class NetworkImage;
+class QTemporaryDir;
 class RestaurantUserProvider;
 
 class RestaurantPickImagePage : public QWidget {
@@ -31,7 +33,8 @@ class RestaurantPickImagePage : public QWidget {
   explicit RestaurantPickImagePage(std::shared_ptr<RestaurantUserProvider> provider = nullptr,
                                    QWidget* parent = nullptr);
 
-  // Where the cropped files go: TEMP, else TMP, else the system's temporary folder.
+  // Where the folder of the cropped files is made: TEMP, else TMP, else the system's
+  // temporary folder.
   static QString cropFolder();
   // "." and what follows the file name's last "." ("C:\Imgs\logo.PNG" gives ".PNG"); ".jpg"
   // for a file name without any.
@@ -64,6 +67,8 @@ class RestaurantPickImagePage : public QWidget {
   std::shared_ptr<RestaurantUserProvider> provider_;
   QString logoFile_;
   QString bannerFile_;
+  // The cropped files' folder, made at the first crop; an upload still running keeps it.
+  std::shared_ptr<QTemporaryDir> cropDir_;
   NetworkImage* logoPreview_ = nullptr;
   NetworkImage* bannerPreview_ = nullptr;
 };

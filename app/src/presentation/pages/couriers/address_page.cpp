@@ -1,0 +1,222 @@
+#include "presentation/pages/couriers/address_page.h"
+
+#include "core/async/task_utils.h"
+#include "core/config/constants.h"
+#include "core/debug_print.h"
+#include "data/preferences/user_preferences_repository_impl.h"
+#include "domain/providers/address_provider.h"
+#include "presentation/bloc/location_bloc.h"
+#include "presentation/app_scope.h"
+#include "presentation/framework/navigator.h"
+#include "presentation/pages/couriers/add_address_widget.h"
+#include "presentation/pages/couriers/address_parts.h"
+#include "presentation/ui/dialogs.h"
+#include "presentation/widgets/icons.h"
+#include "presentation/widgets/swipe_row.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+const QColor kRed(0xE5, 0x39, 0x35);
+
+QLabel* text(const QString& value, int px, bool bold, const QString& color) {
+  return plainText(value, px, bold, color, Qt::AlignCenter, true);
+}
+
+}  // namespace
+
+std::shared_ptr<AddressProvider>& oAddressProvider() {
+  static std::shared_ptr<AddressProvider> provider;
+  if (!provider) provider = std::make_shared<AddressProvider>();
+  return provider;
+}
+
+AddressPage::AddressPage(std::shared_ptr<AddressProvider> provider, QWidget* parent)
+    : QWidget(parent), provider_(provider ? std::move(provider) : oAddressProvider()) {
+  setObjectName(QStringLiteral("address"));
+  QVBoxLayout* column = whitePageColumn(this);
+  column->addWidget(pageBar(this, QString(), createAddAddress()));
+  column->addWidget(createTitle());
+  list_ = new PagedList;
+  list_->setEmptyView(muestraWidgetSinDatos(emptyAddressBookText()));
+  list_->setRowBuilder([this](int i) -> QWidget* {
+    return i < addresses_.size() ? createAddressItem(addresses_[i]) : nullptr;
+  });
+  column->addWidget(list_, 1);
+
+  connect(list_, &PagedList::endReached, this, [this] {
+    if (loading_) return;  // the page on its way comes first; the list grows in order
+    offset_ += kPageSize;
+    async::fireAndForget(addRecords(), QStringLiteral("getAddressbyUserId"));
+  });
+  connect(list_, &PagedList::refreshRequested, this,
+          [this] { async::fireAndForget(onRefresh(), QStringLiteral("getAddressbyUserId")); });
+
+  async::fireAndForget(addRecords(), QStringLiteral("getAddressbyUserId"));
+}
+
+QWidget* AddressPage::createAddAddress() {
+  QToolButton* plus = orangeSquareButton(QStringLiteral("plus-lg"), QStringLiteral("Agregar ubicación"));
+  plus->setObjectName(QStringLiteral("addAddress"));
+  connect(plus, &QToolButton::clicked, this, &AddressPage::openAddAddress);
+  return plus;
+}
+
+QWidget* AddressPage::createTitle() {
+  auto* block = new QWidget;
+  auto* column = new QVBoxLayout(block);
+  column->setContentsMargins(0, 4, 0, 6);
+  column->setSpacing(6);
+  column->addWidget(text(QStringLiteral("UBICACIONES FRECUENTES"), 18, true, QStringLiteral("#212121")));
+  QLabel* sub = text(QStringLiteral("Aquí puedes guardar las ubicaciones de tus clientes más frecuentes."), 13, false,
+                     QStringLiteral("#757575"));
+  sub->setContentsMargins(20, 0, 20, 0);
+  column->addWidget(sub);
+  hint_ = text(QStringLiteral("Para eliminar una ubicación desliza a la izquierda el registro"), 12, true,
+               QStringLiteral("white"));
+  hint_->setObjectName(QStringLiteral("swipeHint"));
+  hint_->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; padding: 6px; }").arg(kRed.name()));
+  hint_->hide();
+  column->addWidget(hint_);
+  return block;
+}
+
+void AddressPage::showHint() { hint_->setVisible(!addresses_.isEmpty()); }
+
+QWidget* AddressPage::createAddressItem(const AddressModel& address) {
+  QPointer<AddressPage> self(this);
+  const bool isDefault = address.defaultAddress == 1;
+  QWidget* chip = isDefault
+                      ? chipButton(QStringLiteral("Default"), colorAmarilloZorp, colorAmarilloZorp, Qt::white,
+                                   [self, address] {
+                                     if (self) async::fireAndForget(self->makeDefault(address), QStringLiteral("setDefaultAddress"));
+                                   },
+                                   QStringLiteral("defaultChip"))
+                      : chipButton(QStringLiteral("Establecer como default"), Qt::white, QColor(0x9E, 0x9E, 0x9E),
+                                   QColor(0x42, 0x42, 0x42),
+                                   [self, address] {
+                                     if (self) async::fireAndForget(self->makeDefault(address), QStringLiteral("setDefaultAddress"));
+                                   },
+                                   QStringLiteral("defaultChip"));
+  // Shown at 80 % of a chip's size.
+  QFont f = chip->font();
+  f.setPixelSize(10);
+  chip->setFont(f);
+  auto* row = new SwipeRow(addressCard(address, chip));
+  row->setObjectName(QStringLiteral("address-%1").arg(address.id));
+  SwipeRow::Background band;
+  band.color = kRed;
+  band.icon = symbolIcon(QStringLiteral("trash-fill"), 22, Qt::white);
+  band.label = QStringLiteral("ELIMINAR");
+  band.iconAboveLabel = true;
+  band.labelPixelSize = 12;
+  row->setBackground(SwipeRow::Direction::EndToStart, band);
+  // The swipe never takes the row away: it springs back and asks.
+  connect(row, &SwipeRow::swiped, this, [self, address] {
+    if (self) self->confirmDelete(address);
+  });
+  return row;
+}
+
+void AddressPage::confirmDelete(const AddressModel& address) {
+  QPointer<AddressPage> self(this);
+  QPushButton* cancel = dialogActionButton(QStringLiteral("Cancelar"), QColor(0xE0, 0xE0, 0xE0), Qt::black);
+  cancel->setObjectName(QStringLiteral("cancelar"));
+  QPushButton* confirm = dialogActionButton(QStringLiteral("Eliminar"), kRed, Qt::white);
+  confirm->setObjectName(QStringLiteral("eliminar"));
+  connect(cancel, &QPushButton::clicked, cancel, [cancel] { closeDialogOf(cancel); });
+  connect(confirm, &QPushButton::clicked, confirm, [self, address, confirm] {
+    confirm->setEnabled(false);
+    if (self) async::fireAndForget(self->deleteAddress(address, confirm), QStringLiteral("deleteAddress"));
+  });
+  muestraAlerta(this, QStringLiteral("Eliminar ubicación"),
+                QStringLiteral("Esta acción no se puede deshacer.\n\n¿Estás seguro de que deseas eliminar esta ubicación?"),
+                {cancel, confirm});
+}
+
+QCoro::Task<> AddressPage::deleteAddress(AddressModel address, QWidget* dialogButton) {
+  QPointer<AddressPage> self(this);
+  QPointer<QWidget> dialog(dialogButton);
+  if (address.defaultAddress == 1) async::fireAndForget(prefs().setDefaultAddress(0), QStringLiteral("defaultAddress"));
+  const std::shared_ptr<AddressProvider> provider = provider_;
+  try {
+    co_await provider->deleteAddress(address.id);  // the answer is not examined: the list shows the backend's
+  } catch (const std::exception& e) {
+    debugPrint(QString::fromUtf8(e.what()));
+  }
+  if (!dialog) co_return;
+  if (self) async::fireAndForget(self->onRefresh(), QStringLiteral("getAddressbyUserId"));
+  closeDialogOf(dialog);
+}
+
+QCoro::Task<> AddressPage::makeDefault(AddressModel address) {
+  QPointer<AddressPage> self(this);
+  mostrarLoading(this, QStringLiteral("Un momento por favor..."));
+  QPointer<Route> wait;
+  if (Navigator* nav = Navigator::of(this)) wait = nav->top();
+  const std::shared_ptr<AddressProvider> provider = provider_;
+  try {
+    co_await provider->setDefaultAddress(address.id, prefs().getUserId());
+  } catch (const std::exception& e) {
+    debugPrint(QString::fromUtf8(e.what()));
+  }
+  async::fireAndForget(prefs().setDefaultAddress(address.id), QStringLiteral("defaultAddress"));
+  if (wait && wait->navigator()) wait->navigator()->removeRoute(wait);  // never left open
+  if (self) co_await self->onRefresh();
+}
+
+void AddressPage::openAddAddress() {
+  Navigator* nav = Navigator::of(this);
+  if (!nav) return;
+  // The form starts without the results of an earlier search.
+  if (AppScope* scope = AppScope::of(this)) scope->locationBloc().setResults({});
+  nav->showBottomSheet(new AddAddressWidget(provider_), true, 0.85, QStringLiteral("addAddress"));
+}
+
+QCoro::Task<> AddressPage::addRecords() {
+  loading_ = true;
+  list_->setLoading(true);
+  return load(generation_, offset_);
+}
+
+QCoro::Task<> AddressPage::onRefresh() {
+  QPointer<AddressPage> self(this);
+  const int generation = ++generation_;
+  list_->setRefreshing(true);
+  co_await async::delay(std::chrono::milliseconds(kReloadPauseMs));
+  if (!self || generation != self->generation_) co_return;
+  self->offset_ = 0;
+  self->addresses_.clear();
+  self->list_->clearRows();
+  self->showHint();
+  self->loading_ = true;
+  self->list_->setLoading(true);
+  self->list_->setRefreshing(false);  // finished for the pull once the request is on its way
+  co_await self->load(generation, 0);
+}
+
+QCoro::Task<> AddressPage::load(int generation, int offset) {
+  QPointer<AddressPage> self(this);
+  const std::shared_ptr<AddressProvider> provider = provider_;
+  std::optional<ApiResult<QList<AddressModel>>> answer;
+  try {
+    answer.emplace(co_await provider->getAddressbyUserId(prefs().getUserId(), offset));
+  } catch (const std::exception& e) {
+    debugPrint(QString::fromUtf8(e.what()));
+  }
+  if (!self || generation != self->generation_) co_return;  // a refresh started a new list
+  self->loading_ = false;
+  if (answer && answer->isSuccess()) {
+    self->addresses_.append(answer->value());
+    self->list_->setCount(int(self->addresses_.size()));
+  }
+  self->list_->setLoading(false);
+  self->showHint();
+}

@@ -1,0 +1,146 @@
+// Pieces the courier-request and address pages share: their bar with the orange back
+// button, the restaurant's round picture, the saved-address card, the list that loads page
+// by page with pull-to-refresh, and the Mexican phone field.
+#pragma once
+
+#include "data/models/location_results_model.h"
+#include "domain/models/address_model.h"
+#include "presentation/ui/fields.h"
+#include "presentation/widgets/edit_sheet.h"
+
+#include <QColor>
+#include <QLineEdit>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class CircularProgressIndicator;
+class LazyColumn;
+class QHBoxLayout;
+class QLabel;
+class QLayout;
+class QToolButton;
+class QScrollArea;
+class QStackedLayout;
+class QVBoxLayout;
+
+inline const QColor kOrange(0xFF, 0x98, 0x00);
+
+// A plain-text label of a pixel size, weight and colour.
+QLabel* plainText(const QString& text, int px, bool bold, const QString& color,
+                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, bool wrap = false);
+// The page's white background and its column, without margins.
+QVBoxLayout* whitePageColumn(QWidget* page);
+// A vertical scroll area around `content`, without a frame; `transparent` lets what lies
+// under it show (a sheet's white).
+QScrollArea* scrolling(QWidget* content, bool transparent = false);
+// Takes every item but the last `keep` out of a layout, deleting its widgets.
+void clearLayout(QLayout* layout, int keep = 0);
+// A white symbol on an orange square.
+QToolButton* orangeSquareButton(const QString& symbol, const QString& toolTip);
+
+// A white left arrow on an orange square; closes the page (one pop) unless `onBack` is given.
+QWidget* orangeBackButton(QWidget* page, std::function<void()> onBack = {});
+
+// The pages' white bar without elevation: the orange back button, an optional centred bold
+// title and an optional widget at the right.
+QWidget* pageBar(QWidget* page, const QString& title = {}, QWidget* trailing = nullptr);
+
+// The restaurant's logo (image base address + stored path) in a white circle of radius 14
+// inside an orange ring of radius 16.
+QWidget* restaurantPicture(QWidget* parent = nullptr);
+
+// A saved address: marker, "contact ( phone )" in bold (cut with an ellipsis), the street in
+// grey 220 wide, and `trailing` (a chip) below.
+QWidget* addressCard(const AddressModel& address, QWidget* trailing);
+
+// A row that answers a click: a leading widget, a title over an optional subtitle (both
+// plain text, wrapped), an optional trailing icon.
+QWidget* listRow(QWidget* leading, const QString& title, const QString& subtitle, const QPixmap& trailing,
+                 std::function<void()> onTap, const QString& objectName = {}, int titlePx = 15, bool boldTitle = true);
+// An icon of the set as a label.
+QLabel* iconLabel(const QString& symbol, int size, const QColor& color);
+// The white panel of a sheet, its upper corners rounded. It paints over whatever lies below
+// it (the barrier shows at its corners), so its children need no background of their own.
+class RoundedSheet : public QWidget {
+ public:
+  explicit RoundedSheet(QWidget* parent = nullptr) : QWidget(parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+};
+
+// A thin grey line across.
+QWidget* divider();
+
+// A place found by a search: an orange pin (`pinSize`), its main text over its secondary
+// text, a grey arrow (`arrowSize`) and a divider under it.
+QWidget* placeRow(const LocationResultsModel& place, int pinSize, int arrowSize, std::function<void()> onTap);
+
+// A row of a lazy list that holds `content` at most `maxWidth` wide (`margins` included), in
+// the middle, as a column of that width would.
+QWidget* centredRow(QWidget* content, int maxWidth, const QMargins& margins = {});
+
+// The text of an empty address list: it asks to log in when no restaurant is logged in.
+QString emptyAddressBookText();
+
+// A rounded chip, filled or outlined.
+QWidget* chipButton(const QString& text, const QColor& fill, const QColor& border, const QColor& textColor,
+                    std::function<void()> onTap, const QString& objectName = {});
+
+// A vertical list of rows that tells when it was scrolled to its very end and when it was
+// pulled down from its top (the wheel or a drag past the top), with a spinner over it while
+// loading. Only the rows on screen are built, by the row builder, so a long list costs no more
+// than a short one.
+class PagedList : public QWidget {
+  Q_OBJECT
+ public:
+  explicit PagedList(QWidget* parent = nullptr);
+
+  // Builds the widget of row `index`; the list owns it.
+  void setRowBuilder(std::function<QWidget*(int index)> builder);
+  // The number of rows: rows already there stay, new ones at the end are built when seen.
+  void setCount(int count);
+  void clearRows() { setCount(0); }
+  int rowCount() const;
+  // The row's widget while it is built, else null.
+  QWidget* rowWidget(int index) const;
+  LazyColumn* scrollArea() const { return column_; }
+
+  // The empty view stands in place of the list while there is no row.
+  void setEmptyView(QWidget* view);
+  void setLoading(bool loading);
+  bool isLoading() const { return loading_; }
+  // The refresh indicator at the top, from a pull until the refresh has been sent.
+  void setRefreshing(bool refreshing);
+
+  static constexpr int kPullThreshold = 80;
+  static constexpr int kMaxRowWidth = 760;  // rows stay readable in a wide window
+
+ signals:
+  void endReached();
+  void refreshRequested();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent*) override;
+
+ private:
+  void updateView();
+  void placeOverlays();
+
+  QStackedLayout* stack_;
+  LazyColumn* column_;
+  QWidget* emptyHolder_;
+  QPointer<QWidget> empty_;
+  CircularProgressIndicator* spinner_;
+  CircularProgressIndicator* refreshIndicator_;
+  bool loading_ = false;
+  bool refreshing_ = false;
+  int side_ = 0;
+  int wheelPull_ = 0;
+  bool dragging_ = false;
+  int dragStartY_ = 0;
+};

@@ -1,0 +1,765 @@
+#include "presentation/pages/couriers/mandado_page.h"
+
+#include "core/async/task_utils.h"
+#include "core/config/constants.h"
+#include "core/debug_print.h"
+#include "core/services/geolocation_service.h"
+#include "data/preferences/user_preferences_repository_impl.h"
+#include "domain/providers/order_provider.h"
+#include "presentation/bloc/location_bloc.h"
+#include "presentation/app_scope.h"
+#include "presentation/framework/navigator.h"
+#include "presentation/pages/couriers/address_parts.h"
+#include "presentation/ui/dialogs.h"
+#include "presentation/utils/dropdown_style.h"
+#include "presentation/utils/utils.h"
+#include "presentation/widgets/eliding_combo_box.h"
+#include "presentation/widgets/icons.h"
+#include "presentation/widgets/lazy_column.h"
+#include "presentation/widgets/raduvere_preview_map_windows.h"
+#include "presentation/ui/top_bar.h"
+#include "presentation/widgets/tap_frame.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+const QString kOriginInstructions = QStringLiteral(
+    "Ingresa la dirección desde donde enviaras tu mandado. Te recomendamos iniciar con la colonia, si cuentas con un "
+    "link de Google Maps puedes pegarlo.");
+const QString kDestinationInstructions = QStringLiteral(
+    "Ingresa la dirección a donde quieras enviar tu mandado. Te recomendamos iniciar con la colonia, si cuentas con un "
+    "link de Google Maps puedes pegarlo.");
+const QString kFailedRequest =
+    QStringLiteral("No se pudo enviar la solicitud. Revisa tu conexión a internet e intenta de nuevo.");
+
+double storedDecimal(const QString& text) {
+  bool ok = false;
+  const double v = text.toDouble(&ok);
+  return ok ? v : 0.0;  // a text that is not a number counts as no point
+}
+
+QString distanceText(double km) { return QString::number(km, 'f', 1); }
+
+QLabel* text(const QString& value, int px, bool bold, const QString& color) { return plainText(value, px, bold, color); }
+
+// The search sheet's rows: at most 720 wide, in the middle, inside the margin of 9 its
+// column always had.
+constexpr int kSheetMargin = 9;
+QWidget* sheetRow(QWidget* content) {
+  return centredRow(content, 720, QMargins(kSheetMargin, 0, kSheetMargin, 0));
+}
+
+QLabel* fieldLabel(const QString& value) {
+  QLabel* label = text(value, 13, true, kOrange.name());
+  label->setContentsMargins(0, 8, 0, 2);
+  label->setWordWrap(true);  // the fields beside the 400 px column can be narrower than a label
+  return label;
+}
+
+const QString kOutlined = QStringLiteral(
+    "background: white; border: 1px solid #BDBDBD; border-radius: 8px; padding: 6px 10px; font-size: 14px; color: #212121;");
+
+QPlainTextEdit* threeLines(const QString& hint) {
+  auto* edit = new QPlainTextEdit;
+  edit->setPlaceholderText(hint);
+  edit->setTabChangesFocus(true);
+  const int line = edit->fontMetrics().lineSpacing();
+  edit->setFixedHeight(3 * std::max(line, 18) + 22);
+  edit->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(kOutlined));
+  return edit;
+}
+
+// A row that opens something when clicked anywhere but on its own buttons.
+class PointRow : public TapFrame {
+ public:
+  explicit PointRow(std::function<void()> onTap) : TapFrame(std::move(onTap)) {
+    setObjectName(QStringLiteral("pointRow"));
+    setStyleSheet(QStringLiteral("QFrame#pointRow { background: white; border-radius: 8px; }"
+                                 "QFrame#pointRow:hover { background: #FAFAFA; }"));
+    setAttribute(Qt::WA_Hover);
+  }
+};
+
+
+}  // namespace
+
+MandadoPage::MandadoPage(QWidget* parent) : MandadoPage(std::make_shared<OrderProvider>(), parent) {}
+
+MandadoPage::MandadoPage(std::shared_ptr<OrderProvider> orders, QWidget* parent)
+    : QWidget(parent), orders_(std::move(orders)) {
+  setObjectName(QStringLiteral("mandados"));
+  initState();
+
+  debounce_.setSingleShot(true);
+  debounce_.setInterval(kSearchPauseMs);
+
+  QVBoxLayout* root = whitePageColumn(this);
+  root->addWidget(pageBar(this, QStringLiteral("SOLICITAR MANDADO")));
+
+  originRow_ = crearOrigen();
+  destinationRow_ = crearDestino();
+  otherFields_ = crearOtrosCampos();
+  amountRow_ = crearBotonSolicitar();
+
+  // Narrow: the points pinned above the other fields, the amount in the bottom bar.
+  narrow_ = new QWidget;
+  narrow_->setObjectName(QStringLiteral("narrowLayout"));
+  auto* narrowColumn = new QVBoxLayout(narrow_);
+  narrowColumn->setContentsMargins(0, 0, 0, 0);
+  narrowColumn->setSpacing(0);
+  auto* header = new QWidget;
+  header->setObjectName(QStringLiteral("pinnedHeader"));
+  header->setFixedHeight(160);
+  narrowHeader_ = new QVBoxLayout(header);
+  narrowHeader_->setContentsMargins(12, 4, 12, 4);
+  narrowHeader_->setSpacing(2);
+  narrowColumn->addWidget(header);
+  auto* fieldsHolder = new QWidget;
+  narrowFields_ = new QVBoxLayout(fieldsHolder);
+  narrowFields_->setContentsMargins(16, 0, 16, 16);
+  narrowColumn->addWidget(scrolling(fieldsHolder), 1);
+
+  // Wide: a column 400 wide (map, points, amount), the other fields in the rest.
+  landscape_ = new QWidget;
+  landscape_->setObjectName(QStringLiteral("landscapeLayout"));
+  auto* row = new QHBoxLayout(landscape_);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  auto* left = new QWidget;
+  leftColumn_ = new QVBoxLayout(left);
+  leftColumn_->setContentsMargins(12, 8, 12, 8);
+  leftColumn_->setSpacing(6);
+  leftColumn_->addStretch(1);
+  leftColumn_->addStretch(1);
+  QWidget* leftScroll = scrolling(left);
+  leftScroll->setFixedWidth(400);
+  row->addWidget(leftScroll);
+  auto* right = new QWidget;
+  rightColumn_ = new QVBoxLayout(right);
+  rightColumn_->setContentsMargins(16, 8, 16, 16);
+  row->addWidget(scrolling(right), 1);
+
+  auto* body = new QWidget;
+  layouts_ = new QStackedLayout(body);
+  layouts_->addWidget(narrow_);
+  layouts_->addWidget(landscape_);
+  root->addWidget(body, 1);
+
+  auto* bottom = new QWidget;
+  bottom->setObjectName(QStringLiteral("bottomBar"));
+  bottomBar_ = new QVBoxLayout(bottom);
+  bottomBar_->setContentsMargins(12, 6, 12, 10);
+  root->addWidget(bottom);
+
+  // The sheet is drawn again when the search answers, not before: until then the places
+  // shown (or none) belong to the text searched before.
+  connect(&debounce_, &QTimer::timeout, this, [this] {
+    searchText_ = sheetField_ ? sheetField_->text() : QString();
+    async::fireAndForget(search(searchText_), QStringLiteral("findLocations"));
+  });
+
+  if (LocationBloc* b = bloc()) connect(b, &ChangeNotifier::changed, this, &MandadoPage::refreshSheet);
+
+  applyLayout(false);
+  refresh();
+}
+
+MandadoPage::~MandadoPage() { debounce_.stop(); }
+
+RaduverePreviewMapWindows* MandadoPage::previewMap() const { return map_; }
+
+void MandadoPage::initState() {
+  UserPreferencesRepositoryImpl& store = prefs();
+  // The page's own list: the shared one never changes.
+  chargeTypes_ = tipoCobro();
+  const bool agreements = store.getHasAgreements();
+  if (!agreements) chargeTypes_.removeAll(QStringLiteral("CONVENIO ZORP RADUVERE"));
+  chargeType_ = agreements ? QStringLiteral("CONVENIO ZORP RADUVERE") : QStringLiteral("COBRAR AL CLIENTE");
+  originName_ = store.getRestaurantName();
+  originLat_ = storedDecimal(store.getLatitud());
+  originLng_ = storedDecimal(store.getLongitud());
+}
+
+LocationBloc* MandadoPage::bloc() {
+  AppScope* scope = AppScope::of(this);
+  return scope ? &scope->locationBloc() : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building steps.
+
+// A point's row: the restaurant's picture or a pin over a caption, the orange title over
+// the point's name, and `trailing` at the right.
+QWidget* MandadoPage::pointRow(const QString& objectName, const QString& title, QWidget* trailing,
+                               std::function<void()> onTap, QStackedWidget** picture, QLabel** caption,
+                               QLabel** name) {
+  auto* row = new PointRow(std::move(onTap));
+  row->setObjectName(objectName);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(8, 6, 8, 6);
+  layout->setSpacing(12);
+
+  auto* leadingBox = new QWidget;
+  leadingBox->setFixedWidth(48);  // one width in both rows keeps their texts aligned
+  auto* leading = new QVBoxLayout(leadingBox);
+  leading->setContentsMargins(0, 0, 0, 0);
+  leading->setSpacing(2);
+  *picture = new QStackedWidget;
+  (*picture)->setFixedSize(32, 32);
+  (*picture)->addWidget(restaurantPicture());
+  (*picture)->addWidget(iconLabel(QStringLiteral("pin-map"), 26, kOrange));
+  leading->addWidget(*picture, 0, Qt::AlignHCenter);
+  *caption = text(QString(), 11, false, QStringLiteral("#757575"));
+  leading->addWidget(*caption, 0, Qt::AlignHCenter);
+  layout->addWidget(leadingBox);
+
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  texts->addWidget(text(title, 14, true, kOrange.name()));
+  *name = text(QString(), 14, false, QStringLiteral("#212121"));
+  (*name)->setWordWrap(true);
+  texts->addWidget(*name);
+  layout->addLayout(texts, 1);
+  layout->addWidget(trailing);
+  return row;
+}
+
+QWidget* MandadoPage::crearOrigen() {
+  QToolButton* swap = symbolButton(QStringLiteral("arrow-down-up"), 20, QColor(0x42, 0x42, 0x42),
+                                   QStringLiteral("Intercambiar origen y destino"));
+  swap->setObjectName(QStringLiteral("swap"));
+  connect(swap, &QToolButton::clicked, this, &MandadoPage::swapPoints);
+  QLabel* caption = nullptr;
+  QWidget* row = pointRow(QStringLiteral("origen"), QStringLiteral("ORIGEN"), swap, [this] { openSearchSheet(true); },
+                          &originPicture_, &caption, &originText_);
+  caption->setText(QStringLiteral("0 km"));  // always: the distance shows on the destination
+  originText_->setObjectName(QStringLiteral("originName"));
+  return row;
+}
+
+QWidget* MandadoPage::crearDestino() {
+  QWidget* row = pointRow(QStringLiteral("destino"), QStringLiteral("DESTINO (*)"),
+                          iconLabel(QStringLiteral("three-dots-vertical"), 20, QColor(0x42, 0x42, 0x42)),
+                          [this] { openSearchSheet(false); }, &destinationPicture_, &distanceText_, &destinationText_);
+  distanceText_->setObjectName(QStringLiteral("distanceText"));
+  destinationText_->setObjectName(QStringLiteral("destinationName"));
+  return row;
+}
+
+QWidget* MandadoPage::crearDatosAdicionales() {
+  auto* block = new QWidget;
+  auto* column = new QVBoxLayout(block);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(2);
+  column->addWidget(fieldLabel(QStringLiteral("DATOS ADICIONALES: ")));
+  additionalField_ = threeLines(QStringLiteral("Ejemplo: Entre calles, casa roja, porton negro..."));
+  additionalField_->setObjectName(QStringLiteral("datosAdicionales"));
+  connect(additionalField_, &QPlainTextEdit::textChanged, this,
+          [this] { additional_ = additionalField_->toPlainText(); });
+  column->addWidget(additionalField_);
+  return block;
+}
+
+QWidget* MandadoPage::crearOtrosCampos() {
+  auto* block = new QWidget;
+  block->setObjectName(QStringLiteral("otrosCampos"));
+  auto* column = new QVBoxLayout(block);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(2);
+  column->addWidget(crearDatosAdicionales());
+
+  column->addWidget(fieldLabel(QStringLiteral("PREGUNTAR POR (*): ")));
+  contactField_ = new QLineEdit;
+  contactField_->setObjectName(QStringLiteral("preguntarPor"));
+  contactField_->setPlaceholderText(QStringLiteral("Ejemplo: Juan Pérez López"));
+  contactField_->setMinimumHeight(42);
+  contactField_->setStyleSheet(QStringLiteral("QLineEdit { %1 }").arg(kOutlined));
+  connect(contactField_, &QLineEdit::textChanged, this, [this](const QString& v) { contact_ = v; });
+  column->addWidget(contactField_);
+
+  column->addWidget(fieldLabel(QStringLiteral("TELEFONO (*): ")));
+  phoneField_ = new ui::PhoneLineEdit;
+  phoneField_->setObjectName(QStringLiteral("telefono"));
+  phoneField_->setPlaceholderText(QStringLiteral("Ejemplo: 2221-234567"));
+  phoneField_->setMinimumHeight(42);
+  phoneField_->setStyleSheet(QStringLiteral("QLineEdit { %1 }").arg(kOutlined));
+  connect(phoneField_, &QLineEdit::textChanged, this, [this](const QString& v) { phone_ = v; });
+  column->addWidget(phoneField_);
+
+  column->addWidget(fieldLabel(QStringLiteral("TIPO DE COBRO (*): ")));
+  chargeTypeBox_ = new ElidingComboBox;
+  chargeTypeBox_->setObjectName(QStringLiteral("tipoCobro"));
+  chargeTypeBox_->addItems(chargeTypes_);
+  chargeTypeBox_->setCurrentText(chargeType_);
+  chargeTypeBox_->setFixedHeight(50);
+  // Beside the 400 px column the fields may be narrower than the longest charge type.
+  chargeTypeBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  chargeTypeBox_->setMinimumContentsLength(6);
+  chargeTypeBox_->setCursor(Qt::PointingHandCursor);
+  styleDropdown(chargeTypeBox_, QStringLiteral("background: white; border: 1px solid #BDBDBD; border-radius: 8px;"
+                                               " padding: 0 12px; font-size: 14px; color: #212121;"),
+                32);
+  connect(chargeTypeBox_, &QComboBox::activated, this, [this](int index) {
+    async::fireAndForget(changeChargeType(chargeTypeBox_->itemText(index)), QStringLiteral("calculateServicePrice"));
+  });
+  column->addWidget(chargeTypeBox_);
+
+  column->addWidget(fieldLabel(QStringLiteral("COMENTARIOS DEL COMERCIO: ")));
+  commentsField_ = threeLines(QStringLiteral("Ejemplo: Llegar en 25 min."));
+  commentsField_->setObjectName(QStringLiteral("comentarios"));
+  connect(commentsField_, &QPlainTextEdit::textChanged, this, [this] { comments_ = commentsField_->toPlainText(); });
+  column->addWidget(commentsField_);
+  column->addStretch(1);
+  return block;
+}
+
+QWidget* MandadoPage::crearBotonSolicitar() {
+  auto* row = new QWidget;
+  row->setObjectName(QStringLiteral("importeRow"));
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(8, 8, 8, 8);
+  amount_ = text(QString(), 17, true, QStringLiteral("#212121"));
+  amount_->setObjectName(QStringLiteral("importe"));
+  layout->addWidget(amount_, 1);
+  request_ = new QPushButton;
+  request_->setObjectName(QStringLiteral("solicitar"));
+  request_->setCursor(Qt::PointingHandCursor);
+  request_->setMinimumHeight(44);
+  request_->setIconSize(QSize(18, 18));
+  connect(request_, &QPushButton::clicked, this, &MandadoPage::solicitar);
+  layout->addWidget(request_);
+  return row;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layouts.
+
+void MandadoPage::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  applyLayout(width() >= kWideFrom);
+}
+
+void MandadoPage::narrowLayout() {
+  narrowHeader_->addWidget(originRow_);
+  narrowHeader_->addWidget(destinationRow_);
+  narrowHeader_->addStretch(1);
+  otherFields_->setMinimumHeight(500);
+  narrowFields_->addWidget(otherFields_);
+  bottomBar_->addWidget(amountRow_);
+  bottomBar_->parentWidget()->show();
+}
+
+void MandadoPage::landscapeLayout() {
+  // Between the two stretches: the map (when there is one), the points and the amount.
+  leftColumn_->insertWidget(1, originRow_);
+  leftColumn_->insertWidget(2, destinationRow_);
+  leftColumn_->insertWidget(3, amountRow_);
+  otherFields_->setMinimumHeight(0);
+  rightColumn_->addWidget(otherFields_);
+  bottomBar_->parentWidget()->hide();
+}
+
+void MandadoPage::applyLayout(bool wide) {
+  if (laidOut_ && wide == wide_) return;
+  laidOut_ = true;
+  wide_ = wide;
+  // Clear the stretch left by the narrow header before moving the rows.
+  while (narrowHeader_->count() > 0) delete narrowHeader_->takeAt(0);
+  if (wide) landscapeLayout();
+  else narrowLayout();
+  layouts_->setCurrentWidget(wide ? landscape_ : narrow_);
+  refresh();
+}
+
+// ---------------------------------------------------------------------------------------------
+// State on screen.
+
+void MandadoPage::refresh() {
+  const QString restaurant = prefs().getRestaurantName();
+  originText_->setText(originName_);
+  destinationText_->setText(destinationName_);
+  originPicture_->setCurrentIndex(originName_ == restaurant ? 0 : 1);
+  destinationPicture_->setCurrentIndex(destinationName_ == restaurant ? 0 : 1);
+  distanceText_->setText(distanceText(distance_) + QStringLiteral(" km"));
+  amount_->setText(QStringLiteral("IMPORTE:  $") + formatNumbertoCurrency(price_));
+  if (chargeTypeBox_->currentText() != chargeType_) chargeTypeBox_->setCurrentText(chargeType_);
+
+  if (ready_) {
+    request_->setText(QStringLiteral("SOLICITAR"));
+    request_->setIcon(QIcon(symbolIcon(QStringLiteral("send-fill"), 18, Qt::white)));
+    request_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px;"
+                                           " padding: 8px 18px; font-weight: bold; font-size: 14px; }"
+                                           "QPushButton:hover { background: #FB8C00; }")
+                                .arg(kOrange.name()));
+  } else {
+    request_->setText(QStringLiteral("... UN MOMENTO"));
+    request_->setIcon(QIcon());
+    request_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px;"
+                                           " padding: 8px 18px; font-weight: bold; font-size: 14px; }")
+                                .arg(colorDeshabilitado.name()));
+  }
+
+  // The preview, in the wide layout, while either point is set. Taken away, it starts afresh
+  // when it comes back.
+  const bool showMap = wide_ && (originLat_ != 0 || destinationLat_ != 0);
+  const LatLng origin{originLat_, originLng_};
+  const LatLng destination{destinationLat_, destinationLng_};
+  const QString label = QStringLiteral("Distancia: ") + distanceText(distance_) + QStringLiteral(" km");
+  if (showMap && !map_) {
+    map_ = new RaduverePreviewMapWindows(origin, destination, distance_, label);
+    leftColumn_->insertWidget(1, map_);
+  } else if (showMap) {
+    map_->setArguments(origin, destination, distance_, label);
+  } else if (map_) {
+    map_->hide();
+    map_->deleteLater();
+    map_ = nullptr;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The search sheet.
+
+void MandadoPage::openSearchSheet(bool forOrigin) {
+  Navigator* nav = Navigator::of(this);
+  if (!nav) return;
+  searchText_.clear();
+  if (LocationBloc* b = bloc()) b->setResults({});
+  sheetForOrigin_ = forOrigin;
+  QWidget* sheet = crearContenedorBusqueda(forOrigin);
+  sheet_ = sheet;
+  refreshSheet();
+  RouteResult closed = nav->showBottomSheet(sheet, true, 0.8, QStringLiteral("mandadoSearch"));
+  closed.then(this, [this](const QVariant&) { debounce_.stop(); });
+  sheetField_->setFocus();
+}
+
+QWidget* MandadoPage::crearContenedorBusqueda(bool forOrigin) {
+  auto* panel = new RoundedSheet;
+  panel->setObjectName(QStringLiteral("mandadoSearchSheet"));
+  auto* outer = new QVBoxLayout(panel);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  outer->addWidget(sheetHandle());
+
+  // One scrolling list: the instructions and the field at its head, then the rows. Only the
+  // rows on screen are built, so that ten thousand places open as fast as ten.
+  auto* list = new LazyColumn;
+  list->setObjectName(QStringLiteral("mandadoSearchList"));
+  list->setPadding(QMargins(16, 0, 16, 16 + kSheetMargin));
+  sheetList_ = list;
+
+  auto* head = new QWidget;
+  auto* column = new QVBoxLayout(head);
+  column->setContentsMargins(0, kSheetMargin, 0, 6);
+  column->setSpacing(6);
+  auto* heading = text(QStringLiteral("INSTRUCCIONES: "), 11, true, kOrange.name());
+  heading->setAlignment(Qt::AlignCenter);
+  column->addWidget(heading);
+  auto* instructions = text(forOrigin ? kOriginInstructions : kDestinationInstructions, 13, false,
+                            QStringLiteral("#616161"));
+  instructions->setObjectName(QStringLiteral("searchInstructions"));
+  instructions->setWordWrap(true);
+  instructions->setAlignment(Qt::AlignCenter);
+  column->addWidget(instructions);
+  column->addSpacing(6);
+
+  auto* field = new QLineEdit;
+  field->setObjectName(QStringLiteral("searchField"));
+  sheetField_ = field;
+  auto* fieldBox = new ui::FilledField(forOrigin ? QStringLiteral("Ingresa aquí la dirección ORIGEN del pedido")
+                                             : QStringLiteral("Pega aquí el link de Google Maps o busca por Colonia"),
+                                   field, symbolIcon(QStringLiteral("pin-map"), 20, kOrange),
+                                   symbolIcon(QStringLiteral("search"), 18, QColor(0x61, 0x61, 0x61)));
+  column->addWidget(fieldBox);
+  connect(field, &QLineEdit::textChanged, this, [this] { debounce_.start(); });
+
+  // The head is built once and stays while the rows scroll: it keeps the text and the focus.
+  QWidget* headRow = sheetRow(head);
+  headRow->setParent(list->viewport());
+  headRow->hide();
+  LazyColumn::keepBuilt(headRow);
+  list->setRowBuilder([this, headRow](int i) -> QWidget* { return i == 0 ? headRow : buildSheetRow(i); });
+
+  outer->addWidget(list, 1);
+  return panel;
+}
+
+LazyColumn* MandadoPage::searchList() const { return sheetList_; }
+
+QWidget* MandadoPage::buildSheetRow(int index) {
+  // The sheet's rows outlive nothing: each checks that the page is still there.
+  const QPointer<MandadoPage> self(this);
+  const int result = index - sheetResultsFrom_;
+  if (result >= 0 && result < sheetResults_.size()) {
+    const LocationResultsModel& r = sheetResults_[result];
+    return sheetRow(placeRow(r, 24, 16, [self, r] {
+      if (self) async::fireAndForget(self->chooseResult(r), QStringLiteral("getLatLongDireccion"));
+    }));
+  }
+  if (index < 0 || index >= sheetList_->count()) return nullptr;
+  QWidget* row = nullptr;
+  switch (index < sheetRows_.size() ? sheetRows_[index] : SheetRow::NoResults) {
+    case SheetRow::Heading: {
+      auto* heading = text(QStringLiteral("- Resultados de tu busqueda: -"), 14, true, QStringLiteral("#212121"));
+      heading->setObjectName(QStringLiteral("resultsHeading"));
+      heading->setAlignment(Qt::AlignCenter);
+      heading->setContentsMargins(0, 10, 0, 4);
+      row = heading;
+      break;
+    }
+    case SheetRow::Restaurant:
+      row = listRow(restaurantPicture(), prefs().getRestaurantName(), QStringLiteral("Ubicación registrada del comercio"), {},
+                    [self] {
+                      if (self) self->chooseRestaurant();
+                    },
+                    QStringLiteral("restaurantRow"));
+      break;
+    case SheetRow::Saved:
+      row = listRow(iconLabel(QStringLiteral("journal-bookmark"), 26, kOrange), QStringLiteral("Mis ubicaciones guardadas"),
+                    QStringLiteral("Da clic aqui para ver tu listado de ubicaciones guardadas."), {},
+                    [self] {
+                      if (self) async::fireAndForget(self->chooseSavedAddress(), QStringLiteral("mandado_address"));
+                    },
+                    QStringLiteral("savedRow"));
+      break;
+    case SheetRow::Divider:
+      row = divider();
+      break;
+    case SheetRow::NoResults: {
+      auto* empty = new QWidget;
+      empty->setObjectName(QStringLiteral("noResults"));
+      auto* column = new QVBoxLayout(empty);
+      column->setContentsMargins(8, 18, 8, 8);
+      column->setSpacing(8);
+      column->addWidget(iconLabel(QStringLiteral("emoji-frown"), 36, QColor(0x9E, 0x9E, 0x9E)), 0, Qt::AlignHCenter);
+      auto* first = text(QStringLiteral("No encontramos resultados en tu busqueda."), 15, true, QStringLiteral("#424242"));
+      first->setAlignment(Qt::AlignCenter);
+      first->setWordWrap(true);
+      column->addWidget(first);
+      auto* second = text(QStringLiteral("Te recomendamos poner solo el nombre de la colonia o un punto de referencia. para "
+                                         "poder realizar el calculo del servicio."),
+                          13, false, QStringLiteral("#757575"));
+      second->setAlignment(Qt::AlignCenter);
+      second->setWordWrap(true);
+      column->addWidget(second);
+      row = empty;
+      break;
+    }
+    case SheetRow::Head:
+      break;
+  }
+  return row ? sheetRow(row) : nullptr;
+}
+
+void MandadoPage::refreshSheet() {
+  if (!sheet_ || !sheetList_) return;
+  LocationBloc* b = bloc();
+  const QList<LocationResultsModel> results = b ? b->results() : QList<LocationResultsModel>{};
+  const QString actualQuery = b ? b->actualQuery() : QString();
+  const bool searched = !searchText_.isEmpty();
+
+  sheetRows_ = {SheetRow::Head};
+  if (!results.isEmpty() && searched) sheetRows_ << SheetRow::Heading;
+  sheetRows_ << SheetRow::Restaurant << SheetRow::Saved;
+  if (actualQuery.size() > 2 && !results.isEmpty()) sheetRows_ << SheetRow::Divider;
+  // Then the places, or the row that says there are none.
+  sheetResultsFrom_ = int(sheetRows_.size());
+  sheetResults_ = !results.isEmpty() && searched ? results : QList<LocationResultsModel>{};
+  const bool none = results.isEmpty() && searched;
+  // The rows built show other data now; then the count (each row is built once).
+  sheetList_->rebuildRows();
+  sheetList_->setCount(sheetResultsFrom_ + int(sheetResults_.size()) + (none ? 1 : 0));
+}
+
+QCoro::Task<> MandadoPage::search(QString query) {
+  LocationBloc* b = bloc();
+  if (!b) co_return;
+  QPointer<MandadoPage> self(this);
+  const int generation = ++searchGeneration_;
+  bool failed = false;
+  try {
+    co_await b->findLocations(query);
+  } catch (const std::exception& e) {
+    debugPrint(QString::fromUtf8(e.what()));
+    failed = true;
+  }
+  // A failed search notifies nobody; its answer is that nothing was found.
+  if (failed && self && generation == self->searchGeneration_) self->refreshSheet();
+}
+
+void MandadoPage::closeSheet() {
+  debounce_.stop();
+  if (!sheet_) return;
+  if (Route* route = Route::of(sheet_))
+    if (Navigator* nav = route->navigator()) nav->removeRoute(route);
+  sheet_ = nullptr;
+}
+
+QCoro::Task<> MandadoPage::chooseResult(LocationResultsModel result) {
+  QPointer<MandadoPage> self(this);
+  const bool forOrigin = sheetForOrigin_;
+  GeolocationService maps;
+  const std::optional<PlaceLocation> location = co_await maps.getLatLongDireccion(result.placeId.value_or(QString()));
+  if (!self) co_return;
+  if (!location) throw MapsServiceError(QStringLiteral("El lugar no tiene ubicación"));
+  const QString name = result.mainText.value_or(QString()) + QStringLiteral(", ") + result.secondaryText.value_or(QString());
+  self->setPoint(forOrigin, name, location->lat, location->lng);
+  co_await self->takeChosenPoint();
+}
+
+void MandadoPage::chooseRestaurant() {
+  UserPreferencesRepositoryImpl& store = prefs();
+  const QString name = store.getRestaurantName();
+  const double lat = storedDecimal(store.getLatitud());
+  const double lng = storedDecimal(store.getLongitud());
+  setPoint(sheetForOrigin_, name, lat, lng);
+  async::fireAndForget(takeChosenPoint(), QStringLiteral("calculateServicePrice"));
+}
+
+QCoro::Task<> MandadoPage::chooseSavedAddress() {
+  QPointer<MandadoPage> self(this);
+  Navigator* nav = Navigator::of(this);
+  if (!nav) co_return;
+  const bool forOrigin = sheetForOrigin_;
+  const RouteResult picked = nav->pushNamed(QStringLiteral("mandado_address"));
+  const QVariant answer = co_await picked;
+  if (!self || !answer.canConvert<AddressModel>()) co_return;
+  const AddressModel address = answer.value<AddressModel>();
+  if (address.id == 0) co_return;  // no choice: the sheet stays open
+  self->setPoint(forOrigin, address.street, address.lat, address.lng);
+  if (!forOrigin) {
+    self->contactField_->setText(address.instructions);
+    self->phoneField_->setText(address.contactPhone);
+  }
+  co_await self->takeChosenPoint();
+}
+
+void MandadoPage::setPoint(bool origin, const QString& name, double lat, double lng) {
+  (origin ? originName_ : destinationName_) = name;
+  (origin ? originLat_ : destinationLat_) = lat;
+  (origin ? originLng_ : destinationLng_) = lng;
+}
+
+QCoro::Task<> MandadoPage::takeChosenPoint() {
+  QPointer<MandadoPage> self(this);
+  co_await recompute();
+  if (!self) co_return;
+  self->refresh();
+  self->closeSheet();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Distance, price and the request.
+
+QCoro::Task<> MandadoPage::recompute() {
+  if (originLat_ == 0 || destinationLat_ == 0) co_return;
+  distance_ = getDistanceBetween2points(originLat_, originLng_, destinationLat_, destinationLng_);
+  co_await quote();
+}
+
+QCoro::Task<bool> MandadoPage::quote() {
+  QPointer<MandadoPage> self(this);
+  const int generation = ++quoteGeneration_;
+  const std::shared_ptr<OrderProvider> orders = orders_;
+  UserPreferencesRepositoryImpl& store = prefs();
+  const ApiResult<double> answer =
+      co_await orders->calculateServicePrice(store.getCiudadId(), store.getRestaurantId(), chargeType_, distance_);
+  // A quote asked for later owns the price.
+  if (!self || generation != self->quoteGeneration_) co_return false;
+  self->price_ = answer.isSuccess() ? answer.value() : 0.0;
+  co_return true;
+}
+
+QCoro::Task<> MandadoPage::changeChargeType(QString type) {
+  QPointer<MandadoPage> self(this);
+  chargeType_ = type;
+  const bool priced = co_await quote();
+  if (priced && self) self->refresh();
+}
+
+void MandadoPage::swapPoints() {
+  std::swap(originName_, destinationName_);
+  std::swap(originLat_, destinationLat_);
+  std::swap(originLng_, destinationLng_);
+  refresh();
+}
+
+QString MandadoPage::summaryText() const {
+  QString s = QStringLiteral("\n\nMANDADO: \n");
+  s += QStringLiteral(" - Se ENTREGA en: ") + destinationName_ + QLatin1Char('\n');
+  if (originName_ != prefs().getRestaurantName()) s += QStringLiteral(" - Se RECOGE en: ") + originName_ + QLatin1Char('\n');
+  s += QStringLiteral(" - Datos adicionales: ") + additional_ + QLatin1Char('\n');
+  s += QStringLiteral(" - Preguntar por: ") + contact_ + QLatin1Char('\n');
+  s += QStringLiteral(" - Telefono: ") + phone_ + QLatin1Char('\n');
+  s += QStringLiteral(" - Tipo de cobro: ") + chargeType_ + QLatin1Char('\n');
+  s += QStringLiteral(" - Comentarios: ") + comments_;
+  return s;
+}
+
+void MandadoPage::solicitar() {
+  if (!ready_) return;
+  if (contact_.isEmpty() || phone_.isEmpty() || destinationName_.isEmpty()) {
+    muestraAlerta(this, QStringLiteral("IMPORTANTE"),
+                  QStringLiteral("Los campos: \"Ubicacion destino\" , \"Preguntar por\" y \"Telefono\" son obligatorios"));
+    return;
+  }
+  mostrarLoading(this, QStringLiteral("Procesando solicitud"));
+  if (Navigator* nav = Navigator::of(this)) waitDialog_ = nav->top();
+  ready_ = false;
+  refresh();
+  async::fireAndForget(send(), QStringLiteral("restaurantPlaceOrder"));
+}
+
+void MandadoPage::closeWaitDialog() {
+  if (!waitDialog_) return;
+  if (Navigator* nav = waitDialog_->navigator()) nav->removeRoute(waitDialog_);
+  waitDialog_ = nullptr;
+}
+
+QCoro::Task<> MandadoPage::send() {
+  QPointer<MandadoPage> self(this);
+  UserPreferencesRepositoryImpl& store = prefs();
+  const std::shared_ptr<OrderProvider> orders = orders_;
+  std::optional<ApiResult<bool>> answer;
+  QString error;
+  try {
+    answer.emplace(co_await orders->restaurantPlaceOrder(
+        QString::number(store.getUserId()), QString::number(store.getRestaurantId()), additional_, summaryText(),
+        qint64(std::llround(distance_)), price_, phone_, contact_, originName_, destinationName_, store.getLatitud(),
+        store.getLongitud(), chargeType_));
+  } catch (const std::exception& e) {
+    error = QString::fromUtf8(e.what());
+  }
+  if (!self) co_return;
+  self->ready_ = true;
+  self->closeWaitDialog();
+  self->refresh();
+  if (!answer) {
+    // No answer: the request may not have arrived. The page stays, so nothing typed is lost.
+    debugPrint(error);
+    muestraAlerta(self, QStringLiteral("IMPORTANTE"), kFailedRequest);
+    co_return;
+  }
+  if (answer->isFailure()) {
+    // A refused request must not look sent: the restaurant would wait for a courier.
+    muestraAlerta(self, QStringLiteral("IMPORTANTE"), answer->failure());
+    co_return;
+  }
+  if (Route* route = Route::of(self))
+    if (Navigator* nav = route->navigator()) nav->removeRoute(route);
+}

@@ -1,0 +1,586 @@
+#include "presentation/pages/orders/home_page.h"
+
+#include "core/assets.h"
+#include "core/async/platform_channel.h"
+#include "core/async/task_utils.h"
+#include "core/debug_print.h"
+#include "core/services/local_notification_service.h"
+#include "core/services/socket_service.h"
+#include "data/preferences/user_preferences_repository_impl.h"
+#include "domain/providers/order_provider.h"
+#include "domain/providers/restaurant_user_provider.h"
+#include "presentation/bloc/restaurant_payment_bloc.h"
+#include "presentation/app_scope.h"
+#include "presentation/framework/navigator.h"
+#include "presentation/pages/orders/home_alert.h"
+#include "presentation/pages/orders/order_list_view.h"
+#include "presentation/pages/orders/order_search_dialog.h"
+#include "presentation/pages/orders/startup_reminders.h"
+#include "presentation/pages/orders/order_actions.h"
+#include "presentation/pages/orders/order_detail_opener.h"
+#include "presentation/pages/orders/order_view.h"
+#include "presentation/utils/launchers.h"
+#include "presentation/utils/page_parts.h"
+#include "presentation/utils/utils.h"
+#include "presentation/widgets/icon_badge.h"
+#include "presentation/widgets/icons.h"
+#include "presentation/widgets/logo_zorp_animated_page.h"
+#include "presentation/widgets/navigation_bar_page.h"
+#include "presentation/widgets/profile_avatar.h"
+#include "presentation/widgets/read_view.h"
+#include "presentation/widgets/speed_dial.h"
+#include "presentation/ui/top_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <utility>
+
+namespace {
+
+// The rocking logo answers a tap.
+class TappableLogo : public LogoZorpAnimatedPage {
+ public:
+  explicit TappableLogo(std::function<void()> onTap) : onTap_(std::move(onTap)) {
+    setCursor(Qt::PointingHandCursor);
+    setObjectName(QStringLiteral("rockingLogo"));
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (rect().contains(e->position().toPoint()) && onTap_) onTap_();
+  }
+
+ private:
+  std::function<void()> onTap_;
+};
+
+// The pane's grey logo: its full height where the pane is wide enough, smaller and whole where
+// it is not.
+class FittedPicture : public QWidget {
+ public:
+  FittedPicture(const QString& asset, int height) : picture_(assetPath(asset)), height_(height) {
+    setObjectName(QStringLiteral("paneLogo"));
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setFixedHeight(height);
+  }
+  QSize sizeHint() const override {
+    if (picture_.isNull()) return {0, height_};
+    return {picture_.width() * height_ / std::max(1, picture_.height()), height_};
+  }
+  QSize minimumSizeHint() const override { return {0, height_}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (picture_.isNull()) return;
+    QRect target(QPoint(0, 0), sizeHint().scaled(size().boundedTo(sizeHint()), Qt::KeepAspectRatio));
+    target.moveCenter(rect().center());
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(target, picture_);
+  }
+
+ private:
+  QPixmap picture_;
+  int height_;
+};
+
+QLabel* stillLogo() {
+  auto* logo = new QLabel;
+  logo->setObjectName(QStringLiteral("stillLogo"));
+  QPixmap pm(assetPath(QStringLiteral("lib/src/assets/logo.png")));
+  if (!pm.isNull()) {
+    pm = pm.scaledToWidth(200, Qt::SmoothTransformation);
+    pm.setDevicePixelRatio(2.0);
+    logo->setPixmap(pm);
+  }
+  logo->setAlignment(Qt::AlignCenter);
+  logo->setFixedHeight(64);
+  return logo;
+}
+
+// The wide layouts: a row whose first part is a column 350 pixels wide.
+std::pair<QHBoxLayout*, QVBoxLayout*> sideBySide(QWidget* arrangement) {
+  auto* h = new QHBoxLayout(arrangement);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->setSpacing(0);
+  auto* left = new QWidget(arrangement);
+  left->setFixedWidth(350);
+  auto* v = new QVBoxLayout(left);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->setSpacing(0);
+  h->addWidget(left);
+  return {h, v};
+}
+
+QCoro::Task<> checkPayment(std::shared_ptr<RestaurantUserProvider> users, qint64 restaurantId, QPointer<HomePage> page,
+                           QPointer<RestaurantPaymentBloc> bloc) {
+  ApiResult<OwningModel> answer;
+  try {
+    answer = co_await users->isOweningMoney(restaurantId);
+  } catch (const std::exception& e) {
+    // No answer: the state stays as it was.
+    debugPrint(QString::fromUtf8(e.what()));
+    co_return;
+  }
+  if (!page || !bloc) co_return;
+  bloc->add(paymentStatusOf(answer));
+}
+
+QCoro::Task<> closePickup(std::shared_ptr<OrderProvider> orders, QString orderId, QPointer<HomePage> page) {
+  try {
+    co_await orders->closePickupOrder(orderId);
+  } catch (const std::exception& e) {
+    debugPrint(QString::fromUtf8(e.what()));
+  }
+  // Read again whatever the answer: an order the backend still lists comes back.
+  if (page) page->scheduleBuild();
+}
+
+QCoro::Task<> share(QString text) {
+  QVariantMap args;
+  args.insert(QStringLiteral("text"), text);
+  args.insert(QStringLiteral("subject"), QString());
+  co_await async::invokeChannel(QString::fromLatin1(channels::kShare), QStringLiteral("shareText"), args);
+}
+
+}  // namespace
+
+HomePage::HomePage(QWidget* parent) : HomePage(HomeDependencies{}, parent) {}
+
+HomePage::HomePage(HomeDependencies deps, QWidget* parent)
+    : QWidget(parent), deps_(deps.completed()), prefs_(prefs()) {
+  setObjectName(QStringLiteral("home"));
+  paintWhite(this);
+
+  searchDebounce_ = new QTimer(this);
+  searchDebounce_->setSingleShot(true);
+  searchDebounce_->setInterval(1000);
+
+  QPointer<HomePage> self(this);
+  OrderActions::Hooks hooks;
+  hooks.stopFile = [self] {
+    if (self) self->stopFile();
+  };
+  hooks.refresh = [self] {
+    if (self) self->scheduleBuild();
+  };
+  actions_ = new OrderActions(OrderActions::Place::Dashboard, this, deps_.orders, deps_.notifications, hooks);
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  // Top bar: the avatar, then "¡ORDEN LISTA!" when it applies, the share menu and the bell.
+  topBar_ = new TopBar;
+  topBar_->setLeading(new ProfileAvatar(20));
+  readyHolder_ = new QWidget;
+  auto* readyRow = new QHBoxLayout(readyHolder_);
+  readyRow->setContentsMargins(0, 0, 0, 0);
+  topBar_->addAction(readyHolder_);
+  share_ = symbolButton(QStringLiteral("share"), 22, QColor(0x42, 0x42, 0x42), QStringLiteral("Compartir"));
+  share_->setObjectName(QStringLiteral("shareButton"));
+  share_->installEventFilter(this);
+  topBar_->addAction(share_);
+  bell_ = new IconBadge(symbolIcon(QStringLiteral("bell"), 24, QColor(0x42, 0x42, 0x42)));
+  bell_->setObjectName(QStringLiteral("notificationBell"));
+  bell_->setToolTip(QStringLiteral("Notificaciones"));
+  connect(bell_, &IconBadge::clicked, this, [this] {
+    LocalNotificationService::badgeCount().add(0);
+    if (Navigator* nav = Navigator::of(this)) nav->pushNamed(QStringLiteral("notifications"));
+  });
+  topBar_->addAction(bell_);
+  column->addWidget(topBar_);
+
+  body_ = new QWidget;
+  body_->setObjectName(QStringLiteral("homeBody"));
+  auto* bodyLayout = new QVBoxLayout(body_);
+  bodyLayout->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(body_, 1);
+
+  bar_ = new NavigationBarPage(prefs_);
+  column->addWidget(bar_);
+
+  // The pieces the three layouts arrange.
+  title_ = new QWidget(this);
+  title_->setObjectName(QStringLiteral("titleBlock"));
+  auto* titleColumn = new QVBoxLayout(title_);
+  titleColumn->setContentsMargins(0, 8, 0, 20);
+  title_->hide();
+
+  list_ = new OrderListView(this);
+  list_->hide();
+  connect(list_, &OrderListView::listRead, this, [this] {
+    // Narrow and wide layouts read the indicators once the list has answered with a value.
+    if (layout_ != Layout::Landscape && list_->indicatorBand())
+      indicators_->refresh(deps_.users->getTodayIndicators(prefs_.getRestaurantId()),
+                           [this] { return prefs_.getSubrole().isEmpty(); });
+  });
+  connect(list_, &OrderListView::rowTapped, this, &HomePage::onRowTapped);
+  connect(list_, &OrderListView::aceptarPressed, this, [this](const QString& id) { actions_->crearEmergenteAceptar(id); });
+  connect(list_, &OrderListView::rechazarPressed, this, [this](const QString& id) { actions_->crearEmergenteRechazar(id); });
+  connect(list_, &OrderListView::archiveConfirmed, this, &HomePage::archive);
+  connect(list_, &OrderListView::paymentNoticeTapped, this, [this] {
+    if (Navigator* nav = Navigator::of(this)) nav->pushNamed(QStringLiteral("balancePayment"));
+  });
+
+  indicators_ = new IndicatorBand(this);
+  indicators_->hide();
+
+  pane_ = new QWidget(this);
+  pane_->setObjectName(QStringLiteral("selectedOrderPane"));
+  paneStack_ = new QStackedLayout(pane_);
+  paneLogo_ = new QWidget;
+  auto* logoColumn = new QVBoxLayout(paneLogo_);
+  logoColumn->addWidget(new FittedPicture(QStringLiteral("lib/src/assets/logo_gris.png"), 200), 0, Qt::AlignVCenter);
+  paneStack_->addWidget(paneLogo_);
+  orderView_ = new OrderView(actions_);
+  paneRead_ = new ReadView(QStringLiteral("No se pudo consultar la orden. Refresca por favor."), orderView_);
+  paneStack_->addWidget(paneRead_);
+  pane_->hide();
+
+  buildActionButton();
+}
+
+HomePage::~HomePage() { leaveNavigator(); }
+
+HomePage::Layout HomePage::chooseLayout(int width, int height) {
+  if (width <= 600) return Layout::Narrow;
+  if (height >= 400) return Layout::Tablet;
+  return Layout::Landscape;
+}
+
+bool HomePage::isAlerting() const { return logo_ && logo_->objectName() == QLatin1String("rockingLogo"); }
+
+const QList<OrderModel>& HomePage::lastOrders() const { return list_->orders(); }
+
+bool HomePage::paneShowsLogo() const { return paneStack_->currentWidget() == paneLogo_; }
+
+void HomePage::buildActionButton() {
+  fab_ = new SpeedDial(QStringLiteral("list"), this);
+  fab_->setMargins(16, bar_->sizeHint().height() + 16);
+  fab_->addEntry(QStringLiteral(" Call Center   "), QStringLiteral("telephone"), [this] {
+    async::fireAndForget(launchPhoneCall(prefs_.getCallCenter()), QStringLiteral("launchPhoneCall"));
+    scheduleBuild();
+  });
+  fab_->addEntry(QStringLiteral("Solicitar Mandado"), QStringLiteral("bicycle"), [this] {
+    if (Navigator* nav = Navigator::of(this)) nav->pushNamed(QStringLiteral("mandados"));
+    scheduleBuild();
+  });
+  fab_->addEntry(QStringLiteral("Buscar una orden "), QStringLiteral("search"), [this] {
+    crearEmergenteBuscador();
+    scheduleBuild();
+  });
+}
+
+void HomePage::showEvent(QShowEvent*) {
+  if (!started_) start();
+  scheduleBuild();
+}
+
+void HomePage::resizeEvent(QResizeEvent*) {
+  if (started_) scheduleBuild();
+}
+
+void HomePage::start() {
+  started_ = true;
+  AppScope* scope = AppScope::of(this);
+  if (scope) {
+    socket_ = &scope->socketService();
+    connect(socket_, &ChangeNotifier::changed, this, &HomePage::scheduleBuild);
+    payment_ = &scope->restaurantPaymentBloc();
+    connect(payment_, &BlocBase::stateChanged, this, &HomePage::applyPayment);
+    applyPayment();
+  }
+  route_ = Route::of(this);
+  if (route_) {
+    wasCovered_ = route_->isCoveredByPage();
+    connect(route_, &Route::stateChanged, this, [this] {
+      if (!route_) return;
+      if (!route_->isActive()) {
+        leaveNavigator();
+        return;
+      }
+      const bool covered = route_->isCoveredByPage();
+      // Uncovered: one round for whatever happened meanwhile.
+      if (wasCovered_ && !covered) scheduleBuild();
+      wasCovered_ = covered;
+    });
+  }
+  LocalNotificationService::badgeStream().listen(this, [this](int count) { bell_->setCount(count); });
+  isOwningPayment();
+  startReminders();
+}
+
+void HomePage::scheduleBuild() {
+  if (!started_ || released_ || buildQueued_) return;
+  buildQueued_ = true;
+  QTimer::singleShot(0, this, [this] { build(); });
+}
+
+bool HomePage::isCovered() const { return route_ ? route_->isCoveredByPage() : !isVisible(); }
+
+void HomePage::build() {
+  buildQueued_ = false;
+  if (!socket_ || released_) return;
+  ++builds_;
+  // The alert follows the pending list at every build, also while another page covers us.
+  if (!socket_->pendingOrders().isEmpty())
+    home_alert::play();
+  else
+    stopFile();
+  updateReadyButton();
+  // Once an order has been selected the action button is gone for good.
+  if (fab_ && !(selectedOrderId_.isEmpty() || selectedOrderId_ == QLatin1String("0"))) {
+    fab_->hide();
+    fab_->deleteLater();
+    fab_ = nullptr;
+  }
+  if (isCovered()) {
+    bodyDeferred_ = true;
+    return;
+  }
+  bodyDeferred_ = false;
+  layOutBody();
+}
+
+void HomePage::layOutBody() {
+  const int windowHeight = window() ? window()->height() : height();
+  const Layout chosen = chooseLayout(width(), windowHeight);
+  if (chosen != layout_) arrange(chosen);
+  updateTitle();
+  readAll();
+}
+
+void HomePage::arrange(Layout layout) {
+  layout_ = layout;
+  // The pieces leave the old arrangement before it goes.
+  list_->setIndicatorBand(nullptr);
+  for (QWidget* w : {title_, static_cast<QWidget*>(list_), static_cast<QWidget*>(indicators_), pane_}) {
+    w->hide();
+    w->setParent(this);
+  }
+  if (arrangement_) delete arrangement_;
+  auto* arrangement = new QWidget(body_);
+  arrangement_ = arrangement;
+  body_->layout()->addWidget(arrangement);
+
+  switch (layout) {
+    case Layout::Narrow: {
+      auto* v = new QVBoxLayout(arrangement);
+      v->setContentsMargins(0, 0, 0, 0);
+      v->setSpacing(0);
+      v->addWidget(title_, 0, Qt::AlignHCenter);
+      v->addWidget(list_, 1);
+      list_->setIndicatorBand(indicators_);
+      list_->setSelectInPlace(false);
+      break;
+    }
+    case Layout::Tablet: {
+      auto [h, v] = sideBySide(arrangement);
+      v->addWidget(title_, 0, Qt::AlignHCenter);
+      v->addWidget(list_, 1);
+      auto* separator = new QWidget(arrangement);
+      separator->setFixedWidth(1);
+      separator->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
+      h->addWidget(separator);
+      h->addWidget(pane_, 1);
+      pane_->show();
+      list_->setIndicatorBand(indicators_);
+      list_->setSelectInPlace(true);
+      break;
+    }
+    case Layout::Landscape: {
+      auto [h, v] = sideBySide(arrangement);
+      v->addStretch();
+      v->addWidget(title_, 0, Qt::AlignHCenter);
+      v->addWidget(indicators_);
+      v->addStretch();
+      indicators_->show();
+      h->addWidget(list_, 1);
+      list_->setSelectInPlace(false);
+      break;
+    }
+    case Layout::None:
+      break;
+  }
+  title_->show();
+  list_->show();
+  if (fab_) fab_->raise();
+}
+
+void HomePage::updateTitle() {
+  const bool alerting = socket_ && !socket_->pendingOrders().isEmpty();
+  if (logo_ && isAlerting() == alerting) return;
+  while (QLayoutItem* item = title_->layout()->takeAt(0)) {
+    if (QWidget* w = item->widget()) {
+      w->hide();
+      w->setObjectName(QString());  // no longer the title's logo, though deleted later
+      w->deleteLater();
+    }
+    delete item;
+  }
+  QWidget* logo;
+  if (alerting) {
+    QPointer<HomePage> self(this);
+    logo = new TappableLogo([self] {
+      if (!self) return;
+      self->stopFile();
+      if (self->socket_) self->socket_->restartPendingOrder();
+    });
+  } else {
+    logo = stillLogo();
+  }
+  logo_ = logo;
+  static_cast<QVBoxLayout*>(title_->layout())->addWidget(logo, 0, Qt::AlignHCenter);
+}
+
+void HomePage::readAll() {
+  ++readRounds_;
+  const qint64 restaurantId = prefs_.getRestaurantId();
+  list_->refresh(deps_.orders->getOrders(restaurantId));
+  if (layout_ == Layout::Landscape)
+    indicators_->refresh(deps_.users->getTodayIndicators(restaurantId), [this] { return prefs_.getSubrole().isEmpty(); });
+  if (layout_ == Layout::Tablet) refreshPane();
+}
+
+void HomePage::refreshPane() {
+  if (selectedOrderId_.isEmpty() || selectedOrderId_ == QLatin1String("0")) {
+    paneStack_->setCurrentWidget(paneLogo_);
+    return;
+  }
+  paneStack_->setCurrentWidget(paneRead_);
+  QPointer<HomePage> self(this);
+  const bool delivery = selectedDelivery_;
+  paneRead_->read<OrderDetailModel>(deps_.orders->getOrder(selectedOrderId_), [self, delivery](const OrderDetailModel& o) {
+    if (!self) return;
+    // An order the view refuses (an amount that is not a number) is not taken either.
+    self->orderView_->setOrder(o, delivery);
+    self->selectedOrder_ = o;
+    // The top bar follows the order on the pane.
+    self->updateReadyButton();
+    if (self->loaded_ || self->loadedQueued_) return;
+    self->loadedQueued_ = true;
+    auto setLoaded = [self] {
+      if (!self || self->loaded_) return;
+      self->loaded_ = true;
+      self->scheduleBuild();
+    };
+    if (Navigator* nav = Navigator::of(self))
+      nav->addPostFrameCallback(setLoaded);
+    else
+      QTimer::singleShot(0, self, setLoaded);
+  });
+}
+
+void HomePage::updateReadyButton() {
+  if (readyButton_) {
+    readyButton_->hide();
+    readyButton_->setParent(nullptr);
+    readyButton_->deleteLater();
+  }
+  // The flag that travelled with the order on the pane, once one is shown.
+  const bool delivery = loaded_ ? orderView_->delivery() : selectedDelivery_;
+  readyButton_ = actions_->orderReadyButton(selectedOrder_, loaded_, delivery);
+  if (readyButton_) readyHolder_->layout()->addWidget(readyButton_);
+}
+
+void HomePage::stopFile() { home_alert::silence(deps_.clearNotifications); }
+
+void HomePage::leaveNavigator() {
+  if (released_) return;
+  released_ = true;
+  // Releases the player before any later dashboard plays (the alert's operations run in order).
+  home_alert::release();
+  searchDebounce_->stop();
+  if (shareMenu_) shareMenu_->close();
+}
+
+void HomePage::onRowTapped(const OrderModel& order) {
+  if (list_->selectInPlace())
+    selectOrder(order.id, order.delivery);
+  else
+    openOrderDetail(this, order.id, order.delivery, deps_.orders, deps_.notifications);
+}
+
+void HomePage::selectOrder(const QString& orderId, bool delivery) {
+  selectedOrderId_ = orderId;
+  selectedDelivery_ = delivery;
+  scheduleBuild();
+}
+
+void HomePage::archive(const QString& orderId) {
+  async::fireAndForget(closePickup(deps_.orders, orderId, QPointer<HomePage>(this)), QStringLiteral("closePickupOrder"));
+}
+
+void HomePage::isOwningPayment() {
+  if (!payment_) return;
+  async::fireAndForget(checkPayment(deps_.users, prefs_.getRestaurantId(), QPointer<HomePage>(this), payment_),
+                       QStringLiteral("isOweningMoney"));
+}
+
+void HomePage::applyPayment() {
+  if (!payment_) return;
+  const auto& state = payment_->state();
+  list_->setPaymentState(state->isOwing(), state->isBlocked());
+}
+
+void HomePage::startReminders() {
+  auto reminders = std::make_shared<StartupReminders>(this, deps_, prefs_);
+  auto run = [reminders] { async::fireAndForget(StartupReminders::run(reminders), QStringLiteral("recordatorios")); };
+  if (Navigator* nav = Navigator::of(this))
+    nav->addPostFrameCallback(run);
+  else
+    QTimer::singleShot(0, this, run);
+}
+
+OrderSearchDialog* HomePage::crearEmergenteBuscador() {
+  Navigator* nav = Navigator::of(this);
+  if (!nav) return nullptr;
+  auto* dialog = new OrderSearchDialog(deps_.orders, searchDebounce_);
+  nav->showDialog(dialog, true, QStringLiteral("orderSearch"));
+  dialog->field()->setFocus();
+  return dialog;
+}
+
+QMenu* HomePage::createShareMenu(const QPoint& globalPos) {
+  if (shareMenu_) shareMenu_->close();
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("shareMenu"));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->setStyleSheet(QStringLiteral(
+      "QMenu { background: white; border: 1px solid #E0E0E0; border-radius: 4px; padding: 6px 0; }"
+      "QMenu::item { padding: 14px 28px 14px 14px; color: #212121; font-size: 15px; }"
+      "QMenu::item:selected { background: #F5F5F5; }"
+      "QMenu::icon { padding-left: 14px; }"));
+  QAction* copy = menu->addAction(QIcon(symbolIcon(QStringLiteral("files"), 20, QColor(0x42, 0x42, 0x42))),
+                                  QStringLiteral("Copiar enlace"));
+  QAction* send = menu->addAction(QIcon(symbolIcon(QStringLiteral("share"), 20, QColor(0x42, 0x42, 0x42))),
+                                  QStringLiteral("Compartir"));
+  QPointer<HomePage> self(this);
+  connect(copy, &QAction::triggered, this, [self] {
+    if (self) copyToClipboard(self, shareText());
+  });
+  connect(send, &QAction::triggered, this, [] { async::fireAndForget(share(shareText()), QStringLiteral("shareText")); });
+  shareMenu_ = menu;
+  menu->popup(globalPos);
+  return menu;
+}
+
+bool HomePage::eventFilter(QObject* watched, QEvent* event) {
+  // The share menu opens as the button goes down, at the point pressed.
+  if (watched == share_ && event->type() == QEvent::MouseButtonPress) {
+    auto* e = static_cast<QMouseEvent*>(event);
+    if (e->button() == Qt::LeftButton) createShareMenu(e->globalPosition().toPoint());
+  }
+  return QWidget::eventFilter(watched, event);
+}

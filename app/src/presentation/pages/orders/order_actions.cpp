@@ -1,0 +1,598 @@
+#include "presentation/pages/orders/order_actions.h"
+
+#include "core/async/task_utils.h"
+#include "core/config/constants.h"
+#include "core/debug_print.h"
+#include "core/services/socket_service.h"
+#include "data/preferences/user_preferences_repository_impl.h"
+#include "data/remote/backend_api.h"
+#include "domain/providers/notifications_provider.h"
+#include "domain/providers/order_provider.h"
+#include "presentation/app_scope.h"
+#include "presentation/framework/navigator.h"
+#include "domain/models/order_model.h"
+#include "presentation/pages/orders/order_parts.h"
+#include "presentation/utils/currency_input_formatter.h"
+#include "presentation/ui/dialogs.h"
+#include "presentation/utils/page_parts.h"
+#include "presentation/widgets/icons.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+
+using order_parts::kGreen;
+using order_parts::kOrange;
+using order_parts::kRed;
+
+const OrderActions::Policy& OrderActions::policyOf(Place place) {
+  // The only place where the dashboard's pane and the detail page part ways.
+  static const Policy dashboard{
+      .titleOffersAnswer = false,
+      .gapAfterDate = 0,
+      .linesShowTotals = false,
+      .amountsFormatted = false,
+      .subtotalNetOfRetention = false,
+      .showsRetentionLine = true,
+      .handOverNeedsOpenOrder = false,
+      .gapBelowHandOver = 0,
+      .twoColumnsWhenWide = false,
+      .answerSilencesAndEmptiesPending = true,
+      .rebuildReads = true,
+  };
+  static const Policy detailPage{
+      .titleOffersAnswer = true,
+      .gapAfterDate = 10,
+      .linesShowTotals = true,
+      .amountsFormatted = true,
+      .subtotalNetOfRetention = true,
+      .showsRetentionLine = false,
+      .handOverNeedsOpenOrder = true,
+      .gapBelowHandOver = 10,
+      .twoColumnsWhenWide = true,
+      .answerSilencesAndEmptiesPending = false,
+      .rebuildReads = false,
+  };
+  return place == Place::Dashboard ? dashboard : detailPage;
+}
+
+namespace {
+
+QLabel* plain(const QString& text, int pixelSize, bool bold = false, const QColor& color = QColor(0x21, 0x21, 0x21),
+              Qt::Alignment align = Qt::AlignLeft) {
+  return textLabel(text, pixelSize, bold ? QFont::Bold : QFont::Normal, color, align);
+}
+
+// Why an answer did not reach the backend, in the data layer's words.
+QString reasonOf(const RequestOutcome& outcome) {
+  if (!outcome.sent) return backend::sinConexion();
+  if (outcome.status == 400) return backend::sinDatos();
+  return backend::errorServidor();
+}
+
+// A field of a few lines whose label sits inside it while it is empty and not being typed in,
+// and above it otherwise: the words show once.
+class AnswerField : public QWidget {
+ public:
+  explicit AnswerField(const QString& label) : label_(label) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    caption_ = plain(label, 12, false, kOrange);
+    caption_->setObjectName(QStringLiteral("answerCaption"));
+    // The caption keeps its room while hidden, so the dialog does not jump.
+    QSizePolicy keep = caption_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    caption_->setSizePolicy(keep);
+    column->addWidget(caption_);
+    edit_ = new QPlainTextEdit;
+    edit_->setObjectName(QStringLiteral("answerText"));
+    edit_->setTabChangesFocus(true);
+    QFont f = edit_->font();
+    f.setPixelSize(15);
+    edit_->setFont(f);
+    const int line = QFontMetrics(f).lineSpacing();
+    edit_->setFixedHeight(3 * line + 16);  // three lines show, more scroll
+    edit_->setStyleSheet(QStringLiteral("QPlainTextEdit { border: none; border-bottom: 2px solid #BDBDBD;"
+                                        " background: transparent; padding: 2px; }"
+                                        "QPlainTextEdit:focus { border-bottom-color: %1; }")
+                             .arg(kOrange.name()));
+    column->addWidget(edit_);
+    QObject::connect(edit_, &QPlainTextEdit::textChanged, this, [this] { float_(); });
+    edit_->installEventFilter(this);
+    float_();
+  }
+  QPlainTextEdit* edit() const { return edit_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == edit_ && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) float_();
+    return QWidget::eventFilter(watched, e);
+  }
+
+ private:
+  void float_() {
+    const bool up = edit_->hasFocus() || !edit_->toPlainText().isEmpty();
+    caption_->setVisible(up);
+    edit_->setPlaceholderText(up ? QString() : label_);
+  }
+
+  QString label_;
+  QLabel* caption_;
+  QPlainTextEdit* edit_;
+};
+
+QCoro::Task<> sendAnswer(QPointer<OrderActions> self, std::shared_ptr<OrderProvider> orders,
+                         QPointer<SocketService> socket, QString orderId, bool accept, QString text,
+                         QPointer<QWidget> dialog) {
+  const RequestOutcome outcome = co_await orders->restaurantResponseOrder(orderId, accept, text);
+  if (!self) co_return;
+  if (!outcome.reachedBackend()) {
+    // Not answered from here: its pending entry and the alert stay; the dialog keeps the text.
+    // The page still reads again: the order may have been answered elsewhere.
+    muestraAlerta(self->page(), QStringLiteral("Importante"), reasonOf(outcome));
+    if (self->hooks().refresh) self->hooks().refresh();
+    co_return;
+  }
+  if (self->policy().answerSilencesAndEmptiesPending) {
+    if (self->hooks().stopFile) self->hooks().stopFile();
+    if (socket) socket->restartPendingOrder();
+  } else if (socket) {
+    socket->removePendingOrder(orderId);
+  }
+  if (self && self->hooks().refresh) self->hooks().refresh();
+  if (dialog) closeDialogOf(dialog);
+}
+
+// "¡ORDEN LISTA!": green while the courier has not been told, grey once the flag is stored.
+class OrderReadyButton : public QPushButton {
+ public:
+  OrderReadyButton(const QString& orderId) : orderId_(orderId) {
+    setObjectName(QStringLiteral("ordenLista"));
+    setText(QStringLiteral("¡ORDEN LISTA!"));
+    setCursor(Qt::PointingHandCursor);
+    setIconSize(QSize(16, 16));
+    QFont f = font();
+    f.setPixelSize(12);
+    f.setBold(true);
+    setFont(f);
+    setMinimumHeight(36);
+    follow();
+  }
+  void follow() {
+    const bool ready = prefs().getIsOrderReady(orderId_);
+    setEnabled(!ready);
+    const QColor fg = ready ? colorDeshabilitado : QColor(Qt::white);
+    setIcon(QIcon(symbolIcon(QStringLiteral("check-circle"), 16, fg)));
+    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 18px;"
+                                 " padding: 6px 16px; }"
+                                 "QPushButton:hover { background: %3; }")
+                      .arg(ready ? QStringLiteral("rgba(158, 158, 158, 26)") : kGreen.name(), fg.name(),
+                           ready ? QStringLiteral("rgba(158, 158, 158, 26)") : kGreen.lighter(110).name()));
+  }
+  const QString& orderId() const { return orderId_; }
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    // Another page may have stored the flag meanwhile.
+    follow();
+    QPushButton::showEvent(e);
+  }
+
+ private:
+  QString orderId_;
+};
+
+// Two buttons of equal width side by side, one above the other when the row is too narrow for
+// both texts (the hand-over's "ENTREGAR Y ARCHIVAR" in a narrow window).
+class ButtonRow : public QWidget {
+ public:
+  // Placed by hand: a layout of its own would answer the panel's height-for-width question
+  // in its stead.
+  ButtonRow(QPushButton* first, QPushButton* second) : first_(first), second_(second) {
+    first->setParent(this);
+    second->setParent(this);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+  }
+  QSize sizeHint() const override { return {2 * buttonWidth() + kSpacing, rowHeight()}; }
+  QSize minimumSizeHint() const override { return {buttonWidth(), rowHeight()}; }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override { return stacked(width) ? 2 * rowHeight() + kSpacing : rowHeight(); }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    const int h = rowHeight();
+    if (stacked(width())) {
+      first_->setGeometry(0, 0, width(), h);
+      second_->setGeometry(0, h + kSpacing, width(), h);
+    } else {
+      const int w = (width() - kSpacing) / 2;
+      first_->setGeometry(0, 0, w, h);
+      second_->setGeometry(width() - w, 0, w, h);
+    }
+    QWidget::resizeEvent(e);
+  }
+
+ private:
+  static constexpr int kSpacing = 12;
+  int buttonWidth() const { return std::max(first_->sizeHint().width(), second_->sizeHint().width()); }
+  int rowHeight() const {
+    return std::max(first_->sizeHint().expandedTo(first_->minimumSize()).height(),
+                    second_->sizeHint().expandedTo(second_->minimumSize()).height());
+  }
+  bool stacked(int width) const { return width < 2 * buttonWidth() + kSpacing; }
+  QPushButton* first_;
+  QPushButton* second_;
+};
+
+// A confirmation on a white rounded panel: the centred bold title "CONFIRMACIÓN", centred
+// texts, and two buttons of equal width; "no" closes it with false.
+struct Confirmation {
+  QWidget* panel;
+  QPushButton* yes;
+};
+Confirmation confirmation(const QString& name, const QStringList& lines, const QString& noText, const QString& noName,
+                          const QString& yesText, const QString& yesName) {
+  auto* panel = new order_parts::ScrollingPanel(20, 420);
+  panel->setObjectName(name);
+  QVBoxLayout* c = panel->column();
+  c->setContentsMargins(24, 14, 24, 8);
+  auto* t = plain(QStringLiteral("CONFIRMACIÓN"), 18, true, QColor(0x21, 0x21, 0x21), Qt::AlignCenter);
+  t->setObjectName(QStringLiteral("dialogTitle"));
+  c->addWidget(t);
+  c->addSpacing(14);
+  for (int i = 0; i < lines.size(); ++i) {
+    auto* l = plain(lines[i], 15, false, i == 0 ? QColor(0x21, 0x21, 0x21) : QColor(0x75, 0x75, 0x75), Qt::AlignCenter);
+    l->setObjectName(QStringLiteral("dialogMessage"));
+    c->addWidget(l);
+    c->addSpacing(6);
+  }
+  c->addSpacing(14);
+  QPushButton* no = dialogActionButton(noText, order_parts::kGrey300, Qt::black, 20);
+  no->setObjectName(noName);
+  QPushButton* yes = dialogActionButton(yesText, colorAmarilloZorp, Qt::white, 20);
+  yes->setObjectName(yesName);
+  c->addWidget(new ButtonRow(no, yes));
+  c->addSpacing(8);
+  QObject::connect(no, &QPushButton::clicked, panel, [panel] {
+    if (Route* r = Route::of(panel)) r->navigator()->removeRoute(r, false);
+  });
+  return {panel, yes};
+}
+
+QCoro::Task<> sendOrderReady(QPointer<OrderActions> self, std::shared_ptr<NotificationsProvider> notifications,
+                             OrderDetailModel order, QPointer<QWidget> confirmation, QPointer<Route> wait) {
+  const QString body = QStringLiteral("La orden #") + order.id + QStringLiteral(" de ") + order.restaurantName +
+                       QStringLiteral(" te está esperando. ¡Ya puedes pasar por ella!");
+  const qint64 city = prefs().getCiudadId();
+  const qint64 courier = OrderActions::courierId(order);
+  bool answered = false;
+  ApiResult<NotificationsModel> result;
+  try {
+    result = co_await notifications->createNotification(body, city, courier);
+    answered = true;
+  } catch (const std::exception& e) {
+    debugPrint(QString::fromUtf8(e.what()));
+  }
+  const bool notified = answered && result.isSuccess();
+  if (notified) co_await prefs().setIsOrderReady(order.id);
+  // The wait dialog, then the confirmation.
+  if (wait) wait->navigator()->removeRoute(wait);
+  const bool stillShown = !confirmation.isNull();
+  if (confirmation) closeDialogOf(confirmation);
+  if (!self) co_return;
+  if (notified) {
+    emit self->orderMarkedReady(order.id);
+    if (self->policy().rebuildReads && self->hooks().refresh) self->hooks().refresh();
+    if (stillShown) muestraAlerta(self->page(), QStringLiteral("¡Éxito!"), QStringLiteral("El repartidor ha sido notificado."));
+    co_return;
+  }
+  const QString reason = answered ? result.failure() : QStringLiteral("El servidor no respondió.");
+  muestraAlerta(self->page(), QStringLiteral("Importante"),
+                QStringLiteral("El repartidor no ha sido notificado. ") + reason);
+}
+
+QCoro::Task<> sendHandOver(QPointer<OrderActions> self, std::shared_ptr<OrderProvider> orders, QString orderId,
+                           QPointer<QWidget> dialog) {
+  // The answer is not read: the new dashboard lists the order again while the backend keeps it.
+  const ApiResult<QString> result = co_await orders->closePickupOrder(orderId);
+  if (result.isFailure()) debugPrint(result.failure());
+  if (!self) co_return;
+  QWidget* page = self->page();
+  if (!dialog || !page) {
+    // Closed while the request ran: the page stays and shows what it knows.
+    if (self->policy().rebuildReads && self->hooks().refresh) self->hooks().refresh();
+    co_return;
+  }
+  Navigator* nav = Navigator::of(dialog);
+  QPointer<Route> pageRoute = Route::of(page);
+  closeDialogOf(dialog);
+  if (!nav) co_return;
+  nav->pushNamed(QStringLiteral("home"));
+  if (pageRoute) nav->removeRoute(pageRoute);
+}
+
+// The packaging field: a tap selects its whole text, so the next digit starts a new amount.
+class PackagingField : public MoneyLineEdit {
+ public:
+  PackagingField() {
+    setObjectName(QStringLiteral("empaqueField"));
+    setAlignment(Qt::AlignCenter);
+    setPlaceholderText(QStringLiteral("0.00"));
+    QFont f = font();
+    f.setPixelSize(20);
+    f.setBold(true);
+    setFont(f);
+    setFrame(false);
+    setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: #212121; }"));
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    MoneyLineEdit::mouseReleaseEvent(e);
+    selectAll();
+  }
+  void focusInEvent(QFocusEvent* e) override {
+    MoneyLineEdit::focusInEvent(e);
+    QTimer::singleShot(0, this, [this] { selectAll(); });
+  }
+};
+
+// Nothing for a valid amount, else why it is refused.
+QString validatePackaging(const QString& text) {
+  if (text.isEmpty()) return QStringLiteral("El importe es requerido");
+  if (CurrencyInputFormatter::centsOf(text) <= 0) return QStringLiteral("El importe debe ser mayor a cero");
+  return {};
+}
+
+QString twoDecimals(qint64 cents) {
+  return QString::number(cents / 100) + QLatin1Char('.') + QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
+}
+
+QCoro::Task<> sendPackaging(QPointer<OrderActions> self, std::shared_ptr<OrderProvider> orders, QString orderId,
+                            qint64 cents, QPointer<QWidget> dialog, QPointer<QPushButton> button) {
+  const double amount = double(cents) / 100.0;
+  ApiResult<bool> result;
+  try {
+    result = co_await orders->restaurantAddingEmpaque(orderId, amount);
+  } catch (const std::exception& e) {
+    // No answer: the dialog stays open with its text.
+    debugPrint(QString::fromUtf8(e.what()));
+    if (button) button->setEnabled(true);
+    co_return;
+  }
+  if (!dialog || !self) co_return;  // closed meanwhile: the answer is not shown
+  closeDialogOf(dialog);
+  if (result.isFailure()) {
+    muestraAlerta(self->page(), QStringLiteral("Importante"), result.failure());
+    co_return;
+  }
+  emit self->packagingChanged(orderId, twoDecimals(cents));
+  if (self && self->policy().rebuildReads && self->hooks().refresh) self->hooks().refresh();
+  if (self)
+    muestraAlerta(self->page(), QStringLiteral("Orden Actualizada"), QStringLiteral("Tu orden ha sido actualizada con éxito."));
+}
+
+}  // namespace
+
+OrderActions::OrderActions(Place place, QWidget* page, std::shared_ptr<OrderProvider> orders,
+                           std::shared_ptr<NotificationsProvider> notifications, Hooks hooks)
+    : QObject(page),
+      place_(place),
+      page_(page),
+      orders_(std::move(orders)),
+      notifications_(std::move(notifications)),
+      hooks_(std::move(hooks)) {}
+
+qint64 OrderActions::courierId(const OrderDetailModel& order) {
+  bool ok = false;
+  const qint64 id = order.riderId.toLongLong(&ok);
+  return ok && id > 0 ? id : 0;
+}
+
+bool OrderActions::orderReadyShown(const OrderDetailModel& order, bool loaded, bool delivery) {
+  return loaded && delivery && order.hotelAccepted == int(OrderAcceptance::accepted) && order.status != 2 &&
+         courierId(order) > 0;
+}
+
+bool OrderActions::packagingEditable(const OrderDetailModel& order) {
+  return prefs().getCapturaEmpaque() && order.hotelAccepted == int(OrderAcceptance::accepted) && order.status != 2;
+}
+
+bool OrderActions::handOverShown(const OrderDetailModel& order, bool delivery) const {
+  return !delivery && order.hotelAccepted == int(OrderAcceptance::accepted) &&
+         (!policy().handOverNeedsOpenOrder || order.status != 2);
+}
+
+void OrderActions::crearEmergenteAceptar(const QString& orderId) { openAnswerDialog(orderId, true); }
+void OrderActions::crearEmergenteRechazar(const QString& orderId) { openAnswerDialog(orderId, false); }
+
+void OrderActions::openAnswerDialog(const QString& orderId, bool accept) {
+  Navigator* nav = Navigator::of(page_);
+  if (!nav) return;
+  // Looked up without a subscription: the dialog does not follow the channel.
+  QPointer<SocketService> socket;
+  if (AppScope* scope = AppScope::of(page_)) socket = &scope->socketService();
+
+  auto* panel = new order_parts::ScrollingPanel(16, 460);
+  panel->setObjectName(accept ? QStringLiteral("aceptarDialog") : QStringLiteral("rechazarDialog"));
+  QVBoxLayout* c = panel->column();
+  c->setContentsMargins(24, 12, 24, 8);
+  auto* title = plain(accept ? QStringLiteral("Aceptar") : QStringLiteral("Rechazar"), 20, true);
+  title->setObjectName(QStringLiteral("dialogTitle"));
+  c->addWidget(title);
+  c->addSpacing(8);
+  c->addWidget(order_parts::divider(kOrange, 2));
+  c->addSpacing(12);
+  auto* prompt = plain(accept ? QStringLiteral("Agrega algún comentario que quieras comunicar al repartidor.")
+                              : QStringLiteral("El motivo de rechazo. Este mensaje llegara al cliente y servira para "
+                                               "explicar porque no pudiste aceptar su pedido."),
+                       15, false, QColor(0x42, 0x42, 0x42));
+  prompt->setObjectName(QStringLiteral("dialogMessage"));
+  c->addWidget(prompt);
+  c->addSpacing(12);
+  auto* field = new AnswerField(accept ? QStringLiteral("Ejemplo: Recoger en 20 min...")
+                                       : QStringLiteral("Ingresa tu motivo de rechazo"));
+  c->addWidget(field);
+  c->addSpacing(16);
+  QPushButton* send = accept ? order_parts::iconButton(QStringLiteral("check-circle"), QStringLiteral("ACEPTAR"), kGreen,
+                                                       Qt::white, 20)
+                             : order_parts::iconButton(QStringLiteral("x-circle"), QStringLiteral("RECHAZAR AHORA"), kRed,
+                                                       Qt::white, 20);
+  send->setObjectName(QStringLiteral("answerSend"));
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(send);
+  c->addLayout(row);
+
+  QPointer<OrderActions> self(this);
+  QPointer<QWidget> dialog(panel);
+  QPlainTextEdit* edit = field->edit();
+  connect(send, &QPushButton::clicked, panel, [self, socket, orderId, accept, edit, dialog] {
+    if (!self) return;
+    // Each press sends the answer again, as typed now.
+    async::fireAndForget(sendAnswer(self, self->orders(), socket, orderId, accept, edit->toPlainText(), dialog),
+                         QStringLiteral("restaurantResponseOrder"));
+  });
+  nav->showDialog(panel, true, accept ? QStringLiteral("aceptar") : QStringLiteral("rechazar"));
+  edit->setFocus();
+}
+
+void OrderActions::crearAgregarEmpaque(const QString& orderId) {
+  Navigator* nav = Navigator::of(page_);
+  if (!nav) return;
+  auto* panel = new order_parts::ScrollingPanel(20, 440);
+  panel->setObjectName(QStringLiteral("empaqueDialog"));
+  QVBoxLayout* c = panel->column();
+  c->setContentsMargins(28, 14, 28, 10);
+  auto* title = plain(QStringLiteral("Agregar Empaque"), 20, true, QColor(0x21, 0x21, 0x21), Qt::AlignCenter);
+  title->setObjectName(QStringLiteral("dialogTitle"));
+  c->addWidget(title);
+  c->addSpacing(10);
+  c->addWidget(order_parts::divider(kOrange, 4));
+  c->addSpacing(14);
+  c->addWidget(plain(QStringLiteral("IMPORTANTE:"), 14, true, kRed, Qt::AlignCenter));
+  c->addSpacing(4);
+  auto* notice = plain(QStringLiteral("El monto capturado a continuación sumará al precio final del producto.\n"
+                                      "Una vez aplicado el importe, la aplicación notificará al cliente y al "
+                                      "repartidor sobre el cambio en su tarifa."),
+                       14, false, QColor(0x42, 0x42, 0x42), Qt::AlignCenter);
+  notice->setObjectName(QStringLiteral("dialogMessage"));
+  c->addWidget(notice);
+  c->addSpacing(18);
+
+  // The amount field on its light grey fill: label, "$" prefix, the amount.
+  auto* box = new QWidget;
+  box->setObjectName(QStringLiteral("empaqueBox"));
+  box->setStyleSheet(QStringLiteral("#empaqueBox { background: #F2F2F2; border-radius: 6px; }"));
+  auto* boxColumn = new QVBoxLayout(box);
+  boxColumn->setContentsMargins(12, 6, 12, 6);
+  boxColumn->setSpacing(0);
+  boxColumn->addWidget(plain(QStringLiteral("INGRESA EL IMPORTE"), 11, false, QColor(0x61, 0x61, 0x61), Qt::AlignCenter));
+  auto* fieldRow = new QHBoxLayout;
+  fieldRow->setSpacing(4);
+  auto* dollar = plain(QStringLiteral("$"), 20, true);
+  auto* field = new PackagingField;
+  fieldRow->addWidget(dollar);
+  fieldRow->addWidget(field, 1);
+  fieldRow->addSpacing(dollar->sizeHint().width() + 4);  // keeps the amount centred
+  boxColumn->addLayout(fieldRow);
+  c->addWidget(box);
+  auto* error = plain(QString(), 12, false, kRed, Qt::AlignCenter);
+  error->setObjectName(QStringLiteral("empaqueError"));
+  c->addSpacing(4);
+  c->addWidget(error);
+  c->addSpacing(14);
+  QPushButton* update = order_parts::iconButton(QStringLiteral("arrow-repeat"), QStringLiteral("ACTUALIZAR ORDEN"),
+                                                colorAmarilloZorp, Qt::white, 8, 13);
+  update->setStyleSheet(update->styleSheet() + QStringLiteral("QPushButton { padding: 9px 4px; }"));
+  update->setObjectName(QStringLiteral("actualizarOrden"));
+  update->setFixedWidth(180);
+  c->addWidget(update, 0, Qt::AlignHCenter);
+  c->addSpacing(6);
+
+  field->setText(packagingText_);
+  error->setVisible(false);
+  QPointer<OrderActions> self(this);
+  // The page keeps what was typed for the next opening.
+  // (amountChanged comes once the field shows the formatted amount.)
+  connect(field, &MoneyLineEdit::amountChanged, this, [self, field] {
+    if (self) self->packagingText_ = field->text();
+  });
+  // The field checks itself after each edit by the user; the button checks it again.
+  auto showCheck = [field, error]() -> bool {
+    const QString message = validatePackaging(field->text());
+    error->setText(message);
+    error->setVisible(!message.isEmpty());
+    return message.isEmpty();
+  };
+  connect(field, &QLineEdit::textEdited, error, [showCheck] { showCheck(); });
+  QPointer<QWidget> dialog(panel);
+  QPointer<QPushButton> button(update);
+  connect(update, &QPushButton::clicked, panel, [self, orderId, field, dialog, button, showCheck] {
+    if (!self || !showCheck()) return;
+    button->setEnabled(false);  // one request at a time
+    async::fireAndForget(sendPackaging(self, self->orders(), orderId, field->cents(), dialog, button),
+                         QStringLiteral("restaurantAddingEmpaque"));
+  });
+  nav->showDialog(panel, true, QStringLiteral("empaque"));
+}
+
+void OrderActions::confirmOrderReady(const OrderDetailModel& order) {
+  Navigator* nav = Navigator::of(page_);
+  if (!nav) return;
+  const Confirmation c = confirmation(QStringLiteral("ordenListaDialog"),
+                                      {QStringLiteral("¿Seguro que la orden está lista?"),
+                                       QStringLiteral("Esto avisará al repartidor para que recoja lo antes posible.")},
+                                      QStringLiteral("Cancelar"), QStringLiteral("cancelar"), QStringLiteral("Lista"),
+                                      QStringLiteral("lista"));
+  QPointer<QWidget> dialog(c.panel);
+  QPointer<OrderActions> self(this);
+  connect(c.yes, &QPushButton::clicked, c.panel, [self, order, dialog] {
+    if (!self || !dialog) return;
+    mostrarLoading(dialog, QStringLiteral("espere un momento..."));
+    Navigator* n = Navigator::of(dialog);
+    QPointer<Route> wait = n ? n->top() : nullptr;
+    async::fireAndForget(sendOrderReady(self, self->notifications(), order, dialog, wait), QStringLiteral("createNotification"));
+  });
+  nav->showDialog(c.panel, true, QStringLiteral("ordenLista"));
+}
+
+void OrderActions::confirmHandOver(const OrderDetailModel& order) {
+  Navigator* nav = Navigator::of(page_);
+  if (!nav) return;
+  const Confirmation c = confirmation(QStringLiteral("entregarDialog"), {QStringLiteral("¿Ya entregaste este pedido?")},
+                                      QStringLiteral("NO, CANCELAR"), QStringLiteral("noCancelar"),
+                                      QStringLiteral("ENTREGAR Y ARCHIVAR"), QStringLiteral("entregarArchivar"));
+  QPointer<QWidget> dialog(c.panel);
+  QPointer<OrderActions> self(this);
+  const QString id = order.id;
+  connect(c.yes, &QPushButton::clicked, c.panel, [self, id, dialog] {
+    if (!self) return;
+    async::fireAndForget(sendHandOver(self, self->orders(), id, dialog), QStringLiteral("closePickupOrder"));
+  });
+  nav->showDialog(c.panel, true, QStringLiteral("entregar"));
+}
+
+QWidget* OrderActions::orderReadyButton(const OrderDetailModel& order, bool loaded, bool delivery) {
+  if (!orderReadyShown(order, loaded, delivery)) return nullptr;
+  auto* button = new OrderReadyButton(order.id);
+  QPointer<OrderActions> self(this);
+  connect(button, &QPushButton::clicked, button, [self, order] {
+    if (self) self->confirmOrderReady(order);
+  });
+  connect(this, &OrderActions::orderMarkedReady, button, [button](const QString& id) {
+    if (id == button->orderId()) button->follow();
+  });
+  return button;
+}

@@ -1,0 +1,123 @@
+#include "presentation/pages/orders/order_search_dialog.h"
+
+#include "core/config/constants.h"
+#include "data/preferences/user_preferences_repository_impl.h"
+#include "domain/providers/order_provider.h"
+#include "presentation/pages/orders/order_detail_opener.h"
+#include "presentation/ui/dialogs.h"
+#include "presentation/widgets/read_view.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget* orangeDivider(QWidget* parent) {
+  auto* d = new QWidget(parent);
+  d->setFixedHeight(2);
+  d->setAutoFillBackground(true);
+  QPalette p = d->palette();
+  p.setColor(QPalette::Window, QColor::fromRgba(0xFFFF9800));
+  d->setPalette(p);
+  return d;
+}
+
+QCoro::Task<ApiResult<OrderDetailModel>> search(std::shared_ptr<OrderProvider> orders, QString folio, qint64 restaurantId) {
+  const ApiResult<OrderDetailModel> answer = co_await orders->getOrderFromRestaurant(folio, restaurantId);
+  if (answer.isFailure()) co_return ApiResult<OrderDetailModel>::failure(QStringLiteral("SIN DATOS QUE MOSTRAR"));
+  co_return answer;
+}
+
+}  // namespace
+
+OrderSearchDialog::OrderSearchDialog(std::shared_ptr<OrderProvider> orders, QTimer* debounce, QWidget* parent)
+    : QWidget(parent), orders_(std::move(orders)), debounce_(debounce) {
+  setObjectName(QStringLiteral("orderSearch"));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  QWidget* frame = dialogPanel(QStringLiteral("Buscador"), QStringLiteral("Ingresa el folio de orden para que podamos buscarla"));
+  outer->addWidget(frame);
+  auto* column = static_cast<QVBoxLayout*>(frame->layout());
+  if (auto* title = frame->findChild<QLabel*>(QStringLiteral("dialogTitle"))) {
+    QFont f = title->font();
+    f.setBold(true);
+    title->setFont(f);
+  }
+  column->insertWidget(1, orangeDivider(frame));
+
+  field_ = new QLineEdit(frame);
+  field_->setObjectName(QStringLiteral("folioField"));
+  field_->setPlaceholderText(QStringLiteral("Folio de la orden..."));
+  field_->setInputMethodHints(Qt::ImhDigitsOnly);
+  // A folio is a number: a desktop keyboard offers letters too.
+  field_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field_));
+  field_->setMinimumHeight(40);
+  field_->setStyleSheet(QStringLiteral("QLineEdit { border: none; border-bottom: 1px solid #BDBDBD; font-size: 15px; }"
+                                       "QLineEdit:focus { border-bottom: 2px solid #F9A825; }"));
+  column->addWidget(field_);
+
+  auto* content = new QWidget;
+  auto* contentColumn = new QVBoxLayout(content);
+  contentColumn->setContentsMargins(0, 8, 0, 0);
+  contentColumn->setSpacing(8);
+  contentColumn->addWidget(orangeDivider(content));
+  auto* heading = new QLabel(QStringLiteral("Resultados: "), content);
+  QFont bold = heading->font();
+  bold.setPixelSize(14);
+  bold.setBold(true);
+  heading->setFont(bold);
+  contentColumn->addWidget(heading);
+  auto* row = new QHBoxLayout;
+  line_ = new QLabel(content);
+  line_->setObjectName(QStringLiteral("searchResult"));
+  line_->setTextFormat(Qt::PlainText);
+  line_->setWordWrap(true);
+  row->addWidget(line_, 1);
+  verMas_ = new QPushButton(QStringLiteral("VER MAS..."), content);
+  verMas_->setObjectName(QStringLiteral("verMas"));
+  verMas_->setCursor(Qt::PointingHandCursor);
+  verMas_->setStyleSheet(QStringLiteral("QPushButton { color: #FF9800; background: transparent; border: none; font-weight: 600;"
+                                        " padding: 6px 8px; } QPushButton:hover { background: #FFF3E0; }"));
+  row->addWidget(verMas_);
+  contentColumn->addLayout(row);
+
+  results_ = new ReadView(QStringLiteral("Error al realizar la busqueda"), content, frame);
+  results_->setObjectName(QStringLiteral("searchResults"));
+  results_->setMinimumHeight(90);
+  results_->hide();
+  column->addWidget(results_);
+
+  connect(verMas_, &QPushButton::clicked, this, [this] { openOrderDetail(this, query_, true, orders_); });
+  connect(field_, &QLineEdit::textChanged, this, [this] {
+    if (!debounce_) return;
+    debounce_->stop();
+    debounce_->start(1000);
+  });
+  if (debounce_) {
+    debounce_->setSingleShot(true);
+    connect(debounce_, &QTimer::timeout, this, [this] { setQuery(field_->text()); });
+  }
+}
+
+void OrderSearchDialog::setQuery(const QString& query) {
+  query_ = query;
+  if (query_.isEmpty()) {
+    results_->hide();
+    return;
+  }
+  results_->show();
+  QPointer<OrderSearchDialog> self(this);
+  results_->read<OrderDetailModel>(search(orders_, query_, prefs().getRestaurantId()), [self](const OrderDetailModel& o) {
+    if (!self) return;
+    self->line_->setText(QStringLiteral("#") + o.id + QStringLiteral(" - ") + o.userFirstName + QLatin1Char(' ') +
+                         o.userLastName);
+  });
+}
+
+bool OrderSearchDialog::resultsShown() const { return !results_->isHidden(); }
+QString OrderSearchDialog::resultLine() const { return line_->text(); }

@@ -1,0 +1,201 @@
+#include "presentation/pages/payments/benefits_page.h"
+
+#include "core/config/constants.h"
+#include "core/wall_clock.h"
+#include "data/preferences/user_preferences_repository_impl.h"
+#include "domain/providers/benefits_provider.h"
+#include "presentation/pages/payments/benefit_ticket.h"
+#include "presentation/pages/payments/create_benefits_page.h"
+#include "presentation/pages/payments/payments_ui.h"
+#include "presentation/ui/dialogs.h"
+#include "presentation/utils/page_parts.h"
+#include "presentation/widgets/icons.h"
+#include "presentation/widgets/lazy_column.h"
+#include "presentation/widgets/read_view.h"
+#include "presentation/widgets/swipe_row.h"
+#include "presentation/ui/top_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Tickets are 95 % of the window's width, centred. `windowWidth` and `rowWidth`: the
+// ticket's width is known before the row is first measured.
+class TicketHolder : public QWidget {
+ public:
+  TicketHolder(QWidget* ticket, int windowWidth, int rowWidth) : ticket_(ticket) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch();
+    row->addWidget(ticket);
+    row->addStretch();
+    ticket_->setFixedWidth(std::min(int(windowWidth * 0.95), rowWidth));
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    const QWidget* w = window();
+    const int wanted = int((w ? w->width() : e->size().width()) * 0.95);
+    ticket_->setFixedWidth(std::min(wanted, e->size().width()));
+  }
+
+ private:
+  QWidget* ticket_;
+};
+
+QCoro::Task<> deleteBenefitTask(std::shared_ptr<BenefitsProvider> provider, qint64 id) {
+  co_await provider->deleteBenefits(id);  // the next read shows what the backend did
+}
+
+}  // namespace
+
+BenefitsPage::BenefitsPage(std::shared_ptr<BenefitsProvider> provider, QWidget* parent)
+    : QWidget(parent), provider_(provider ? std::move(provider) : std::make_shared<BenefitsProvider>()) {
+  setObjectName(QStringLiteral("benefits"));
+  TopBar* bar = nullptr;
+  QVBoxLayout* column = payments_ui::pageColumn(this, &bar);
+  QToolButton* add = payments_ui::orangeSquareButton(QStringLiteral("plus-lg"), QStringLiteral("Crear Beneficio"), 26);
+  add->setObjectName(QStringLiteral("addBenefit"));
+  connect(add, &QToolButton::clicked, this, [this] { openEditor(nullptr); });
+  bar->addAction(add);
+
+  QLabel* title = textLabel(QStringLiteral("BENEFICIOS ZORP"), 12, QFont::Bold);
+  title->setContentsMargins(0, 10, 0, 10);
+  column->addWidget(title);
+
+  auto* tabsRow = new QHBoxLayout;
+  tabsRow->setSpacing(0);
+  tabsRow->addStretch();
+  const char* labels[3] = {"USUARIOS", "MIS BENEFICIOS", "REPARTIDORES"};
+  for (int i = 0; i < 3; ++i) {
+    tabs_[i] = new QPushButton(QString::fromUtf8(labels[i]));
+    tabs_[i]->setObjectName(QStringLiteral("benefitTab%1").arg(i));
+    tabs_[i]->setFixedSize(120, 30);
+    tabs_[i]->setCursor(Qt::PointingHandCursor);
+    connect(tabs_[i], &QPushButton::clicked, this, [this, i] { selectTab(i); });
+    tabsRow->addWidget(tabs_[i]);
+  }
+  tabsRow->addStretch();
+  column->addLayout(tabsRow);
+  column->addSpacing(25);
+  styleTabs();
+
+  list_ = new payments_ui::LazyList(QMargins(0, 0, 0, 16), 6);
+  list_->column()->setObjectName(QStringLiteral("benefitList"));
+  read_ = new ReadView(QStringLiteral("Error al consultar los beneficios"), list_);
+  read_->setObjectName(QStringLiteral("benefitsRead"));
+  column->addWidget(read_, 1);
+  refresh();
+}
+
+BenefitsPage::~BenefitsPage() = default;
+
+LazyColumn* BenefitsPage::column() const { return list_->column(); }
+
+void BenefitsPage::selectTab(int index) {
+  if (index < 0 || index > 2) return;
+  selected_ = index;
+  styleTabs();
+  refresh();
+}
+
+void BenefitsPage::styleTabs() {
+  for (int i = 0; i < 3; ++i) {
+    const bool on = i == selected_;
+    const QString corners = i == 0   ? QStringLiteral("border-top-left-radius: 10px; border-bottom-left-radius: 10px;")
+                            : i == 2 ? QStringLiteral("border-top-right-radius: 10px; border-bottom-right-radius: 10px;")
+                                     : QString();
+    tabs_[i]->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; font-weight: bold; font-size: 11px;"
+                                           " border: 1.5px solid %3; %4 }")
+                                .arg(on ? colorAmarilloZorp.name() : QStringLiteral("white"),
+                                     on ? QStringLiteral("black") : QStringLiteral("rgba(0, 0, 0, 138)"),
+                                     on ? QStringLiteral("black") : QStringLiteral("#E0E0E0"), corners));
+  }
+}
+
+void BenefitsPage::refresh() {
+  QPointer<BenefitsPage> self(this);
+  auto provider = provider_;
+  read_->read<QList<BenefitsModel>>(provider->getBenefits(prefs().getCiudadId(), role(), prefs().getRestaurantName()),
+                                    [self](const QList<BenefitsModel>& list) {
+                                      if (self) self->showBenefits(list);
+                                    });
+}
+
+void BenefitsPage::showBenefits(const QList<BenefitsModel>& list) {
+  benefits_ = list;
+  if (list.isEmpty()) {
+    list_->showEmpty(QStringLiteral("Aún no hay beneficios registrados \n\n para esta sección."));
+    return;
+  }
+  const bool own = role() != QLatin1String("hotel");
+  auto kept = std::make_shared<const QList<BenefitsModel>>(list);
+  list_->showRows(int(kept->size()), [this, kept, own](int i) -> QWidget* {
+    return i < kept->size() ? ticketRow(kept->at(i), own) : nullptr;
+  });
+}
+
+// The ticket (in a swipe row when it is the restaurant's own) and the cut line below it.
+QWidget* BenefitsPage::ticketRow(const BenefitsModel& b, bool own) {
+  auto* ticket = new BenefitTicket(b, BenefitTicket::stateOf(b));
+  QWidget* entry = ticket;
+  if (own) {
+    QPointer<BenefitsPage> self(this);
+    ticket->setOnDoubleClick([self, b] {
+      if (self) self->openEditor(&b);
+    });
+    auto* row = new SwipeRow(ticket);
+    row->setObjectName(QStringLiteral("benefitRow"));
+    row->setBackground(SwipeRow::Direction::EndToStart, payments_ui::deleteBand(10, 20));
+    connect(row, &SwipeRow::swiped, this, [self, b](SwipeRow::Direction) {
+      if (self) self->askDelete(b);
+    });
+    entry = row;
+  }
+  auto* item = new QWidget;
+  auto* column = new QVBoxLayout(item);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(6);
+  column->addWidget(new TicketHolder(entry, window()->width(), list_->column()->viewport()->width()));
+  column->addWidget(new CutLine);
+  return item;
+}
+
+RouteResult BenefitsPage::openEditor(const BenefitsModel* b) {
+  CreateBenefitsPage* sheet = nullptr;
+  if (b) {
+    const QDateTime parsed = payments_ui::parseDateTime(b->expireDate);
+    const QDateTime expiry = !b->expireDate.isEmpty() && parsed.isValid() ? parsed : wall_clock::now();
+    sheet = new CreateBenefitsPage(b->taxId, b->id, b->benefit, b->commerce, b->role, b->otherField, b->contact, b->lat,
+                                   b->lng, expiry, b->image, b->cover);
+  } else {
+    std::optional<QString> audience;
+    if (role() != QLatin1String("hotel")) audience = role();
+    sheet = new CreateBenefitsPage(prefs().getCiudadId(), 0, QString(), prefs().getRestaurantName(), audience,
+                                   prefs().getCityName(), prefs().getRestaurantPhone(), prefs().getLatitud(),
+                                   prefs().getLongitud(), wall_clock::now(), prefs().getRestaurantProfileImg(),
+                                   QStringLiteral("Sin imagen"));
+  }
+  RouteResult r = CreateBenefitsPage::show(this, sheet);
+  r.then(this, [this](const QVariant&) { refresh(); });
+  return r;
+}
+
+void BenefitsPage::askDelete(const BenefitsModel& b) {
+  auto provider = provider_;
+  const qint64 id = b.id;
+  QPointer<BenefitsPage> self(this);
+  payments_ui::showConfirmDialog(
+      this, QStringLiteral("Eliminar beneficio"),
+      QStringLiteral("Se eliminará este beneficio.\n\n¿Estás seguro de que deseas continuar?"), QStringLiteral("Eliminar"),
+      [provider, id] { return deleteBenefitTask(provider, id); },
+      [self] {
+        if (self) self->refresh();
+      });
+}

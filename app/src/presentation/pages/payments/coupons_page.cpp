@@ -1,0 +1,343 @@
+#include "presentation/pages/payments/coupons_page.h"
+
+#include "core/async/task_utils.h"
+#include "core/wall_clock.h"
+#include "data/preferences/user_preferences_repository_impl.h"
+#include "domain/providers/restaurant_coupons_provider.h"
+#include "presentation/pages/payments/coupons_details_page.h"
+#include "presentation/pages/payments/coupons_statistics_page.h"
+#include "presentation/pages/payments/payments_ui.h"
+#include "presentation/ui/plain_text.h"
+#include "presentation/ui/dialogs.h"
+#include "presentation/utils/page_parts.h"
+#include "presentation/widgets/bar_bottom_sheet.h"
+#include "presentation/widgets/icons.h"
+#include "presentation/widgets/lazy_column.h"
+#include "presentation/widgets/navigation_bar_page.h"
+#include "presentation/widgets/profile_avatar.h"
+#include "presentation/widgets/read_view.h"
+#include "presentation/widgets/swipe_row.h"
+#include "presentation/ui/top_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// One line that ends with an ellipsis when it does not fit.
+class ElidedLabel : public QWidget {
+ public:
+  ElidedLabel(QString text, int pixelSize, bool bold) : text_(std::move(text)) {
+    QFont f = font();
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    setFont(f);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    ui::setPlainToolTip(this, text_);
+  }
+  QString text() const { return text_; }
+  QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(text_) + 2, fontMetrics().height()}; }
+  QSize minimumSizeHint() const override { return {fontMetrics().horizontalAdvance(QStringLiteral("…")) + 2, fontMetrics().height()}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setPen(Qt::black);
+    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text_, Qt::ElideRight, width()));
+  }
+
+ private:
+  QString text_;
+};
+
+QWidget* chip(const QString& symbol, const QString& text, const QColor& color, bool tinted, const QString& name) {
+  auto* w = new QFrame;
+  w->setObjectName(name);
+  w->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 12px; %3 }")
+                       .arg(name, tinted ? QColor(color.red(), color.green(), color.blue(), 38).name(QColor::HexArgb)
+                                         : QStringLiteral("white"),
+                            tinted ? QString() : QStringLiteral("border: 1px solid #E0E0E0;")));
+  auto* row = new QHBoxLayout(w);
+  row->setContentsMargins(8, 4, 10, 4);
+  row->setSpacing(4);
+  auto* icon = new QLabel;
+  icon->setPixmap(symbolIcon(symbol, 12, color));
+  row->addWidget(icon);
+  QLabel* label = textLabel(text, 10, QFont::Bold, color, Qt::AlignLeft | Qt::AlignVCenter);
+  label->setWordWrap(false);
+  label->setObjectName(name + QStringLiteral("Text"));
+  row->addWidget(label);
+  return w;
+}
+
+// A coupon's card; a double click opens its edit sheet.
+class CouponCard : public QFrame {
+ public:
+  CouponCard(bool valid, std::function<void()> onDoubleClick) : onDoubleClick_(std::move(onDoubleClick)) {
+    setObjectName(QStringLiteral("couponCard"));
+    setStyleSheet(QStringLiteral("#couponCard { background: %1; border: 1px solid #E0E0E0; border-bottom: 2px solid #D6D6D6;"
+                                 " border-radius: 8px; }")
+                      .arg(valid ? QStringLiteral("white") : QStringLiteral("#F5F5F5")));
+  }
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton && onDoubleClick_) onDoubleClick_();
+  }
+
+ private:
+  std::function<void()> onDoubleClick_;
+};
+
+// Failure values leave the list empty: they are read as "no list".
+QCoro::Task<ApiResult<std::optional<QList<RestaurantCouponsModel>>>> orNothing(
+    QCoro::Task<ApiResult<QList<RestaurantCouponsModel>>> task) {
+  const ApiResult<QList<RestaurantCouponsModel>> r = co_await task;
+  using Answer = std::optional<QList<RestaurantCouponsModel>>;
+  if (r.isFailure()) co_return ApiResult<Answer>::success(Answer());
+  co_return ApiResult<Answer>::success(Answer(r.value()));
+}
+
+}  // namespace
+
+// The answers of these two are not examined: the next read shows what the backend did.
+static QCoro::Task<> closeCouponTask(std::shared_ptr<RestaurantCouponsProvider> provider, qint64 id) {
+  co_await provider->closeCoupon(id);
+}
+static QCoro::Task<> deleteCouponTask(std::shared_ptr<RestaurantCouponsProvider> provider, qint64 id) {
+  co_await provider->deleteCoupon(id);
+}
+
+CouponsPage::CouponsPage(std::shared_ptr<RestaurantCouponsProvider> provider, QWidget* parent)
+    : QWidget(parent), provider_(provider ? std::move(provider) : std::make_shared<RestaurantCouponsProvider>()) {
+  setObjectName(QStringLiteral("coupons"));
+  QVBoxLayout* column = payments_ui::pageColumn(this, &bar_);
+  bar_->setLeading(nullptr);  // the avatar or the back button, once shown
+  QToolButton* add = payments_ui::orangeSquareButton(QStringLiteral("plus-lg"), QStringLiteral("Crear cupón"));
+  add->setObjectName(QStringLiteral("addCoupon"));
+  connect(add, &QToolButton::clicked, this, [this] { openDetails(nullptr); });
+  bar_->addAction(add);
+
+  column->addWidget(textLabel(QStringLiteral("CUPONERA"), 12, QFont::Bold));
+  column->addSpacing(20);
+  auto* paragraphs = new QVBoxLayout;
+  paragraphs->setContentsMargins(15, 0, 15, 0);
+  paragraphs->setSpacing(0);
+  const QColor grey(0x75, 0x75, 0x75);
+  paragraphs->addWidget(textLabel(QStringLiteral("¿Quieres destacar y atraer más pedidos?\n"), 12, QFont::Normal, grey,
+                                  Qt::AlignJustify));
+  paragraphs->addWidget(textLabel(QStringLiteral("Prueba creando cupones de descuento. Tú eliges el porcentaje de "
+                                                 "decuento, el tiempo de vigencia y la cantidad de cupones que quieras "
+                                                 "ofrecer.\n¡Es una excelente manera de impulsar tus ventas y captar "
+                                                 "más clientes!"),
+                                  12, QFont::Normal, grey, Qt::AlignJustify));
+  column->addLayout(paragraphs);
+  auto* rule = new QHBoxLayout;
+  rule->setContentsMargins(10, 10, 10, 10);
+  QFrame* line = payments_ui::divider(Qt::black, 2);
+  line->setFixedHeight(1);
+  line->setStyleSheet(QStringLiteral("background: black; border: none; max-height: 1.5px;"));
+  rule->addWidget(line);
+  column->addLayout(rule);
+
+  list_ = new payments_ui::LazyList(QMargins(12, 4, 12, 12), 10);
+  list_->setObjectName(QStringLiteral("couponList"));
+  list_->column()->setObjectName(QStringLiteral("couponColumn"));
+  read_ = new ReadView(QStringLiteral("Error al consultar las notificaciones"), list_);
+  read_->setObjectName(QStringLiteral("couponsRead"));
+  column->addWidget(read_, 1);
+
+  column->addWidget(new NavigationBarPage(prefs(), this));
+}
+
+CouponsPage::~CouponsPage() = default;
+
+QWidget* CouponsPage::list() const { return list_; }
+LazyColumn* CouponsPage::column() const { return list_->column(); }
+
+void CouponsPage::showEvent(QShowEvent*) {
+  if (leadingSet_) return;
+  leadingSet_ = true;
+  updateLeading();
+  // A page that replaces this one's opener removes it only after this page is shown.
+  if (Navigator* nav = Navigator::of(this)) connect(nav, &Navigator::changed, this, &CouponsPage::updateLeading);
+  refresh();
+}
+
+void CouponsPage::updateLeading() {
+  // Pushed over another page: a back button; opened as a tab: the restaurant's avatar.
+  Navigator* nav = Navigator::of(this);
+  Route* route = Route::of(this);
+  if (!nav || !route || !route->isActive()) return;
+  const bool canPop = nav->routes().indexOf(route) > 0;
+  if (canPop == backShown_ && bar_->leading()) return;
+  backShown_ = canPop;
+  if (canPop)
+    bar_->setLeading(payments_ui::backButton());
+  else
+    bar_->setLeading(new ProfileAvatar(20, ProfileAvatar::Placeholder::Never));
+}
+
+void CouponsPage::refresh() {
+  QPointer<CouponsPage> self(this);
+  auto provider = provider_;
+  read_->read<std::optional<QList<RestaurantCouponsModel>>>(
+      orNothing(provider->getCouponsbyRestaurantId(prefs().getRestaurantId())),
+      [self](const std::optional<QList<RestaurantCouponsModel>>& coupons) {
+        if (self) self->showCoupons(coupons);
+      });
+}
+
+bool CouponsPage::isValid(const RestaurantCouponsModel& c, const QDateTime& now) {
+  const QDateTime expiry = payments_ui::parseDateTime(c.expireDate);
+  return expiry.isValid() && expiry > now;
+}
+
+QDateTime CouponsPage::expiryOf(const RestaurantCouponsModel& c) {
+  const QDateTime expiry = payments_ui::parseDateTime(c.expireDate);
+  return expiry.isValid() ? expiry : wall_clock::now();
+}
+
+void CouponsPage::showCoupons(const std::optional<QList<RestaurantCouponsModel>>& coupons) {
+  if (!coupons) {  // a failure value: the area stays empty
+    list_->showRows(0, {});
+    return;
+  }
+  coupons_ = coupons;
+  if (coupons->isEmpty()) {
+    list_->showEmpty(QStringLiteral("Aún no tienes cupones \n\n registrados."));
+    return;
+  }
+  auto kept = std::make_shared<const QList<RestaurantCouponsModel>>(*coupons);
+  list_->showRows(int(kept->size()),
+                  [this, kept](int i) -> QWidget* { return i < kept->size() ? card(kept->at(i)) : nullptr; });
+}
+
+QWidget* CouponsPage::card(const RestaurantCouponsModel& c) {
+  const bool valid = isValid(c);
+  QPointer<CouponsPage> self(this);
+  auto* body = new CouponCard(valid, [self, c] {
+    if (self) self->openDetails(&c);
+  });
+  auto* col = new QVBoxLayout(body);
+  col->setContentsMargins(14, 14, 14, 14);
+  col->setSpacing(0);
+
+  auto* first = new QHBoxLayout;
+  first->setContentsMargins(20, 0, 20, 0);
+  first->setSpacing(0);
+  auto* discountIcon = new QLabel;
+  discountIcon->setPixmap(symbolIcon(QStringLiteral("percent"), 14, Qt::black));
+  first->addWidget(discountIcon);
+  first->addSpacing(5);
+  first->addWidget(new ElidedLabel(QStringLiteral("Cupón: "), 14, true));
+  auto* code = new ElidedLabel(c.couponCode, 14, false);
+  code->setObjectName(QStringLiteral("couponCode"));
+  first->addWidget(code);
+  first->addWidget(new ElidedLabel(QStringLiteral(" (") + QString::number(c.discount) + QStringLiteral("% de Descuento)."),
+                                   14, false),
+                   1);
+  col->addLayout(first);
+  col->addSpacing(10);
+
+  QLabel* until = textLabel(QStringLiteral("Disponible al: ") + c.expireDate.left(10) + QStringLiteral(" o hasta utilizar ") +
+                                QString::number(c.limitUsers) + QStringLiteral(" cupones."),
+                            12, QFont::Normal, Qt::black, Qt::AlignLeft);
+  until->setObjectName(QStringLiteral("couponUntil"));
+  until->setContentsMargins(20, 0, 20, 0);
+  col->addWidget(until);
+  col->addSpacing(20);
+
+  auto* chips = new QHBoxLayout;
+  chips->setSpacing(0);
+  chips->addStretch();
+  if (c.visible == 1)
+    chips->addWidget(chip(QStringLiteral("eye"), QStringLiteral("PÚBLICO"), payments_ui::kOrange, true, QStringLiteral("visibilityChip")));
+  else
+    chips->addWidget(chip(QStringLiteral("eye-slash"), QStringLiteral("PRIVADO"), QColor(0x60, 0x7D, 0x8B), true,
+                          QStringLiteral("visibilityChip")));
+  chips->addSpacing(5);
+  if (valid)
+    chips->addWidget(chip(QStringLiteral("check-circle"), QStringLiteral("VIGENTE"), QColor(0x43, 0xA0, 0x47), true,
+                          QStringLiteral("stateChip")));
+  else
+    chips->addWidget(chip(QStringLiteral("exclamation-circle"), QStringLiteral("EXPIRADO"), QColor(0xE5, 0x39, 0x35), true,
+                          QStringLiteral("stateChip")));
+  chips->addSpacing(10);
+  auto* stats = new QPushButton(QIcon(symbolIcon(QStringLiteral("bar-chart-line"), 12, Qt::black)), QStringLiteral("ESTADÍSTICAS"));
+  stats->setObjectName(QStringLiteral("statisticsChip"));
+  stats->setCursor(Qt::PointingHandCursor);
+  stats->setStyleSheet(QStringLiteral("QPushButton { background: white; color: black; font-weight: bold; font-size: 10px;"
+                                      " border: 1px solid #E0E0E0; border-radius: 12px; padding: 4px 10px; }"
+                                      "QPushButton:hover { background: #FFF3E0; }"));
+  connect(stats, &QPushButton::clicked, this, [self, c] {
+    if (self) self->openStatistics(c);
+  });
+  chips->addWidget(stats);
+  chips->addStretch();
+  col->addLayout(chips);
+
+  auto* row = new SwipeRow(body);
+  row->setObjectName(QStringLiteral("couponRow"));
+  SwipeRow::Background close;
+  close.color = QColor(0xBD, 0xBD, 0xBD);
+  close.icon = symbolIcon(QStringLiteral("hourglass-split"), 18, Qt::black);
+  close.label = QStringLiteral("VENCER");
+  close.textColor = Qt::black;
+  close.labelPixelSize = 10;
+  close.radius = 6;
+  close.iconAboveLabel = true;
+  row->setBackground(SwipeRow::Direction::StartToEnd, close);
+  row->setBackground(SwipeRow::Direction::EndToStart, payments_ui::deleteBand(6, 18));
+  connect(row, &SwipeRow::swiped, this, [self, c](SwipeRow::Direction d) {
+    if (!self) return;
+    if (d == SwipeRow::Direction::StartToEnd)
+      self->askClose(c);
+    else
+      self->askDelete(c);
+  });
+  return row;
+}
+
+RouteResult CouponsPage::openDetails(const RestaurantCouponsModel* c) {
+  auto* sheet = c ? new CouponsDetailsPage(c->id, c->couponCode, c->discount, expiryOf(*c), c->limitUsers, c->visible)
+                  : new CouponsDetailsPage(0, QString(), 10, wall_clock::now(), 10, 1);
+  RouteResult r = BarBottomSheet::show(this, sheet);
+  r.then(this, [this](const QVariant&) { refresh(); });
+  return r;
+}
+
+RouteResult CouponsPage::openStatistics(const RestaurantCouponsModel& c) {
+  RouteResult r = BarBottomSheet::show(this, new CouponsStatisticsPage(c.couponCode, c.id, c.limitUsers, expiryOf(c)));
+  r.then(this, [this](const QVariant&) { refresh(); });
+  return r;
+}
+
+void CouponsPage::askClose(const RestaurantCouponsModel& c) {
+  confirm(c.id, QStringLiteral("Deshabilitar cupón"),
+          QStringLiteral("Se finalizará la vigencia de este cupón de forma inmediata.\n\n¿Estás seguro de que deseas continuar?"),
+          QStringLiteral("Desactivar"), &closeCouponTask);
+}
+
+void CouponsPage::askDelete(const RestaurantCouponsModel& c) {
+  confirm(c.id, QStringLiteral("Eliminar cupón"),
+          QStringLiteral("Esta acción no se puede deshacer.\n\n¿Estás seguro de que deseas continuar?"),
+          QStringLiteral("Eliminar"), &deleteCouponTask);
+}
+
+void CouponsPage::confirm(qint64 id, const QString& title, const QString& text, const QString& button,
+                          QCoro::Task<> (*action)(std::shared_ptr<RestaurantCouponsProvider>, qint64)) {
+  auto provider = provider_;
+  QPointer<CouponsPage> self(this);
+  payments_ui::showConfirmDialog(
+      this, title, text, button, [provider, id, action] { return action(provider, id); },
+      [self] {
+        if (self) self->refresh();
+      });
+}

@@ -1,0 +1,170 @@
+#include "presentation/pages/payments/coupons_statistics_page.h"
+
+#include "domain/providers/coupon_used_provider.h"
+#include "presentation/pages/payments/payments_ui.h"
+#include "presentation/ui/dialogs.h"
+#include "presentation/utils/page_parts.h"
+#include "presentation/utils/utils.h"
+#include "presentation/widgets/circular_progress_ring.h"
+#include "presentation/widgets/icons.h"
+#include "presentation/widgets/lazy_column.h"
+#include "presentation/widgets/read_view.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget* ringColumn(QLabel* title, CircularProgressRing* ring) {
+  auto* w = new QWidget;
+  auto* col = new QVBoxLayout(w);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(20);
+  col->addWidget(title);
+  ring->setFixedSize(100, 100);
+  col->addWidget(ring, 0, Qt::AlignHCenter);
+  return w;
+}
+
+QWidget* useCard(const CouponUsedModel& use) {
+  auto* card = new QFrame;
+  card->setObjectName(QStringLiteral("couponUse"));
+  card->setStyleSheet(QStringLiteral("#couponUse { background: rgba(255, 255, 255, 230); border-radius: 6px; }"));
+  auto* shadow = new QGraphicsDropShadowEffect(card);
+  shadow->setBlurRadius(8);
+  shadow->setOffset(0, 2);
+  shadow->setColor(QColor(0, 0, 0, 70));
+  card->setGraphicsEffect(shadow);
+  auto* row = new QHBoxLayout(card);
+  row->setContentsMargins(14, 10, 14, 10);
+  row->setSpacing(14);
+  auto* arrow = new QLabel;
+  arrow->setPixmap(symbolIcon(QStringLiteral("arrow-right"), 20, QColor(0x75, 0x75, 0x75)));
+  row->addWidget(arrow);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(10);
+  QLabel* title = textLabel(QStringLiteral("Usado en la Orden: #") + QString::number(use.orderId), 12, QFont::Bold,
+                            payments_ui::kOrange, Qt::AlignLeft);
+  title->setObjectName(QStringLiteral("useTitle"));
+  texts->addWidget(title);
+  QLabel* when = textLabel(QStringLiteral("El dia: ") + formateaFecha(use.created), 10, QFont::Normal,
+                           QColor(0x75, 0x75, 0x75), Qt::AlignLeft);
+  when->setObjectName(QStringLiteral("useDate"));
+  texts->addWidget(when);
+  row->addLayout(texts, 1);
+  return card;
+}
+
+}  // namespace
+
+CouponsStatisticsPage::CouponsStatisticsPage(QString code, qint64 id, qint64 limit, QDateTime expiry,
+                                             std::shared_ptr<CouponUsedProvider> provider, QWidget* parent)
+    : QWidget(parent),
+      code_(std::move(code)),
+      id_(id),
+      limit_(limit),
+      expiry_(std::move(expiry)),
+      provider_(provider ? std::move(provider) : std::make_shared<CouponUsedProvider>()) {
+  setObjectName(QStringLiteral("couponsStatistics"));
+  setStyleSheet(QStringLiteral("#couponsStatistics { background: white; }"));
+  setAttribute(Qt::WA_StyledBackground);
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(0);
+  QLabel* heading = textLabel(QStringLiteral("CUPÓN: ") + code_, 14, QFont::Bold);
+  heading->setObjectName(QStringLiteral("statisticsHeading"));
+  heading->setContentsMargins(40, 40, 40, 40);
+  col->addWidget(heading);
+
+  auto* content = new QWidget;
+  auto* contentCol = new QVBoxLayout(content);
+  contentCol->setContentsMargins(0, 0, 0, 0);
+  contentCol->setSpacing(0);
+  auto* rings = new QHBoxLayout;
+  rings->setContentsMargins(20, 0, 20, 40);
+  usage_ = new CircularProgressRing;
+  usage_->setObjectName(QStringLiteral("usageRing"));
+  days_ = new CircularProgressRing;
+  days_->setObjectName(QStringLiteral("daysRing"));
+  usageTitle_ = textLabel(QStringLiteral("Uso del cupón"), 13, QFont::Bold);
+  daysTitle_ = textLabel(QString(), 13, QFont::Bold);
+  daysTitle_->setObjectName(QStringLiteral("daysTitle"));
+  rings->addStretch();
+  rings->addWidget(ringColumn(usageTitle_, usage_));
+  rings->addStretch();
+  rings->addWidget(ringColumn(daysTitle_, days_));
+  rings->addStretch();
+  contentCol->addLayout(rings);
+  below_ = new QVBoxLayout;
+  below_->setContentsMargins(0, 0, 0, 0);
+  contentCol->addLayout(below_, 1);
+
+  read_ = new ReadView(QStringLiteral("Error al consultar el uso de cupones"), content);
+  read_->setObjectName(QStringLiteral("statisticsRead"));
+  col->addWidget(read_, 1);
+  refresh();
+}
+
+CouponsStatisticsPage::~CouponsStatisticsPage() = default;
+
+QSize CouponsStatisticsPage::sizeHint() const {
+  const int screen = window() ? window()->height() : 720;
+  return {560, 120 + 160 + int(screen * 0.65) + 30};
+}
+
+qint64 CouponsStatisticsPage::timeElapsed(const QDateTime& expiry, const QDateTime& now) {
+  if (!expiry.isValid()) return 0;
+  const qint64 days = now.msecsTo(expiry) / 86400000;  // truncated towards zero
+  return days < 0 ? 0 : days;
+}
+
+double CouponsStatisticsPage::usageFraction(qint64 uses, qint64 limit) {
+  if (limit <= 0) return uses > 0 ? 1.0 : 0.0;
+  return double(uses) / double(limit);
+}
+
+void CouponsStatisticsPage::refresh() {
+  QPointer<CouponsStatisticsPage> self(this);
+  auto provider = provider_;
+  read_->read<QList<CouponUsedModel>>(provider->getCouponUsed(id_), [self](const QList<CouponUsedModel>& uses) {
+    if (self) self->showUses(uses);
+  });
+}
+
+void CouponsStatisticsPage::showUses(const QList<CouponUsedModel>& uses) {
+  uses_ = uses;
+  const qint64 n = uses.size();
+  const qint64 d = timeElapsed(expiry_);
+  const bool used = n > 0;
+  usage_->setCenterText(QString::number(n) + QStringLiteral("/") + QString::number(limit_));
+  usage_->setFraction(usageFraction(n, limit_));
+  daysTitle_->setText(used ? QStringLiteral("Dias para terminar") : QStringLiteral("Días para terminar"));
+  days_->setCenterText(QString::number(d) + (used ? QStringLiteral(" dias") : QStringLiteral(" días")));
+  days_->setFraction(d != 0 ? 1.0 : 0.0);
+
+  payments_ui::clearLayout(below_);
+  list_ = nullptr;
+  if (!used) {
+    below_->addWidget(muestraWidgetSinDatos(QStringLiteral("Tu cupón no ha \n\n sido usado aún.")), 1);
+    return;
+  }
+  below_->addWidget(payments_ui::divider(QColor(0x9E, 0x9E, 0x9E)));
+  // Only the cards on screen are built: a coupon used ten thousand times opens as fast.
+  list_ = new LazyColumn;
+  list_->setObjectName(QStringLiteral("usesList"));
+  list_->setPadding(QMargins(14, 10, 14, 30));
+  list_->setSpacing(8);
+  auto kept = std::make_shared<const QList<CouponUsedModel>>(uses);
+  list_->setRowBuilder([kept](int i) -> QWidget* { return i < kept->size() ? useCard(kept->at(i)) : nullptr; });
+  list_->setCount(int(kept->size()));
+  // At most 65 % of the window, and no more than the sheet has left under the rings (the
+  // sheet itself stays inside the window): the last uses scroll into view.
+  const int screen = window() ? window()->height() : 720;
+  list_->setMinimumHeight(0);
+  list_->setMaximumHeight(std::max(120, int(screen * 0.65)));
+  list_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+  below_->addWidget(list_, 1);
+}

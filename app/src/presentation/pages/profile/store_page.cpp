@@ -1,0 +1,33 @@
+#include "presentation/pages/profile/store_page.h"
+
+#include "core/config/constants.h"
+#include "presentation/pages/profile/profile_parts.h"
+#include "presentation/utils/page_parts.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace profile_ui;
+
+StorePage::StorePage(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("StorePage"));
+  auto* body = new QWidget;
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(24, 4, 24, 24);
+  column->addWidget(textLabel(QStringLiteral("TIENDA"), 22, QFont::Bold, Qt::black));
+  column->addStretch(1);
+  column->addWidget(comingSoon(), 0, Qt::AlignCenter);
+  column->addStretch(1);
+  framePage(this, body, BackShape::Round, false);
+}
+
+QWidget* StorePage::comingSoon() {
+  auto* box = new RoundedPanel(12, colorAmarilloZorp);
+  box->setObjectName(QStringLiteral("comingSoon"));
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(36, 26, 36, 26);
+  QLabel* text = textLabel(QStringLiteral("PRÓXIMAMENTE"), 34, QFont::Black, Qt::black);
+  text->setWordWrap(false);
+  layout->addWidget(text);
+  return box;
+}

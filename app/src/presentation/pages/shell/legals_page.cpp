@@ -1,0 +1,116 @@
+#include "presentation/pages/shell/legals_page.h"
+
+#include "presentation/framework/navigator.h"
+#include "presentation/utils/page_parts.h"
+#include "presentation/widgets/icons.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+// Lines of a readable length on a wide window.
+constexpr int kReadingWidth = 760;
+}  // namespace
+
+LegalTextPage::LegalTextPage(const QString& title, const QList<LegalBlock>& blocks, QWidget* parent)
+    : QWidget(parent) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  // App bar without title: the round back arrow.
+  auto* bar = new QWidget(this);
+  bar->setFixedHeight(56);
+  auto* barRow = new QHBoxLayout(bar);
+  barRow->setContentsMargins(8, 8, 8, 8);
+  auto* back = new QToolButton(bar);
+  back->setObjectName(QStringLiteral("legalBack"));
+  back->setCursor(Qt::PointingHandCursor);
+  back->setIcon(QIcon(appIcon(AppIcon::ArrowBack, 24, QColor(0x21, 0x21, 0x21))));
+  back->setIconSize(QSize(24, 24));
+  back->setFixedSize(40, 40);
+  back->setToolTip(QStringLiteral("Regresar"));
+  back->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; background: #F5F5F5; }"
+                                     "QToolButton:hover { background: #E0E0E0; }"));
+  connect(back, &QToolButton::clicked, this, &LegalTextPage::closeRoute);
+  barRow->addWidget(back);
+  barRow->addStretch();
+  column->addWidget(bar);
+
+  column->addWidget(crearTitulo(title));
+  column->addWidget(crearCuerpo(crearText(blocks)), 1);
+}
+
+QWidget* LegalTextPage::crearTitulo(const QString& title) {
+  auto* label = new QLabel(title, this);
+  label->setObjectName(QStringLiteral("legalTitle"));
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(Qt::AlignCenter);
+  label->setWordWrap(true);
+  label->setContentsMargins(16, 4, 16, 12);
+  QFont f = label->font();
+  f.setPixelSize(18);
+  f.setWeight(QFont::Bold);
+  label->setFont(f);
+  return label;
+}
+
+QWidget* LegalTextPage::crearText(const QList<LegalBlock>& blocks) {
+  auto* column = new CentredColumnHolder(kReadingWidth, 4);
+  column->setObjectName(QStringLiteral("legalColumn"));
+  QVBoxLayout* layout = column->column();
+  for (const LegalBlock& b : blocks) {
+    QWidget* w = b.kind == LegalBlock::Kind::Bullet ? bullet(b.texts.value(0)) : richParagraphs(b.texts);
+    layout->addWidget(w, 0, Qt::AlignTop);
+  }
+  layout->addStretch();
+  return column;
+}
+
+QScrollArea* LegalTextPage::crearCuerpo(QWidget* column) {
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("legalScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidget(column);
+  scroll->setStyleSheet(QStringLiteral("QScrollArea, #legalColumn { background: white; }"));
+  return scroll;
+}
+
+void LegalTextPage::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (Route* r = Route::of(this); r && r->kind() == Route::Kind::BottomSheet && r->content() == this) {
+    // Inside a sheet: rounded top corners over the barrier.
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 10), 10, 10);
+    p.fillPath(path, Qt::white);
+  } else {
+    p.fillRect(rect(), Qt::white);
+  }
+}
+
+void LegalTextPage::closeRoute() {
+  Route* route = Route::of(this);
+  if (!route) return;
+  Navigator* nav = route->navigator();
+  // The only page left stays: closing it would leave an empty window.
+  if (route->kind() == Route::Kind::Page && nav->depth() <= 1) return;
+  nav->removeRoute(route);
+}
+
+LegalsPage::LegalsPage(QWidget* parent)
+    : LegalTextPage(QStringLiteral("Términos y Condiciones de Uso"), termsOfUseBlocks(), parent) {
+  setObjectName(QStringLiteral("LegalsPage"));
+}
+
+PrivacyPolicyPage::PrivacyPolicyPage(QWidget* parent)
+    : LegalTextPage(QStringLiteral("Aviso de Privacidad"), privacyNoticeBlocks(), parent) {
+  setObjectName(QStringLiteral("PrivacyPolicyPage"));
+}

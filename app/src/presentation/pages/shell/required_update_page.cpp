@@ -1,0 +1,60 @@
+#include "presentation/pages/shell/required_update_page.h"
+
+#include "core/async/task_utils.h"
+#include "core/config/constants.h"
+#include "presentation/utils/launchers.h"
+#include "presentation/utils/page_parts.h"
+#include "presentation/widgets/icons.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+RequiredUpdatePage::RequiredUpdatePage(const QString& version, QWidget* parent) : QWidget(parent), version_(version) {
+  setObjectName(QStringLiteral("RequiredUpdatePage"));
+  paintWhite(this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(requiredUpdate());
+}
+
+QUrl RequiredUpdatePage::installerUrl() const { return withFileName(urlDownloadWindows(), version_ + QStringLiteral(".exe")); }
+
+QWidget* RequiredUpdatePage::requiredUpdate() {
+  QVBoxLayout* col = nullptr;
+  QScrollArea* scroll = centredScrollColumn(this, 560, &col);
+
+  addIconHeading(col, AppIcon::CloudDownload, QStringLiteral("ACTUALIZACIÓN REQUERIDA"))
+      ->setObjectName(QStringLiteral("updateTitle"));
+  col->addSpacing(20);
+  col->addWidget(textLabel(QStringLiteral("¡Hay una nueva versión disponible!"), 18, QFont::DemiBold));
+  col->addSpacing(14);
+  const QColor darkGrey(0x61, 0x61, 0x61);
+  col->addWidget(textLabel(QStringLiteral("Es necesario que actualices la aplicación para que puedas seguir "
+                                          "gestionando tu negocio."),
+                           14, QFont::Normal, darkGrey));
+  col->addSpacing(8);
+  col->addWidget(textLabel(QStringLiteral("Si presentas problemas para actualizar, te recomendamos desactivar "
+                                          "temporalmente tu antivirus antes de descargar e instalar nuevamente."),
+                           14, QFont::Normal, darkGrey));
+  col->addSpacing(16);
+  col->addWidget(textLabel(QStringLiteral("¡Que no se te escape ninguna venta!"), 14, QFont::Bold));
+  col->addSpacing(4);
+  col->addWidget(textLabel(QStringLiteral("Mantén tu app actualizada y ofrece un servicio sin interrupciones."), 14,
+                           QFont::Bold));
+  col->addSpacing(20);
+  col->addWidget(assetImage(QStringLiteral("lib/src/assets/required_update.png"), 200));
+  col->addSpacing(24);
+  QPushButton* button = brandButton(QStringLiteral("Actualizar"));
+  button->setObjectName(QStringLiteral("actualizar"));
+  button->setFixedWidth(300);
+  connect(button, &QPushButton::clicked, this, &RequiredUpdatePage::actualizar);
+  col->addWidget(button, 0, Qt::AlignHCenter);
+  return scroll;
+}
+
+void RequiredUpdatePage::actualizar() {
+  // A failure to open the browser is only printed; the page stays and can be used again.
+  async::fireAndForget(launchURL(installerUrl()), QStringLiteral("Actualizar"));
+}

@@ -1,0 +1,65 @@
+// Labels: always plain text (outside text never reads as markup), in a type size, weight and
+// colour of the theme.
+#pragma once
+
+#include "presentation/ui/theme.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QLabel;
+
+namespace ui {
+
+// How a label's text looks.
+struct TextStyle {
+  int px = theme::type::bodyLarge;
+  QFont::Weight weight = QFont::Normal;
+  QColor color = theme::text;
+  bool italic = false;
+
+  TextStyle bold() const { return with(QFont::Bold); }
+  TextStyle with(QFont::Weight w) const {
+    TextStyle s = *this;
+    s.weight = w;
+    return s;
+  }
+  TextStyle in(const QColor& c) const {
+    TextStyle s = *this;
+    s.color = c;
+    return s;
+  }
+  TextStyle sized(int pixels) const {
+    TextStyle s = *this;
+    s.px = pixels;
+    return s;
+  }
+};
+
+// The roles of text on the pages.
+namespace text {
+inline TextStyle title() { return {theme::type::headline, QFont::Bold, theme::text}; }
+inline TextStyle heading() { return {theme::type::title, QFont::Bold, theme::text}; }
+inline TextStyle body() { return {theme::type::bodyLarge, QFont::Normal, theme::text}; }
+inline TextStyle strong() { return {theme::type::bodyLarge, QFont::Bold, theme::text}; }
+inline TextStyle secondary() { return {theme::type::body, QFont::Normal, theme::textMuted}; }
+inline TextStyle caption() { return {theme::type::small, QFont::Normal, theme::textMuted}; }
+inline TextStyle error() { return {theme::type::small, QFont::Normal, theme::error}; }
+}  // namespace text
+
+// How the colour reaches the label. A palette is cheap (rows built while scrolling); a style
+// sheet wins over a style sheet of an ancestor.
+enum class Paint { Palette, StyleSheet };
+
+// A plain-text label in `style`; `wrap` breaks it into lines at the width it is given.
+QLabel* label(const QString& text, const TextStyle& style = {}, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter,
+              bool wrap = false, Paint paint = Paint::StyleSheet);
+
+// Gives a label of one's own (an ElidedLabel, say) the plain-text format and the look.
+QLabel* styleLabel(QLabel* label, const TextStyle& style, Paint paint = Paint::StyleSheet);
+
+// Sets the font of `widget` to a style's size, weight and slant.
+void setFont(QWidget* widget, const TextStyle& style);
+
+}  // namespace ui

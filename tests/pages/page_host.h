@@ -1,0 +1,179 @@
+// A window with the application-wide scope and a navigator for driving pages, and a scripted
+// stand-in of the data layer that records what the pages ask.
+#pragma once
+
+#include "core/async/task_utils.h"
+#include "presentation/app_scope.h"
+#include "presentation/framework/navigator.h"
+#include "presentation/routes.h"
+#include "presentation/utils/shell_services.h"
+#include "support/screenshots.h"
+#include "support/test_support.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHash>
+#include <QMouseEvent>
+#include <QCoro/QCoroTask>
+#include <QStringList>
+#include <QTest>
+
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+
+namespace testing_support {
+
+class PageHost {
+ public:
+  explicit PageHost(QSize size = {1280, 720}) {
+    scope.resize(size);
+    nav = new Navigator(&scope);
+    nav->setRouteTable(getRutas());
+    nav->setGeometry(scope.rect());
+    scope.show();
+  }
+  void resize(QSize size) {
+    scope.resize(size);
+    nav->setGeometry(scope.rect());
+  }
+  QStringList names() const { return nav->routeNames(); }
+  QWidget* top() const { return nav->top() ? nav->top()->content() : nullptr; }
+  template <typename T>
+  T* find(const QString& name) const {
+    return nav->findChild<T*>(name);
+  }
+  // Lets the page settle for `settleMs`, then compares what the host shows with its baseline
+  // (the empty text when it matches, else what differs).
+  QString save(const Screenshots& shots, const QString& name, int settleMs = 150) {
+    QTest::qWait(settleMs);
+    QCoreApplication::processEvents();
+    return shots.check(&scope, name);
+  }
+  // Shows `page` alone in a host of `size` and compares it with its baseline.
+  static QString savePage(QWidget* page, QSize size, const Screenshots& shots, const QString& name,
+                          int settleMs = 150) {
+    PageHost host(size);
+    host.nav->push(page, name);
+    return host.save(shots, name, settleMs);
+  }
+
+  AppScope scope;
+  Navigator* nav;
+};
+
+// Each answer is given after `delayMs` on the event loop, like a network reply would be.
+struct FakeServices {
+  ApiResult<StoreVersion> store = ApiResult<StoreVersion>::failure(QStringLiteral("No se encontraron datos"));
+  ApiResult<QString> windows = ApiResult<QString>::failure(QStringLiteral("No se encontraron datos"));
+  ApiResult<bool> blocked = ApiResult<bool>::success(false);
+  ApiResult<bool> loginAnswer = ApiResult<bool>::success(true);
+  ApiResult<bool> switchAnswer = ApiResult<bool>::success(true);
+  bool connected = true;
+  bool loginThrows = false;
+  bool switchThrows = false;
+  int delayMs = 1;
+  QStringList calls;
+
+  ShellServices services() {
+    ShellServices s;
+    s.getActualVersion = [this](QString package) {
+      calls << QStringLiteral("getActualVersion ") + package;
+      return answer(this, store);
+    };
+    s.getActualWindowsVersion = [this] {
+      calls << QStringLiteral("getActualWindowsVersion");
+      return answer(this, windows);
+    };
+    s.isRestaurantBlocked = [this](qint64 id, QString day) {
+      calls << QStringLiteral("getRestaurant %1 %2").arg(id).arg(day);
+      return answer(this, blocked);
+    };
+    s.login = [this](QString email, QString password, QString token, QString role) {
+      calls << QStringLiteral("login [%1] [%2] [%3] [%4]").arg(email, password, token, role);
+      return answer(this, loginAnswer, loginThrows);
+    };
+    s.switchMode = [this](qint64 id, bool online) {
+      calls << QStringLiteral("switchMode %1 %2").arg(id).arg(online ? 1 : 0);
+      return answer(this, switchAnswer, switchThrows);
+    };
+    s.isConnected = [this] { return answer(this, connected); };
+    return s;
+  }
+
+  template <typename T>
+  static QCoro::Task<T> answer(FakeServices* self, T value, bool fail = false) {
+    co_await async::delay(std::chrono::milliseconds(self->delayMs));
+    if (fail) throw std::runtime_error("sin respuesta");
+    co_return value;
+  }
+};
+
+// A drop-down's list, opened as a click opens it.
+inline QAbstractItemView* openList(QComboBox* box) {
+  box->showPopup();
+  QAbstractItemView* view = box->view();
+  waitUntil([view] { return view->isVisible(); });
+  QCoreApplication::processEvents();
+  return view;
+}
+
+// The pointer over a row of an open list.
+inline void hoverRow(QAbstractItemView* view, int row) {
+  QWidget* viewport = view->viewport();
+  const QPoint at = view->visualRect(view->model()->index(row, 0)).center();
+  QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(viewport, &move);
+  QCoreApplication::processEvents();
+}
+
+// How a row of an open list looks: its most common colour (its background) and how far the
+// pixel that stands out most lies from it, in grey levels (0 to 255). A row's text can be
+// read only when that is large.
+struct RowLook {
+  QRgb background = 0;
+  int contrast = 0;
+};
+
+inline RowLook rowLook(QAbstractItemView* view, int row) {
+  const QImage shot = view->viewport()->grab().toImage();
+  const qreal dpr = shot.devicePixelRatio();
+  // Inside the row's edges, where a frame may be drawn.
+  const QRect logical = view->visualRect(view->model()->index(row, 0)).adjusted(4, 4, -4, -4) &
+                        view->viewport()->rect().adjusted(4, 0, -4, 0);
+  const QRect r = QRect(logical.topLeft() * dpr, logical.size() * dpr).intersected(shot.rect());
+  QHash<QRgb, int> counts;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) ++counts[shot.pixel(x, y)];
+  RowLook look;
+  int most = -1;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+    if (it.value() > most) {
+      most = it.value();
+      look.background = it.key();
+    }
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+    look.contrast = std::max(look.contrast, std::abs(qGray(it.key()) - qGray(look.background)));
+  return look;
+}
+
+// The current row of an open list and the row under the pointer read clearly, the pointer's
+// row stands out from the others, and those are on white.
+inline bool listRowsReadable(QComboBox* box, int hovered, QString* why) {
+  QAbstractItemView* view = openList(box);
+  const int current = box->currentIndex();
+  const RowLook opened = rowLook(view, current);
+  hoverRow(view, hovered);
+  const RowLook pointed = rowLook(view, hovered);
+  const RowLook plain = rowLook(view, current == 0 && hovered == 1 ? 2 : (hovered == 0 ? 1 : 0));
+  box->hidePopup();
+  *why = QStringLiteral("opened %1, pointed %2 on %3, plain %4 on %5")
+             .arg(opened.contrast)
+             .arg(pointed.contrast)
+             .arg(QColor(pointed.background).name(), QString::number(plain.contrast), QColor(plain.background).name());
+  return opened.contrast >= 100 && pointed.contrast >= 100 && plain.contrast >= 100 && pointed.background != plain.background &&
+         QColor(plain.background) == Qt::white;
+}
+
+}  // namespace testing_support

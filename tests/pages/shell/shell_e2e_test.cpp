@@ -1,0 +1,115 @@
+// The start-up path end to end against the stand-in backend: the real root view, routes,
+// pages and data layer; only the plugins are fakes.
+#include "core/config/app_config.h"
+#include "data/preferences/user_preferences_repository_impl.h"
+#include "main.h"
+#include "presentation/framework/navigator.h"
+#include "presentation/pages/shell/login_page.h"
+#include "presentation/pages/shell/required_update_page.h"
+#include "support/demo_backend.h"
+#include "support/test_support.h"
+
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace testing_support;
+
+class ShellE2ETest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    if (const QString missing = DemoBackend::missing(); !missing.isEmpty()) QSKIP(qPrintable(missing));
+    QVERIFY(backend_.start());
+  }
+
+  void cleanupTestCase() { backend_.stop(); }
+
+  void init() {
+    temp_.emplace();
+    platform_.emplace();
+    QVERIFY(backend_.post(QStringLiteral("/demo/reset"), QJsonObject()));
+  }
+  void cleanup() {
+    platform_.reset();
+    temp_.reset();
+  }
+
+  void firstStartLoginAndRestart() {
+    {
+      MyApp app;
+      startApp(app);
+      QVERIFY2(waitUntil([&] { return names(app) == QStringList{"login"}; }, 10000), qPrintable(names(app).join(',')));
+      login(app, QStringLiteral("demo@zorpraduvere.com"));
+      QVERIFY2(waitUntil([&] { return names(app) == QStringList{"home"}; }, 10000), qPrintable(names(app).join(',')));
+      QCOMPARE(prefs().getRestaurantId(), 57);
+      QCOMPARE(prefs().getRestaurantName(), QStringLiteral("Taquería El Fogón"));
+    }
+    const int loginsBefore = backend_.requests(QStringLiteral("/login")).size();
+    QCOMPARE(loginsBefore, 1);
+    {
+      // Restart with the stored session: straight to the orders tab.
+      MyApp app;
+      startApp(app);
+      QVERIFY2(waitUntil([&] { return names(app) == QStringList{"home"}; }, 10000), qPrintable(names(app).join(',')));
+    }
+    QCOMPARE(backend_.requests(QStringLiteral("/login")).size(), loginsBefore);
+    QVERIFY(backend_.requests(QStringLiteral("/restaurant/getRestaurantInfo")).size() >= 1);
+  }
+
+  void blockedRestaurant() {
+    {
+      MyApp app;
+      startApp(app);
+      QVERIFY(waitUntil([&] { return names(app) == QStringList{"login"}; }, 10000));
+      login(app, QStringLiteral("bloqueado@zorpraduvere.com"));  // a blocked account logs in like any other
+      QVERIFY(waitUntil([&] { return names(app) == QStringList{"home"}; }, 10000));
+      QCOMPARE(prefs().getRestaurantId(), 58);
+    }
+    MyApp app;
+    startApp(app);
+    QVERIFY2(waitUntil([&] { return names(app) == QStringList{"blockeduser"}; }, 10000), qPrintable(names(app).join(',')));
+  }
+
+  void newerDesktopVersion() {
+    QJsonObject config;
+    config.insert(QStringLiteral("windows_version"), QStringLiteral("2.1.0"));
+    QVERIFY(backend_.post(QStringLiteral("/demo/config"), config));
+    MyApp app;
+    startApp(app);
+    QVERIFY(waitUntil([&] { return names(app) == QStringList{"requiredupdate"}; }, 10000));
+    auto* page = qobject_cast<RequiredUpdatePage*>(app.navigator()->top()->content());
+    QVERIFY(page);
+    QCOMPARE(page->version(), QStringLiteral("2.1.0"));
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("actualizar")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return platform_->urlLauncher.methods().contains(QStringLiteral("launch")); }));
+    QCOMPARE(platform_->urlLauncher.calls().back().arguments.toMap().value(QStringLiteral("url")).toString(),
+             backend_.base() + QStringLiteral("/descargas/comercios/Zorp_Raduvere_Comercios_Setup_v2.1.0.exe"));
+    QCOMPARE(names(app), QStringList{"requiredupdate"});
+  }
+
+ private:
+  static QStringList names(MyApp& app) { return app.navigator()->routeNames(); }
+
+  static void startApp(MyApp& app) {
+    app.resize(1280, 720);
+    app.show();
+  }
+
+  static void login(MyApp& app, const QString& email) {
+    QWidget* page = nullptr;
+    QVERIFY(waitUntil([&] { return (page = app.navigator()->findChild<LoginPage*>()) != nullptr; }));
+    QTest::keyClicks(page->findChild<QLineEdit*>(QStringLiteral("emailField")), email);
+    QTest::keyClicks(page->findChild<QLineEdit*>(QStringLiteral("passwordField")), QStringLiteral("demo1234"));
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("ingresar")), Qt::LeftButton);
+  }
+
+  DemoBackend backend_;
+  std::optional<TempPreferences> temp_;
+  std::optional<FakePlatform> platform_;
+};
+
+QTEST_MAIN(ShellE2ETest)
+#include "shell_e2e_test.moc"
