@@ -34,7 +34,7 @@ class DialogFrame : public QWidget {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), 16, 16);
-    p.fillPath(path, Qt::white);
+    p.fillPath(path, theme::surface);
   }
 };
 
@@ -115,7 +115,7 @@ class BagAnimation : public QWidget {
     p.translate(width() / 2.0, height() / 2.0 + bob);
     p.rotate(std::sin(t * 2 * M_PI) * 4);
     p.translate(-side / 2, -side / 2);
-    const QPixmap bag = appIcon(AppIcon::ShoppingBag, int(side), colorAmarilloZorp);
+    const QPixmap bag = appIcon(AppIcon::ShoppingBag, int(side), theme::brand);
     p.drawPixmap(QRectF(0, 0, side, side), bag, QRectF(bag.rect()));
   }
 
@@ -167,7 +167,7 @@ void muestraAlerta(QWidget* context, const QString& title, const QString& messag
   buttons->setSpacing(12);
   buttons->addStretch();
   if (actions.isEmpty()) {
-    QPushButton* ok = dialogActionButton(QStringLiteral("Entiendo"), Qt::black, Qt::white, 20);
+    QPushButton* ok = dialogActionButton(QStringLiteral("Entiendo"), theme::palette::black, theme::surface, 20);
     ok->setParent(frame);
     ok->setObjectName(QStringLiteral("dialogOk"));
     QObject::connect(ok, &QPushButton::clicked, frame, [frame] { closeDialogOf(frame); });
@@ -184,7 +184,7 @@ void mostrarLoading(QWidget* context, const QString& textToShow) {
   if (!nav) return;
   QWidget* frame = dialogFrame(textToShow.isEmpty() ? QStringLiteral("Espere...") : textToShow);
   frame->layout()->setContentsMargins(24, 22, 24, 26);
-  auto* bar = new LinearProgressIndicator(frame, colorAmarilloZorp, theme::palette::grey200);
+  auto* bar = new LinearProgressIndicator(frame, theme::brand, theme::palette::grey200);
   frame->layout()->addWidget(bar);
   nav->showDialog(frame, false, QStringLiteral("loading_dialog"));
 }
@@ -219,7 +219,7 @@ RouteResult showConfirmDialog(QWidget* context, const ConfirmDialog& d,
   QObject::connect(confirm, &QPushButton::clicked, panel, [panel, onConfirm = std::move(onConfirm)] {
     if (onConfirm) onConfirm(QPointer<QWidget>(panel));
   });
-  return nav->showDialog(panel, d.dismissible, d.name);
+  return nav->showDialog(panel, d.dismissible, d.routeName.isEmpty() ? d.name : d.routeName);
 }
 
 }  // namespace ui

@@ -48,6 +48,8 @@ struct ConfirmDialog {
   QString cancelName = QStringLiteral("dialogCancel");
   QString confirmName = QStringLiteral("dialogConfirm");
   bool dismissible = true;
+  // The route's name on the navigator; empty: `name`.
+  QString routeName;
 };
 // Shows it. The confirming button calls `onConfirm` with the dialog, which stays open until
 // its owner closes it (Navigator::closeRouteOf); each press calls it again.

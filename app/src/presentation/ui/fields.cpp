@@ -95,7 +95,7 @@ SheetTextField::SheetTextField(const QString& labelText, const QString& hint, co
   f.setPixelSize(14);
   edit_->setFont(f);
   QPalette p = edit_->palette();
-  p.setColor(QPalette::PlaceholderText, colorDeshabilitado);
+  p.setColor(QPalette::PlaceholderText, theme::palette::grey600);
   edit_->setPalette(p);
   inner->addWidget(edit_, 1);
   row->addWidget(frame, 1);

@@ -17,17 +17,18 @@ MonthCalendar::MonthCalendar(QLocale locale, QWidget* parent) : QCalendarWidget(
   setGridVisible(false);
   setNavigationBarVisible(true);
   setStyleSheet(QStringLiteral(
-      "QCalendarWidget QWidget#qt_calendar_navigationbar { background: white; }"
-      "QCalendarWidget QToolButton { color: #212121; background: transparent; border: none;"
-      " font-weight: 600; font-size: 15px; padding: 4px 8px; }"
-      "QCalendarWidget QToolButton:hover { background: #EEEEEE; border-radius: 6px; }"
-      "QCalendarWidget QToolButton::menu-indicator { image: none; width: 0; }"
-      "QCalendarWidget QAbstractItemView { background: white; selection-background-color: transparent;"
-      " selection-color: #212121; outline: none; }"
-      "QCalendarWidget QSpinBox { font-size: 15px; }"));
+                    "QCalendarWidget QWidget#qt_calendar_navigationbar { background: %1; }"
+                    "QCalendarWidget QToolButton { color: %2; background: transparent; border: none;"
+                    " font-weight: 600; font-size: 15px; padding: 4px 8px; }"
+                    "QCalendarWidget QToolButton:hover { background: %3; border-radius: 6px; }"
+                    "QCalendarWidget QToolButton::menu-indicator { image: none; width: 0; }"
+                    "QCalendarWidget QAbstractItemView { background: %1; selection-background-color: transparent;"
+                    " selection-color: %2; outline: none; }"
+                    "QCalendarWidget QSpinBox { font-size: 15px; }")
+                    .arg(theme::css(theme::surface), theme::css(theme::text), theme::css(theme::palette::grey200)));
   QTextCharFormat header;
-  header.setForeground(QColor(0x75, 0x75, 0x75));
-  header.setBackground(Qt::white);
+  header.setForeground(theme::textMuted);
+  header.setBackground(theme::surface);
   QFont hf = font();
   hf.setPixelSize(13);
   hf.setWeight(QFont::DemiBold);
@@ -35,12 +36,12 @@ MonthCalendar::MonthCalendar(QLocale locale, QWidget* parent) : QCalendarWidget(
   setHeaderTextFormat(header);
   // Weekends look like any other day.
   QTextCharFormat plain;
-  plain.setForeground(QColor(0x21, 0x21, 0x21));
+  plain.setForeground(theme::text);
   setWeekdayTextFormat(Qt::Saturday, plain);
   setWeekdayTextFormat(Qt::Sunday, plain);
   for (auto [name, symbol] : {std::pair{"qt_calendar_prevmonth", "chevron-left"}, std::pair{"qt_calendar_nextmonth", "chevron-right"}}) {
     if (auto* b = findChild<QToolButton*>(QString::fromLatin1(name))) {
-      b->setIcon(QIcon(symbolIcon(QString::fromLatin1(symbol), 18, QColor(0x21, 0x21, 0x21))));
+      b->setIcon(QIcon(symbolIcon(QString::fromLatin1(symbol), 18, theme::text)));
       b->setIconSize(QSize(18, 18));
       b->setCursor(Qt::PointingHandCursor);
     }
@@ -71,10 +72,10 @@ void MonthCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) 
   const bool inMonth = date.month() == monthShown() && date.year() == yearShown();
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing);
-  painter->fillRect(rect, Qt::white);
-  QColor text(0x21, 0x21, 0x21);
-  if (!inMonth) text = QColor(0xBD, 0xBD, 0xBD);
-  if (!inRange) text = QColor(0xBD, 0xBD, 0xBD);
+  painter->fillRect(rect, theme::surface);
+  QColor text = theme::text;
+  if (!inMonth) text = theme::disabled;
+  if (!inRange) text = theme::disabled;
   const int side = std::min(rect.width(), rect.height()) - 6;
   const QRect circle(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
   QFont f = font();
@@ -83,7 +84,7 @@ void MonthCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) 
     painter->setPen(Qt::NoPen);
     painter->setBrush(accent_);
     painter->drawEllipse(circle);
-    text = Qt::white;
+    text = theme::surface;
     f.setWeight(QFont::DemiBold);
   } else if (date == wall_clock::today()) {
     painter->setPen(QPen(accent_, 1.5));

@@ -3,6 +3,8 @@
 // colour. Built on the toolkit's calendar, styled like the rest of the pages.
 #pragma once
 
+#include "presentation/ui/theme.h"
+
 #include <QCalendarWidget>
 #include <QColor>
 #include <QDate>
@@ -28,5 +30,5 @@ class MonthCalendar : public QCalendarWidget {
   void paintCell(QPainter* painter, const QRect& rect, QDate date) const override;
 
  private:
-  QColor accent_{QColor::fromRgba(0xFFFFAB40)};
+  QColor accent_{theme::palette::orangeA200};
 };

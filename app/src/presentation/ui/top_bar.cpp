@@ -18,8 +18,9 @@ QToolButton* symbolButton(const QString& symbol, int size, const QColor& color, 
   button->setAutoRaise(true);
   if (!toolTip.isEmpty()) button->setToolTip(toolTip);
   button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: %1px; background: transparent; }"
-                                       "QToolButton:hover { background: #EEEEEE; }")
-                            .arg((size + 16) / 2));
+                                       "QToolButton:hover { background: %2; }")
+                            .arg((size + 16) / 2)
+                            .arg(theme::css(theme::palette::grey200)));
   return button;
 }
 
@@ -28,14 +29,14 @@ TopBar::TopBar(const QString& title, QWidget* parent) : QWidget(parent) {
   setFixedHeight(56);
   setAutoFillBackground(true);
   QPalette p = palette();
-  p.setColor(QPalette::Window, Qt::white);
+  p.setColor(QPalette::Window, theme::surface);
   setPalette(p);
 
   row_ = new QHBoxLayout(this);
   row_->setContentsMargins(8, 4, 12, 4);
   row_->setSpacing(8);
 
-  auto* backButton = symbolButton(QStringLiteral("arrow-left"), 24, QColor(0x21, 0x21, 0x21), QStringLiteral("Regresar"));
+  auto* backButton = symbolButton(QStringLiteral("arrow-left"), 24, theme::text, QStringLiteral("Regresar"));
   backButton->setObjectName(QStringLiteral("topBarBack"));
   connect(backButton, &QToolButton::clicked, this, [this] {
     if (Navigator* nav = Navigator::of(this)) nav->maybePop();

@@ -2,6 +2,8 @@
 // back arrow, which closes the page), an optional bold title and the actions at the right.
 #pragma once
 
+#include "presentation/ui/theme.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -36,5 +38,5 @@ class TopBar : public QWidget {
 };
 
 // A round, flat button showing a symbol of the icon set (see symbolIcon).
-QToolButton* symbolButton(const QString& symbol, int size = 24, const QColor& color = QColor(0x21, 0x21, 0x21),
+QToolButton* symbolButton(const QString& symbol, int size = 24, const QColor& color = theme::text,
                           const QString& toolTip = {}, QWidget* parent = nullptr);
