@@ -1,13 +1,12 @@
 #include "presentation/utils/dropdown_style.h"
 
-#include "core/config/constants.h"
+#include "presentation/ui/theme.h"
 
 #include <QComboBox>
 #include <QStyledItemDelegate>
 
 void styleDropdown(QComboBox* box, const QString& field, int arrowBox, int arrowSize) {
-  QColor tint = colorAmarilloZorp;
-  tint.setAlpha(60);
+  const QColor tint = theme::withAlpha(theme::brand, 60);
   const QString tinted = QStringLiteral("rgba(%1, %2, %3, %4)")
                              .arg(tint.red())
                              .arg(tint.green())
@@ -20,14 +19,14 @@ void styleDropdown(QComboBox* box, const QString& field, int arrowBox, int arrow
                                     "QComboBox::drop-down { border: none; width: %2px; }"
                                     "QComboBox::down-arrow { image: url(:/symbols/chevron-down.svg); width: %3px;"
                                     " height: %3px; }"
-                                    "QComboBox QAbstractItemView { background: white; color: #212121;"
-                                    " border: 1px solid #E0E0E0; outline: 0; padding: 4px 0; }"
+                                    "QComboBox QAbstractItemView { background: %5; color: %6;"
+                                    " border: 1px solid %7; outline: 0; padding: 4px 0; }"
                                     "QComboBox QAbstractItemView::item { min-height: 32px; padding: 0 12px; background: transparent;"
-                                    " color: #212121; }"
+                                    " color: %6; }"
                                     "QComboBox QAbstractItemView::item:hover, QComboBox QAbstractItemView::item:selected"
-                                    " { background: %4; color: #212121; }")
+                                    " { background: %4; color: %6; }")
                          .arg(field)
                          .arg(arrowBox)
                          .arg(arrowSize)
-                         .arg(tinted));
+                         .arg(tinted, theme::css(theme::surface), theme::css(theme::text), theme::css(theme::line)));
 }

@@ -4,6 +4,7 @@
 #include "core/wall_clock.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "presentation/framework/navigator.h"
+#include "presentation/ui/theme.h"
 #include "presentation/widgets/icons.h"
 
 #include <QClipboard>
@@ -95,11 +96,11 @@ class FloatingMessage : public QWidget {
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(8);
     auto* icon = new QLabel(this);
-    icon->setPixmap(appIcon(AppIcon::CheckCircle, 20, Qt::white));
+    icon->setPixmap(appIcon(AppIcon::CheckCircle, 20, theme::surface));
     row->addWidget(icon);
     auto* label = new QLabel(text, this);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(QStringLiteral("color: white;"));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::surface)));
     QFont f = label->font();
     f.setPixelSize(14);
     label->setFont(f);
@@ -126,7 +127,7 @@ class FloatingMessage : public QWidget {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), 12, 12);
-    p.fillPath(path, QColor(0, 0, 0, 222));
+    p.fillPath(path, theme::shade(222));
   }
 
  private:

@@ -1,6 +1,6 @@
 #include "presentation/widgets/bar_bottom_sheet.h"
 
-#include "core/config/constants.h"
+#include "presentation/ui/theme.h"
 #include "presentation/widgets/edit_sheet.h"
 
 #include <QMouseEvent>
@@ -26,9 +26,7 @@ BarBottomSheet::BarBottomSheet(QWidget* content, QColor backdrop, QWidget* paren
 }
 
 QColor BarBottomSheet::defaultBackdrop() {
-  QColor c = colorAmarilloZorp;
-  c.setAlpha(225);
-  return c;
+  return theme::withAlpha(theme::brand, 225);
 }
 
 QSize BarBottomSheet::sizeHint() const {
@@ -59,7 +57,7 @@ void BarBottomSheet::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF panel = panelRect();
   p.setPen(Qt::NoPen);
-  p.setBrush(Qt::white);
+  p.setBrush(theme::surface);
   p.drawRoundedRect(QRectF(panel.center().x() - 20, panel.top() - 12, 40, 6), 3, 3);
 }
 

@@ -84,7 +84,7 @@ void CircularProgressRing::paintEvent(QPaintEvent*) {
     f.setPixelSize(std::max(10, int(side / 5.5)));
     f.setBold(true);
     p.setFont(f);
-    p.setPen(QColor(0x21, 0x21, 0x21));
+    p.setPen(theme::text);
     p.drawText(box, Qt::AlignCenter, text_);
   }
 }

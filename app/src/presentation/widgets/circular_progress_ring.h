@@ -4,6 +4,8 @@
 // fraction moves the arc there from where it stands, the same way.
 #pragma once
 
+#include "presentation/ui/theme.h"
+
 #include <QColor>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -40,7 +42,7 @@ class CircularProgressRing : public QWidget {
   bool started_ = false;
   QString text_;
   qreal lineWidth_ = 10;
-  QColor arc_ = QColor(0x21, 0x96, 0xF3);
-  QColor track_ = QColor(0, 0, 0, 31);
+  QColor arc_ = theme::palette::blue500;
+  QColor track_ = theme::shade(31);
   QVariantAnimation animation_;
 };

@@ -119,7 +119,7 @@ void CropView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   p.setRenderHint(QPainter::Antialiasing);
-  p.fillRect(rect(), QColor(0xFA, 0xFA, 0xFA));
+  p.fillRect(rect(), theme::palette::grey50);
   if (!image_.isNull()) p.drawImage(geometry_.imageRect(), image_);
 
   const QRectF frame = geometry_.frame();
@@ -130,14 +130,14 @@ void CropView::paintEvent(QPaintEvent*) {
   p.fillPath(outside.subtracted(inside), mask_);
 
   // The frame and its thirds, to help place the picture.
-  p.setPen(QPen(QColor(255, 255, 255, 90), 1));
+  p.setPen(QPen(theme::light(90), 1));
   for (int i = 1; i < 3; ++i) {
     const double x = frame.left() + frame.width() * i / 3;
     const double y = frame.top() + frame.height() * i / 3;
     p.drawLine(QPointF(x, frame.top()), QPointF(x, frame.bottom()));
     p.drawLine(QPointF(frame.left(), y), QPointF(frame.right(), y));
   }
-  p.setPen(QPen(Qt::white, 2));
+  p.setPen(QPen(theme::surface, 2));
   p.setBrush(Qt::NoBrush);
   p.drawRect(frame);
 }

@@ -4,6 +4,8 @@
 // under the frame, at the picture's own resolution.
 #pragma once
 
+#include "presentation/ui/theme.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPointF>
@@ -91,5 +93,5 @@ class CropView : public QWidget {
   CropGeometry geometry_;
   bool dragging_ = false;
   QPointF lastPos_;
-  QColor mask_ = QColor(0, 0, 0, 128);
+  QColor mask_ = theme::shade(128);
 };

@@ -34,7 +34,7 @@ class DateStripCells : public QWidget {
   void paintEvent(QPaintEvent* e) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(e->rect(), Qt::white);
+    p.fillRect(e->rect(), theme::surface);
     const int from = std::max(0, e->rect().left() / DateStrip::kCellWidth);
     const int to = std::min(strip_->days_ - 1, e->rect().right() / DateStrip::kCellWidth);
     QFont small = font();
@@ -52,8 +52,8 @@ class DateStripCells : public QWidget {
         path.addRoundedRect(QRectF(cell.adjusted(3, 4, -3, -4)), 10, 10);
         p.fillPath(path, strip_->selection_);
       }
-      const QColor text = selected ? Qt::white : QColor(0x21, 0x21, 0x21);
-      const QColor dim = selected ? Qt::white : QColor(0x75, 0x75, 0x75);
+      const QColor text = selected ? theme::surface : theme::text;
+      const QColor dim = selected ? theme::surface : theme::textMuted;
       const QStringList texts = strip_->cellTexts(day);
       p.setFont(small);
       p.setPen(dim);
@@ -82,7 +82,7 @@ DateStrip::DateStrip(QDate first, int days, QWidget* parent)
   setWidget(cells_);
   viewport()->setAutoFillBackground(true);
   QPalette pal = viewport()->palette();
-  pal.setColor(QPalette::Window, Qt::white);
+  pal.setColor(QPalette::Window, theme::surface);
   viewport()->setPalette(pal);
   // The strip is as high as its cells and the scroll bar below them.
   setFixedHeight(kCellHeight + horizontalScrollBar()->sizeHint().height() + 2);

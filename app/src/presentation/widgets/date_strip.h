@@ -3,6 +3,8 @@
 // wheel and its scroll bar, and can be scrolled to the selected day.
 #pragma once
 
+#include "presentation/ui/theme.h"
+
 #include <QColor>
 #include <QDate>
 #include <QLocale>
@@ -51,6 +53,6 @@ class DateStrip : public QScrollArea {
   int days_;
   QDate selected_;
   QLocale locale_{QLocale(QLocale::Spanish, QLocale::Mexico)};
-  QColor selection_{QColor::fromRgba(0xFFFFAB40)};
+  QColor selection_{theme::palette::orangeA200};
   QWidget* cells_;
 };

@@ -1,6 +1,7 @@
 #include "presentation/widgets/edit_sheet.h"
 
-#include "core/config/constants.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/theme.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -24,7 +25,7 @@ void paintRoundedTop(QWidget* w, int radius) {
   path.quadTo(r.right() + 1, r.top(), r.right() + 1, r.top() + radius);
   path.lineTo(r.right() + 1, r.bottom() + 1);
   path.closeSubpath();
-  p.fillPath(path, Qt::white);
+  p.fillPath(path, theme::surface);
 }
 
 class HandleBar : public QWidget {
@@ -36,7 +37,7 @@ class HandleBar : public QWidget {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xBD, 0xBD, 0xBD));
+    p.setBrush(theme::disabled);
     p.drawRoundedRect(QRectF(width() / 2.0 - 25, 9, 50, 5), 2.5, 2.5);
   }
 };
@@ -51,6 +52,55 @@ SheetPanel::SheetPanel(QWidget* parent, int radius) : QWidget(parent), radius_(r
 
 void SheetPanel::paintEvent(QPaintEvent*) { paintRoundedTop(this, radius_); }
 
+namespace {
+
+QLabel* headingLabel() {
+  QLabel* heading = ui::label(QStringLiteral("INSTRUCCIONES: "), {theme::type::caption, QFont::Bold, theme::accent},
+                              Qt::AlignCenter);
+  heading->setObjectName(QStringLiteral("editSheetHeading"));
+  return heading;
+}
+
+QLabel* instructionsText(const QString& instructions) {
+  QLabel* label = ui::label(instructions, {theme::type::body, QFont::Normal, theme::palette::grey700}, Qt::AlignCenter,
+                            true);
+  label->setObjectName(QStringLiteral("editSheetInstructions"));
+  return label;
+}
+
+QScrollArea* opaqueScroll(QWidget* body) {
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Opaque white (the viewport paints it): a sheet without it lets the page beneath show
+  // through undimmed.
+  QPalette white = scroll->palette();
+  white.setColor(QPalette::Window, theme::surface);
+  white.setColor(QPalette::Base, theme::surface);
+  scroll->setPalette(white);
+  scroll->viewport()->setAutoFillBackground(true);
+  scroll->setWidget(body);
+  // setWidget turns the body's fill on; with its see-through background Qt then counts it
+  // as opaque and paints nothing under it, leaving the page's pixels inside the sheet.
+  body->setAutoFillBackground(false);
+  return scroll;
+}
+
+QPushButton* saveBar() {
+  auto* save = new QPushButton(QStringLiteral("GUARDAR CAMBIOS"));
+  save->setObjectName(QStringLiteral("guardarCambios"));
+  save->setFixedHeight(60);
+  save->setCursor(Qt::PointingHandCursor);
+  save->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %3; border: none; font-weight: bold;"
+                                     " font-size: 15px; } QPushButton:disabled { background: %2; }")
+                          .arg(theme::css(theme::brand), theme::css(theme::palette::grey600),
+                               theme::css(theme::surface)));
+  return save;
+}
+
+}  // namespace
+
 EditSheet::EditSheet(const QString& instructions, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("editSheet"));
   setAttribute(Qt::WA_TranslucentBackground);
@@ -63,62 +113,22 @@ EditSheet::EditSheet(const QString& instructions, QWidget* parent) : QWidget(par
   auto* bodyLayout = new QVBoxLayout(body_);
   bodyLayout->setContentsMargins(24, 4, 24, 16);
   bodyLayout->setSpacing(8);
-
-  auto* heading = new QLabel(QStringLiteral("INSTRUCCIONES: "));
-  heading_ = heading;
-  heading->setObjectName(QStringLiteral("editSheetHeading"));
-  heading->setTextFormat(Qt::PlainText);
-  QFont hf = heading->font();
-  hf.setPixelSize(11);
-  hf.setBold(true);
-  heading->setFont(hf);
-  setHeadingColor(QColor(0xFF, 0x98, 0x00));
-  heading->setAlignment(Qt::AlignCenter);
-  bodyLayout->addWidget(heading);
-
-  instructions_ = new QLabel(instructions);
-  instructions_->setObjectName(QStringLiteral("editSheetInstructions"));
-  instructions_->setTextFormat(Qt::PlainText);
-  instructions_->setWordWrap(true);
-  instructions_->setAlignment(Qt::AlignCenter);
-  QFont inf = instructions_->font();
-  inf.setPixelSize(13);
-  instructions_->setFont(inf);
-  instructions_->setStyleSheet(QStringLiteral("color: #616161;"));
+  heading_ = headingLabel();
+  bodyLayout->addWidget(heading_);
+  instructions_ = instructionsText(instructions);
   bodyLayout->addWidget(instructions_);
   bodyLayout->addSpacing(8);
-
   fields_ = new QVBoxLayout;
   fields_->setSpacing(10);
   bodyLayout->addLayout(fields_);
   bodyLayout->addStretch(1);
 
-  scroll_ = new QScrollArea;
-  scroll_->setWidgetResizable(true);
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  // Opaque white (the viewport paints it): a sheet without it lets the page beneath show
-  // through undimmed.
-  QPalette white = scroll_->palette();
-  white.setColor(QPalette::Window, Qt::white);
-  white.setColor(QPalette::Base, Qt::white);
-  scroll_->setPalette(white);
-  scroll_->viewport()->setAutoFillBackground(true);
-  scroll_->setWidget(body_);
-  // setWidget turns the body's fill on; with its see-through background Qt then counts it
-  // as opaque and paints nothing under it, leaving the page's pixels inside the sheet.
-  body_->setAutoFillBackground(false);
+  scroll_ = opaqueScroll(body_);
   // The sheet grows with its fields (a message under a field, say).
   body_->installEventFilter(this);
   column->addWidget(scroll_, 1);
 
-  save_ = new QPushButton(QStringLiteral("GUARDAR CAMBIOS"));
-  save_->setObjectName(QStringLiteral("guardarCambios"));
-  save_->setFixedHeight(60);
-  save_->setCursor(Qt::PointingHandCursor);
-  save_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; font-weight: bold;"
-                                      " font-size: 15px; } QPushButton:disabled { background: %2; }")
-                           .arg(colorAmarilloZorp.name(), colorDeshabilitado.name()));
+  save_ = saveBar();
   column->addWidget(save_);
   connect(save_, &QPushButton::clicked, this, &EditSheet::saveClicked);
 }

@@ -1,5 +1,7 @@
 #include "presentation/widgets/icon_badge.h"
 
+#include "presentation/ui/theme.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -45,7 +47,7 @@ void IconBadge::paintEvent(QPaintEvent*) {
   const QPointF iconPos((width() - iconSize.width()) / 2, (height() - iconSize.height()) / 2);
   if (hover_) {
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xEE, 0xEE, 0xEE));
+    p.setBrush(theme::palette::grey200);
     const qreal r = std::max(iconSize.width(), iconSize.height()) / 2 + 8;
     p.drawEllipse(QRectF(rect()).center(), r, r);
   }
@@ -65,9 +67,9 @@ void IconBadge::paintEvent(QPaintEvent*) {
   p.scale(scale_, scale_);
   const QRectF badge(-w / 2, -h / 2, w, h);
   p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0xE5, 0x39, 0x35));
+  p.setBrush(theme::danger);
   p.drawRoundedRect(badge, h / 2, h / 2);
-  p.setPen(Qt::white);
+  p.setPen(theme::surface);
   p.setFont(f);
   p.drawText(badge, Qt::AlignCenter, text);
 }

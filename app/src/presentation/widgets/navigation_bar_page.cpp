@@ -5,6 +5,7 @@
 #include "core/config/constants.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "presentation/framework/navigator.h"
+#include "presentation/ui/theme.h"
 #include "presentation/widgets/icons.h"
 
 #include <QMouseEvent>
@@ -59,11 +60,11 @@ void NavigationBarPage::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
-  p.fillRect(rect(), Qt::white);
-  p.setPen(QColor(0, 0, 0, 30));
+  p.fillRect(rect(), theme::surface);
+  p.setPen(theme::shade(30));
   p.drawLine(rect().topLeft(), rect().topRight());
   const int selected = selectedIndex();
-  const QColor grey(0x75, 0x75, 0x75);
+  const QColor& grey = theme::textMuted;
   for (int i = 0; i < 3; ++i) {
     const QRect r = itemRect(i);
     const bool isSelected = i == selected;
@@ -80,14 +81,14 @@ void NavigationBarPage::paintEvent(QPaintEvent*) {
       f.setPixelSize(15);
       f.setWeight(QFont::DemiBold);
       p.setFont(f);
-      p.setPen(colorAmarilloZorp);
+      p.setPen(theme::brand);
       p.drawText(r, Qt::AlignCenter, i == 0 ? QStringLiteral("Historial") : QStringLiteral("Cupones"));
     } else {
       const QPixmap icon = appIcon(i == 0 ? AppIcon::History : AppIcon::Discount, 26, grey);
       p.drawPixmap(r.center() - QPoint(13, 13), icon);
     }
     if (isSelected) {
-      p.fillRect(QRect(r.left() + r.width() / 4, r.bottom() - 3, r.width() / 2, 3), colorAmarilloZorp);
+      p.fillRect(QRect(r.left() + r.width() / 4, r.bottom() - 3, r.width() / 2, 3), theme::brand);
     }
   }
 }

@@ -3,6 +3,7 @@
 #include "core/debug_print.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "presentation/framework/navigator.h"
+#include "presentation/ui/theme.h"
 
 #include <QMouseEvent>
 
@@ -14,7 +15,7 @@ ProfileAvatar::ProfileAvatar(int radius, Placeholder placeholder, QWidget* paren
   setProperty("transitionTag", QString::fromLatin1(kTransitionTag));
   setFixedSize(2 * radius, 2 * radius);
   setShape(Shape::Circle);
-  setBackground(QColor(0x9E, 0x9E, 0x9E));
+  setBackground(theme::textHint);
   setCursor(Qt::PointingHandCursor);
   connect(this, &NetworkImage::failed, this, [] { debugPrint(QStringLiteral("La imagen de perfil no pudo ser mostrada")); });
   refresh();

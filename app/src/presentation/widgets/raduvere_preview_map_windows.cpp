@@ -2,6 +2,7 @@
 
 #include "core/assets.h"
 #include "core/config/app_config.h"
+#include "presentation/ui/theme.h"
 #include "presentation/widgets/icons.h"
 
 #include <QApplication>
@@ -31,7 +32,7 @@ class Chip : public QLabel {
     p.setRenderHint(QPainter::Antialiasing);
     const qreal r = std::min<qreal>(20, height() / 2.0);
     p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
+    p.setBrush(theme::surface);
     p.drawRoundedRect(QRectF(rect()), r, r);
     p.end();
     QLabel::paintEvent(e);
@@ -87,14 +88,14 @@ QPixmap mapLabel(const QColor& color, const QString& text) {
   // A soft shadow: black at 10 %, 2 down, spread over a few pixels.
   p.setPen(Qt::NoPen);
   for (int i = 4; i >= 1; --i) {
-    p.setBrush(QColor(0, 0, 0, 26 / i));
+    p.setBrush(theme::shade(26 / i));
     p.drawRoundedRect(box.translated(0, 2).adjusted(-i / 2.0, -i / 2.0, i / 2.0, i / 2.0), 20, 20);
   }
-  p.setBrush(Qt::white);
+  p.setBrush(theme::surface);
   p.drawRoundedRect(box, 20, 20);
   p.setBrush(color);
   p.drawEllipse(QRectF(box.left() + 10, box.center().y() - 5, 10, 10));
-  p.setPen(QColor(0x21, 0x21, 0x21));
+  p.setPen(theme::text);
   p.setFont(font);
   p.drawText(QRectF(box.left() + 26, box.top() + 6, textWidth + 2, inner), Qt::AlignLeft | Qt::AlignVCenter, text);
   return out;
@@ -137,22 +138,23 @@ RaduverePreviewMapWindows::RaduverePreviewMapWindows(const LatLng& origin, const
 
   map_ = new RasterMapView(this);
   map_->setZoomLimits(8, 20);
-  map_->setBackground(QColor::fromRgba(0xFFE0E0E0));
+  map_->setBackground(theme::palette::grey300);
   map_->move(origin, kInitialZoom);
 
   recentre_ = new QToolButton(this);
   recentre_->setObjectName(QStringLiteral("recentre"));
-  recentre_->setIcon(QIcon(symbolIcon(QStringLiteral("fullscreen"), 18, QColor(0x21, 0x21, 0x21))));
+  recentre_->setIcon(QIcon(symbolIcon(QStringLiteral("fullscreen"), 18, theme::text)));
   recentre_->setIconSize(QSize(18, 18));
   recentre_->setFixedSize(40, 40);
   recentre_->setCursor(Qt::PointingHandCursor);
   recentre_->setToolTip(QStringLiteral("Centrar"));
-  recentre_->setStyleSheet(QStringLiteral("QToolButton { background: white; border: none; border-radius: 8px; }"
-                                          "QToolButton:hover { background: #F5F5F5; }"));
+  recentre_->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 8px; }"
+                                          "QToolButton:hover { background: %2; }")
+                               .arg(theme::css(theme::surface), theme::css(theme::palette::grey100)));
   auto* buttonShadow = new QGraphicsDropShadowEffect(recentre_);
   buttonShadow->setBlurRadius(8);
   buttonShadow->setOffset(0, 2);
-  buttonShadow->setColor(QColor(0, 0, 0, 60));
+  buttonShadow->setColor(theme::shade(60));
   recentre_->setGraphicsEffect(buttonShadow);
   connect(recentre_, &QToolButton::clicked, this, &RaduverePreviewMapWindows::fitBounds);
 
@@ -163,12 +165,12 @@ RaduverePreviewMapWindows::RaduverePreviewMapWindows(const LatLng& origin, const
   f.setPixelSize(14);
   f.setBold(true);
   chip_->setFont(f);
-  chip_->setStyleSheet(QStringLiteral("color: #212121;"));
+  chip_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::text)));
   chip_->setContentsMargins(16, 7, 16, 7);
   auto* chipShadow = new QGraphicsDropShadowEffect(chip_);
   chipShadow->setBlurRadius(6);
   chipShadow->setOffset(0, 1);
-  chipShadow->setColor(QColor(0, 0, 0, 50));
+  chipShadow->setColor(theme::shade(50));
   chip_->setGraphicsEffect(chipShadow);
 
   curvatureController_.setStartValue(0.0);
@@ -243,7 +245,7 @@ void RaduverePreviewMapWindows::reveal(double progress) {
   RasterMapView::Line line;
   line.points = visiblePoints_;
   line.width = 4;
-  line.color = QColor(0, 0, 0, 222);  // black at 87 %
+  line.color = theme::shade(222);  // black at 87 %
   map_->setLines({line});
 }
 

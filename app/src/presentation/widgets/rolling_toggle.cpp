@@ -1,6 +1,6 @@
 #include "presentation/widgets/rolling_toggle.h"
 
-#include "core/config/constants.h"
+#include "presentation/ui/theme.h"
 #include "presentation/widgets/icons.h"
 
 #include <QKeyEvent>
@@ -63,8 +63,8 @@ void RollingToggle::paintEvent(QPaintEvent*) {
   // The white track with a faint outline.
   QPainterPath track;
   track.addRoundedRect(outer, radius, radius);
-  p.fillPath(track, Qt::white);
-  p.setPen(QPen(QColor(0, 0, 0, 30), 1));
+  p.fillPath(track, theme::surface);
+  p.setPen(QPen(theme::shade(30), 1));
   p.drawPath(track);
 
   // The rolling indicator under the current position, with its soft shadow.
@@ -73,11 +73,11 @@ void RollingToggle::paintEvent(QPaintEvent*) {
   for (int i = 3; i >= 1; --i) {
     QPainterPath shadow;
     shadow.addRoundedRect(knob.translated(0, 1.5).adjusted(-i * 0.7, -i * 0.3, i * 0.7, i * 0.9), radius, radius);
-    p.fillPath(shadow, QColor(0, 0, 0, 14));
+    p.fillPath(shadow, theme::shade(14));
   }
   QPainterPath indicator;
   indicator.addRoundedRect(knob, radius, radius);
-  p.fillPath(indicator, colorAmarilloZorp);
+  p.fillPath(indicator, theme::brand);
 
   QFont f = font();
   f.setPixelSize(12);
@@ -85,12 +85,12 @@ void RollingToggle::paintEvent(QPaintEvent*) {
   const QFontMetrics fm(f);
   for (int i = 0; i < 2; ++i) {
     const QRectF cell(outer.left() + i * half, outer.top(), half, outer.height());
-    const QPixmap icon = symbolIcon(positions_[i].symbol, 14, Qt::black);
+    const QPixmap icon = symbolIcon(positions_[i].symbol, 14, theme::palette::black);
     const int textWidth = fm.horizontalAdvance(positions_[i].text);
     const qreal contentWidth = 14 + 5 + textWidth;
     const qreal x = cell.left() + std::max<qreal>(8, (cell.width() - contentWidth) / 2);
     p.drawPixmap(QPointF(x, cell.center().y() - 7), icon);
-    p.setPen(Qt::black);
+    p.setPen(theme::palette::black);
     p.drawText(QRectF(x + 19, cell.top(), cell.right() - x - 19 - 8, cell.height()), Qt::AlignVCenter | Qt::AlignLeft,
                fm.elidedText(positions_[i].text, Qt::ElideRight, int(cell.right() - x - 27)));
   }

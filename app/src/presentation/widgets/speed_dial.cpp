@@ -1,6 +1,6 @@
 #include "presentation/widgets/speed_dial.h"
 
-#include "core/config/constants.h"
+#include "presentation/ui/theme.h"
 #include "presentation/widgets/icons.h"
 
 #include <QEvent>
@@ -17,7 +17,7 @@ constexpr int kGap = 14;
 void paintShadowedCircle(QPainter& p, const QRectF& r, const QColor& fill) {
   p.setPen(Qt::NoPen);
   for (int i = 3; i >= 1; --i) {
-    p.setBrush(QColor(0, 0, 0, 14));
+    p.setBrush(theme::shade(14));
     p.drawEllipse(r.adjusted(-i, -i + 2, i, i + 2));
   }
   p.setBrush(fill);
@@ -41,7 +41,7 @@ class DialButton : public QAbstractButton {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(4, 3, kButton, kButton);
-    paintShadowedCircle(p, r, isDown() ? colorAmarilloZorp.darker(110) : colorAmarilloZorp);
+    paintShadowedCircle(p, r, isDown() ? theme::brand.darker(110) : theme::brand);
     const QSizeF s = pixmap_.deviceIndependentSize();
     p.drawPixmap(QPointF(r.center().x() - s.width() / 2, r.center().y() - s.height() / 2), pixmap_);
   }
@@ -73,25 +73,25 @@ void SpeedDialEntry::paintEvent(QPaintEvent*) {
   const QFontMetrics fm(font());
   // The round icon at the right, lined up with the main button's centre.
   const QRectF circle(width() - kMini - 4 - (kButton - kMini) / 2.0 + 4, 4, kMini, kMini);
-  paintShadowedCircle(p, circle, isDown() ? QColor(0xEE, 0xEE, 0xEE) : Qt::white);
+  paintShadowedCircle(p, circle, isDown() ? theme::palette::grey200 : theme::surface);
   const QSizeF s = icon_.deviceIndependentSize();
   p.drawPixmap(QPointF(circle.center().x() - s.width() / 2, circle.center().y() - s.height() / 2), icon_);
   // The label on a white chip before it.
   const int textWidth = fm.horizontalAdvance(label_);
   const QRectF chip(circle.left() - 12 - textWidth - 24, circle.center().y() - 14, textWidth + 24, 28);
   p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0, 0, 0, 20));
+  p.setBrush(theme::shade(20));
   p.drawRoundedRect(chip.adjusted(-1, 0, 1, 2), 6, 6);
-  p.setBrush(Qt::white);
+  p.setBrush(theme::surface);
   p.drawRoundedRect(chip, 6, 6);
-  p.setPen(QColor(0x21, 0x21, 0x21));
+  p.setPen(theme::text);
   p.drawText(chip, Qt::AlignCenter, label_);
 }
 
 SpeedDial::SpeedDial(const QString& symbol, QWidget* host) : QWidget(host), host_(host) {
   setObjectName(QStringLiteral("speedDial"));
-  closedIcon_ = symbolIcon(symbol, 26, Qt::white);
-  openIcon_ = symbolIcon(QStringLiteral("x-lg"), 24, Qt::white);
+  closedIcon_ = symbolIcon(symbol, 26, theme::surface);
+  openIcon_ = symbolIcon(QStringLiteral("x-lg"), 24, theme::surface);
   auto* button = new DialButton(this);
   button->setObjectName(QStringLiteral("speedDialButton"));
   button->setPixmap(closedIcon_);
@@ -103,7 +103,7 @@ SpeedDial::SpeedDial(const QString& symbol, QWidget* host) : QWidget(host), host
 }
 
 void SpeedDial::addEntry(const QString& label, const QString& symbol, std::function<void()> action) {
-  auto* entry = new SpeedDialEntry(label, symbolIcon(symbol, 20, QColor(0x42, 0x42, 0x42)), this);
+  auto* entry = new SpeedDialEntry(label, symbolIcon(symbol, 20, theme::textStrong), this);
   entry->setObjectName(QStringLiteral("speedDialEntry"));
   entry->hide();
   const size_t index = entries_.size();
@@ -179,7 +179,7 @@ bool SpeedDial::eventFilter(QObject* watched, QEvent* event) {
 void SpeedDial::paintEvent(QPaintEvent*) {
   if (!open_) return;
   QPainter p(this);
-  p.fillRect(rect(), QColor(255, 255, 255, 150));
+  p.fillRect(rect(), theme::light(150));
 }
 
 void SpeedDial::mousePressEvent(QMouseEvent* e) {

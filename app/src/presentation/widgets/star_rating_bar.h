@@ -2,13 +2,15 @@
 // a half or more, then empty ones.
 #pragma once
 
+#include "presentation/ui/theme.h"
+
 #include <QColor>
 #include <QWidget>
 
 class StarRatingBar : public QWidget {
   Q_OBJECT
  public:
-  explicit StarRatingBar(double rating = 0, int count = 5, int size = 16, QColor color = QColor(0xFF, 0x98, 0x00),
+  explicit StarRatingBar(double rating = 0, int count = 5, int size = 16, QColor color = theme::accent,
                          QWidget* parent = nullptr);
 
   double rating() const { return rating_; }
@@ -30,5 +32,5 @@ class StarRatingBar : public QWidget {
   int count_;
   int size_;
   QColor color_;
-  QColor unrated_ = QColor(0xE0, 0xE0, 0xE0);
+  QColor unrated_ = theme::line;
 };

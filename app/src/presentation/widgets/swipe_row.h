@@ -6,6 +6,7 @@
 #pragma once
 
 #include "presentation/framework/navigator.h"
+#include "presentation/ui/theme.h"
 
 #include <QColor>
 #include <QPixmap>
@@ -26,7 +27,7 @@ class SwipeRow : public QWidget {
     QColor color;
     QPixmap icon;        // may be null
     QString label;       // may be empty
-    QColor textColor = Qt::white;
+    QColor textColor = theme::surface;
     int labelPixelSize = 14;
     qreal radius = 0;
     bool iconAboveLabel = false;  // else the icon stands before the label
