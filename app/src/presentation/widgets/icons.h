@@ -1,6 +1,8 @@
 // The few icons the pages draw, painted by us.
 #pragma once
 
+#include "presentation/ui/theme.h"
+
 #include <QColor>
 #include <QPixmap>
 
@@ -25,5 +27,5 @@ QPixmap appIcon(AppIcon icon, int size, const QColor& color);
 // ("telephone", "bell", "box-seam", ...; the set lies in /usr/share/bootstrap-icons/svg),
 // drawn `size` logical pixels square in `color`, sharp on HiDPI screens. An unknown name
 // gives an empty (transparent) pixmap of that size.
-QPixmap symbolIcon(const QString& name, int size, const QColor& color = Qt::black);
+QPixmap symbolIcon(const QString& name, int size, const QColor& color = theme::palette::black);
 bool hasSymbolIcon(const QString& name);

@@ -1,5 +1,6 @@
 #include "presentation/widgets/lazy_column.h"
 
+#include "presentation/ui/theme.h"
 #include "presentation/widgets/swipe_row.h"
 
 #include <QAbstractButton>
@@ -50,8 +51,7 @@ class LazyColumn::DragProxy : public QWidget {
     const int steps = 6;
     for (int i = steps; i >= 1; --i) {
       const qreal spread = e * 0.9 * i / steps;
-      QColor c(0, 0, 0, int(std::round(10 * e / kElevation)));
-      p.setBrush(c);
+      p.setBrush(theme::shade(int(std::round(10 * e / kElevation))));
       p.drawRoundedRect(box.adjusted(-spread * 0.5, -spread * 0.3 + e * 0.3, spread * 0.5, spread * 0.6 + e * 0.3),
                         4 + spread, 4 + spread);
     }
@@ -71,7 +71,7 @@ LazyColumn::LazyColumn(QWidget* parent) : QAbstractScrollArea(parent) {
   // An opaque viewport lets a scroll move the pixels already drawn and paint only the strip
   // that comes into view.
   QPalette white = viewport()->palette();
-  white.setColor(QPalette::Base, Qt::white);
+  white.setColor(QPalette::Base, theme::surface);
   viewport()->setPalette(white);
   viewport()->setAutoFillBackground(true);
   verticalScrollBar()->setSingleStep(24);
@@ -149,12 +149,29 @@ void LazyColumn::setKeys(const QStringList& keys) {
   const int scroll = verticalScrollBar()->value();
   if (!keys_.isEmpty() && count_ > 0 && scroll > 0) {
     rebuildOffsets();
-    auto it = std::upper_bound(offsets_.begin(), offsets_.end(), scroll);
-    const int anchor = std::max(0, int(it - offsets_.begin()) - 1);
+    const int anchor = firstRowAt(scroll);
     anchorKey = keys_.value(anchor);
     anchorDelta = offsets_[anchor] - scroll;
   }
+  const QHash<QString, int> where = newIndexes(keys, anchorKey);
+  carryOver(keys, where);
 
+  // Kept rows take their new data.
+  const QList<int> built = rows_.keys();
+  for (int index : built) {
+    Row& r = rows_[index];
+    if (updater_ && updater_(index, r.widget)) {
+      heights_[index] = measure(r.widget);
+      r.stale = false;
+    } else {
+      drop(index);
+    }
+  }
+  const int anchor = anchorKey.isEmpty() ? -1 : where.value(anchorKey, -1);
+  layoutVisible(anchor, anchorDelta);
+}
+
+QHash<QString, int> LazyColumn::newIndexes(const QStringList& keys, const QString& anchorKey) const {
   // Only the old keys that carry something are looked for: those measured, built or at the
   // top of the view (a few dozen in a list of thousands that was never scrolled through).
   QHash<QString, int> where;  // such an old key -> its new index, the first of a repeated one
@@ -170,6 +187,10 @@ void LazyColumn::setKeys(const QStringList& keys) {
       --left;
     }
   }
+  return where;
+}
+
+void LazyColumn::carryOver(const QStringList& keys, const QHash<QString, int>& where) {
   auto newIndex = [&where](const QString& key) { return where.value(key, -1); };
   QVector<int> heights(keys.size(), -1);
   for (int j = 0; j < keys_.size() && j < heights_.size(); ++j)
@@ -190,20 +211,6 @@ void LazyColumn::setKeys(const QStringList& keys) {
   count_ = int(keys.size());
   heights_ = heights;
   offsetsDirty_ = true;
-
-  // Kept rows take their new data.
-  const QList<int> built = rows_.keys();
-  for (int index : built) {
-    Row& r = rows_[index];
-    if (updater_ && updater_(index, r.widget)) {
-      heights_[index] = measure(r.widget);
-      r.stale = false;
-    } else {
-      drop(index);
-    }
-  }
-  const int anchor = anchorKey.isEmpty() ? -1 : newIndex(anchorKey);
-  layoutVisible(anchor, anchorDelta);
 }
 
 void LazyColumn::rebuildRows() {
@@ -385,8 +392,7 @@ void LazyColumn::remeasure() {
   const int scroll = verticalScrollBar()->value();
   if (scroll > 0) {
     rebuildOffsets();
-    auto it = std::upper_bound(offsets_.begin(), offsets_.end(), scroll);
-    anchor = std::max(0, int(it - offsets_.begin()) - 1);
+    anchor = firstRowAt(scroll);
     anchorDelta = offsets_[anchor] - scroll;
   }
   bool changed = false;
@@ -434,8 +440,7 @@ void LazyColumn::layoutVisible(int anchor, int anchorDelta) {
   laidCount_ = count_;
   if (anchor < 0 && count_ > 0 && before > 0) {
     rebuildOffsets();
-    auto it = std::upper_bound(offsets_.begin(), offsets_.end(), before);
-    anchor = std::max(0, int(it - offsets_.begin()) - 1);
+    anchor = firstRowAt(before);
     anchorDelta = offsets_[anchor] - before;
   }
   if (anchor >= count_) anchor = -1;
@@ -447,33 +452,7 @@ void LazyColumn::layoutVisible(int anchor, int anchorDelta) {
     if (r.stale && index != dragIndex_ && !isBusy(r.widget)) drop(index);
   }
 
-  const int vh = viewport()->height();
-  const int overscan = std::max(100, vh / 2);
-  int first = 0;
-  int last = -1;
-  for (int pass = 0; pass < 6; ++pass) {
-    rebuildOffsets();
-    bar->setRange(0, std::max(0, contentHeight() - vh));
-    bar->setPageStep(std::max(1, vh));
-    if (atEnd)
-      bar->setValue(bar->maximum());
-    else if (anchor >= 0)
-      bar->setValue(offsets_[anchor] - anchorDelta);
-    const int top = bar->value() - overscan;
-    const int bottom = bar->value() + vh + overscan;
-    auto it = std::upper_bound(offsets_.begin(), offsets_.end(), top);
-    first = std::max(0, int(it - offsets_.begin()) - 1);
-    last = first - 1;
-    bool changed = false;
-    for (int i = first; i < count_ && offsets_[i] <= bottom; ++i) {
-      last = i;
-      if (!rows_.contains(i)) {
-        build(i);
-        changed = changed || offsetsDirty_;
-      }
-    }
-    if (!changed) break;
-  }
+  const auto [first, last] = buildOnScreen(anchor, anchorDelta, atEnd);
 
   // The header of the section at the top is kept while it is pinned.
   const int header = headerFor(bar->value());
@@ -487,6 +466,43 @@ void LazyColumn::layoutVisible(int anchor, int anchorDelta) {
 
   placeRows();
   laying_ = false;
+}
+
+std::pair<int, int> LazyColumn::buildOnScreen(int anchor, int anchorDelta, bool atEnd) {
+  QScrollBar* bar = verticalScrollBar();
+  const int vh = viewport()->height();
+  const int overscan = std::max(100, vh / 2);
+  int first = 0;
+  int last = -1;
+  // Building a row measures it, which moves the rows below: a few passes settle it.
+  for (int pass = 0; pass < 6; ++pass) {
+    rebuildOffsets();
+    bar->setRange(0, std::max(0, contentHeight() - vh));
+    bar->setPageStep(std::max(1, vh));
+    if (atEnd)
+      bar->setValue(bar->maximum());
+    else if (anchor >= 0)
+      bar->setValue(offsets_[anchor] - anchorDelta);
+    const int top = bar->value() - overscan;
+    const int bottom = bar->value() + vh + overscan;
+    first = firstRowAt(top);
+    last = first - 1;
+    bool changed = false;
+    for (int i = first; i < count_ && offsets_[i] <= bottom; ++i) {
+      last = i;
+      if (!rows_.contains(i)) {
+        build(i);
+        changed = changed || offsetsDirty_;
+      }
+    }
+    if (!changed) break;
+  }
+  return {first, last};
+}
+
+int LazyColumn::firstRowAt(int y) const {
+  auto it = std::upper_bound(offsets_.begin(), offsets_.end(), y);
+  return std::max(0, int(it - offsets_.begin()) - 1);
 }
 
 void LazyColumn::placeRows() {

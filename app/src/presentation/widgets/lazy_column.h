@@ -42,6 +42,7 @@
 #include <QVector>
 
 #include <functional>
+#include <utility>
 
 class LazyColumn : public QAbstractScrollArea {
   Q_OBJECT
@@ -139,6 +140,16 @@ class LazyColumn : public QAbstractScrollArea {
   // Lays out and builds what is on screen; `anchor` (a row index) is kept at `anchorDelta`
   // from the top of the view, else the first row on screen stays where it is.
   void layoutVisible(int anchor = -1, int anchorDelta = 0);
+  // Builds the rows on screen and a margin around them, the scroll kept as layoutVisible
+  // says; returns the first and last row of that range.
+  std::pair<int, int> buildOnScreen(int anchor, int anchorDelta, bool atEnd);
+  // The row whose top is at or above content offset `y` (the first one for a `y` above all);
+  // the offsets must be current.
+  int firstRowAt(int y) const;
+  // For setKeys: the new index of each old key that carries a height, a row or the anchor.
+  QHash<QString, int> newIndexes(const QStringList& keys, const QString& anchorKey) const;
+  // For setKeys: the heights and built rows moved to their new indexes, the rest dropped.
+  void carryOver(const QStringList& keys, const QHash<QString, int>& where);
   int rowWidth() const;
   int heightOf(int index) const;
   int measure(QWidget* widget) const;

@@ -151,8 +151,24 @@ bool RasterMapView::drawStandIn(QPainter& p, const TileKey& key, const QRectF& t
 void RasterMapView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), background_);
-
   const int tz = tileZoom();
+  const std::vector<TileCell> cells = visibleCells(tz);
+  if (std::exp2(zoom_ - tz) != 1.0) p.setRenderHint(QPainter::SmoothPixmapTransform);
+  drawTiles(p, cells, tz);
+  p.setRenderHint(QPainter::Antialiasing);
+  drawOverlays(p);
+
+  if (allTilesShown()) {
+    if (!announcedShown_) {
+      announcedShown_ = true;
+      emit tilesShown();
+    }
+  } else {
+    announcedShown_ = false;
+  }
+}
+
+std::vector<RasterMapView::TileCell> RasterMapView::visibleCells(int tz) {
   const double scale = std::exp2(zoom_ - tz);
   const double side = mercator::kTileSize * scale;
   const QPointF c = mercator::project(center_, tz);
@@ -163,15 +179,9 @@ void RasterMapView::paintEvent(QPaintEvent*) {
   const int x1 = std::min(last, int(std::floor((width() - originX) / side)));
   const int y0 = std::max(0, int(std::floor(-originY / side)));
   const int y1 = std::min(last, int(std::floor((height() - originY) / side)));
-  if (scale != 1.0) p.setRenderHint(QPainter::SmoothPixmapTransform);
 
   // Centre first: the tiles nearest the middle are asked for first.
-  struct Cell {
-    TileKey key;
-    QRect target;
-    double distance;
-  };
-  std::vector<Cell> cells;
+  std::vector<TileCell> cells;
   QSet<TileKey> visible;
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
@@ -186,14 +196,17 @@ void RasterMapView::paintEvent(QPaintEvent*) {
       visible.insert(TileKey{tz, x, y});
     }
   }
-  std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.distance < b.distance; });
+  std::sort(cells.begin(), cells.end(), [](const TileCell& a, const TileCell& b) { return a.distance < b.distance; });
   visible_ = std::move(visible);
+  return cells;
+}
 
+void RasterMapView::drawTiles(QPainter& p, const std::vector<TileCell>& cells, int tz) {
   TileStore& store = TileStore::instance();
   const qint64 now = clock_.elapsed();
   int shown = 0;
   bool fading = false;
-  for (const Cell& s : cells) {
+  for (const TileCell& s : cells) {
     const QImage* image = store.find(cacheName_, s.key);
     if (!image) {
       drawStandIn(p, s.key, s.target, tz);
@@ -222,8 +235,9 @@ void RasterMapView::paintEvent(QPaintEvent*) {
   }
   if (!fading) fadeTimer_.stop();
   shown_ = shown;
+}
 
-  p.setRenderHint(QPainter::Antialiasing);
+void RasterMapView::drawOverlays(QPainter& p) {
   for (const Line& line : lines_) {
     if (line.points.size() < 2) continue;
     QPainterPath path(toScreen(line.points.front()));
@@ -237,15 +251,6 @@ void RasterMapView::paintEvent(QPaintEvent*) {
     const QPointF topLeft = m.anchor == Marker::Anchor::Centre ? at - QPointF(size.width() / 2, size.height() / 2)
                                                               : at - QPointF(size.width() / 2, size.height());
     p.drawPixmap(topLeft, m.picture);
-  }
-
-  if (allTilesShown()) {
-    if (!announcedShown_) {
-      announcedShown_ = true;
-      emit tilesShown();
-    }
-  } else {
-    announcedShown_ = false;
   }
 }
 

@@ -8,6 +8,7 @@
 // arrives fades in.
 #pragma once
 
+#include "presentation/ui/theme.h"
 #include "presentation/widgets/map_tiles.h"
 
 #include <QColor>
@@ -21,6 +22,8 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <vector>
+
 class RasterMapView : public QWidget, public TileConsumer {
   Q_OBJECT
  public:
@@ -33,7 +36,7 @@ class RasterMapView : public QWidget, public TileConsumer {
   struct Line {
     QList<LatLng> points;
     qreal width = 4;
-    QColor color = QColor(0, 0, 0, 222);
+    QColor color = theme::shade(222);
   };
 
   explicit RasterMapView(QWidget* parent = nullptr, TileSource source = TileSource::fromSettings());
@@ -89,7 +92,20 @@ class RasterMapView : public QWidget, public TileConsumer {
   bool event(QEvent*) override;
 
  private:
+  // A tile of the frame: where it goes and how far its middle lies from the view's.
+  struct TileCell {
+    TileKey key;
+    QRect target;
+    double distance;
+  };
+
   int tileZoom() const;
+  // The tiles the view shows at tile zoom `tz`, nearest the middle first (kept as visible_).
+  std::vector<TileCell> visibleCells(int tz);
+  // Draws them, a stand-in for those not loaded yet (and asks for those), fading in the new.
+  void drawTiles(QPainter& p, const std::vector<TileCell>& cells, int tz);
+  // The lines, then the markers.
+  void drawOverlays(QPainter& p);
   void onTileLoaded(const QString& cacheName, const TileKey& key);
   bool drawStandIn(QPainter& p, const TileKey& key, const QRectF& target, int tileZoom);
   void startFling(const QPointF& velocity);
@@ -101,7 +117,7 @@ class RasterMapView : public QWidget, public TileConsumer {
   double zoom_ = 15;
   double minZoom_ = 0;
   double maxZoom_ = 20;
-  QColor background_ = QColor(0xE0, 0xE0, 0xE0);
+  QColor background_ = theme::palette::grey300;
   int fadeMs_ = 100;
   QList<Marker> markers_;
   QList<Line> lines_;
