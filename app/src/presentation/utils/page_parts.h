@@ -3,6 +3,9 @@
 // full-width brand button.
 #pragma once
 
+#include "presentation/ui/layout.h"
+#include "presentation/ui/theme.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -17,26 +20,14 @@ class QWidget;
 
 // A column at most `maxWidth` wide, centred in whatever width it is given (its side margins
 // follow its width); for the inside of a scroll area.
-class CentredColumnHolder : public QWidget {
- public:
-  CentredColumnHolder(int maxWidth, int vertical = 24, QWidget* parent = nullptr);
-  QVBoxLayout* column() const { return column_; }
-
- protected:
-  void resizeEvent(QResizeEvent*) override;
-
- private:
-  int maxWidth_;
-  int vertical_;
-  QVBoxLayout* column_;
-};
+using CentredColumnHolder = ui::CentredColumnHolder;
 
 // A vertically scrolling area filling `page`, holding a column at most `maxWidth` wide and
 // centred; `content` receives the column's layout. Centred vertically when it fits.
 QScrollArea* centredScrollColumn(QWidget* page, int maxWidth, QVBoxLayout** content);
 
 QLabel* textLabel(const QString& text, int pixelSize, QFont::Weight weight = QFont::Normal,
-                  const QColor& color = Qt::black, Qt::Alignment align = Qt::AlignCenter);
+                  const QColor& color = theme::palette::black, Qt::Alignment align = Qt::AlignCenter);
 
 // An asset image shown `height` pixels high, keeping its proportions, sharp on HiDPI.
 QLabel* assetImage(const QString& asset, int height);

@@ -2,6 +2,8 @@
 // own value and reports each change.
 #pragma once
 
+#include "presentation/widgets/sheet_value_row.h"
+
 #include <QAbstractButton>
 #include <QRectF>
 
@@ -24,15 +26,10 @@ class CheckMark : public QAbstractButton {
   bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
-class BottomSheetCheck : public QWidget {
+class BottomSheetCheck : public SheetValueRow {
   Q_OBJECT
  public:
   BottomSheetCheck(bool value, std::function<void(bool)> onChanged, QWidget* parent = nullptr);
-  bool checkValue() const { return checkValue_; }
-  CheckMark* control() const { return check_; }
-
- private:
-  bool checkValue_;
-  std::function<void(bool)> onChanged_;
-  CheckMark* check_;
+  bool checkValue() const { return value(); }
+  CheckMark* control() const { return static_cast<CheckMark*>(button()); }
 };

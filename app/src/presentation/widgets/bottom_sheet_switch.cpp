@@ -1,8 +1,7 @@
 #include "presentation/widgets/bottom_sheet_switch.h"
 
-#include "core/config/constants.h"
+#include "presentation/ui/theme.h"
 
-#include <QHBoxLayout>
 #include <QPainter>
 
 ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent) {
@@ -41,7 +40,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   qreal t = knob_.state() == QAbstractAnimation::Running ? knob_.currentValue().toReal() : (isChecked() ? 1.0 : 0.0);
   const QRectF track(6, 9, 36, 14);
-  QColor trackColor = isChecked() ? colorAmarilloZorp : colorDeshabilitadoBajo;
+  QColor trackColor = isChecked() ? theme::brand : theme::band;
   if (!isChecked()) trackColor = trackColor.darker(104);
   if (!isEnabled()) trackColor.setAlphaF(0.5);
   p.setPen(Qt::NoPen);
@@ -49,26 +48,18 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
   p.drawRoundedRect(track, 7, 7);
   const QPointF centre(track.left() + 7 + t * (track.width() - 14), track.center().y());
   if (hasFocus()) {
-    p.setBrush(QColor(0, 0, 0, 20));
+    p.setBrush(theme::shade(20));
     p.drawEllipse(centre, 15, 15);
   }
   // Thumb: white, lifted by a soft shadow.
-  p.setBrush(QColor(0, 0, 0, 40));
+  p.setBrush(theme::shade(40));
   p.drawEllipse(centre + QPointF(0, 1), 10.5, 10.5);
-  p.setBrush(isChecked() ? QColor(Qt::white) : QColor(0xFA, 0xFA, 0xFA));
-  p.setPen(QPen(QColor(0, 0, 0, isChecked() ? 0 : 30), 1));
+  p.setBrush(isChecked() ? theme::surface : theme::palette::grey50);
+  p.setPen(QPen(theme::shade(isChecked() ? 0 : 30), 1));
   p.drawEllipse(centre, 10, 10);
 }
 
 BottomSheetSwitch::BottomSheetSwitch(bool value, std::function<void(bool)> onChanged, QWidget* parent)
-    : QWidget(parent), switchValue_(value), onChanged_(std::move(onChanged)), toggle_(new ToggleSwitch(this)) {
+    : SheetValueRow(new ToggleSwitch, value, std::move(onChanged), parent) {
   setObjectName(QStringLiteral("BottomSheetSwitch"));
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->addWidget(toggle_);
-  toggle_->setChecked(value);
-  connect(toggle_, &QAbstractButton::toggled, this, [this](bool v) {
-    switchValue_ = v;
-    if (onChanged_) onChanged_(v);
-  });
 }

@@ -2,6 +2,8 @@
 // value and reports each change.
 #pragma once
 
+#include "presentation/widgets/sheet_value_row.h"
+
 #include <QAbstractButton>
 #include <QVariantAnimation>
 
@@ -30,15 +32,10 @@ class ToggleSwitch : public QAbstractButton {
   QVariantAnimation knob_;
 };
 
-class BottomSheetSwitch : public QWidget {
+class BottomSheetSwitch : public SheetValueRow {
   Q_OBJECT
  public:
   BottomSheetSwitch(bool value, std::function<void(bool)> onChanged, QWidget* parent = nullptr);
-  bool switchValue() const { return switchValue_; }
-  ToggleSwitch* control() const { return toggle_; }
-
- private:
-  bool switchValue_;
-  std::function<void(bool)> onChanged_;
-  ToggleSwitch* toggle_;
+  bool switchValue() const { return value(); }
+  ToggleSwitch* control() const { return static_cast<ToggleSwitch*>(button()); }
 };

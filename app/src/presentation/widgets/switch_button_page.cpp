@@ -1,38 +1,38 @@
 #include "presentation/widgets/switch_button_page.h"
 
 #include "core/async/task_utils.h"
-#include "core/config/constants.h"
 #include "core/debug_print.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "presentation/bloc/switch_button_bloc.h"
 #include "presentation/app_scope.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/ui/dialogs.h"
+#include "presentation/ui/label.h"
 #include "presentation/ui/progress_indicators.h"
+#include "presentation/ui/theme.h"
 #include "presentation/widgets/bottom_sheet_switch.h"
 #include "presentation/widgets/icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QStackedLayout>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <exception>
 
 namespace {
 
 QLabel* boldLabel(QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setTextFormat(Qt::PlainText);
-  QFont f = label->font();
-  f.setPixelSize(12);
-  f.setWeight(QFont::Bold);
-  label->setFont(f);
-  label->setStyleSheet(QStringLiteral("color: black;"));
-  return label;
+  return ui::styleLabel(new QLabel(parent), {theme::type::small, QFont::Bold, theme::palette::black});
+}
+
+// The row of one of the control's views: its label and control, tight together.
+QHBoxLayout* statusRow(QWidget* view) {
+  auto* row = new QHBoxLayout(view);
+  row->setContentsMargins(4, 0, 4, 0);
+  row->setSpacing(2);
+  return row;
 }
 
 void sendToBloc(QWidget* w, bool online) {
@@ -68,10 +68,8 @@ void SwitchButtonPage::build() {
   stack_->addWidget(checking);
 
   auto* online = new QWidget(this);
-  auto* onlineRow = new QHBoxLayout(online);
+  QHBoxLayout* onlineRow = statusRow(online);
   onlineRow_ = onlineRow;
-  onlineRow->setContentsMargins(4, 0, 4, 0);
-  onlineRow->setSpacing(2);
   label_ = boldLabel(online);
   label_->setObjectName(QStringLiteral("switchLabel"));
   onlineRow->addWidget(label_);
@@ -84,10 +82,8 @@ void SwitchButtonPage::build() {
   stack_->addWidget(online);
 
   auto* offline = new QWidget(this);
-  auto* offlineRow = new QHBoxLayout(offline);
+  QHBoxLayout* offlineRow = statusRow(offline);
   offlineRow_ = offlineRow;
-  offlineRow->setContentsMargins(4, 0, 4, 0);
-  offlineRow->setSpacing(2);
   QLabel* offlineLabel = boldLabel(offline);
   offlineLabel->setObjectName(QStringLiteral("switchOfflineLabel"));
   offlineLabel->setText(QStringLiteral(" SIN CONEXION A INTERNET "));
@@ -95,7 +91,7 @@ void SwitchButtonPage::build() {
   retry_ = new QToolButton(offline);
   retry_->setObjectName(QStringLiteral("switchRetry"));
   retry_->setCursor(Qt::PointingHandCursor);
-  retry_->setIcon(QIcon(appIcon(AppIcon::Refresh, 24, colorAmarilloZorp)));
+  retry_->setIcon(QIcon(appIcon(AppIcon::Refresh, 24, theme::brand)));
   retry_->setIconSize(QSize(24, 24));
   retry_->setAutoRaise(true);
   retry_->setToolTip(QStringLiteral("Reintentar"));
@@ -157,30 +153,22 @@ void SwitchButtonPage::onToggleRequested(bool value) {
 }
 
 void SwitchButtonPage::askDisconnect() {
-  Navigator* nav = Navigator::of(this);
-  if (!nav) return;
-  QWidget* panel = dialogPanel(QStringLiteral("Desconexión temporal"),
-                               QStringLiteral("Usa esta opción cuando quieras desconectarte de manera temporal para "
-                                              "evitar recibir pedidos.\nConéctate nuevamente cuando estés listo.\n\n"
-                                              "¿Estás seguro de que deseas continuar?"));
-  panel->setObjectName(QStringLiteral("disconnectDialog"));
-  auto* row = new QHBoxLayout;
-  row->setSpacing(12);
-  QPushButton* cancel = dialogActionButton(QStringLiteral("Cancelar"), QColor(0xE0, 0xE0, 0xE0), Qt::black, 8);
-  cancel->setObjectName(QStringLiteral("cancelar"));
-  QPushButton* disconnect = dialogActionButton(QStringLiteral("Desconectar"), QColor::fromRgba(0xFFEF5350), Qt::white, 8);
-  disconnect->setObjectName(QStringLiteral("desconectar"));
-  row->addWidget(cancel, 1);
-  row->addWidget(disconnect, 1);
-  static_cast<QVBoxLayout*>(panel->layout())->addSpacing(6);
-  static_cast<QVBoxLayout*>(panel->layout())->addLayout(row);
+  ui::ConfirmDialog d;
+  d.title = QStringLiteral("Desconexión temporal");
+  d.message = QStringLiteral("Usa esta opción cuando quieras desconectarte de manera temporal para "
+                             "evitar recibir pedidos.\nConéctate nuevamente cuando estés listo.\n\n"
+                             "¿Estás seguro de que deseas continuar?");
+  d.confirmText = QStringLiteral("Desconectar");
+  d.confirmFill = theme::palette::red400;
+  d.name = QStringLiteral("disconnectDialog");
+  d.routeName = QStringLiteral("disconnect");
+  d.cancelName = QStringLiteral("cancelar");
+  d.confirmName = QStringLiteral("desconectar");
   QPointer<SwitchButtonPage> self(this);
-  connect(cancel, &QPushButton::clicked, panel, [panel] { closeDialogOf(panel); });
-  connect(disconnect, &QPushButton::clicked, panel, [panel, self] {
+  ui::showConfirmDialog(this, d, [self](QPointer<QWidget> dialog) {
     if (self) async::fireAndForget(self->changeStatus(false), QStringLiteral("switchMode"));
-    closeDialogOf(panel);
+    if (dialog) Navigator::closeRouteOf(dialog);
   });
-  nav->showDialog(panel, true, QStringLiteral("disconnect"));
 }
 
 QCoro::Task<> SwitchButtonPage::changeStatus(bool flag) {
