@@ -146,7 +146,7 @@ void drawCheckCircle(QPainter& p, qreal s, const QColor& color) {
   p.setBrush(color);
   p.drawEllipse(QRectF(s * 0.06, s * 0.06, s * 0.88, s * 0.88));
   p.setCompositionMode(QPainter::CompositionMode_Clear);
-  p.setPen(QPen(Qt::black, s * 0.10, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setPen(QPen(theme::palette::black, s * 0.10, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.setBrush(Qt::NoBrush);
   QPainterPath tick;
   tick.moveTo(s * 0.30, s * 0.52);
@@ -197,7 +197,7 @@ void drawShoppingBag(QPainter& p, qreal s, const QColor& color) {
   p.drawArc(QRectF(s * 0.36, s * 0.14, s * 0.28, s * 0.36), 0, 180 * 16);
   p.setCompositionMode(QPainter::CompositionMode_Clear);
   p.setPen(Qt::NoPen);
-  p.setBrush(Qt::black);
+  p.setBrush(theme::palette::black);
   p.drawEllipse(QPointF(s * 0.36, s * 0.46), s * 0.035, s * 0.035);
   p.drawEllipse(QPointF(s * 0.64, s * 0.46), s * 0.035, s * 0.035);
 }
