@@ -7,7 +7,7 @@
 #include "presentation/ui/buttons.h"
 #include "presentation/ui/layout.h"
 #include "presentation/ui/page_frame.h"
-#include "presentation/utils/page_parts.h"
+#include "presentation/ui/label.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/read_view.h"
@@ -24,8 +24,8 @@
 namespace {
 
 QLabel* justified(const QString& text, bool bold) {
-  QLabel* l = textLabel(text, 12, bold ? QFont::Bold : QFont::Normal, theme::palette::black, Qt::AlignJustify | Qt::AlignVCenter);
-  return l;
+  return ui::label(text, {theme::type::small, bold ? QFont::Bold : QFont::Normal, theme::palette::black},
+                   Qt::AlignJustify | Qt::AlignVCenter, true);
 }
 
 }  // namespace
@@ -34,12 +34,13 @@ PaymentInfoPage::PaymentInfoPage(QWidget* parent)
     : QWidget(parent), provider_(std::make_shared<TaxPaymentInfoProvider>()) {
   setObjectName(QStringLiteral("PaymentInfoPage"));
   QVBoxLayout* column = ui::framePage(this, {.leading = ui::backButton(payments_ui::squareButton())}).column;
-  column->addWidget(textLabel(QStringLiteral("INFORMACIÓN DE PAGO"), 12, QFont::Bold));
+  column->addWidget(ui::label(QStringLiteral("INFORMACIÓN DE PAGO"), {theme::type::small, QFont::Bold, theme::palette::black},
+                              Qt::AlignCenter, true));
 
   auto* content = new QWidget;
   auto* contentLayout = new QVBoxLayout(content);
   contentLayout->setContentsMargins(0, 0, 0, 0);
-  auto* holder = new CentredColumnHolder(560, 12);
+  auto* holder = new ui::CentredColumnHolder(560, 12);
   QVBoxLayout* col = holder->column();
   col->setSpacing(10);
   col->addWidget(ui::assetImageOfWidth(QStringLiteral("lib/src/assets/card.png"), 220), 0, Qt::AlignHCenter);
@@ -58,9 +59,9 @@ PaymentInfoPage::PaymentInfoPage(QWidget* parent)
   accounts_->setContentsMargins(0, 6, 0, 6);
   accounts_->setSpacing(16);
   col->addLayout(accounts_);
-  QLabel* reminder = textLabel(QStringLiteral("Recuerda enviar tu comprobante de pago al área comercial o al correo ") +
+  QLabel* reminder = ui::label(QStringLiteral("Recuerda enviar tu comprobante de pago al área comercial o al correo ") +
                                    AppConfig::instance().contactEmail() + QStringLiteral("."),
-                               14, QFont::Bold);
+                               {theme::type::bodyLarge, QFont::Bold, theme::palette::black}, Qt::AlignCenter, true);
   reminder->setObjectName(QStringLiteral("paymentInfoReminder"));
   col->addWidget(reminder);
   col->addStretch();
@@ -109,7 +110,7 @@ QWidget* PaymentInfoPage::accountBox(const QString& holder, const QString& card,
   auto* col = new QVBoxLayout(box);
   col->setContentsMargins(18, 14, 10, 10);
   col->setSpacing(8);
-  QLabel* holderLabel = textLabel(holder, 11, QFont::DemiBold, theme::textMuted, Qt::AlignLeft);
+  QLabel* holderLabel = ui::label(holder, {theme::type::caption, QFont::DemiBold, theme::textMuted}, Qt::AlignLeft, true);
   holderLabel->setObjectName(QStringLiteral("accountHolder"));
   col->addWidget(holderLabel);
   const QList<QPair<QString, QString>> rows{
@@ -122,8 +123,8 @@ QWidget* PaymentInfoPage::accountBox(const QString& holder, const QString& card,
     auto* row = new QHBoxLayout;
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(textLabel(rows[i].first, 13, QFont::DemiBold, theme::textMuted, Qt::AlignLeft));
-    QLabel* value = textLabel(rows[i].second, 17, QFont::Bold, theme::text, Qt::AlignLeft);
+    texts->addWidget(ui::label(rows[i].first, {theme::type::body, QFont::DemiBold, theme::textMuted}, Qt::AlignLeft, true));
+    QLabel* value = ui::label(rows[i].second, {17, QFont::Bold, theme::text}, Qt::AlignLeft, true);
     value->setObjectName(QStringLiteral("accountValue"));
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     texts->addWidget(value);

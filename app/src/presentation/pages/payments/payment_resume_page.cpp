@@ -11,7 +11,7 @@
 #include "presentation/ui/buttons.h"
 #include "presentation/ui/page_frame.h"
 #include "presentation/ui/dialogs.h"
-#include "presentation/utils/page_parts.h"
+#include "presentation/ui/label.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/ui/top_bar.h"
@@ -149,7 +149,8 @@ void PaymentResumePage::build() {
   for (QObject* child : body_->children())
     if (child->isWidgetType()) static_cast<QWidget*>(child)->deleteLater();
 
-  QLabel* title = textLabel(QStringLiteral("PANTALLA DE PAGO"), 13, QFont::Bold);
+  QLabel* title = ui::label(QStringLiteral("PANTALLA DE PAGO"), {theme::type::body, QFont::Bold, theme::palette::black},
+                            Qt::AlignCenter, true);
   QScrollArea* formScroll = payments_ui::verticalScroll(form_);
   if (!wide_) {
     auto* col = new QVBoxLayout(body_);
@@ -196,11 +197,11 @@ QWidget* PaymentResumePage::crearBotonPago() {
   row->setContentsMargins(20, 10, 16, 10);
   auto* totals = new QVBoxLayout;
   totals->setSpacing(4);
-  QLabel* total = textLabel(QStringLiteral("TOTAL"), 18, QFont::Bold, theme::palette::black, Qt::AlignLeft);
+  QLabel* total = ui::label(QStringLiteral("TOTAL"), {theme::type::headline, QFont::Bold, theme::palette::black}, Qt::AlignLeft, true);
   total->setWordWrap(false);
   totals->addWidget(total);
-  QLabel* amount = textLabel(QStringLiteral("$ ") + formatNumbertoCurrency(montoPagar_) + QStringLiteral(" MXN"), 16,
-                             QFont::Normal, theme::surface, Qt::AlignLeft);
+  QLabel* amount = ui::label(QStringLiteral("$ ") + formatNumbertoCurrency(montoPagar_) + QStringLiteral(" MXN"),
+                             {theme::type::title, QFont::Normal, theme::surface}, Qt::AlignLeft, true);
   amount->setObjectName(QStringLiteral("payAmount"));
   amount->setWordWrap(false);
   totals->addWidget(amount);
