@@ -124,7 +124,8 @@ class CouponsTest : public QObject {
     QVERIFY(labels(r[0]).contains(QStringLiteral("VIGENTE")));
     QVERIFY(labels(r[1]).contains(QStringLiteral("PRIVADO")));
     QVERIFY(labels(r[1]).contains(QStringLiteral("EXPIRADO")));
-    QVERIFY(r[1]->child()->styleSheet().contains(QStringLiteral("#F5F5F5")));
+    // An expired coupon's card is grey.
+    QVERIFY(r[1]->child()->styleSheet().contains(theme::css(theme::palette::grey100)));
     QVERIFY(labels(r[2]).contains(QStringLiteral("PRIVADO")));  // any visible but 1 is private
     // Opened as the first page it is a tab: the avatar, and the bottom bar.
     QVERIFY(qobject_cast<ProfileAvatar*>(page->findChild<ProfileAvatar*>()));

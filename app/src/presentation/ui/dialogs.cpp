@@ -205,13 +205,18 @@ RouteResult showConfirmDialog(QWidget* context, const ConfirmDialog& d,
   QWidget* panel = dialogPanel(d.title, d.message);
   panel->setObjectName(d.name);
   auto* layout = static_cast<QVBoxLayout*>(panel->layout());
-  layout->addSpacing(6);
+  if (d.spacingAbove > 0) layout->addSpacing(d.spacingAbove);
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(12);
   QPushButton* cancel = dialogActionButton(d.cancelText, d.cancelFill, d.cancelTextColor, d.radius);
   cancel->setObjectName(d.cancelName);
   QPushButton* confirm = dialogActionButton(d.confirmText, d.confirmFill, d.confirmTextColor, d.radius);
   confirm->setObjectName(d.confirmName);
+  if (d.buttonsShrink)
+    for (QPushButton* b : {cancel, confirm}) {
+      b->setMinimumWidth(0);
+      b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
   buttons->addWidget(cancel, 1);
   buttons->addWidget(confirm, 1);
   layout->addLayout(buttons);

@@ -50,6 +50,10 @@ struct ConfirmDialog {
   bool dismissible = true;
   // The route's name on the navigator; empty: `name`.
   QString routeName;
+  // The room between the message and the buttons.
+  int spacingAbove = 6;
+  // The buttons may get narrower than their text (a narrow window) rather than widen the panel.
+  bool buttonsShrink = false;
 };
 // Shows it. The confirming button calls `onConfirm` with the dialog, which stays open until
 // its owner closes it (Navigator::closeRouteOf); each press calls it again.

@@ -45,6 +45,7 @@ void ElidedLabel::fit() {
 QString ElidedLabel::clamped(int width) const {
   const QFontMetrics fm(font());
   if (fm.horizontalAdvance(full_) <= width) return full_;
+  if (anywhere_ && maxLines_ == 1) return fm.elidedText(full_, Qt::ElideRight, width);
   QTextLayout layout(full_, font());
   QStringList lines;
   bool cut = false;
@@ -66,4 +67,33 @@ QString ElidedLabel::clamped(int width) const {
   for (QString& l : lines)
     if (fm.horizontalAdvance(l) > width) l = fm.elidedText(l, Qt::ElideRight, width);
   return lines.join(QLatin1Char('\n'));
+}
+
+void ElidedLabel::setElideAnywhere(bool anywhere) {
+  anywhere_ = anywhere;
+  fit();
+}
+
+void ElidedLabel::setHugsText(bool hugs) {
+  hugs_ = hugs;
+  if (hugs) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setMinimumWidth(0);  // the ellipsis is the least
+  }
+  updateGeometry();
+}
+
+// The hints a hugging label gives: 2 pixels of slack so that rounding never cuts the last glyph.
+QSize ElidedLabel::sizeHint() const {
+  if (!hugs_) return QLabel::sizeHint();
+  const QFontMetrics fm(font());
+  const QMargins m = contentsMargins();
+  return {fm.horizontalAdvance(full_) + 2 + m.left() + m.right(), fm.height() + m.top() + m.bottom()};
+}
+
+QSize ElidedLabel::minimumSizeHint() const {
+  if (!hugs_) return QLabel::minimumSizeHint();
+  const QFontMetrics fm(font());
+  const QMargins m = contentsMargins();
+  return {fm.horizontalAdvance(QString(QChar(0x2026))) + 2 + m.left() + m.right(), fm.height() + m.top() + m.bottom()};
 }

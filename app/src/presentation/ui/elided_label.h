@@ -15,6 +15,14 @@ class ElidedLabel : public QLabel {
   // The lines shown at a width.
   QString clamped(int width) const;
 
+  // One line cut where the width ends rather than after the last word that fits.
+  void setElideAnywhere(bool anywhere);
+  // Asks for the whole text's width and gives way down to the ellipsis (a label sharing a row
+  // with others), instead of taking whatever width the layout hands it.
+  void setHugsText(bool hugs);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
  protected:
   void resizeEvent(QResizeEvent* e) override;
   void changeEvent(QEvent* e) override;
@@ -24,4 +32,6 @@ class ElidedLabel : public QLabel {
 
   QString full_;
   int maxLines_;
+  bool anywhere_ = false;
+  bool hugs_ = false;
 };

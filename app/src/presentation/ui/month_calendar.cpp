@@ -67,7 +67,25 @@ void MonthCalendar::setAccentColor(const QColor& color) {
   updateCells();
 }
 
+void MonthCalendar::setSquareCells(bool square) {
+  squareCells_ = square;
+  updateCells();
+}
+
+void MonthCalendar::setArrows(int size, const QColor& color) {
+  for (const char* name : {"qt_calendar_prevmonth", "qt_calendar_nextmonth"})
+    if (auto* b = findChild<QToolButton*>(QString::fromLatin1(name))) {
+      const bool previous = b->objectName().endsWith(QLatin1String("prevmonth"));
+      b->setIcon(QIcon(symbolIcon(previous ? QStringLiteral("chevron-left") : QStringLiteral("chevron-right"), size, color)));
+      b->setIconSize(QSize(size, size));
+    }
+}
+
 void MonthCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) const {
+  if (squareCells_) {
+    QCalendarWidget::paintCell(painter, rect, date);
+    return;
+  }
   const bool inRange = date >= minimumDate() && date <= maximumDate();
   const bool inMonth = date.month() == monthShown() && date.year() == yearShown();
   painter->save();

@@ -23,6 +23,12 @@ class MonthCalendar : public QCalendarWidget {
   void setAccentColor(const QColor& color);
   QColor accentColor() const { return accent_; }
 
+  // The toolkit's square cells (the day formats and the style sheet's selection colours) in
+  // place of the rings: the look of the date picker dialog.
+  void setSquareCells(bool square);
+  // The month arrows of the icon set, `size` pixels in `color`.
+  void setArrows(int size, const QColor& color);
+
  signals:
   void datePicked(QDate date);
 
@@ -31,4 +37,5 @@ class MonthCalendar : public QCalendarWidget {
 
  private:
   QColor accent_{theme::palette::orangeA200};
+  bool squareCells_ = false;
 };

@@ -59,6 +59,11 @@ inline const QColor green600 = QColor(0x43, 0xA0, 0x47);
 inline const QColor blue500 = QColor(0x21, 0x96, 0xF3);
 inline const QColor blue700 = QColor(0x19, 0x76, 0xD2);
 inline const QColor blue800 = QColor(0x15, 0x65, 0xC0);
+
+inline const QColor amber900 = QColor(0xFF, 0x6F, 0x00);
+inline const QColor navy800 = QColor(0x1B, 0x44, 0x7B);  // the card drawing's face
+inline const QColor gold300 = QColor(0xE6, 0xC2, 0x6B);  // its chip
+inline const QColor gold700 = QColor(0xB8, 0x93, 0x3D);
 }  // namespace palette
 
 // What a colour is for.

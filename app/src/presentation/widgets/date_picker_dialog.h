@@ -5,19 +5,21 @@
 #pragma once
 
 #include "presentation/framework/navigator.h"
+#include "presentation/ui/month_calendar.h"
+#include "presentation/ui/panels.h"
 
 #include <QDate>
 #include <QWidget>
 
-class QCalendarWidget;
 class QLabel;
+class QLayout;
 
-class DatePickerDialog : public QWidget {
+class DatePickerDialog : public ui::RoundedPanel {
   Q_OBJECT
  public:
   DatePickerDialog(QDate initial, QDate first, QDate last, QWidget* parent = nullptr);
 
-  QCalendarWidget* calendar() const { return calendar_; }
+  MonthCalendar* calendar() const { return calendar_; }
   QDate selectedDate() const;
   // What "ACEPTAR" does (tests).
   void accept();
@@ -25,13 +27,13 @@ class DatePickerDialog : public QWidget {
 
   QSize sizeHint() const override { return {360, 420}; }
 
- protected:
-  void paintEvent(QPaintEvent*) override;
-
  private:
+  QWidget* header();
+  QLayout* calendarRow(QDate initial, QDate first, QDate last);
+  QLayout* buttonRow();
   void showHeading();
 
-  QCalendarWidget* calendar_;
+  MonthCalendar* calendar_;
   QLabel* heading_;
 };
 

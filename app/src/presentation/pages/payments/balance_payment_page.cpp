@@ -12,8 +12,11 @@
 #include "presentation/pages/payments/balance_pdf_export.h"
 #include "presentation/pages/payments/balance_summary.h"
 #include "presentation/pages/payments/payments_ui.h"
+#include "presentation/ui/buttons.h"
 #include "presentation/ui/dialogs.h"
-#include "presentation/utils/page_parts.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/layout.h"
+#include "presentation/ui/page_frame.h"
 #include "presentation/ui/progress_indicators.h"
 #include "presentation/widgets/bottom_sheet_check.h"
 #include "presentation/widgets/read_view.h"
@@ -82,7 +85,7 @@ class BalanceDetailModel : public QAbstractTableModel {
         return f;
       }
       case Qt::ForegroundRole:
-        return index.column() == 0 ? QColor(Qt::black) : QColor(0x75, 0x75, 0x75);
+        return index.column() == 0 ? theme::palette::black : theme::textMuted;
       case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
       default:
@@ -97,8 +100,8 @@ class BalanceDetailModel : public QAbstractTableModel {
 namespace {
 
 QLabel* rowText(const QString& text, bool bold = false) {
-  QLabel* l = textLabel(text, 12, bold ? QFont::Bold : QFont::Normal, Qt::black, Qt::AlignLeft | Qt::AlignVCenter);
-  return l;
+  return ui::label(text, {theme::type::small, bold ? QFont::Bold : QFont::Normal, theme::palette::black},
+                   Qt::AlignLeft | Qt::AlignVCenter, true);
 }
 
 QWidget* labelValueRow(const QString& label, const QString& value, bool bold) {
@@ -136,8 +139,8 @@ class FadingLabel : public QLabel {
       p.setPen(palette().color(QPalette::WindowText));
       p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
       QLinearGradient fade(width() - 30, 0, width(), 0);
-      fade.setColorAt(0, Qt::black);
-      fade.setColorAt(1, Qt::transparent);
+      fade.setColorAt(0, theme::shade(255));  // a mask: only its alpha counts
+      fade.setColorAt(1, theme::shade(0));
       p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
       p.fillRect(rect(), fade);
     }
@@ -150,10 +153,10 @@ class FadingLabel : public QLabel {
 BalancePaymentPage::BalancePaymentPage(QWidget* parent)
     : QWidget(parent), cutDate_(payments_ui::dateTimeText()), provider_(std::make_shared<RestaurantUserProvider>()) {
   setObjectName(QStringLiteral("balancePayment"));
-  TopBar* bar = nullptr;
-  QVBoxLayout* column = payments_ui::pageColumn(this, &bar);
-  QToolButton* pdf = symbolButton(QStringLiteral("file-earmark-pdf"), 26, QColor(0xD3, 0x2F, 0x2F),
-                                  QStringLiteral("Exportar PDF"));
+  const ui::PageFrame frame = ui::framePage(this, {.leading = ui::backButton(payments_ui::squareButton())});
+  TopBar* bar = frame.topBar;
+  QVBoxLayout* column = frame.column;
+  QToolButton* pdf = symbolButton(QStringLiteral("file-earmark-pdf"), 26, theme::palette::red700, QStringLiteral("Exportar PDF"));
   pdf->setObjectName(QStringLiteral("pdfButton"));
   connect(pdf, &QToolButton::clicked, this, &BalancePaymentPage::exportPdf);
   bar->addAction(pdf);
@@ -209,6 +212,39 @@ void BalancePaymentPage::buildBody() {
   bodyColumn->setSpacing(0);
 
   // The parts every answer keeps: the check box, the date line and the detail list.
+  QWidget* check = checkRow();
+  dateLine_ = ui::label(QString(), {theme::type::body, QFont::Bold, theme::accent}, Qt::AlignCenter, true);
+  dateLine_->setObjectName(QStringLiteral("corteAl"));
+  figures_ = new QVBoxLayout;
+  figures_->setContentsMargins(0, 0, 0, 0);
+  figures_->setSpacing(0);
+  payHolder_ = new QVBoxLayout;
+  payHolder_->setContentsMargins(0, 0, 0, 0);
+
+  read_ = new ReadView(QStringLiteral("Error al consultar las notificaciones"), contentPart(check, detailPart()));
+  read_->setObjectName(QStringLiteral("balanceRead"));
+  if (!wide_) {
+    bodyColumn->addSpacing(8);
+    bodyColumn->addWidget(ui::label(QStringLiteral("RESUMEN DEL PAGO"), {theme::type::body, QFont::Bold, theme::palette::black},
+                                    Qt::AlignCenter, true));
+    // Before its first answer the narrow layout shows a dialog-styled box in place of the spinner.
+    auto* stackHolder = new QWidget;
+    waitingStack_ = new QStackedLayout(stackHolder);
+    waitingStack_->addWidget(waitingPart());
+    waitingStack_->addWidget(read_);
+    connect(read_, &ReadView::answered, this, [this] {
+      if (waitingStack_) waitingStack_->setCurrentWidget(read_);
+    });
+    bodyColumn->addWidget(stackHolder, 1);
+  } else {
+    waitingStack_ = nullptr;
+    bodyColumn->addWidget(read_, 1);
+  }
+  bodyHolder_->addWidget(body, 1);
+  read();
+}
+
+QWidget* BalancePaymentPage::checkRow() {
   auto* checkRow = new QWidget;
   auto* checkLayout = new QHBoxLayout(checkRow);
   checkLayout->setContentsMargins(0, 0, 0, 0);
@@ -226,30 +262,22 @@ void BalancePaymentPage::buildBody() {
   checkLayout->addWidget(check_);
   auto* checkLabel = new FadingLabel(QStringLiteral("INCLUIR CONVENIOS      "));
   checkLabel->setTextFormat(Qt::PlainText);
-  QFont cf = checkLabel->font();
-  cf.setPixelSize(12);
-  cf.setBold(true);
-  checkLabel->setFont(cf);
+  ui::setFont(checkLabel, {theme::type::small, QFont::Bold});
   checkLayout->addWidget(checkLabel, 0);
   checkLayout->addStretch();
+  return checkRow;
+}
 
-  dateLine_ = textLabel(QString(), 13, QFont::Bold, payments_ui::kOrange);
-  dateLine_->setObjectName(QStringLiteral("corteAl"));
-
-  figures_ = new QVBoxLayout;
-  figures_->setContentsMargins(0, 0, 0, 0);
-  figures_->setSpacing(0);
-  payHolder_ = new QVBoxLayout;
-  payHolder_->setContentsMargins(0, 0, 0, 0);
-
+QWidget* BalancePaymentPage::detailPart() {
   auto* detail = new QWidget;
   auto* detailColumn = new QVBoxLayout(detail);
   detailColumn->setContentsMargins(0, 0, 0, 0);
   detailColumn->setSpacing(6);
-  detailColumn->addWidget(textLabel(QStringLiteral("RESUMEN"), 14, QFont::Bold, payments_ui::kOrange));
+  detailColumn->addWidget(ui::label(QStringLiteral("RESUMEN"), {theme::type::bodyLarge, QFont::Bold, theme::accent},
+                                    Qt::AlignCenter, true));
   auto* ruleRow = new QHBoxLayout;
   ruleRow->setContentsMargins(40, 0, 40, 0);
-  ruleRow->addWidget(payments_ui::divider(payments_ui::kOrange, 2));
+  ruleRow->addWidget(ui::divider(theme::accent, 2));
   detailColumn->addLayout(ruleRow);
   table_ = new QTableView;
   table_->setObjectName(QStringLiteral("balanceDetails"));
@@ -268,90 +296,76 @@ void BalancePaymentPage::buildBody() {
   header->setMinimumSectionSize(80);
   header->setHighlightSections(false);
   header->setSectionsClickable(false);
-  header->setStyleSheet(QStringLiteral("QHeaderView::section { background: white; color: black; border: none;"
-                                       " padding: 6px 2px; }"));
+  header->setStyleSheet(QStringLiteral("QHeaderView::section { background: %1; color: %2; border: none;"
+                                       " padding: 6px 2px; }")
+                            .arg(theme::css(theme::surface), theme::css(theme::palette::black)));
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table_->verticalHeader()->setDefaultSectionSize(30);
   table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   table_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   table_->setFixedHeight(int(screenHeight() * (wide_ ? 0.6 : 0.2)));
   detailColumn->addWidget(table_);
+  return detail;
+}
 
+// The check box, the date line, the figures and the pay button, with the detail list too in
+// the narrow layout.
+QWidget* BalancePaymentPage::summaryColumn(QWidget* checkRow, QWidget* detail, const QMargins& margins, int spacing,
+                                           int gap) {
+  auto* holder = new QWidget;
+  auto* col = new QVBoxLayout(holder);
+  col->setContentsMargins(margins);
+  col->setSpacing(spacing);
+  col->addWidget(checkRow);
+  col->addWidget(dateLine_);
+  col->addSpacing(gap);
+  col->addLayout(figures_);
+  if (detail) col->addWidget(detail);
+  col->addLayout(payHolder_);
+  col->addStretch();
+  return holder;
+}
+
+QWidget* BalancePaymentPage::contentPart(QWidget* checkRow, QWidget* detail) {
   auto* content = new QWidget;
   if (!wide_) {
-    auto* inner = new QWidget;
-    auto* col = new QVBoxLayout(inner);
-    col->setContentsMargins(16, 10, 16, 16);
-    col->setSpacing(10);
-    col->addWidget(checkRow);
-    col->addWidget(dateLine_);
-    col->addSpacing(20);
-    col->addLayout(figures_);
-    col->addWidget(detail);
-    col->addLayout(payHolder_);
-    col->addStretch();
-    QScrollArea* scroll = payments_ui::verticalScroll(inner);
+    QScrollArea* scroll = payments_ui::verticalScroll(summaryColumn(checkRow, detail, QMargins(16, 10, 16, 16), 10, 20));
     auto* contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->addWidget(scroll);
-  } else {
-    auto* row = new QHBoxLayout(content);
-    row->setContentsMargins(16, 10, 16, 10);
-    row->setSpacing(20);
-    auto* left = new QWidget;
-    auto* col = new QVBoxLayout(left);
-    col->setContentsMargins(0, 0, 8, 0);
-    col->setSpacing(5);
-    col->addWidget(checkRow);
-    col->addWidget(dateLine_);
-    col->addSpacing(5);
-    col->addLayout(figures_);
-    col->addLayout(payHolder_);
-    col->addStretch();
-    QScrollArea* leftScroll = payments_ui::verticalScroll(left);
-    leftScroll->setFixedWidth(400);
-    row->addWidget(leftScroll);
-    auto* right = new QVBoxLayout;
-    right->addWidget(detail);
-    right->addStretch();
-    row->addLayout(right, 1);
+    return content;
   }
+  auto* row = new QHBoxLayout(content);
+  row->setContentsMargins(16, 10, 16, 10);
+  row->setSpacing(20);
+  QScrollArea* leftScroll = payments_ui::verticalScroll(summaryColumn(checkRow, nullptr, QMargins(0, 0, 8, 0), 5, 5));
+  leftScroll->setFixedWidth(400);
+  row->addWidget(leftScroll);
+  auto* right = new QVBoxLayout;
+  right->addWidget(detail);
+  right->addStretch();
+  row->addLayout(right, 1);
+  return content;
+}
 
-  read_ = new ReadView(QStringLiteral("Error al consultar las notificaciones"), content);
-  read_->setObjectName(QStringLiteral("balanceRead"));
-  if (!wide_) {
-    bodyColumn->addSpacing(8);
-    bodyColumn->addWidget(textLabel(QStringLiteral("RESUMEN DEL PAGO"), 13, QFont::Bold));
-    // Before its first answer the narrow layout shows a dialog-styled box in place of the spinner.
-    auto* stackHolder = new QWidget;
-    waitingStack_ = new QStackedLayout(stackHolder);
-    auto* waiting = new QWidget;
-    waiting->setObjectName(QStringLiteral("consultandoBalance"));
-    auto* waitingColumn = new QVBoxLayout(waiting);
-    waitingColumn->setContentsMargins(30, 40, 30, 40);
-    auto* box = new QFrame;
-    box->setObjectName(QStringLiteral("consultandoBox"));
-    box->setStyleSheet(QStringLiteral("#consultandoBox { background: white; border-radius: 14px; border: 1px solid #E0E0E0; }"));
-    auto* boxColumn = new QVBoxLayout(box);
-    boxColumn->setContentsMargins(24, 20, 24, 24);
-    boxColumn->setSpacing(16);
-    boxColumn->addWidget(textLabel(QStringLiteral("Consultando Balance..."), 18, QFont::DemiBold, QColor(0x21, 0x21, 0x21),
-                                   Qt::AlignLeft));
-    boxColumn->addWidget(new LinearProgressIndicator(box, colorAmarilloZorp, colorDeshabilitadoBajo));
-    waitingColumn->addWidget(box);
-    waitingColumn->addStretch();
-    waitingStack_->addWidget(waiting);
-    waitingStack_->addWidget(read_);
-    connect(read_, &ReadView::answered, this, [this] {
-      if (waitingStack_) waitingStack_->setCurrentWidget(read_);
-    });
-    bodyColumn->addWidget(stackHolder, 1);
-  } else {
-    waitingStack_ = nullptr;
-    bodyColumn->addWidget(read_, 1);
-  }
-  bodyHolder_->addWidget(body, 1);
-  read();
+QWidget* BalancePaymentPage::waitingPart() {
+  auto* waiting = new QWidget;
+  waiting->setObjectName(QStringLiteral("consultandoBalance"));
+  auto* waitingColumn = new QVBoxLayout(waiting);
+  waitingColumn->setContentsMargins(30, 40, 30, 40);
+  auto* box = new QFrame;
+  box->setObjectName(QStringLiteral("consultandoBox"));
+  box->setStyleSheet(QStringLiteral("#consultandoBox { background: %1; border-radius: 14px; border: 1px solid %2; }")
+                         .arg(theme::css(theme::surface), theme::css(theme::line)));
+  auto* boxColumn = new QVBoxLayout(box);
+  boxColumn->setContentsMargins(24, 20, 24, 24);
+  boxColumn->setSpacing(16);
+  boxColumn->addWidget(ui::label(QStringLiteral("Consultando Balance..."), {theme::type::headline, QFont::DemiBold, theme::text},
+                                 Qt::AlignLeft, true));
+  boxColumn->addWidget(new LinearProgressIndicator(box, theme::brand, theme::band));
+  waitingColumn->addWidget(box);
+  waitingColumn->addStretch();
+  return waiting;
 }
 
 void BalancePaymentPage::read() {
@@ -374,7 +388,7 @@ void BalancePaymentPage::showSummary(const PaymentSummaryModel& s) {
   col->setContentsMargins(0, 0, 0, wide_ ? 5 : 10);
   col->setSpacing(wide_ ? 5 : 10);
   for (const balance::Row& r : balance::screenRows(s, wide_)) col->addWidget(labelValueRow(r.label, r.value, false));
-  col->addWidget(payments_ui::divider(Qt::black, 1));
+  col->addWidget(ui::divider(theme::palette::black, 1));
   const double b = balance::balanceOf(s);
   QWidget* balanceRow =
       labelValueRow(b > 0 ? QStringLiteral("A FAVOR") : QStringLiteral("TU PAGO: "), balance::pesos(std::fabs(b)), true);
@@ -424,9 +438,9 @@ void BalancePaymentPage::showInfoDialog() {
     text->setFont(f);
     text->setAlignment(Qt::AlignCenter);
   }
-  QPushButton* ok = dialogActionButton(QStringLiteral("Entendido"), Qt::black, Qt::white, 20);
+  QPushButton* ok = dialogActionButton(QStringLiteral("Entendido"), theme::palette::black, theme::surface, theme::radius::pill);
   ok->setObjectName(QStringLiteral("entendido"));
-  connect(ok, &QPushButton::clicked, ok, [ok] { closeDialogOf(ok); });
+  connect(ok, &QPushButton::clicked, ok, [ok] { Navigator::closeRouteOf(ok); });
   auto* row = new QHBoxLayout;
   row->addStretch();
   row->addWidget(ok);

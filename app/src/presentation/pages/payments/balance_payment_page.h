@@ -7,6 +7,7 @@
 #include "domain/models/payment_summary_model.h"
 
 #include <QCoro/QCoroTask>
+#include <QMargins>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -56,6 +57,11 @@ class BalancePaymentPage : public QWidget {
 
  private:
   void buildBody();
+  QWidget* checkRow();
+  QWidget* detailPart();
+  QWidget* summaryColumn(QWidget* checkRow, QWidget* detail, const QMargins& margins, int spacing, int gap);
+  QWidget* contentPart(QWidget* checkRow, QWidget* detail);
+  QWidget* waitingPart();
   void read();
   void scheduleRead();
   void showSummary(const PaymentSummaryModel& summary);

@@ -3,11 +3,13 @@
 #include "core/async/task_utils.h"
 #include "core/config/constants.h"
 #include "core/debug_print.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/panels.h"
 #include "presentation/utils/launchers.h"
-#include "presentation/utils/page_parts.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/network_image.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -23,8 +25,7 @@
 
 namespace {
 
-const QColor kAmber(0xFF, 0x6F, 0x00);
-const QColor kGrey300(0xE0, 0xE0, 0xE0);
+const QColor& kAmber = theme::palette::amber900;
 
 // A network picture that is darkened (black at 40 %) where it is drawn, for expired tickets.
 class TicketPicture : public NetworkImage {
@@ -41,24 +42,20 @@ class TicketPicture : public NetworkImage {
     QSizeF size = image().size();
     size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);
     const QRectF target((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
-    QPainter(this).fillRect(target, QColor(0, 0, 0, 102));
+    QPainter(this).fillRect(target, theme::shade(102));
   }
 
  private:
   bool dimmed_;
 };
 
-QLabel* styled(const QString& text, int px, int weight, const QColor& color, qreal spacing = 0, bool italic = false) {
-  auto* l = new QLabel(text);
-  l->setTextFormat(Qt::PlainText);
-  l->setWordWrap(true);
-  QFont f = l->font();
-  f.setPixelSize(px);
-  f.setWeight(QFont::Weight(weight));
-  f.setItalic(italic);
-  if (spacing != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
-  l->setFont(f);
-  l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
+QLabel* styled(const QString& text, const ui::TextStyle& style, qreal spacing = 0) {
+  QLabel* l = ui::label(text, style, Qt::AlignLeft | Qt::AlignVCenter, true);
+  if (spacing != 0) {
+    QFont f = l->font();
+    f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    l->setFont(f);
+  }
   return l;
 }
 
@@ -70,7 +67,7 @@ QLabel* icon(const QString& symbol, int size, const QColor& color) {
 }
 
 QPushButton* actionButton(const QString& symbol, const QString& text, const QColor& color, bool enabled) {
-  const QColor shown = enabled ? color : QColor(0, 0, 0, 97);
+  const QColor shown = enabled ? color : theme::shade(97);
   auto* b = new QPushButton(QIcon(symbolIcon(symbol, 18, shown)), text);
   b->setIconSize(QSize(18, 18));
   b->setEnabled(enabled);
@@ -78,30 +75,28 @@ QPushButton* actionButton(const QString& symbol, const QString& text, const QCol
   b->setMinimumHeight(36);
   b->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: bold; font-size: 14px; border: none;"
                                   " background: transparent; border-radius: 8px; }"
-                                  "QPushButton:hover { background: rgba(0, 0, 0, 12); }")
-                       .arg(shown.name(QColor::HexArgb)));
+                                  "QPushButton:hover { background: %2; }")
+                       .arg(theme::css(shown), theme::css(theme::shade(12))));
   return b;
 }
 
 // The veil over an expired ticket.
-class Veil : public QWidget {
+class Veil : public ui::RoundedPanel {
  public:
-  explicit Veil(QWidget* parent) : QWidget(parent) {
+  explicit Veil(QWidget* parent) : ui::RoundedPanel(10, theme::shade(102), parent) {
     setObjectName(QStringLiteral("vencido"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
   }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* e) override {
+    ui::RoundedPanel::paintEvent(e);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), 10, 10);
-    p.fillPath(path, QColor(0, 0, 0, 102));
     QFont f = font();
     f.setPixelSize(50);
     p.setFont(f);
-    p.setPen(colorDeshabilitado);
+    p.setPen(theme::textMuted);
     p.drawText(rect(), Qt::AlignCenter, QStringLiteral("VENCIDO"));
   }
 };
@@ -116,8 +111,8 @@ BenefitTicket::State BenefitTicket::stateOf(const BenefitsModel& b) {
 
 QColor BenefitTicket::dateColor(State state) {
   switch (state) {
-    case State::Expired: return QColor(0, 0, 0, 97);
-    case State::NearEnd: return QColor(0xD3, 0x2F, 0x2F);
+    case State::Expired: return theme::shade(97);
+    case State::NearEnd: return theme::error;
     default: return kAmber;
   }
 }
@@ -141,88 +136,10 @@ BenefitTicket::BenefitTicket(const BenefitsModel& benefit, State state, QWidget*
   frontCol->setSpacing(0);
   auto* row = new QHBoxLayout;
   row->setSpacing(14);
-  auto* logoBox = new QFrame;
-  logoBox->setObjectName(QStringLiteral("logoBox"));
-  logoBox->setFixedSize(85, 85);
-  logoBox->setStyleSheet(QStringLiteral("#logoBox { background: rgba(255, 111, 0, 38); border: 1px solid #FF9800;"
-                                        " border-radius: 10px; }"));
-  auto* logoStack = new QStackedLayout(logoBox);
-  logoStack->setContentsMargins(1, 1, 1, 1);
-  auto* logo = new TicketPicture(expired);
-  logo->setObjectName(QStringLiteral("benefitLogo"));
-  logo->setShape(NetworkImage::Shape::Rounded, 10);
-  const QString initial = benefit.commerce.trimmed().left(1).toUpper();
-  QLabel* fallback = initial.isEmpty() ? icon(QStringLiteral("shop"), 34, kAmber)
-                                       : styled(initial, 30, QFont::Bold, kAmber);
-  fallback->setObjectName(QStringLiteral("logoInitial"));
-  fallback->setAlignment(Qt::AlignCenter);
-  fallback->setFixedSize(83, 83);
-  logoStack->addWidget(logo);
-  logoStack->addWidget(fallback);
-  if (benefit.image.isEmpty()) {
-    logoStack->setCurrentWidget(fallback);
-  } else {
-    connect(logo, &NetworkImage::failed, fallback, [logoStack, fallback] { logoStack->setCurrentWidget(fallback); });
-    logo->setUrl(NetworkImage::backendImageUrl(benefit.image));
-  }
-  auto* logoColumn = new QVBoxLayout;
-  logoColumn->addWidget(logoBox);
-  logoColumn->addSpacing(16);
-  logoColumn->addStretch();
-  row->addLayout(logoColumn);
-
-  auto* texts = new QVBoxLayout;
-  texts->setSpacing(0);
-  QLabel* commerce = styled(benefit.commerce.toUpper(), 11, QFont::ExtraBold, kAmber, 0.5);
-  commerce->setObjectName(QStringLiteral("ticketCommerce"));
-  texts->addWidget(commerce);
-  texts->addSpacing(4);
-  QLabel* offer = styled(benefit.benefit, 16, QFont::Black, QColor(0x21, 0x21, 0x21), -0.5);
-  offer->setObjectName(QStringLiteral("ticketBenefit"));
-  texts->addWidget(offer);
-  texts->addSpacing(8);
-  auto* dateRow = new QHBoxLayout;
-  dateRow->setSpacing(4);
-  dateRow->addWidget(icon(QStringLiteral("calendar3"), 14, dateColor(state)));
-  QLabel* date = styled(benefit.formattedExpireDate(), 13, QFont::Bold, dateColor(state));
-  date->setObjectName(QStringLiteral("ticketDate"));
-  date->setWordWrap(false);
-  dateRow->addWidget(date);
-  dateRow->addStretch();
-  texts->addLayout(dateRow);
-  texts->addSpacing(4);
-  auto* cityRow = new QHBoxLayout;
-  cityRow->setSpacing(4);
-  cityRow->addWidget(icon(QStringLiteral("buildings"), 14, QColor(0, 0, 0, 115)));
-  QLabel* city = styled(benefit.otherField, 13, QFont::Normal, QColor(0, 0, 0, 138));
-  city->setWordWrap(false);
-  cityRow->addWidget(city);
-  cityRow->addStretch();
-  texts->addLayout(cityRow);
-  texts->addStretch();
-  row->addLayout(texts, 1);
+  row->addLayout(logoColumn(expired));
+  row->addLayout(texts(), 1);
   frontCol->addLayout(row);
-
-  auto* bottom = new QHBoxLayout;
-  bottom->setContentsMargins(-8, 0, -5, 0);
-  QLabel* note = styled(QStringLiteral("*Aplican restricciones"), 9, QFont::Medium, QColor(0, 0, 0, 115), 0, true);
-  note->setWordWrap(false);
-  bottom->addWidget(note, 0, Qt::AlignBottom);
-  bottom->addStretch();
-  if (state == State::NearEnd) {
-    auto* badge = new QFrame;
-    badge->setObjectName(QStringLiteral("vencePronto"));
-    badge->setStyleSheet(QStringLiteral("#vencePronto { background: #FFEBEE; border: 1px solid #E53935; border-radius: 6px; }"));
-    auto* badgeRow = new QHBoxLayout(badge);
-    badgeRow->setContentsMargins(6, 3, 6, 3);
-    badgeRow->setSpacing(4);
-    badgeRow->addWidget(icon(QStringLiteral("clock"), 11, QColor(0xE5, 0x39, 0x35)));
-    QLabel* soon = styled(QStringLiteral("VENCE PRONTO"), 9, QFont::Bold, QColor(0xE5, 0x39, 0x35), 0.5);
-    soon->setWordWrap(false);
-    badgeRow->addWidget(soon);
-    bottom->addWidget(badge, 0, Qt::AlignBottom);
-  }
-  frontCol->addLayout(bottom);
+  frontCol->addLayout(bottomRow());
 
   if (!benefit.cover.isEmpty()) {
     auto* cover = new TicketPicture(expired);
@@ -235,17 +152,114 @@ BenefitTicket::BenefitTicket(const BenefitsModel& benefit, State state, QWidget*
   areaStack->addWidget(front);
   areaStack->setCurrentWidget(front);  // in front of the cover
   col->addWidget(area);
-
   col->addWidget(new CutLine);
+  col->addLayout(actions(expired));
 
+  if (expired) {
+    veil_ = new Veil(this);
+    veil_->raise();
+  }
+}
+
+// The logo on its tinted square, or the business's initial (a shop without a name) instead.
+QLayout* BenefitTicket::logoColumn(bool expired) {
+  auto* logoBox = new QFrame;
+  logoBox->setObjectName(QStringLiteral("logoBox"));
+  logoBox->setFixedSize(85, 85);
+  logoBox->setStyleSheet(QStringLiteral("#logoBox { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                             .arg(theme::css(theme::withAlpha(kAmber, 38)), theme::css(theme::accent)));
+  auto* logoStack = new QStackedLayout(logoBox);
+  logoStack->setContentsMargins(1, 1, 1, 1);
+  auto* logo = new TicketPicture(expired);
+  logo->setObjectName(QStringLiteral("benefitLogo"));
+  logo->setShape(NetworkImage::Shape::Rounded, 10);
+  const QString initial = benefit_.commerce.trimmed().left(1).toUpper();
+  QLabel* fallback = initial.isEmpty() ? icon(QStringLiteral("shop"), 34, kAmber) : styled(initial, {30, QFont::Bold, kAmber});
+  fallback->setObjectName(QStringLiteral("logoInitial"));
+  fallback->setAlignment(Qt::AlignCenter);
+  fallback->setFixedSize(83, 83);
+  logoStack->addWidget(logo);
+  logoStack->addWidget(fallback);
+  if (benefit_.image.isEmpty()) {
+    logoStack->setCurrentWidget(fallback);
+  } else {
+    connect(logo, &NetworkImage::failed, fallback, [logoStack, fallback] { logoStack->setCurrentWidget(fallback); });
+    logo->setUrl(NetworkImage::backendImageUrl(benefit_.image));
+  }
+  auto* logoColumn = new QVBoxLayout;
+  logoColumn->addWidget(logoBox);
+  logoColumn->addSpacing(16);
+  logoColumn->addStretch();
+  return logoColumn;
+}
+
+QLayout* BenefitTicket::texts() {
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(0);
+  QLabel* commerce = styled(benefit_.commerce.toUpper(), {theme::type::caption, QFont::ExtraBold, kAmber}, 0.5);
+  commerce->setObjectName(QStringLiteral("ticketCommerce"));
+  texts->addWidget(commerce);
+  texts->addSpacing(4);
+  QLabel* offer = styled(benefit_.benefit, {theme::type::title, QFont::Black, theme::text}, -0.5);
+  offer->setObjectName(QStringLiteral("ticketBenefit"));
+  texts->addWidget(offer);
+  texts->addSpacing(8);
+  auto* dateRow = new QHBoxLayout;
+  dateRow->setSpacing(4);
+  dateRow->addWidget(icon(QStringLiteral("calendar3"), 14, dateColor(state_)));
+  QLabel* date = styled(benefit_.formattedExpireDate(), {theme::type::body, QFont::Bold, dateColor(state_)});
+  date->setObjectName(QStringLiteral("ticketDate"));
+  date->setWordWrap(false);
+  dateRow->addWidget(date);
+  dateRow->addStretch();
+  texts->addLayout(dateRow);
+  texts->addSpacing(4);
+  auto* cityRow = new QHBoxLayout;
+  cityRow->setSpacing(4);
+  cityRow->addWidget(icon(QStringLiteral("buildings"), 14, theme::shade(115)));
+  QLabel* city = styled(benefit_.otherField, {theme::type::body, QFont::Normal, theme::shade(138)});
+  city->setWordWrap(false);
+  cityRow->addWidget(city);
+  cityRow->addStretch();
+  texts->addLayout(cityRow);
+  texts->addStretch();
+  return texts;
+}
+
+// "*Aplican restricciones", and "VENCE PRONTO" on a ticket about to expire.
+QLayout* BenefitTicket::bottomRow() {
+  auto* bottom = new QHBoxLayout;
+  bottom->setContentsMargins(-8, 0, -5, 0);
+  QLabel* note = styled(QStringLiteral("*Aplican restricciones"), {9, QFont::Medium, theme::shade(115), true});
+  note->setWordWrap(false);
+  bottom->addWidget(note, 0, Qt::AlignBottom);
+  bottom->addStretch();
+  if (state_ == State::NearEnd) {
+    auto* badge = new QFrame;
+    badge->setObjectName(QStringLiteral("vencePronto"));
+    badge->setStyleSheet(QStringLiteral("#vencePronto { background: %1; border: 1px solid %2; border-radius: 6px; }")
+                             .arg(theme::css(theme::palette::red50), theme::css(theme::danger)));
+    auto* badgeRow = new QHBoxLayout(badge);
+    badgeRow->setContentsMargins(6, 3, 6, 3);
+    badgeRow->setSpacing(4);
+    badgeRow->addWidget(icon(QStringLiteral("clock"), 11, theme::danger));
+    QLabel* soon = styled(QStringLiteral("VENCE PRONTO"), {9, QFont::Bold, theme::danger}, 0.5);
+    soon->setWordWrap(false);
+    badgeRow->addWidget(soon);
+    bottom->addWidget(badge, 0, Qt::AlignBottom);
+  }
+  return bottom;
+}
+
+QLayout* BenefitTicket::actions(bool expired) {
   auto* actions = new QHBoxLayout;
   actions->setContentsMargins(12, 6, 12, 12);
   actions->setSpacing(0);
   call_ = actionButton(QStringLiteral("telephone"), QStringLiteral("Llamar"), kAmber, !expired);
   call_->setObjectName(QStringLiteral("llamar"));
-  map_ = actionButton(QStringLiteral("geo-alt"), QStringLiteral("Ubicación"), QColor(0x21, 0x21, 0x21), !expired);
+  map_ = actionButton(QStringLiteral("geo-alt"), QStringLiteral("Ubicación"), theme::text, !expired);
   map_->setObjectName(QStringLiteral("ubicacion"));
-  const QString contact = benefit.contact, lat = benefit.lat, lng = benefit.lng;
+  const QString contact = benefit_.contact, lat = benefit_.lat, lng = benefit_.lng;
   connect(call_, &QPushButton::clicked, this,
           [contact] { async::fireAndForget(launchPhoneCall(contact), QStringLiteral("launchPhoneCall")); });
   connect(map_, &QPushButton::clicked, this,
@@ -253,15 +267,10 @@ BenefitTicket::BenefitTicket(const BenefitsModel& benefit, State state, QWidget*
   actions->addWidget(call_, 1);
   auto* separator = new QFrame;
   separator->setFixedSize(1, 30);
-  separator->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
+  separator->setStyleSheet(QStringLiteral("background: %1;").arg(theme::css(theme::line)));
   actions->addWidget(separator, 0, Qt::AlignVCenter);
   actions->addWidget(map_, 1);
-  col->addLayout(actions);
-
-  if (expired) {
-    veil_ = new Veil(this);
-    veil_->raise();
-  }
+  return actions;
 }
 
 void BenefitTicket::resizeEvent(QResizeEvent*) {
@@ -287,8 +296,8 @@ void BenefitTicket::paintEvent(QPaintEvent*) {
     shadowExpired_ = expired;
   }
   p.drawImage(QPointF(-kShadowBlur, 3 - kShadowBlur), shadow_);
-  p.fillPath(body, expired ? colorDeshabilitadoBajo : QColor(255, 255, 255, 230));
-  p.setPen(QPen(kGrey300, 1));
+  p.fillPath(body, expired ? theme::band : theme::light(230));
+  p.setPen(QPen(theme::line, 1));
   p.drawPath(body);
   holes_.paint(p, size);
 }
@@ -321,7 +330,7 @@ QImage BenefitTicket::blurredShadow(const QPainterPath& outline, const QSize& si
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(m, m);
-    p.fillPath(outline, QColor(0, 0, 0, alpha));
+    p.fillPath(outline, theme::shade(alpha));
   }
   const int w = image.width(), h = image.height(), r = 3, n = 2 * r + 1;
   const qsizetype stride = image.bytesPerLine();
@@ -385,10 +394,10 @@ void CutLine::paintEvent(QPaintEvent*) {
   // The scissors and the segments fill the row; even segments are gaps.
   const qreal iconSize = 12;
   const qreal left = 16;
-  p.drawPixmap(QPointF(left, (height() - iconSize) / 2), symbolIcon(QStringLiteral("scissors"), 12, QColor(0x9E, 0x9E, 0x9E)));
+  p.drawPixmap(QPointF(left, (height() - iconSize) / 2), symbolIcon(QStringLiteral("scissors"), 12, theme::textHint));
   if (segments == 0) return;
   const qreal segment = (w - iconSize) / segments;
   const qreal y = height() / 2.0;
   for (int i = 1; i < segments; i += 2)
-    p.fillRect(QRectF(left + iconSize + i * segment, y, segment, 1), kGrey300);
+    p.fillRect(QRectF(left + iconSize + i * segment, y, segment, 1), theme::line);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "domain/models/benefits_model.h"
+#include "presentation/ui/theme.h"
 #include "presentation/widgets/ticket_shape.h"
 
 #include <QImage>
@@ -11,6 +12,7 @@
 
 #include <functional>
 
+class QLayout;
 class QPushButton;
 
 class BenefitTicket : public QWidget {
@@ -37,13 +39,17 @@ class BenefitTicket : public QWidget {
 
  private:
   static constexpr int kShadowBlur = 10;
+  QLayout* logoColumn(bool expired);
+  QLayout* texts();
+  QLayout* bottomRow();
+  QLayout* actions(bool expired);
   static QImage shadowFor(const QPainterPath& outline, const QSize& size, int alpha);
   static QImage blurredShadow(const QPainterPath& outline, const QSize& size, int alpha);
 
   BenefitsModel benefit_;
   State state_;
   CouponClipper clipper_{11, 4};
-  HoleBorderPainter holes_{11, 4, QColor(0xE0, 0xE0, 0xE0)};
+  HoleBorderPainter holes_{11, 4, theme::line};
   QPushButton* call_;
   QPushButton* map_;
   QWidget* veil_ = nullptr;

@@ -7,8 +7,10 @@
 #include "presentation/pages/payments/benefit_ticket.h"
 #include "presentation/pages/payments/create_benefits_page.h"
 #include "presentation/pages/payments/payments_ui.h"
+#include "presentation/ui/buttons.h"
 #include "presentation/ui/dialogs.h"
-#include "presentation/utils/page_parts.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/page_frame.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/read_view.h"
@@ -58,14 +60,16 @@ QCoro::Task<> deleteBenefitTask(std::shared_ptr<BenefitsProvider> provider, qint
 BenefitsPage::BenefitsPage(std::shared_ptr<BenefitsProvider> provider, QWidget* parent)
     : QWidget(parent), provider_(provider ? std::move(provider) : std::make_shared<BenefitsProvider>()) {
   setObjectName(QStringLiteral("benefits"));
-  TopBar* bar = nullptr;
-  QVBoxLayout* column = payments_ui::pageColumn(this, &bar);
-  QToolButton* add = payments_ui::orangeSquareButton(QStringLiteral("plus-lg"), QStringLiteral("Crear Beneficio"), 26);
+  const ui::PageFrame frame = ui::framePage(this, {.leading = ui::backButton(payments_ui::squareButton())});
+  TopBar* bar = frame.topBar;
+  QVBoxLayout* column = frame.column;
+  QToolButton* add = ui::iconButton(QStringLiteral("plus-lg"), payments_ui::squareButton(26), QStringLiteral("Crear Beneficio"));
   add->setObjectName(QStringLiteral("addBenefit"));
   connect(add, &QToolButton::clicked, this, [this] { openEditor(nullptr); });
   bar->addAction(add);
 
-  QLabel* title = textLabel(QStringLiteral("BENEFICIOS ZORP"), 12, QFont::Bold);
+  QLabel* title = ui::label(QStringLiteral("BENEFICIOS ZORP"), {theme::type::small, QFont::Bold, theme::palette::black},
+                            Qt::AlignCenter, true);
   title->setContentsMargins(0, 10, 0, 10);
   column->addWidget(title);
 
@@ -113,9 +117,9 @@ void BenefitsPage::styleTabs() {
                                      : QString();
     tabs_[i]->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; font-weight: bold; font-size: 11px;"
                                            " border: 1.5px solid %3; %4 }")
-                                .arg(on ? colorAmarilloZorp.name() : QStringLiteral("white"),
-                                     on ? QStringLiteral("black") : QStringLiteral("rgba(0, 0, 0, 138)"),
-                                     on ? QStringLiteral("black") : QStringLiteral("#E0E0E0"), corners));
+                                .arg(theme::css(on ? theme::brand : theme::surface),
+                                     theme::css(on ? theme::palette::black : theme::shade(138)),
+                                     theme::css(on ? theme::palette::black : theme::line), corners));
   }
 }
 

@@ -10,11 +10,13 @@
 #include "domain/providers/transaction_provider.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/payments/payments_ui.h"
+#include "presentation/ui/buttons.h"
 #include "presentation/ui/dialogs.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/layout.h"
 #include "presentation/utils/dropdown_style.h"
 #include "presentation/utils/page_parts.h"
 #include "presentation/utils/utils.h"
-#include "presentation/widgets/tap_frame.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -46,7 +48,7 @@ QString& picturesFolderOverride() {
 class ReceiptBox : public QWidget {
  public:
   ReceiptBox() {
-    done_ = assetImage(QStringLiteral("lib/src/assets/done.png"), 70);
+    done_ = ui::assetImage(QStringLiteral("lib/src/assets/done.png"), 70);
     done_->setParent(this);
     done_->setFixedWidth(90);
     done_->setStyleSheet(QStringLiteral("background: transparent;"));
@@ -70,8 +72,8 @@ class ReceiptBox : public QWidget {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath frame;
     frame.addRoundedRect(QRectF(1.5, 35 + 1.5, width() - 3, height() - 35 - 3), 12, 12);
-    p.fillPath(frame, Qt::white);
-    p.setPen(QPen(payments_ui::kOrange, 3));
+    p.fillPath(frame, theme::surface);
+    p.setPen(QPen(theme::accent, 3));
     p.drawPath(frame);
   }
 
@@ -80,14 +82,15 @@ class ReceiptBox : public QWidget {
 };
 
 // One of the receipt's actions: a picture over a caption, all of it clickable.
-class ReceiptAction : public TapFrame {
+class ReceiptAction : public ui::TapArea {
  public:
-  ReceiptAction(const QString& asset, const QString& caption, std::function<void()> onTap) : TapFrame(std::move(onTap)) {
+  ReceiptAction(const QString& asset, const QString& caption, std::function<void()> onTap) : ui::TapArea(std::move(onTap)) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);  // laid out as the frame it was
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(4);
-    col->addWidget(assetImage(asset, 70));
-    col->addWidget(textLabel(caption, 12, QFont::Bold));
+    col->addWidget(ui::assetImage(asset, 70));
+    col->addWidget(ui::label(caption, {theme::type::small, QFont::Bold, theme::palette::black}, Qt::AlignCenter, true));
   }
 };
 
@@ -98,8 +101,9 @@ QLineEdit* formField(const QString& hint) {
   QFont font = f->font();
   font.setPixelSize(14);
   f->setFont(font);
-  f->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid #E0E0E0; border-radius: 8px;"
-                                  " padding: 0 10px; }"));
+  f->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: 8px;"
+                                  " padding: 0 10px; }")
+                       .arg(theme::css(theme::surface), theme::css(theme::line)));
   return f;
 }
 
@@ -186,9 +190,10 @@ BillPage::BillPage(const QVariant& argument, QWidget* parent)
 
   auto* turn = new QVBoxLayout(landscape_);
   turn->addStretch();
-  turn->addWidget(textLabel(QStringLiteral("GIRA TU PANTALLA"), 30, QFont::Bold, payments_ui::kOrange));
-  turn->addWidget(assetImage(QStringLiteral("lib/src/assets/turn_smartphone.png"), 160));
-  turn->addWidget(textLabel(QStringLiteral("Para poder ver tu recibo de pago."), 22, QFont::Bold));
+  turn->addWidget(ui::label(QStringLiteral("GIRA TU PANTALLA"), {30, QFont::Bold, theme::accent}, Qt::AlignCenter, true));
+  turn->addWidget(ui::assetImage(QStringLiteral("lib/src/assets/turn_smartphone.png"), 160));
+  turn->addWidget(ui::label(QStringLiteral("Para poder ver tu recibo de pago."), {22, QFont::Bold, theme::palette::black},
+                            Qt::AlignCenter, true));
   turn->addStretch();
 
   form_ = crearSeccionFacturacion();
@@ -275,33 +280,34 @@ QWidget* BillPage::crearComprobante() {
   auto* receipt = new QWidget;
   receipt->setObjectName(QStringLiteral("receipt"));
   receipt->setAttribute(Qt::WA_StyledBackground);
-  receipt->setStyleSheet(QStringLiteral("#receipt { background: white; }"));
+  receipt->setStyleSheet(QStringLiteral("#receipt { background: %1; }").arg(theme::css(theme::surface)));
   auto* outer = new QVBoxLayout(receipt);
   outer->setContentsMargins(24, 16, 24, 16);
   outer->addStretch();
-  auto* holder = new CentredColumnHolder(420, 0);
+  auto* holder = new ui::CentredColumnHolder(420, 0);
   QVBoxLayout* col = holder->column();
   col->setSpacing(8);
-  col->addWidget(assetImage(QStringLiteral("lib/src/assets/logo.png"), 60));
+  col->addWidget(ui::assetImage(QStringLiteral("lib/src/assets/logo.png"), 60));
   auto* box = new ReceiptBox;
   QVBoxLayout* boxCol = box->column();
-  QLabel* paid = textLabel(QStringLiteral("PAGADO"), 24, QFont::Bold);
+  QLabel* paid = ui::label(QStringLiteral("PAGADO"), {24, QFont::Bold, theme::palette::black}, Qt::AlignCenter, true);
   boxCol->addWidget(paid);
   QLabel* name = textLabel(prefs().getRestaurantName(), 14, QFont::Bold);
   name->setObjectName(QStringLiteral("receiptName"));
   boxCol->addWidget(name);
-  const QColor grey(0x75, 0x75, 0x75);
+  const QColor& grey = theme::textMuted;
   boxCol->addWidget(textLabel(QStringLiteral("Restaurante: #") + QString::number(prefs().getRestaurantId()), 14, QFont::Bold, grey));
-  QLabel* amount = textLabel(QStringLiteral("$") + amountText_, 26, QFont::Bold);
+  QLabel* amount = ui::label(QStringLiteral("$") + amountText_, {26, QFont::Bold, theme::palette::black}, Qt::AlignCenter, true);
   amount->setObjectName(QStringLiteral("receiptAmount"));
   boxCol->addWidget(amount);
-  dateLine_ = textLabel(QStringLiteral("Corte de pago: ") + payments_ui::dateTimeText(), 14, QFont::Normal, grey);
+  dateLine_ = ui::label(QStringLiteral("Corte de pago: ") + payments_ui::dateTimeText(), {theme::type::bodyLarge, QFont::Normal, grey},
+                        Qt::AlignCenter, true);
   dateLine_->setObjectName(QStringLiteral("receiptDate"));
   boxCol->addWidget(dateLine_);
   col->addWidget(box);
   col->addSpacing(6);
-  col->addWidget(textLabel(QStringLiteral("¡Gracias"), 24, QFont::Bold));
-  col->addWidget(textLabel(QStringLiteral("movimiento exitoso!"), 24, QFont::Bold));
+  col->addWidget(ui::label(QStringLiteral("¡Gracias"), {24, QFont::Bold, theme::palette::black}, Qt::AlignCenter, true));
+  col->addWidget(ui::label(QStringLiteral("movimiento exitoso!"), {24, QFont::Bold, theme::palette::black}, Qt::AlignCenter, true));
   col->addSpacing(10);
   auto* actions = new QHBoxLayout;
   actions->setSpacing(8);
@@ -333,16 +339,16 @@ QWidget* BillPage::crearSeccionFacturacion() {
   auto* form = new QWidget;
   form->setObjectName(QStringLiteral("invoiceForm"));
   form->setAttribute(Qt::WA_StyledBackground);
-  form->setStyleSheet(QStringLiteral("#invoiceForm { background: #EEEEEE; }"));
+  form->setStyleSheet(QStringLiteral("#invoiceForm { background: %1; }").arg(theme::css(theme::band)));
   auto* outer = new QVBoxLayout(form);
   outer->setContentsMargins(0, 0, 0, 0);
-  auto* holder = new CentredColumnHolder(460, 0);
+  auto* holder = new ui::CentredColumnHolder(460, 0);
   holder->setObjectName(QStringLiteral("invoiceFormColumn"));
   QVBoxLayout* col = holder->column();
   col->setContentsMargins(20, 44, 20, 24);
   col->setSpacing(6);
   auto addField = [col](const QString& label, QLineEdit* field) {
-    col->addWidget(textLabel(label, 12, QFont::Bold, QColor(0x42, 0x42, 0x42), Qt::AlignLeft));
+    col->addWidget(ui::label(label, {theme::type::small, QFont::Bold, theme::textStrong}, Qt::AlignLeft, true));
     col->addWidget(field);
     col->addSpacing(4);
   };
@@ -358,7 +364,7 @@ QWidget* BillPage::crearSeccionFacturacion() {
   cp_ = formField(QStringLiteral("00000"));
   cp_->setObjectName(QStringLiteral("cp"));
   addField(QStringLiteral("Ingresa tu codigo postal de facturación."), cp_);
-  col->addWidget(textLabel(QStringLiteral("REGIMEN FISCAL"), 12, QFont::Bold, payments_ui::kOrange, Qt::AlignLeft));
+  col->addWidget(ui::label(QStringLiteral("REGIMEN FISCAL"), {theme::type::small, QFont::Bold, theme::accent}, Qt::AlignLeft, true));
   regime_ = new QComboBox;
   regime_->setObjectName(QStringLiteral("regimenFiscal"));
   regime_->addItems(regimensSAT());
@@ -367,26 +373,31 @@ QWidget* BillPage::crearSeccionFacturacion() {
   // The longest regime is wider than a narrow window: the list never widens the form.
   regime_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   regime_->setMinimumContentsLength(12);
-  styleDropdown(regime_, QStringLiteral("background: white; border: 1px solid #E0E0E0; border-radius: 8px; padding: 0 10px;"
-                                        " font-size: 13px;"));
+  styleDropdown(regime_, QStringLiteral("background: %1; border: 1px solid %2; border-radius: 8px; padding: 0 10px;"
+                                        " font-size: 13px;")
+                             .arg(theme::css(theme::surface), theme::css(theme::line)));
   connect(regime_, &QComboBox::textActivated, this, [this](const QString& t) { regimen_ = t; });
   col->addWidget(regime_);
   col->addSpacing(16);
   col->addWidget(crearBotonSolicitarFactura(), 0, Qt::AlignHCenter);
   col->addStretch();
-  QScrollArea* scroll = payments_ui::verticalScroll(holder, QColor(0xEE, 0xEE, 0xEE));
+  QScrollArea* scroll = payments_ui::verticalScroll(holder, theme::band);
   outer->addWidget(scroll);
   return form;
 }
 
 QWidget* BillPage::crearBotonSolicitarFactura() {
-  auto* b = new QPushButton(QStringLiteral("     SOLICITAR FACTURA     "));
+  ui::ButtonStyle style = ui::buttons::brand(theme::type::body);
+  style.radius = 22;
+  style.padV = 0;
+  style.padH = 0;
+  style.minHeight = 0;
+  style.pressedDarker = 0;
+  style.disabledFill = QColor();
+  style.fontInSheet = true;
+  QPushButton* b = ui::button(QStringLiteral("     SOLICITAR FACTURA     "), style);
   b->setObjectName(QStringLiteral("solicitarFacturaButton"));
   b->setFixedSize(200, 44);
-  b->setCursor(Qt::PointingHandCursor);
-  b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; font-size: 13px;"
-                                  " border: none; border-radius: 22px; } QPushButton:hover { background: %2; }")
-                       .arg(colorAmarilloZorp.name(), colorAmarilloZorp.lighter(108).name()));
   connect(b, &QPushButton::clicked, this, &BillPage::sendRequest);
   return b;
 }

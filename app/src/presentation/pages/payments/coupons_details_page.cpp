@@ -9,8 +9,9 @@
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/payments/payments_ui.h"
 #include "presentation/ui/dialogs.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/layout.h"
 #include "presentation/utils/dropdown_style.h"
-#include "presentation/utils/page_parts.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/date_picker_dialog.h"
 #include "presentation/widgets/rolling_toggle.h"
@@ -33,7 +34,7 @@ namespace {
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
 QLabel* fieldLabel(const QString& text) {
-  return textLabel(text, 12, QFont::Bold, payments_ui::kOrange, Qt::AlignLeft);
+  return ui::label(text, {theme::type::small, QFont::Bold, theme::accent}, Qt::AlignLeft, true);
 }
 
 QLineEdit* filledField(const QString& hint) {
@@ -43,9 +44,10 @@ QLineEdit* filledField(const QString& hint) {
   QFont f = field->font();
   f.setPixelSize(14);
   field->setFont(f);
-  field->setStyleSheet(QStringLiteral("QLineEdit { background: #F2F2F2; border: none; border-radius: 11px; padding: 0 14px; }"));
+  field->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: none; border-radius: 11px; padding: 0 14px; }")
+                           .arg(theme::css(theme::palette::grey125)));
   QPalette p = field->palette();
-  p.setColor(QPalette::PlaceholderText, colorDeshabilitado);
+  p.setColor(QPalette::PlaceholderText, theme::textMuted);
   field->setPalette(p);
   return field;
 }
@@ -96,14 +98,28 @@ CouponsDetailsPage::CouponsDetailsPage(qint64 id, QString code, qint64 discount,
   auto* col = new QVBoxLayout(body_);
   col->setContentsMargins(20, 10, 20, 10);
   col->setSpacing(8);
-  col->addWidget(textLabel(QStringLiteral("Captura el cupón que deseas publicitar en la aplicación de clientes."), 14,
-                           QFont::Bold, Qt::black, Qt::AlignLeft));
-  explanation_ = textLabel(QString(), 10, QFont::Normal, QColor(0x75, 0x75, 0x75), Qt::AlignLeft);
+  col->addWidget(ui::label(QStringLiteral("Captura el cupón que deseas publicitar en la aplicación de clientes."),
+                           {theme::type::bodyLarge, QFont::Bold, theme::palette::black}, Qt::AlignLeft, true));
+  explanation_ = ui::label(QString(), {theme::type::micro, QFont::Normal, theme::textMuted}, Qt::AlignLeft, true);
   explanation_->setObjectName(QStringLiteral("visibilityExplanation"));
   col->addWidget(explanation_);
-  QFrame* rule = payments_ui::divider(Qt::black, 2);
-  col->addWidget(rule);
+  col->addWidget(ui::divider(theme::palette::black, 2));
+  addCodeField(col);
+  addDiscountList(col);
+  addDateAndLimit(col);
+  addVisibilityToggle(col);
+  col->addStretch();
+  QScrollArea* scroll = payments_ui::verticalScroll(body_);
+  outer->addWidget(scroll, 1);
 
+  save_ = payments_ui::brandBar(QStringLiteral("GUARDAR CUPÓN"), 60, 14);
+  save_->setObjectName(QStringLiteral("guardarCupon"));
+  connect(save_, &QPushButton::clicked, this, &CouponsDetailsPage::save);
+  outer->addWidget(save_);
+  showVisibility();
+}
+
+void CouponsDetailsPage::addCodeField(QVBoxLayout* col) {
   col->addWidget(fieldLabel(QStringLiteral("CÓDIGO DE CUPÓN (*): ")));
   code_ = filledField(QString());
   code_->setObjectName(QStringLiteral("couponCodeField"));
@@ -113,20 +129,20 @@ CouponsDetailsPage::CouponsDetailsPage(qint64 id, QString code, qint64 discount,
     if (codeError_->isVisible()) checkCode();
   });
   col->addWidget(code_);
-  codeError_ = textLabel(QString(), 12, QFont::Normal, QColor(0xD3, 0x2F, 0x2F), Qt::AlignLeft);
+  codeError_ = ui::label(QString(), ui::text::error(), Qt::AlignLeft, true);
   codeError_->setObjectName(QStringLiteral("couponCodeError"));
   codeError_->hide();
   col->addWidget(codeError_);
+}
 
+void CouponsDetailsPage::addDiscountList(QVBoxLayout* col) {
   col->addWidget(fieldLabel(QStringLiteral("PORCENTAJE DE DESCUENTO % (*): ")));
   discountList_ = new QComboBox;
   discountList_->setObjectName(QStringLiteral("discountList"));
   discountList_->setFixedHeight(50);
-  QFont lf = discountList_->font();
-  lf.setPixelSize(14);
-  discountList_->setFont(lf);
-  styleDropdown(discountList_,
-                QStringLiteral("border: 1px solid #E0E0E0; border-radius: 5px; padding: 0 12px; background: white;"));
+  ui::setFont(discountList_, {theme::type::bodyLarge});
+  styleDropdown(discountList_, QStringLiteral("border: 1px solid %1; border-radius: 5px; padding: 0 12px; background: %2;")
+                                   .arg(theme::css(theme::line), theme::css(theme::surface)));
   QStringList choices = descuento();
   if (!choices.contains(discountText_)) {
     // A discount outside the choices is shown (and kept) as it is.
@@ -138,7 +154,9 @@ CouponsDetailsPage::CouponsDetailsPage(qint64 id, QString code, qint64 discount,
   discountList_->setCurrentText(discountText_);
   connect(discountList_, &QComboBox::textActivated, this, [this](const QString& t) { discountText_ = t; });
   col->addWidget(discountList_);
+}
 
+void CouponsDetailsPage::addDateAndLimit(QVBoxLayout* col) {
   col->addWidget(fieldLabel(QStringLiteral("VÁLIDO HASTA (*): ")));
   date_ = filledField(QString());
   date_->setObjectName(QStringLiteral("couponDateField"));
@@ -156,7 +174,9 @@ CouponsDetailsPage::CouponsDetailsPage(qint64 id, QString code, qint64 discount,
   limitField_->setText(QString::number(limit_));
   connect(limitField_, &QLineEdit::textChanged, this, [this](const QString& t) { limit_ = limitOf(t); });
   col->addWidget(limitField_);
+}
 
+void CouponsDetailsPage::addVisibilityToggle(QVBoxLayout* col) {
   toggle_ = new RollingToggle({QStringLiteral("PRIVADO"), QStringLiteral("lock-fill")},
                               {QStringLiteral("PUBLICO"), QStringLiteral("unlock-fill")});
   toggle_->setCurrentText(visible_ != 0 ? QStringLiteral("PUBLICO") : QStringLiteral("PRIVADO"));
@@ -168,15 +188,6 @@ CouponsDetailsPage::CouponsDetailsPage(qint64 id, QString code, qint64 discount,
   toggleRow->setContentsMargins(20, 40, 20, 40);
   toggleRow->addWidget(toggle_);
   col->addLayout(toggleRow);
-  col->addStretch();
-  QScrollArea* scroll = payments_ui::verticalScroll(body_);
-  outer->addWidget(scroll, 1);
-
-  save_ = payments_ui::brandBar(QStringLiteral("GUARDAR CUPÓN"), 60, 14);
-  save_->setObjectName(QStringLiteral("guardarCupon"));
-  connect(save_, &QPushButton::clicked, this, &CouponsDetailsPage::save);
-  outer->addWidget(save_);
-  showVisibility();
 }
 
 CouponsDetailsPage::~CouponsDetailsPage() = default;

@@ -12,6 +12,7 @@
 
 class QComboBox;
 class QLabel;
+class QVBoxLayout;
 class QLineEdit;
 class QPushButton;
 class RestaurantCouponsProvider;
@@ -56,6 +57,10 @@ class CouponsDetailsPage : public QWidget {
   void saved();
 
  private:
+  void addCodeField(QVBoxLayout* col);
+  void addDiscountList(QVBoxLayout* col);
+  void addDateAndLimit(QVBoxLayout* col);
+  void addVisibilityToggle(QVBoxLayout* col);
   void showVisibility();
   // "Campo requerido" under the code while it holds nothing but blanks.
   bool checkCode();

@@ -7,9 +7,11 @@
 #include "presentation/pages/payments/coupons_details_page.h"
 #include "presentation/pages/payments/coupons_statistics_page.h"
 #include "presentation/pages/payments/payments_ui.h"
-#include "presentation/ui/plain_text.h"
-#include "presentation/ui/dialogs.h"
-#include "presentation/utils/page_parts.h"
+#include "presentation/ui/buttons.h"
+#include "presentation/ui/elided_label.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/layout.h"
+#include "presentation/ui/page_frame.h"
 #include "presentation/widgets/bar_bottom_sheet.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/lazy_column.h"
@@ -19,10 +21,10 @@
 #include "presentation/widgets/swipe_row.h"
 #include "presentation/ui/top_bar.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
@@ -30,47 +32,29 @@
 
 namespace {
 
-// One line that ends with an ellipsis when it does not fit.
-class ElidedLabel : public QWidget {
- public:
-  ElidedLabel(QString text, int pixelSize, bool bold) : text_(std::move(text)) {
-    QFont f = font();
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    setFont(f);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    ui::setPlainToolTip(this, text_);
-  }
-  QString text() const { return text_; }
-  QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(text_) + 2, fontMetrics().height()}; }
-  QSize minimumSizeHint() const override { return {fontMetrics().horizontalAdvance(QStringLiteral("…")) + 2, fontMetrics().height()}; }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setPen(Qt::black);
-    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text_, Qt::ElideRight, width()));
-  }
-
- private:
-  QString text_;
-};
+// One line of a card's title: its whole text while there is room, cut anywhere when not.
+QLabel* titlePart(const QString& text, bool bold) {
+  auto* l = new ElidedLabel(text);
+  ui::styleLabel(l, ui::TextStyle{theme::type::bodyLarge, bold ? QFont::Bold : QFont::Normal, theme::palette::black},
+                 ui::Paint::Palette);
+  l->setElideAnywhere(true);
+  l->setHugsText(true);
+  return l;
+}
 
 QWidget* chip(const QString& symbol, const QString& text, const QColor& color, bool tinted, const QString& name) {
   auto* w = new QFrame;
   w->setObjectName(name);
   w->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 12px; %3 }")
-                       .arg(name, tinted ? QColor(color.red(), color.green(), color.blue(), 38).name(QColor::HexArgb)
-                                         : QStringLiteral("white"),
-                            tinted ? QString() : QStringLiteral("border: 1px solid #E0E0E0;")));
+                       .arg(name, theme::css(tinted ? theme::withAlpha(color, 38) : theme::surface),
+                            tinted ? QString() : QStringLiteral("border: 1px solid %1;").arg(theme::css(theme::line))));
   auto* row = new QHBoxLayout(w);
   row->setContentsMargins(8, 4, 10, 4);
   row->setSpacing(4);
   auto* icon = new QLabel;
   icon->setPixmap(symbolIcon(symbol, 12, color));
   row->addWidget(icon);
-  QLabel* label = textLabel(text, 10, QFont::Bold, color, Qt::AlignLeft | Qt::AlignVCenter);
-  label->setWordWrap(false);
+  QLabel* label = ui::label(text, {theme::type::micro, QFont::Bold, color});
   label->setObjectName(name + QStringLiteral("Text"));
   row->addWidget(label);
   return w;
@@ -81,9 +65,10 @@ class CouponCard : public QFrame {
  public:
   CouponCard(bool valid, std::function<void()> onDoubleClick) : onDoubleClick_(std::move(onDoubleClick)) {
     setObjectName(QStringLiteral("couponCard"));
-    setStyleSheet(QStringLiteral("#couponCard { background: %1; border: 1px solid #E0E0E0; border-bottom: 2px solid #D6D6D6;"
+    setStyleSheet(QStringLiteral("#couponCard { background: %1; border: 1px solid %2; border-bottom: 2px solid %3;"
                                  " border-radius: 8px; }")
-                      .arg(valid ? QStringLiteral("white") : QStringLiteral("#F5F5F5")));
+                      .arg(theme::css(valid ? theme::surface : theme::palette::grey100), theme::css(theme::line),
+                           theme::css(theme::palette::grey350)));
   }
 
  protected:
@@ -117,34 +102,15 @@ static QCoro::Task<> deleteCouponTask(std::shared_ptr<RestaurantCouponsProvider>
 CouponsPage::CouponsPage(std::shared_ptr<RestaurantCouponsProvider> provider, QWidget* parent)
     : QWidget(parent), provider_(provider ? std::move(provider) : std::make_shared<RestaurantCouponsProvider>()) {
   setObjectName(QStringLiteral("coupons"));
-  QVBoxLayout* column = payments_ui::pageColumn(this, &bar_);
+  const ui::PageFrame frame = ui::framePage(this, {});
+  QVBoxLayout* column = frame.column;
+  bar_ = frame.topBar;
   bar_->setLeading(nullptr);  // the avatar or the back button, once shown
-  QToolButton* add = payments_ui::orangeSquareButton(QStringLiteral("plus-lg"), QStringLiteral("Crear cupón"));
+  QToolButton* add = ui::iconButton(QStringLiteral("plus-lg"), payments_ui::squareButton(), QStringLiteral("Crear cupón"));
   add->setObjectName(QStringLiteral("addCoupon"));
   connect(add, &QToolButton::clicked, this, [this] { openDetails(nullptr); });
   bar_->addAction(add);
-
-  column->addWidget(textLabel(QStringLiteral("CUPONERA"), 12, QFont::Bold));
-  column->addSpacing(20);
-  auto* paragraphs = new QVBoxLayout;
-  paragraphs->setContentsMargins(15, 0, 15, 0);
-  paragraphs->setSpacing(0);
-  const QColor grey(0x75, 0x75, 0x75);
-  paragraphs->addWidget(textLabel(QStringLiteral("¿Quieres destacar y atraer más pedidos?\n"), 12, QFont::Normal, grey,
-                                  Qt::AlignJustify));
-  paragraphs->addWidget(textLabel(QStringLiteral("Prueba creando cupones de descuento. Tú eliges el porcentaje de "
-                                                 "decuento, el tiempo de vigencia y la cantidad de cupones que quieras "
-                                                 "ofrecer.\n¡Es una excelente manera de impulsar tus ventas y captar "
-                                                 "más clientes!"),
-                                  12, QFont::Normal, grey, Qt::AlignJustify));
-  column->addLayout(paragraphs);
-  auto* rule = new QHBoxLayout;
-  rule->setContentsMargins(10, 10, 10, 10);
-  QFrame* line = payments_ui::divider(Qt::black, 2);
-  line->setFixedHeight(1);
-  line->setStyleSheet(QStringLiteral("background: black; border: none; max-height: 1.5px;"));
-  rule->addWidget(line);
-  column->addLayout(rule);
+  addIntroduction(column);
 
   list_ = new payments_ui::LazyList(QMargins(12, 4, 12, 12), 10);
   list_->setObjectName(QStringLiteral("couponList"));
@@ -159,6 +125,27 @@ CouponsPage::CouponsPage(std::shared_ptr<RestaurantCouponsProvider> provider, QW
 CouponsPage::~CouponsPage() = default;
 
 QWidget* CouponsPage::list() const { return list_; }
+
+void CouponsPage::addIntroduction(QVBoxLayout* column) {
+  column->addWidget(ui::label(QStringLiteral("CUPONERA"), {theme::type::small, QFont::Bold, theme::palette::black},
+                              Qt::AlignCenter, true));
+  column->addSpacing(20);
+  auto* paragraphs = new QVBoxLayout;
+  paragraphs->setContentsMargins(15, 0, 15, 0);
+  paragraphs->setSpacing(0);
+  const ui::TextStyle grey{theme::type::small, QFont::Normal, theme::textMuted};
+  paragraphs->addWidget(ui::label(QStringLiteral("¿Quieres destacar y atraer más pedidos?\n"), grey, Qt::AlignJustify, true));
+  paragraphs->addWidget(ui::label(QStringLiteral("Prueba creando cupones de descuento. Tú eliges el porcentaje de "
+                                                 "decuento, el tiempo de vigencia y la cantidad de cupones que quieras "
+                                                 "ofrecer.\n¡Es una excelente manera de impulsar tus ventas y captar "
+                                                 "más clientes!"),
+                                  grey, Qt::AlignJustify, true));
+  column->addLayout(paragraphs);
+  auto* rule = new QHBoxLayout;
+  rule->setContentsMargins(10, 10, 10, 10);
+  rule->addWidget(ui::divider(theme::palette::black, 1));
+  column->addLayout(rule);
+}
 LazyColumn* CouponsPage::column() const { return list_->column(); }
 
 void CouponsPage::showEvent(QShowEvent*) {
@@ -179,7 +166,7 @@ void CouponsPage::updateLeading() {
   if (canPop == backShown_ && bar_->leading()) return;
   backShown_ = canPop;
   if (canPop)
-    bar_->setLeading(payments_ui::backButton());
+    bar_->setLeading(ui::backButton(payments_ui::squareButton()));
   else
     bar_->setLeading(new ProfileAvatar(20, ProfileAvatar::Placeholder::Never));
 }
@@ -228,72 +215,20 @@ QWidget* CouponsPage::card(const RestaurantCouponsModel& c) {
   auto* col = new QVBoxLayout(body);
   col->setContentsMargins(14, 14, 14, 14);
   col->setSpacing(0);
-
-  auto* first = new QHBoxLayout;
-  first->setContentsMargins(20, 0, 20, 0);
-  first->setSpacing(0);
-  auto* discountIcon = new QLabel;
-  discountIcon->setPixmap(symbolIcon(QStringLiteral("percent"), 14, Qt::black));
-  first->addWidget(discountIcon);
-  first->addSpacing(5);
-  first->addWidget(new ElidedLabel(QStringLiteral("Cupón: "), 14, true));
-  auto* code = new ElidedLabel(c.couponCode, 14, false);
-  code->setObjectName(QStringLiteral("couponCode"));
-  first->addWidget(code);
-  first->addWidget(new ElidedLabel(QStringLiteral(" (") + QString::number(c.discount) + QStringLiteral("% de Descuento)."),
-                                   14, false),
-                   1);
-  col->addLayout(first);
+  col->addLayout(cardTitle(c));
   col->addSpacing(10);
-
-  QLabel* until = textLabel(QStringLiteral("Disponible al: ") + c.expireDate.left(10) + QStringLiteral(" o hasta utilizar ") +
+  QLabel* until = ui::label(QStringLiteral("Disponible al: ") + c.expireDate.left(10) + QStringLiteral(" o hasta utilizar ") +
                                 QString::number(c.limitUsers) + QStringLiteral(" cupones."),
-                            12, QFont::Normal, Qt::black, Qt::AlignLeft);
+                            {theme::type::small, QFont::Normal, theme::palette::black}, Qt::AlignLeft, true);
   until->setObjectName(QStringLiteral("couponUntil"));
   until->setContentsMargins(20, 0, 20, 0);
   col->addWidget(until);
   col->addSpacing(20);
-
-  auto* chips = new QHBoxLayout;
-  chips->setSpacing(0);
-  chips->addStretch();
-  if (c.visible == 1)
-    chips->addWidget(chip(QStringLiteral("eye"), QStringLiteral("PÚBLICO"), payments_ui::kOrange, true, QStringLiteral("visibilityChip")));
-  else
-    chips->addWidget(chip(QStringLiteral("eye-slash"), QStringLiteral("PRIVADO"), QColor(0x60, 0x7D, 0x8B), true,
-                          QStringLiteral("visibilityChip")));
-  chips->addSpacing(5);
-  if (valid)
-    chips->addWidget(chip(QStringLiteral("check-circle"), QStringLiteral("VIGENTE"), QColor(0x43, 0xA0, 0x47), true,
-                          QStringLiteral("stateChip")));
-  else
-    chips->addWidget(chip(QStringLiteral("exclamation-circle"), QStringLiteral("EXPIRADO"), QColor(0xE5, 0x39, 0x35), true,
-                          QStringLiteral("stateChip")));
-  chips->addSpacing(10);
-  auto* stats = new QPushButton(QIcon(symbolIcon(QStringLiteral("bar-chart-line"), 12, Qt::black)), QStringLiteral("ESTADÍSTICAS"));
-  stats->setObjectName(QStringLiteral("statisticsChip"));
-  stats->setCursor(Qt::PointingHandCursor);
-  stats->setStyleSheet(QStringLiteral("QPushButton { background: white; color: black; font-weight: bold; font-size: 10px;"
-                                      " border: 1px solid #E0E0E0; border-radius: 12px; padding: 4px 10px; }"
-                                      "QPushButton:hover { background: #FFF3E0; }"));
-  connect(stats, &QPushButton::clicked, this, [self, c] {
-    if (self) self->openStatistics(c);
-  });
-  chips->addWidget(stats);
-  chips->addStretch();
-  col->addLayout(chips);
+  col->addLayout(cardChips(c, valid));
 
   auto* row = new SwipeRow(body);
   row->setObjectName(QStringLiteral("couponRow"));
-  SwipeRow::Background close;
-  close.color = QColor(0xBD, 0xBD, 0xBD);
-  close.icon = symbolIcon(QStringLiteral("hourglass-split"), 18, Qt::black);
-  close.label = QStringLiteral("VENCER");
-  close.textColor = Qt::black;
-  close.labelPixelSize = 10;
-  close.radius = 6;
-  close.iconAboveLabel = true;
-  row->setBackground(SwipeRow::Direction::StartToEnd, close);
+  row->setBackground(SwipeRow::Direction::StartToEnd, closeBand());
   row->setBackground(SwipeRow::Direction::EndToStart, payments_ui::deleteBand(6, 18));
   connect(row, &SwipeRow::swiped, this, [self, c](SwipeRow::Direction d) {
     if (!self) return;
@@ -303,6 +238,68 @@ QWidget* CouponsPage::card(const RestaurantCouponsModel& c) {
       self->askDelete(c);
   });
   return row;
+}
+
+QLayout* CouponsPage::cardTitle(const RestaurantCouponsModel& c) {
+  auto* first = new QHBoxLayout;
+  first->setContentsMargins(20, 0, 20, 0);
+  first->setSpacing(0);
+  auto* discountIcon = new QLabel;
+  discountIcon->setPixmap(symbolIcon(QStringLiteral("percent"), 14, theme::palette::black));
+  first->addWidget(discountIcon);
+  first->addSpacing(5);
+  first->addWidget(titlePart(QStringLiteral("Cupón: "), true));
+  QLabel* code = titlePart(c.couponCode, false);
+  code->setObjectName(QStringLiteral("couponCode"));
+  first->addWidget(code);
+  first->addWidget(titlePart(QStringLiteral(" (") + QString::number(c.discount) + QStringLiteral("% de Descuento)."), false), 1);
+  return first;
+}
+
+QLayout* CouponsPage::cardChips(const RestaurantCouponsModel& c, bool valid) {
+  auto* chips = new QHBoxLayout;
+  chips->setSpacing(0);
+  chips->addStretch();
+  if (c.visible == 1)
+    chips->addWidget(chip(QStringLiteral("eye"), QStringLiteral("PÚBLICO"), theme::accent, true, QStringLiteral("visibilityChip")));
+  else
+    chips->addWidget(chip(QStringLiteral("eye-slash"), QStringLiteral("PRIVADO"), theme::palette::blueGrey500, true,
+                          QStringLiteral("visibilityChip")));
+  chips->addSpacing(5);
+  if (valid)
+    chips->addWidget(chip(QStringLiteral("check-circle"), QStringLiteral("VIGENTE"), theme::success, true, QStringLiteral("stateChip")));
+  else
+    chips->addWidget(chip(QStringLiteral("exclamation-circle"), QStringLiteral("EXPIRADO"), theme::danger, true,
+                          QStringLiteral("stateChip")));
+  chips->addSpacing(10);
+  auto* stats = new QPushButton(QIcon(symbolIcon(QStringLiteral("bar-chart-line"), 12, theme::palette::black)),
+                                QStringLiteral("ESTADÍSTICAS"));
+  stats->setObjectName(QStringLiteral("statisticsChip"));
+  stats->setCursor(Qt::PointingHandCursor);
+  stats->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; font-weight: bold; font-size: 10px;"
+                                      " border: 1px solid %3; border-radius: 12px; padding: 4px 10px; }"
+                                      "QPushButton:hover { background: %4; }")
+                           .arg(theme::css(theme::surface), theme::css(theme::palette::black), theme::css(theme::line),
+                                theme::css(theme::palette::orange50)));
+  QPointer<CouponsPage> self(this);
+  connect(stats, &QPushButton::clicked, this, [self, c] {
+    if (self) self->openStatistics(c);
+  });
+  chips->addWidget(stats);
+  chips->addStretch();
+  return chips;
+}
+
+SwipeRow::Background CouponsPage::closeBand() {
+  SwipeRow::Background close;
+  close.color = theme::disabled;
+  close.icon = symbolIcon(QStringLiteral("hourglass-split"), 18, theme::palette::black);
+  close.label = QStringLiteral("VENCER");
+  close.textColor = theme::palette::black;
+  close.labelPixelSize = theme::type::micro;
+  close.radius = 6;
+  close.iconAboveLabel = true;
+  return close;
 }
 
 RouteResult CouponsPage::openDetails(const RestaurantCouponsModel* c) {

@@ -7,6 +7,7 @@
 #include "core/wall_clock.h"
 #include "domain/models/restaurant_coupons_model.h"
 #include "presentation/framework/navigator.h"
+#include "presentation/widgets/swipe_row.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -17,6 +18,8 @@
 #include <optional>
 
 class LazyColumn;
+class QLayout;
+class QVBoxLayout;
 class ReadView;
 class RestaurantCouponsProvider;
 class TopBar;
@@ -58,7 +61,11 @@ class CouponsPage : public QWidget {
   void confirm(qint64 id, const QString& title, const QString& text, const QString& button,
                QCoro::Task<> (*action)(std::shared_ptr<RestaurantCouponsProvider>, qint64));
   void showCoupons(const std::optional<QList<RestaurantCouponsModel>>& coupons);
+  void addIntroduction(QVBoxLayout* column);
   QWidget* card(const RestaurantCouponsModel& coupon);
+  QLayout* cardTitle(const RestaurantCouponsModel& coupon);
+  QLayout* cardChips(const RestaurantCouponsModel& coupon, bool valid);
+  static SwipeRow::Background closeBand();
 
   std::shared_ptr<RestaurantCouponsProvider> provider_;
   std::optional<QList<RestaurantCouponsModel>> coupons_;

@@ -1,15 +1,16 @@
 #include "presentation/pages/payments/coupons_statistics_page.h"
 
 #include "domain/providers/coupon_used_provider.h"
-#include "presentation/pages/payments/payments_ui.h"
 #include "presentation/ui/dialogs.h"
-#include "presentation/utils/page_parts.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/layout.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/circular_progress_ring.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/read_view.h"
 
+#include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,8 @@
 #include <QVBoxLayout>
 
 namespace {
+
+ui::TextStyle blackBold(int px) { return {px, QFont::Bold, theme::palette::black}; }
 
 QWidget* ringColumn(QLabel* title, CircularProgressRing* ring) {
   auto* w = new QWidget;
@@ -32,26 +35,26 @@ QWidget* ringColumn(QLabel* title, CircularProgressRing* ring) {
 QWidget* useCard(const CouponUsedModel& use) {
   auto* card = new QFrame;
   card->setObjectName(QStringLiteral("couponUse"));
-  card->setStyleSheet(QStringLiteral("#couponUse { background: rgba(255, 255, 255, 230); border-radius: 6px; }"));
+  card->setStyleSheet(QStringLiteral("#couponUse { background: %1; border-radius: 6px; }").arg(theme::css(theme::light(230))));
   auto* shadow = new QGraphicsDropShadowEffect(card);
   shadow->setBlurRadius(8);
   shadow->setOffset(0, 2);
-  shadow->setColor(QColor(0, 0, 0, 70));
+  shadow->setColor(theme::shade(70));
   card->setGraphicsEffect(shadow);
   auto* row = new QHBoxLayout(card);
   row->setContentsMargins(14, 10, 14, 10);
   row->setSpacing(14);
   auto* arrow = new QLabel;
-  arrow->setPixmap(symbolIcon(QStringLiteral("arrow-right"), 20, QColor(0x75, 0x75, 0x75)));
+  arrow->setPixmap(symbolIcon(QStringLiteral("arrow-right"), 20, theme::textMuted));
   row->addWidget(arrow);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(10);
-  QLabel* title = textLabel(QStringLiteral("Usado en la Orden: #") + QString::number(use.orderId), 12, QFont::Bold,
-                            payments_ui::kOrange, Qt::AlignLeft);
+  QLabel* title = ui::label(QStringLiteral("Usado en la Orden: #") + QString::number(use.orderId),
+                            {theme::type::small, QFont::Bold, theme::accent}, Qt::AlignLeft, true);
   title->setObjectName(QStringLiteral("useTitle"));
   texts->addWidget(title);
-  QLabel* when = textLabel(QStringLiteral("El dia: ") + formateaFecha(use.created), 10, QFont::Normal,
-                           QColor(0x75, 0x75, 0x75), Qt::AlignLeft);
+  QLabel* when = ui::label(QStringLiteral("El dia: ") + formateaFecha(use.created),
+                           {theme::type::micro, QFont::Normal, theme::textMuted}, Qt::AlignLeft, true);
   when->setObjectName(QStringLiteral("useDate"));
   texts->addWidget(when);
   row->addLayout(texts, 1);
@@ -69,12 +72,12 @@ CouponsStatisticsPage::CouponsStatisticsPage(QString code, qint64 id, qint64 lim
       expiry_(std::move(expiry)),
       provider_(provider ? std::move(provider) : std::make_shared<CouponUsedProvider>()) {
   setObjectName(QStringLiteral("couponsStatistics"));
-  setStyleSheet(QStringLiteral("#couponsStatistics { background: white; }"));
+  setStyleSheet(QStringLiteral("#couponsStatistics { background: %1; }").arg(theme::css(theme::surface)));
   setAttribute(Qt::WA_StyledBackground);
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(0);
-  QLabel* heading = textLabel(QStringLiteral("CUPÓN: ") + code_, 14, QFont::Bold);
+  QLabel* heading = ui::label(QStringLiteral("CUPÓN: ") + code_, blackBold(theme::type::bodyLarge), Qt::AlignCenter, true);
   heading->setObjectName(QStringLiteral("statisticsHeading"));
   heading->setContentsMargins(40, 40, 40, 40);
   col->addWidget(heading);
@@ -89,8 +92,8 @@ CouponsStatisticsPage::CouponsStatisticsPage(QString code, qint64 id, qint64 lim
   usage_->setObjectName(QStringLiteral("usageRing"));
   days_ = new CircularProgressRing;
   days_->setObjectName(QStringLiteral("daysRing"));
-  usageTitle_ = textLabel(QStringLiteral("Uso del cupón"), 13, QFont::Bold);
-  daysTitle_ = textLabel(QString(), 13, QFont::Bold);
+  usageTitle_ = ui::label(QStringLiteral("Uso del cupón"), blackBold(theme::type::body), Qt::AlignCenter, true);
+  daysTitle_ = ui::label(QString(), blackBold(theme::type::body), Qt::AlignCenter, true);
   daysTitle_->setObjectName(QStringLiteral("daysTitle"));
   rings->addStretch();
   rings->addWidget(ringColumn(usageTitle_, usage_));
@@ -145,13 +148,13 @@ void CouponsStatisticsPage::showUses(const QList<CouponUsedModel>& uses) {
   days_->setCenterText(QString::number(d) + (used ? QStringLiteral(" dias") : QStringLiteral(" días")));
   days_->setFraction(d != 0 ? 1.0 : 0.0);
 
-  payments_ui::clearLayout(below_);
+  ui::clearLayout(below_);
   list_ = nullptr;
   if (!used) {
     below_->addWidget(muestraWidgetSinDatos(QStringLiteral("Tu cupón no ha \n\n sido usado aún.")), 1);
     return;
   }
-  below_->addWidget(payments_ui::divider(QColor(0x9E, 0x9E, 0x9E)));
+  below_->addWidget(ui::divider(theme::textHint));
   // Only the cards on screen are built: a coupon used ten thousand times opens as fast.
   list_ = new LazyColumn;
   list_->setObjectName(QStringLiteral("usesList"));

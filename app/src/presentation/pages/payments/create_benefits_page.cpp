@@ -8,7 +8,8 @@
 #include "domain/providers/benefits_provider.h"
 #include "presentation/pages/payments/payments_ui.h"
 #include "presentation/ui/dialogs.h"
-#include "presentation/utils/page_parts.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/layout.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/date_picker_dialog.h"
 #include "presentation/widgets/icons.h"
@@ -29,7 +30,10 @@
 namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-const QString kFieldStyle = QStringLiteral("background: #F2F2F2; border: none; border-radius: 11px; padding: 0 12px 0 40px;");
+QString fieldStyle() {
+  return QStringLiteral("background: %1; border: none; border-radius: 11px; padding: 0 12px 0 40px;")
+      .arg(theme::css(theme::palette::grey125));
+}
 
 
 QLineEdit* lineField(const QString& text, bool readOnly) {
@@ -39,9 +43,9 @@ QLineEdit* lineField(const QString& text, bool readOnly) {
   QFont f = field->font();
   f.setPixelSize(14);
   field->setFont(f);
-  field->setStyleSheet(QStringLiteral("QLineEdit { %1 color: #212121; }").arg(kFieldStyle));
+  field->setStyleSheet(QStringLiteral("QLineEdit { %1 color: %2; }").arg(fieldStyle(), theme::css(theme::text)));
   QPalette p = field->palette();
-  p.setColor(QPalette::PlaceholderText, colorDeshabilitado);
+  p.setColor(QPalette::PlaceholderText, theme::textMuted);
   field->setPalette(p);
   return field;
 }
@@ -52,7 +56,7 @@ struct BenefitValues {
 };
 
 QCoro::Task<> sendBenefit(std::shared_ptr<BenefitsProvider> provider, BenefitValues v, QPointer<CreateBenefitsPage> page,
-                          QPointer<Navigator> nav) {
+                          OpenRoute wait) {
   bool success = false;
   try {
     const ApiResult<BenefitsModel> r = co_await provider->setBenefit(v.benefit, v.commerce, v.contact, v.cover, v.expiry,
@@ -62,16 +66,16 @@ QCoro::Task<> sendBenefit(std::shared_ptr<BenefitsProvider> provider, BenefitVal
   } catch (const std::exception& e) {
     debugPrint(QString::fromUtf8(e.what()));  // reported below as a failed save
   }
-  payments_ui::closeWaitDialog(nav);
+  wait.close();
   if (!page) co_return;
   const bool isNew = v.id < 1;
   if (success) {
-    QPushButton* ok = dialogActionButton(QStringLiteral("Entiendo"), colorAmarilloZorp, Qt::white, 20);
+    QPushButton* ok = dialogActionButton(QStringLiteral("Entiendo"), theme::brand, theme::surface, theme::radius::pill);
     ok->setObjectName(QStringLiteral("dialogOk"));
     QPointer<CreateBenefitsPage> sheet = page;
     QObject::connect(ok, &QPushButton::clicked, ok, [ok, sheet] {
-      closeDialogOf(ok);
-      if (sheet) closeDialogOf(sheet);
+      Navigator::closeRouteOf(ok);
+      if (sheet) Navigator::closeRouteOf(sheet);
     });
     muestraAlerta(page, QStringLiteral("Exito"), isNew ? QStringLiteral("Beneficio guardado") : QStringLiteral("Datos actualizados"),
                   {ok}, false);
@@ -105,45 +109,42 @@ CreateBenefitsPage::CreateBenefitsPage(qint64 taxId, qint64 id, QString benefit,
   outer->addSpacing(28);
   auto* handle = new QFrame;
   handle->setFixedSize(40, 5);
-  handle->setStyleSheet(QStringLiteral("background: #E0E0E0; border-radius: 2px;"));
+  handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(theme::css(theme::line)));
   outer->addWidget(handle, 0, Qt::AlignHCenter);
   outer->addSpacing(20);
-  auto* holder = new CentredColumnHolder(640, 0);
+  auto* holder = new ui::CentredColumnHolder(640, 0);
   body_ = holder;
   body_->setObjectName(QStringLiteral("benefitSheetBody"));
   QVBoxLayout* col = holder->column();
   col->setContentsMargins(0, 0, 0, 20);
   col->setSpacing(0);
-  QLabel* title = textLabel(id_ > 0 ? QStringLiteral("Editar Beneficio") : QStringLiteral("Crear Beneficio"), 22, QFont::Bold,
-                            QColor(0, 0, 0, 222));
+  QLabel* title = ui::label(id_ > 0 ? QStringLiteral("Editar Beneficio") : QStringLiteral("Crear Beneficio"),
+                            {22, QFont::Bold, theme::palette::black}, Qt::AlignCenter, true);
   title->setObjectName(QStringLiteral("benefitSheetTitle"));
   col->addWidget(title);
   col->addSpacing(20);
+  col->addLayout(form(benefit, commerce, otherField, contact));
+  col->addStretch();
+  QScrollArea* scroll = payments_ui::verticalScroll(body_);
+  outer->addWidget(scroll, 1);
+  outer->addSpacing(0);
 
+  save_ = payments_ui::brandBar(QStringLiteral("GUARDAR CAMBIOS"), 60, 14);
+  save_->setObjectName(QStringLiteral("guardarBeneficio"));
+  connect(save_, &QPushButton::clicked, this, &CreateBenefitsPage::save);
+  outer->addWidget(save_);
+
+  connect(benefit_, &QPlainTextEdit::textChanged, this, &CreateBenefitsPage::limitBenefit);
+  showCount();
+  showRoles();
+}
+
+QVBoxLayout* CreateBenefitsPage::form(const QString& benefit, const QString& commerce, const QString& otherField,
+                                      const QString& contact) {
   auto* form = new QVBoxLayout;
   form->setContentsMargins(24, 0, 24, 0);
   form->setSpacing(12);
-
-  // The offer: up to 50 characters on one or two lines.
-  benefit_ = new QPlainTextEdit(benefit);
-  benefit_->setObjectName(QStringLiteral("benefitText"));
-  benefit_->setPlaceholderText(QStringLiteral("Ejemplo: 2x1, $100 de descuento, %30 de descuento."));
-  QFont bf = benefit_->font();
-  bf.setPixelSize(14);
-  benefit_->setFont(bf);
-  benefit_->setFixedHeight(QFontMetrics(bf).lineSpacing() * 2 + 22);
-  benefit_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #F2F2F2; border: none; border-radius: 11px;"
-                                         " padding: 4px 8px 4px 32px; color: #212121; }"));
-  QPalette bp = benefit_->palette();
-  bp.setColor(QPalette::PlaceholderText, colorDeshabilitado);
-  benefit_->setPalette(bp);
-  counter_ = textLabel(QString(), 11, QFont::Normal, colorDeshabilitado, Qt::AlignRight);
-  counter_->setObjectName(QStringLiteral("benefitCounter"));
-  QLabel* benefitError = nullptr;
-  QWidget* benefitBlock = crearTextField(benefit_, QStringLiteral("tag"), QStringLiteral("Beneficio"), &benefitError);
-  static_cast<QVBoxLayout*>(benefitBlock->layout())->insertWidget(2, counter_);
-  form->addWidget(benefitBlock);
-  fields_.append({benefit_, benefitError, [this] { return benefit_->toPlainText(); }});
+  form->addWidget(benefitBlock(benefit));
 
   commerce_ = lineField(commerce, true);
   commerce_->setObjectName(QStringLiteral("commerceField"));
@@ -173,34 +174,50 @@ CreateBenefitsPage::CreateBenefitsPage(qint64 taxId, qint64 id, QString benefit,
   QLabel* expiryError = nullptr;
   form->addWidget(crearTextField(expiry_, QStringLiteral("calendar3"), QStringLiteral("Vigencia"), &expiryError));
   fields_.append({expiry_, expiryError, [this] { return expiry_->text(); }});
+  return form;
+}
 
-  col->addLayout(form);
-  col->addStretch();
-  QScrollArea* scroll = payments_ui::verticalScroll(body_);
-  outer->addWidget(scroll, 1);
-  outer->addSpacing(0);
+// The offer: up to 50 characters on one or two lines, with its count under it.
+QWidget* CreateBenefitsPage::benefitBlock(const QString& benefit) {
+  benefit_ = new QPlainTextEdit(benefit);
+  benefit_->setObjectName(QStringLiteral("benefitText"));
+  benefit_->setPlaceholderText(QStringLiteral("Ejemplo: 2x1, $100 de descuento, %30 de descuento."));
+  QFont bf = benefit_->font();
+  bf.setPixelSize(14);
+  benefit_->setFont(bf);
+  benefit_->setFixedHeight(QFontMetrics(bf).lineSpacing() * 2 + 22);
+  benefit_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; border: none; border-radius: 11px;"
+                                         " padding: 4px 8px 4px 32px; color: %2; }")
+                              .arg(theme::css(theme::palette::grey125), theme::css(theme::text)));
+  QPalette bp = benefit_->palette();
+  bp.setColor(QPalette::PlaceholderText, theme::textMuted);
+  benefit_->setPalette(bp);
+  counter_ = ui::label(QString(), {theme::type::caption, QFont::Normal, theme::textMuted}, Qt::AlignRight, true);
+  counter_->setObjectName(QStringLiteral("benefitCounter"));
+  QLabel* benefitError = nullptr;
+  QWidget* block = crearTextField(benefit_, QStringLiteral("tag"), QStringLiteral("Beneficio"), &benefitError);
+  static_cast<QVBoxLayout*>(block->layout())->insertWidget(2, counter_);
+  fields_.append({benefit_, benefitError, [this] { return benefit_->toPlainText(); }});
+  return block;
+}
 
-  save_ = payments_ui::brandBar(QStringLiteral("GUARDAR CAMBIOS"), 60, 14);
-  save_->setObjectName(QStringLiteral("guardarBeneficio"));
-  connect(save_, &QPushButton::clicked, this, &CreateBenefitsPage::save);
-  outer->addWidget(save_);
+void CreateBenefitsPage::limitBenefit() {
+  QString text = benefit_->toPlainText();
+  QString limited = limitMultilineInput(text);
+  if (limited.size() > kMaxBenefitLength) limited = limited.left(kMaxBenefitLength);
+  if (limited != text) {
+    const QSignalBlocker block(benefit_);
+    benefit_->setPlainText(limited);
+    QTextCursor c = benefit_->textCursor();
+    c.movePosition(QTextCursor::End);
+    benefit_->setTextCursor(c);
+  }
+  showCount();
+  checkField(fields_[0]);
+}
 
-  connect(benefit_, &QPlainTextEdit::textChanged, this, [this] {
-    QString text = benefit_->toPlainText();
-    QString limited = limitMultilineInput(text);
-    if (limited.size() > kMaxBenefitLength) limited = limited.left(kMaxBenefitLength);
-    if (limited != text) {
-      const QSignalBlocker block(benefit_);
-      benefit_->setPlainText(limited);
-      QTextCursor c = benefit_->textCursor();
-      c.movePosition(QTextCursor::End);
-      benefit_->setTextCursor(c);
-    }
-    counter_->setText(QStringLiteral("%1/%2").arg(benefit_->toPlainText().size()).arg(kMaxBenefitLength));
-    checkField(fields_[0]);
-  });
+void CreateBenefitsPage::showCount() {
   counter_->setText(QStringLiteral("%1/%2").arg(benefit_->toPlainText().size()).arg(kMaxBenefitLength));
-  showRoles();
 }
 
 CreateBenefitsPage::~CreateBenefitsPage() = default;
@@ -225,13 +242,13 @@ QWidget* CreateBenefitsPage::crearTextField(QWidget* input, const QString& symbo
   auto* col = new QVBoxLayout(block);
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(4);
-  col->addWidget(textLabel(label, 13, QFont::Bold, QColor(0x21, 0x21, 0x21), Qt::AlignLeft));
+  col->addWidget(ui::label(label, {theme::type::body, QFont::Bold, theme::text}, Qt::AlignLeft, true));
   col->addWidget(input);
   auto* icon = new QLabel(input);
-  icon->setPixmap(symbolIcon(symbol, 18, QColor(0x75, 0x75, 0x75)));
+  icon->setPixmap(symbolIcon(symbol, 18, theme::textMuted));
   icon->setAttribute(Qt::WA_TransparentForMouseEvents);
   icon->move(12, 14);
-  *error = textLabel(QString(), 12, QFont::Normal, QColor(0xD3, 0x2F, 0x2F), Qt::AlignLeft);
+  *error = ui::label(QString(), ui::text::error(), Qt::AlignLeft, true);
   (*error)->setObjectName(QStringLiteral("fieldError"));
   (*error)->hide();
   col->addWidget(*error);
@@ -243,7 +260,8 @@ QWidget* CreateBenefitsPage::crearRoleChip() {
   auto* col = new QVBoxLayout(block);
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(8);
-  col->addWidget(textLabel(QStringLiteral("Tipo de usuario"), 16, QFont::Bold, QColor(0, 0, 0, 222), Qt::AlignLeft));
+  col->addWidget(ui::label(QStringLiteral("Tipo de usuario"), {theme::type::title, QFont::Bold, theme::palette::black},
+                           Qt::AlignLeft, true));
   auto* row = new QHBoxLayout;
   row->setSpacing(10);
   for (int i = 0; i < 2; ++i) {
@@ -257,7 +275,7 @@ QWidget* CreateBenefitsPage::crearRoleChip() {
   }
   row->addStretch();
   col->addLayout(row);
-  roleError_ = textLabel(QString(), 12, QFont::Normal, QColor(0xD3, 0x2F, 0x2F), Qt::AlignLeft);
+  roleError_ = ui::label(QString(), ui::text::error(), Qt::AlignLeft, true);
   roleError_->setObjectName(QStringLiteral("roleError"));
   roleError_->hide();
   col->addWidget(roleError_);
@@ -267,14 +285,14 @@ QWidget* CreateBenefitsPage::crearRoleChip() {
 void CreateBenefitsPage::showRoles() {
   for (int i = 0; i < 2; ++i) {
     const bool on = role_ && *role_ == roleOptions_[i].value;
-    const QColor fg = on ? QColor(Qt::white) : QColor(0xE6, 0x51, 0x00);
+    const QColor fg = on ? theme::surface : theme::palette::orange900;
     chips_[i]->setIcon(QIcon(symbolIcon(roleOptions_[i].value == QLatin1String("user") ? QStringLiteral("people-fill")
                                                                                        : QStringLiteral("scooter"),
                                         18, fg)));
     chips_[i]->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; font-weight: 600; font-size: 14px;"
                                             " border: 1.2px solid %3; border-radius: 12px; padding: 4px 14px; }")
-                                 .arg(on ? QStringLiteral("#FFA726") : QStringLiteral("#F2F2F2"), fg.name(),
-                                      on ? QStringLiteral("#F57C00") : QStringLiteral("#E0E0E0")));
+                                 .arg(theme::css(on ? theme::palette::orange400 : theme::palette::grey125), theme::css(fg),
+                                      theme::css(on ? theme::palette::orange700 : theme::line)));
   }
 }
 
@@ -347,8 +365,7 @@ void CreateBenefitsPage::setSaving(bool saving) {
 void CreateBenefitsPage::save() {
   if (saving_) return;
   if (!validate()) return;
-  Navigator* nav = Navigator::of(this);
-  mostrarLoading(this, QStringLiteral("espere un momento..."));
+  OpenRoute wait = ui::showWait(this, QStringLiteral("espere un momento..."));
   setSaving(true);
   BenefitValues v;
   v.id = id_;
@@ -365,9 +382,9 @@ void CreateBenefitsPage::save() {
   v.cover = cover_;
   QPointer<CreateBenefitsPage> self(this);
   auto run = [](std::shared_ptr<BenefitsProvider> p, BenefitValues values, QPointer<CreateBenefitsPage> page,
-                QPointer<Navigator> n) -> QCoro::Task<> {
-    co_await sendBenefit(std::move(p), std::move(values), page, n);
+                OpenRoute waiting) -> QCoro::Task<> {
+    co_await sendBenefit(std::move(p), std::move(values), page, std::move(waiting));
     if (page) page->setSaving(false);
   };
-  async::fireAndForget(run(provider_, v, self, QPointer<Navigator>(nav)), QStringLiteral("setBenefit"));
+  async::fireAndForget(run(provider_, v, self, std::move(wait)), QStringLiteral("setBenefit"));
 }

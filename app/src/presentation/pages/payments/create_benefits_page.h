@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QVBoxLayout;
 
 struct RoleOption {
   QString value;
@@ -68,6 +69,10 @@ class CreateBenefitsPage : public SheetPanel {
     QLabel* error;
     std::function<QString()> text;
   };
+  QVBoxLayout* form(const QString& benefit, const QString& commerce, const QString& otherField, const QString& contact);
+  QWidget* benefitBlock(const QString& benefit);
+  void limitBenefit();
+  void showCount();
   QWidget* crearTextField(QWidget* input, const QString& symbol, const QString& label, QLabel** error);
   QWidget* crearRoleChip();
   void showRoles();

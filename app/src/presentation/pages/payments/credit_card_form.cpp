@@ -1,7 +1,7 @@
 #include "presentation/pages/payments/credit_card_form.h"
 
-#include "presentation/pages/payments/payments_ui.h"
-#include "presentation/utils/page_parts.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/theme.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -30,13 +30,14 @@ QLineEdit* cardField(const QString& hint) {
   QFont font = f->font();
   font.setPixelSize(15);
   f->setFont(font);
-  f->setStyleSheet(QStringLiteral("QLineEdit { border: none; border-bottom: 1px solid #BDBDBD; padding: 0 4px;"
-                                  " background: transparent; } QLineEdit:focus { border-bottom: 2px solid #FF9800; }"));
+  f->setStyleSheet(QStringLiteral("QLineEdit { border: none; border-bottom: 1px solid %1; padding: 0 4px;"
+                                  " background: transparent; } QLineEdit:focus { border-bottom: 2px solid %2; }")
+                       .arg(theme::css(theme::disabled), theme::css(theme::accent)));
   return f;
 }
 
 QLabel* cardLabel(const QString& text) {
-  return textLabel(text, 14, QFont::Normal, payments_ui::kOrange, Qt::AlignLeft);
+  return ui::label(text, {theme::type::bodyLarge, QFont::Normal, theme::accent}, Qt::AlignLeft, true);
 }
 
 }  // namespace
@@ -178,12 +179,12 @@ void CreditCardPreview::paintEvent(QPaintEvent*) {
   p.translate(-card.center());
   QPainterPath shape;
   shape.addRoundedRect(card, 12, 12);
-  p.fillPath(shape, QColor(0x1B, 0x44, 0x7B));
+  p.fillPath(shape, theme::palette::navy800);
   // The glass: a soft diagonal light over the colour.
   QLinearGradient glass(card.topLeft(), card.bottomRight());
-  glass.setColorAt(0, QColor(255, 255, 255, 70));
-  glass.setColorAt(0.45, QColor(255, 255, 255, 18));
-  glass.setColorAt(1, QColor(255, 255, 255, 0));
+  glass.setColorAt(0, theme::light(70));
+  glass.setColorAt(0.45, theme::light(18));
+  glass.setColorAt(1, theme::light(0));
   p.fillPath(shape, glass);
   p.setClipPath(shape);
   if (turn_ < 0.5)
@@ -197,8 +198,8 @@ void CreditCardPreview::paintFront(QPainter& p, const QRectF& card) {
   // The chip.
   const QRectF chip(card.left() + 24 * u, card.top() + 48 * u, 42 * u, 32 * u);
   QLinearGradient gold(chip.topLeft(), chip.bottomRight());
-  gold.setColorAt(0, QColor(0xE6, 0xC2, 0x6B));
-  gold.setColorAt(1, QColor(0xB8, 0x93, 0x3D));
+  gold.setColorAt(0, theme::palette::gold300);
+  gold.setColorAt(1, theme::palette::gold700);
   p.setPen(Qt::NoPen);
   p.setBrush(gold);
   p.drawRoundedRect(chip, 5 * u, 5 * u);
@@ -207,7 +208,7 @@ void CreditCardPreview::paintFront(QPainter& p, const QRectF& card) {
   f.setBold(true);
   f.setLetterSpacing(QFont::AbsoluteSpacing, 1.5 * u);
   p.setFont(f);
-  p.setPen(Qt::white);
+  p.setPen(theme::surface);
   const QString number = model_.cardNumber.isEmpty() ? QStringLiteral("XXXX XXXX XXXX XXXX") : obscuredNumber(model_.cardNumber);
   p.drawText(QRectF(card.left() + 24 * u, card.top() + 98 * u, card.width() - 48 * u, 30 * u), Qt::AlignLeft | Qt::AlignVCenter,
              number);
@@ -233,17 +234,17 @@ void CreditCardPreview::paintFront(QPainter& p, const QRectF& card) {
 
 void CreditCardPreview::paintBack(QPainter& p, const QRectF& card) {
   const qreal u = card.width() / 340.0;
-  p.fillRect(QRectF(card.left(), card.top() + 26 * u, card.width(), 40 * u), QColor(0x10, 0x10, 0x10));
+  p.fillRect(QRectF(card.left(), card.top() + 26 * u, card.width(), 40 * u), theme::palette::grey950);
   const QRectF strip(card.left() + 24 * u, card.top() + 90 * u, card.width() * 0.62, 34 * u);
-  p.fillRect(strip, QColor(0xF5, 0xF5, 0xF5));
+  p.fillRect(strip, theme::palette::grey100);
   QFont f = font();
   f.setPixelSize(std::max(10, int(16 * u)));
   f.setBold(true);
   p.setFont(f);
-  p.setPen(Qt::black);
+  p.setPen(theme::palette::black);
   const QString cvv = model_.cvvCode.isEmpty() ? QStringLiteral("XXX") : QString(model_.cvvCode.size(), QLatin1Char('*'));
   p.drawText(QRectF(strip.right() + 8 * u, strip.top(), 70 * u, strip.height()), Qt::AlignLeft | Qt::AlignVCenter, cvv);
-  p.setPen(QColor(255, 255, 255, 160));
+  p.setPen(theme::light(160));
   QFont small = font();
   small.setPixelSize(std::max(7, int(9 * u)));
   p.setFont(small);

@@ -4,7 +4,10 @@
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/tax_payment_info_provider.h"
 #include "presentation/pages/payments/payments_ui.h"
-#include "presentation/utils/page_parts.h"
+#include "presentation/ui/buttons.h"
+#include "presentation/ui/layout.h"
+#include "presentation/ui/page_frame.h"
+#include "presentation/ui/label.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/read_view.h"
@@ -21,8 +24,8 @@
 namespace {
 
 QLabel* justified(const QString& text, bool bold) {
-  QLabel* l = textLabel(text, 12, bold ? QFont::Bold : QFont::Normal, Qt::black, Qt::AlignJustify | Qt::AlignVCenter);
-  return l;
+  return ui::label(text, {theme::type::small, bold ? QFont::Bold : QFont::Normal, theme::palette::black},
+                   Qt::AlignJustify | Qt::AlignVCenter, true);
 }
 
 }  // namespace
@@ -30,17 +33,18 @@ QLabel* justified(const QString& text, bool bold) {
 PaymentInfoPage::PaymentInfoPage(QWidget* parent)
     : QWidget(parent), provider_(std::make_shared<TaxPaymentInfoProvider>()) {
   setObjectName(QStringLiteral("PaymentInfoPage"));
-  QVBoxLayout* column = payments_ui::pageColumn(this);
-  column->addWidget(textLabel(QStringLiteral("INFORMACIÓN DE PAGO"), 12, QFont::Bold));
+  QVBoxLayout* column = ui::framePage(this, {.leading = ui::backButton(payments_ui::squareButton())}).column;
+  column->addWidget(ui::label(QStringLiteral("INFORMACIÓN DE PAGO"), {theme::type::small, QFont::Bold, theme::palette::black},
+                              Qt::AlignCenter, true));
 
   auto* content = new QWidget;
   auto* contentLayout = new QVBoxLayout(content);
   contentLayout->setContentsMargins(0, 0, 0, 0);
-  auto* holder = new CentredColumnHolder(560, 12);
+  auto* holder = new ui::CentredColumnHolder(560, 12);
   QVBoxLayout* col = holder->column();
   col->setSpacing(10);
-  col->addWidget(payments_ui::assetImageOfWidth(QStringLiteral("lib/src/assets/card.png"), 220), 0, Qt::AlignHCenter);
-  col->addWidget(payments_ui::divider());
+  col->addWidget(ui::assetImageOfWidth(QStringLiteral("lib/src/assets/card.png"), 220), 0, Qt::AlignHCenter);
+  col->addWidget(ui::divider(theme::palette::black));
   col->addWidget(justified(QStringLiteral("Existen 3 Formas de pago:\n"), true));
   col->addWidget(justified(QStringLiteral("1. Desde tu app de comercio, en el balance aparece el botón de pago (El "
                                           "monto debera ser mayor a $20)."),
@@ -55,9 +59,9 @@ PaymentInfoPage::PaymentInfoPage(QWidget* parent)
   accounts_->setContentsMargins(0, 6, 0, 6);
   accounts_->setSpacing(16);
   col->addLayout(accounts_);
-  QLabel* reminder = textLabel(QStringLiteral("Recuerda enviar tu comprobante de pago al área comercial o al correo ") +
+  QLabel* reminder = ui::label(QStringLiteral("Recuerda enviar tu comprobante de pago al área comercial o al correo ") +
                                    AppConfig::instance().contactEmail() + QStringLiteral("."),
-                               14, QFont::Bold);
+                               {theme::type::bodyLarge, QFont::Bold, theme::palette::black}, Qt::AlignCenter, true);
   reminder->setObjectName(QStringLiteral("paymentInfoReminder"));
   col->addWidget(reminder);
   col->addStretch();
@@ -85,7 +89,7 @@ bool PaymentInfoPage::hasSeconsCard(const TaxPaymentInfoModel& i) {
 
 void PaymentInfoPage::showInfo(const TaxPaymentInfoModel& info) {
   data_ = info;
-  payments_ui::clearLayout(accounts_);
+  ui::clearLayout(accounts_);
   accounts_->addWidget(
       accountBox(info.card1AccountHolder, info.card1CardNumber, info.card1ClabeNumber, info.card1AccountNumber, 1));
   if (hasSeconsCard(info))
@@ -97,16 +101,16 @@ QWidget* PaymentInfoPage::accountBox(const QString& holder, const QString& card,
                                      const QString& account, int number) {
   auto* box = new QFrame;
   box->setObjectName(QStringLiteral("account%1").arg(number));
-  box->setStyleSheet(QStringLiteral("#account%1 { background: white; border-radius: 14px; }").arg(number));
+  box->setStyleSheet(QStringLiteral("#account%1 { background: %2; border-radius: 14px; }").arg(number).arg(theme::css(theme::surface)));
   auto* shadow = new QGraphicsDropShadowEffect(box);
   shadow->setBlurRadius(18);
   shadow->setOffset(0, 3);
-  shadow->setColor(QColor(0, 0, 0, 40));
+  shadow->setColor(theme::shade(40));
   box->setGraphicsEffect(shadow);
   auto* col = new QVBoxLayout(box);
   col->setContentsMargins(18, 14, 10, 10);
   col->setSpacing(8);
-  QLabel* holderLabel = textLabel(holder, 11, QFont::DemiBold, QColor(0x75, 0x75, 0x75), Qt::AlignLeft);
+  QLabel* holderLabel = ui::label(holder, {theme::type::caption, QFont::DemiBold, theme::textMuted}, Qt::AlignLeft, true);
   holderLabel->setObjectName(QStringLiteral("accountHolder"));
   col->addWidget(holderLabel);
   const QList<QPair<QString, QString>> rows{
@@ -115,17 +119,17 @@ QWidget* PaymentInfoPage::accountBox(const QString& holder, const QString& card,
       {QStringLiteral("Número de cuenta"), account},
   };
   for (int i = 0; i < rows.size(); ++i) {
-    if (i > 0) col->addWidget(payments_ui::divider(QColor(0xE0, 0xE0, 0xE0)));
+    if (i > 0) col->addWidget(ui::divider(theme::line));
     auto* row = new QHBoxLayout;
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(textLabel(rows[i].first, 13, QFont::DemiBold, QColor(0x75, 0x75, 0x75), Qt::AlignLeft));
-    QLabel* value = textLabel(rows[i].second, 17, QFont::Bold, QColor(0x21, 0x21, 0x21), Qt::AlignLeft);
+    texts->addWidget(ui::label(rows[i].first, {theme::type::body, QFont::DemiBold, theme::textMuted}, Qt::AlignLeft, true));
+    QLabel* value = ui::label(rows[i].second, {17, QFont::Bold, theme::text}, Qt::AlignLeft, true);
     value->setObjectName(QStringLiteral("accountValue"));
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     texts->addWidget(value);
     row->addLayout(texts, 1);
-    QToolButton* copy = symbolButton(QStringLiteral("clipboard"), 22, QColor(0xE5, 0x39, 0x35), QStringLiteral("Copiar"));
+    QToolButton* copy = symbolButton(QStringLiteral("clipboard"), 22, theme::danger, QStringLiteral("Copiar"));
     copy->setObjectName(QStringLiteral("copyButton"));
     const QString v = rows[i].second;
     connect(copy, &QToolButton::clicked, this, [this, v] { copyValue(v); });

@@ -8,8 +8,10 @@
 #include "domain/providers/transaction_provider.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/payments/payments_ui.h"
+#include "presentation/ui/buttons.h"
+#include "presentation/ui/page_frame.h"
 #include "presentation/ui/dialogs.h"
-#include "presentation/utils/page_parts.h"
+#include "presentation/ui/label.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/ui/top_bar.h"
@@ -54,11 +56,11 @@ struct PaymentFlow {
     QPointer<Navigator> nav = Navigator::of(page);
     QString intent = page->unrecorded_;
     QString cutDate = page->unrecordedCutDate_;
-    mostrarLoading(page);
+    OpenRoute wait = ui::showWait(page);  // closed on every way out, an exception's too
     if (intent.isEmpty()) {
       const StripeCustomResponse outcome = co_await service->payit(PaymentResumePage::amountText(amount), card);
       if (!outcome.success) {
-        payments_ui::closeWaitDialog(nav);
+        wait.close();
         if (page)
           muestraAlerta(page, QStringLiteral("NOTIFICACION DE PAGO"), outcome.message.value_or(QStringLiteral("Error desconocido.")));
         co_return;
@@ -79,7 +81,7 @@ struct PaymentFlow {
       debugPrint(QString::fromUtf8(e.what()));
       failure = QStringLiteral("sin respuesta del servidor");
     }
-    payments_ui::closeWaitDialog(nav);
+    wait.close();
     if (!page) co_return;
     if (!failure.isEmpty()) {
       muestraAlerta(page, QStringLiteral("NOTIFICACION DE PAGO"), recordFailureText(failure, intent));
@@ -102,7 +104,7 @@ PaymentResumePage::PaymentResumePage(const QVariant& argument, std::shared_ptr<S
       service_(std::move(service)),
       provider_(std::make_shared<TransactionProvider>()) {
   setObjectName(QStringLiteral("paymentResume"));
-  QVBoxLayout* column = payments_ui::pageColumn(this);
+  QVBoxLayout* column = ui::framePage(this, {.leading = ui::backButton(payments_ui::squareButton())}).column;
   body_ = new QWidget;
   column->addWidget(body_, 1);
 
@@ -147,7 +149,8 @@ void PaymentResumePage::build() {
   for (QObject* child : body_->children())
     if (child->isWidgetType()) static_cast<QWidget*>(child)->deleteLater();
 
-  QLabel* title = textLabel(QStringLiteral("PANTALLA DE PAGO"), 13, QFont::Bold);
+  QLabel* title = ui::label(QStringLiteral("PANTALLA DE PAGO"), {theme::type::body, QFont::Bold, theme::palette::black},
+                            Qt::AlignCenter, true);
   QScrollArea* formScroll = payments_ui::verticalScroll(form_);
   if (!wide_) {
     auto* col = new QVBoxLayout(body_);
@@ -189,27 +192,28 @@ QWidget* PaymentResumePage::crearBotonPago() {
   bar->setObjectName(QStringLiteral("payBar"));
   bar->setFixedHeight(100);
   bar->setAttribute(Qt::WA_StyledBackground);
-  bar->setStyleSheet(QStringLiteral("#payBar { background: %1; }").arg(colorAmarilloZorp.name()));
+  bar->setStyleSheet(QStringLiteral("#payBar { background: %1; }").arg(theme::css(theme::brand)));
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(20, 10, 16, 10);
   auto* totals = new QVBoxLayout;
   totals->setSpacing(4);
-  QLabel* total = textLabel(QStringLiteral("TOTAL"), 18, QFont::Bold, Qt::black, Qt::AlignLeft);
+  QLabel* total = ui::label(QStringLiteral("TOTAL"), {theme::type::headline, QFont::Bold, theme::palette::black}, Qt::AlignLeft, true);
   total->setWordWrap(false);
   totals->addWidget(total);
-  QLabel* amount = textLabel(QStringLiteral("$ ") + formatNumbertoCurrency(montoPagar_) + QStringLiteral(" MXN"), 16,
-                             QFont::Normal, Qt::white, Qt::AlignLeft);
+  QLabel* amount = ui::label(QStringLiteral("$ ") + formatNumbertoCurrency(montoPagar_) + QStringLiteral(" MXN"),
+                             {theme::type::title, QFont::Normal, theme::surface}, Qt::AlignLeft, true);
   amount->setObjectName(QStringLiteral("payAmount"));
   amount->setWordWrap(false);
   totals->addWidget(amount);
   row->addLayout(totals, 1);
-  auto* button = new QPushButton(QIcon(symbolIcon(QStringLiteral("credit-card"), 22, Qt::black)), QStringLiteral("PAGAR"));
+  auto* button = new QPushButton(QIcon(symbolIcon(QStringLiteral("credit-card"), 22, theme::palette::black)), QStringLiteral("PAGAR"));
   button->setObjectName(QStringLiteral("pagar"));
   button->setIconSize(QSize(22, 22));
   button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(QStringLiteral("QPushButton { color: black; font-weight: bold; font-size: 18px; border: none;"
+  button->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: bold; font-size: 18px; border: none;"
                                        " background: transparent; padding: 8px 12px; border-radius: 10px; }"
-                                       "QPushButton:hover { background: rgba(255, 255, 255, 60); }"));
+                                       "QPushButton:hover { background: %2; }")
+                            .arg(theme::css(theme::palette::black), theme::css(theme::light(60))));
   connect(button, &QPushButton::clicked, this, &PaymentResumePage::pay);
   row->addWidget(button);
   return bar;
@@ -247,8 +251,7 @@ void PaymentResumePage::pay() {
     try {
       co_await PaymentFlow::run(page, std::move(service), std::move(provider), std::move(card), amount);
     } catch (const std::exception& e) {
-      debugPrint(QString::fromUtf8(e.what()));
-      payments_ui::closeWaitDialog(Navigator::of(page));
+      debugPrint(QString::fromUtf8(e.what()));  // the flow's wait dialog closed as it ended
     }
     if (!page) co_return;
     page->paying_ = false;

@@ -1,107 +1,49 @@
 #include "presentation/pages/payments/payments_ui.h"
 
-#include "core/assets.h"
-#include "core/config/constants.h"
-#include "presentation/framework/navigator.h"
-#include "presentation/ui/dialogs.h"
-#include "presentation/utils/page_parts.h"
-#include "presentation/widgets/icons.h"
-#include "presentation/ui/top_bar.h"
 #include "core/async/task_utils.h"
 #include "core/debug_print.h"
+#include "presentation/framework/navigator.h"
+#include "presentation/ui/dialogs.h"
+#include "presentation/ui/layout.h"
+#include "presentation/widgets/icons.h"
 
-#include <QApplication>
-#include <QFrame>
-#include <QLabel>
-#include <QHBoxLayout>
-#include <QPointer>
 #include <QEvent>
-#include <QLayoutItem>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <QToolButton>
 
 namespace payments_ui {
 
-QToolButton* orangeSquareButton(const QString& symbol, const QString& toolTip, int iconSize) {
-  auto* b = new QToolButton;
-  b->setIcon(QIcon(symbolIcon(symbol, iconSize, Qt::white)));
-  b->setIconSize(QSize(iconSize, iconSize));
-  b->setFixedSize(iconSize + 16, iconSize + 16);
-  b->setCursor(Qt::PointingHandCursor);
-  if (!toolTip.isEmpty()) b->setToolTip(toolTip);
-  b->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 8px; }"
-                                  "QToolButton:hover { background: %2; }"
-                                  "QToolButton:pressed { background: %3; }")
-                       .arg(kOrange.name(), kOrange.lighter(110).name(), kOrange.darker(110).name()));
-  return b;
-}
-
-QToolButton* backButton() {
-  QToolButton* b = orangeSquareButton(QStringLiteral("arrow-left"), QStringLiteral("Regresar"));
-  b->setObjectName(QStringLiteral("backButton"));
-  QObject::connect(b, &QToolButton::clicked, b, [b] {
-    if (Navigator* nav = Navigator::of(b)) nav->maybePop();
-  });
-  return b;
-}
-
-QLabel* assetImageOfWidth(const QString& asset, int width) {
-  auto* label = new QLabel;
-  label->setAlignment(Qt::AlignCenter);
-  const QPixmap pm(assetPath(asset));
-  if (!pm.isNull()) {
-    const qreal dpr = std::max<qreal>(qApp ? qApp->devicePixelRatio() : 1.0, 2.0);
-    QPixmap scaled = pm.scaledToWidth(int(width * dpr), Qt::SmoothTransformation);
-    scaled.setDevicePixelRatio(dpr);
-    label->setPixmap(scaled);
-    label->setFixedSize(width, int(scaled.height() / dpr));
-  }
-  return label;
+ui::IconButtonStyle squareButton(int iconSize) {
+  ui::IconButtonStyle s = ui::iconButtons::square(iconSize, iconSize + 16, theme::radius::medium);
+  s.pressedDarker = 110;
+  return s;
 }
 
 SwipeRow::Background deleteBand(qreal radius, int iconSize) {
   SwipeRow::Background band;
-  band.color = QColor(0xE5, 0x39, 0x35);
-  band.icon = symbolIcon(QStringLiteral("x-circle"), iconSize, Qt::white);
+  band.color = theme::danger;
+  band.icon = symbolIcon(QStringLiteral("x-circle"), iconSize, theme::surface);
   band.label = QStringLiteral("ELIMINAR");
-  band.labelPixelSize = 10;
+  band.labelPixelSize = theme::type::micro;
   band.radius = radius;
   band.iconAboveLabel = true;
   return band;
 }
 
-QFrame* divider(const QColor& color, int thickness) {
-  auto* line = new QFrame;
-  line->setFixedHeight(thickness);
-  line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(color.name(QColor::HexArgb)));
-  return line;
-}
-
 QPushButton* brandBar(const QString& text, int height, int pixelSize) {
-  auto* b = new QPushButton(text);
+  ui::ButtonStyle s = ui::buttons::brand(pixelSize);
+  s.radius = 0;
+  s.padV = 0;
+  s.padH = 0;
+  s.minHeight = 0;
+  s.pressedDarker = 0;
+  s.disabledFill = theme::palette::grey600;
+  s.fontInSheet = true;
+  QPushButton* b = ui::button(text, s);
   b->setFixedHeight(height);
-  b->setCursor(Qt::PointingHandCursor);
-  b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; font-weight: bold;"
-                                  " font-size: %3px; } QPushButton:disabled { background: %2; }"
-                                  "QPushButton:hover { background: %4; }")
-                       .arg(colorAmarilloZorp.name(), colorDeshabilitado.name())
-                       .arg(pixelSize)
-                       .arg(colorAmarilloZorp.lighter(108).name()));
   return b;
-}
-
-QVBoxLayout* pageColumn(QWidget* page, TopBar** bar) {
-  paintWhite(page);
-  auto* column = new QVBoxLayout(page);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  auto* top = new TopBar;
-  top->setLeading(backButton());
-  column->addWidget(top);
-  if (bar) *bar = top;
-  return column;
 }
 
 QScrollArea* verticalScroll(QWidget* content, const QColor& background) {
@@ -109,11 +51,11 @@ QScrollArea* verticalScroll(QWidget* content, const QColor& background) {
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: %1; }").arg(background.name()));
+  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: %1; }").arg(theme::css(background)));
   if (content) {
     if (content->objectName().isEmpty()) content->setObjectName(QStringLiteral("scrollContent"));
     content->setAttribute(Qt::WA_StyledBackground);
-    content->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(content->objectName(), background.name()));
+    content->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(content->objectName(), theme::css(background)));
     scroll->setWidget(content);
   }
   return scroll;
@@ -129,7 +71,7 @@ LazyList::LazyList(QMargins padding, int spacing) {
   addWidget(empty_);
   column_ = new LazyColumn;
   // Painted as the scroll areas of these pages are (their scroll bar takes its shades from it).
-  column_->setStyleSheet(QStringLiteral("LazyColumn { background: white; }"));
+  column_->setStyleSheet(QStringLiteral("LazyColumn { background: %1; }").arg(theme::css(theme::surface)));
   column_->setPadding(padding);
   column_->setSpacing(spacing);
   addWidget(column_);
@@ -145,18 +87,10 @@ void LazyList::showEmpty(const QString& message) {
 }
 
 void LazyList::showRows(int count, LazyColumn::RowBuilder makeRow) {
-  clearLayout(emptyRows_, 1);  // the closing stretch stays
+  ui::clearLayout(emptyRows_, 1);  // the closing stretch stays
   setCurrentWidget(column_);
   column_->setRowBuilder(std::move(makeRow));
   column_->setCount(count);
-}
-
-void clearLayout(QVBoxLayout* layout, int keep) {
-  while (layout->count() > keep) {
-    QLayoutItem* item = layout->takeAt(0);
-    if (QWidget* w = item->widget()) w->deleteLater();
-    delete item;
-  }
 }
 
 namespace {
@@ -178,16 +112,6 @@ class ClickFilter : public QObject {
 
 void onClick(QWidget* widget, std::function<void()> fn) { widget->installEventFilter(new ClickFilter(widget, std::move(fn))); }
 
-void closeWaitDialog(Navigator* nav) {
-  if (!nav) return;
-  const QList<Route*> routes = nav->routes();
-  for (auto it = routes.rbegin(); it != routes.rend(); ++it)
-    if ((*it)->name() == QLatin1String("loading_dialog")) {
-      nav->removeRoute(*it);
-      return;
-    }
-}
-
 QString dateTimeText(const QDateTime& when) { return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
 QDateTime parseDateTime(const QString& text) {
@@ -208,13 +132,6 @@ QDateTime parseDateTime(const QString& text) {
 }
 
 namespace {
-QPushButton* shrinkingButton(const QString& text, const QColor& background, const QColor& foreground) {
-  QPushButton* b = dialogActionButton(text, background, foreground, 10);
-  b->setMinimumWidth(0);
-  b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  return b;
-}
-
 QCoro::Task<> runConfirmed(std::function<QCoro::Task<>()> action, QPointer<QWidget> dialog,
                            std::function<void()> after) {
   try {
@@ -225,31 +142,25 @@ QCoro::Task<> runConfirmed(std::function<QCoro::Task<>()> action, QPointer<QWidg
   }
   if (!dialog) co_return;
   if (after) after();
-  closeDialogOf(dialog);
+  Navigator::closeRouteOf(dialog);
 }
 }  // namespace
 
-QWidget* showConfirmDialog(QWidget* context, const QString& title, const QString& text, const QString& confirm,
-                           std::function<QCoro::Task<>()> action, std::function<void()> after) {
-  Navigator* nav = Navigator::of(context);
-  if (!nav) return nullptr;
-  QWidget* frame = dialogPanel(title, text);
-  auto* row = new QHBoxLayout;
-  row->setSpacing(12);
-  QPushButton* cancel = shrinkingButton(QStringLiteral("Cancelar"), QColor(0xE0, 0xE0, 0xE0), Qt::black);
-  cancel->setObjectName(QStringLiteral("confirmCancel"));
-  QPushButton* ok = shrinkingButton(confirm, QColor(0xE5, 0x39, 0x35), Qt::white);
-  ok->setObjectName(QStringLiteral("confirmOk"));
-  row->addWidget(cancel, 1);
-  row->addWidget(ok, 1);
-  static_cast<QVBoxLayout*>(frame->layout())->addLayout(row);
-  QObject::connect(cancel, &QPushButton::clicked, frame, [frame] { closeDialogOf(frame); });
-  QPointer<QWidget> guard(frame);
-  QObject::connect(ok, &QPushButton::clicked, frame, [guard, action, after] {
-    async::fireAndForget(runConfirmed(action, guard, after), QStringLiteral("confirm"));
+void showConfirmDialog(QWidget* context, const QString& title, const QString& text, const QString& confirm,
+                       std::function<QCoro::Task<>()> action, std::function<void()> after) {
+  ui::ConfirmDialog d;
+  d.title = title;
+  d.message = text;
+  d.confirmText = confirm;
+  d.radius = 10;
+  d.name = QStringLiteral("confirm");
+  d.cancelName = QStringLiteral("confirmCancel");
+  d.confirmName = QStringLiteral("confirmOk");
+  d.spacingAbove = 0;
+  d.buttonsShrink = true;
+  ui::showConfirmDialog(context, d, [action = std::move(action), after = std::move(after)](QPointer<QWidget> dialog) {
+    async::fireAndForget(runConfirmed(action, dialog, after), QStringLiteral("confirm"));
   });
-  nav->showDialog(frame, true, QStringLiteral("confirm"));
-  return frame;
 }
 
 }  // namespace payments_ui
