@@ -12,6 +12,8 @@ class ElidedLabel : public QLabel {
 
   void setFullText(const QString& full);
   const QString& fullText() const { return full_; }
+  // Cuts the last line at the last character that fits rather than after the last word.
+  void setCutMidWord(bool midWord);
   // The lines shown at a width.
   QString clamped(int width) const;
 
@@ -24,4 +26,5 @@ class ElidedLabel : public QLabel {
 
   QString full_;
   int maxLines_;
+  bool midWord_ = false;
 };
