@@ -7,6 +7,7 @@
 
 #include "core/async/task_utils.h"
 #include "presentation/pages/menus/menu_parts.h"
+#include "presentation/ui/elided_label.h"
 #include "presentation/widgets/read_view.h"
 #include "support/test_support.h"
 
@@ -61,8 +62,10 @@ inline QString arg(const QString& s) { return QLatin1Char('[') + s + QLatin1Char
 // The text of a label (or a one-line cut label) named `name` under `root`.
 inline QString textOf(QWidget* root, const QString& name) {
   if (!root) return {};
-  if (auto* l = root->findChild<QLabel*>(name)) return l->text();
-  if (auto* e = root->findChild<menus::ElidedLabel*>(name)) return e->text();
+  if (auto* l = root->findChild<QLabel*>(name)) {
+    if (auto* e = dynamic_cast<ElidedLabel*>(l)) return e->fullText();
+    return l->text();
+  }
   return {};
 }
 

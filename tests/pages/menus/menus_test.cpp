@@ -504,8 +504,12 @@ class MenusTest : public QObject {
     auto* photo = second->findChild<NetworkImage*>(QStringLiteral("itemPhoto"));
     QCOMPARE(photo->url(), NetworkImage::backendImageUrl(QStringLiteral("/images/menu/1002.png")));
     QCOMPARE(photo->size(), QSize(60, 60));
-    // A long name is cut to the column of 220 pixels.
-    QVERIFY(second->findChild<menus::ElidedLabel*>(QStringLiteral("itemName"))->width() <= 220);
+    // A long name is cut to the column of 220 pixels, at the last character that fits.
+    auto* name = dynamic_cast<ElidedLabel*>(second->findChild<QLabel*>(QStringLiteral("itemName")));
+    QVERIFY(name);
+    QVERIFY(name->width() <= 220);
+    QVERIFY(name->text().endsWith(QChar(0x2026)));
+    QCOMPARE(name->text(), name->fontMetrics().elidedText(name->fullText(), Qt::ElideRight, name->contentsRect().width()));
   }
 
   void itemPriceField() {
@@ -950,7 +954,7 @@ class MenusTest : public QObject {
       type(sheet, QStringLiteral("sheetName"), QStringLiteral("Salsas"));
       QTest::mouseClick(sheet->findChild<BottomSheetCheck*>(QStringLiteral("sheetRequired"))->control(), Qt::LeftButton);
     } else {
-      auto* name = page->sectionHeader(section)->findChild<menus::ElidedLabel*>(QStringLiteral("sectionName"));
+      auto* name = page->sectionHeader(section)->findChild<QLabel*>(QStringLiteral("sectionName"));
       QTest::mouseClick(name, Qt::LeftButton);
       QWidget* sheet = host.top();
       QCOMPARE(textOf(sheet, QStringLiteral("editSheetInstructions")), QStringLiteral("Actualiza aquí los datos de tu agrupador de extras."));

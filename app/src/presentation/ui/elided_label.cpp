@@ -56,14 +56,16 @@ QString ElidedLabel::clamped(int width) const {
       cut = true;
       break;
     }
-    QString l = full_.mid(line.textStart(), line.textLength());
+    // Cut anywhere, the last line runs on with the rest of the text.
+    QString l = anywhere_ && lines.size() == maxLines_ - 1 ? full_.mid(line.textStart())
+                                                          : full_.mid(line.textStart(), line.textLength());
     while (!l.isEmpty() && l.back().isSpace()) l.chop(1);
     lines << l;
   }
   layout.endLayout();
   if (lines.isEmpty()) return full_;
   // One elision, not a measure per character: a name may be a hundred thousand characters.
-  if (cut) lines.last() = fm.elidedText(lines.last() + QChar(0x2026), Qt::ElideRight, width);
+  if (cut && !anywhere_) lines.last() = fm.elidedText(lines.last() + QChar(0x2026), Qt::ElideRight, width);
   for (QString& l : lines)
     if (fm.horizontalAdvance(l) > width) l = fm.elidedText(l, Qt::ElideRight, width);
   return lines.join(QLatin1Char('\n'));

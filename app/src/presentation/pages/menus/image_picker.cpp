@@ -1,6 +1,7 @@
 #include "presentation/pages/menus/image_picker.h"
 
 #include "core/async/platform_channel.h"
+#include "presentation/ui/theme.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,7 +55,7 @@ QCoro::Task<std::optional<QString>> pickImage(int maxWidth, int maxHeight, int q
     if (QFileInfo(out).size() <= kMaxUploadBytes) co_return out;
     QFile::remove(out);
     QImage flat(image.size(), QImage::Format_RGB32);
-    flat.fill(Qt::white);
+    flat.fill(theme::palette::white);
     QPainter(&flat).drawImage(0, 0, image);
     image = flat;
     out = name + QStringLiteral(".jpg");

@@ -29,7 +29,7 @@ class PhotoPreview : public NetworkImage {
   PhotoPreview() {
     setShape(Shape::Rounded, 12);
     setFit(Fit::Cover);
-    setBackground(QColor(0xEE, 0xEE, 0xEE));
+    setBackground(theme::palette::grey200);
   }
 
  protected:
@@ -37,7 +37,7 @@ class PhotoPreview : public NetworkImage {
     NetworkImage::paintEvent(e);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(colorAmarilloZorp, 1.5));
+    p.setPen(QPen(theme::brand, 1.5));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 12, 12);
   }
 };
@@ -48,10 +48,10 @@ QPushButton* outlinedButton(const QString& symbol, const QString& text, const QC
   b->setFixedSize(140, 40);
   b->setIconSize(QSize(18, 18));
   b->setCursor(Qt::PointingHandCursor);
-  b->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %1; border-radius: 8px;"
+  b->setStyleSheet(QStringLiteral("QPushButton { background: %2; color: %1; border: 1px solid %1; border-radius: 8px;"
                                   " font-size: 14px; }"
-                                  "QPushButton:hover { background: #FAFAFA; }")
-                       .arg(color.name()));
+                                  "QPushButton:hover { background: %3; }")
+                       .arg(theme::css(color), theme::css(theme::surface), theme::css(theme::palette::grey50)));
   return b;
 }
 
@@ -89,8 +89,8 @@ MenuItemPickImagePage::MenuItemPickImagePage(RestaurantMenuItemModel item, MenuR
 
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(16);
-  search_ = outlinedButton(QStringLiteral("folder"), QStringLiteral("Buscar"), Qt::black, QStringLiteral("photoSearch"));
-  camera_ = outlinedButton(QStringLiteral("camera"), QStringLiteral("Tomar"), colorDeshabilitado, QStringLiteral("photoCamera"));
+  search_ = outlinedButton(QStringLiteral("folder"), QStringLiteral("Buscar"), theme::palette::black, QStringLiteral("photoSearch"));
+  camera_ = outlinedButton(QStringLiteral("camera"), QStringLiteral("Tomar"), theme::textMuted, QStringLiteral("photoCamera"));
   camera_->setEnabled(false);
   buttons->addStretch(1);
   buttons->addWidget(search_);
@@ -98,7 +98,8 @@ MenuItemPickImagePage::MenuItemPickImagePage(RestaurantMenuItemModel item, MenuR
   buttons->addStretch(1);
   body()->addLayout(buttons);
 
-  QLabel* note = label(QStringLiteral("800 x 667 px\nMáximo 1 MB"), 13, QColor(0x61, 0x61, 0x61));
+  QLabel* note =
+      menuLabel(QStringLiteral("800 x 667 px\nMáximo 1 MB"), {theme::type::body, QFont::Normal, theme::palette::grey700});
   note->setAlignment(Qt::AlignCenter);
   body()->addWidget(note);
   body()->addStretch(1);
@@ -119,7 +120,7 @@ QCoro::Task<> MenuItemPickImagePage::choose() {
   QPointer<MenuItemPickImagePage> self(this);
   if (!picks_) picks_ = std::make_shared<QTemporaryDir>();
   const QString folder = picks_->path();
-  QPointer<Route> wait = openWaitDialog(this, QStringLiteral("Un momento..."));
+  OpenRoute wait = ui::showWait(this, QStringLiteral("Un momento..."));
   std::optional<QString> picked;
   try {
     auto task = pickImage(800, 667, 100, folder);
@@ -128,7 +129,7 @@ QCoro::Task<> MenuItemPickImagePage::choose() {
     // Counts as a cancel: whatever was chosen before stays.
     debugPrint(QStringLiteral("Failed to pick image: ") + QString::fromUtf8(e.what()));
   }
-  closeRoute(wait);
+  wait.close();
   if (!self || !picked) co_return;
   const QImage image = readPicture(*picked);
   if (image.isNull()) {

@@ -3,8 +3,9 @@
 #include "core/config/constants.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "presentation/ui/dialogs.h"
-#include "presentation/utils/page_parts.h"
+#include "presentation/ui/layout.h"
 #include "presentation/widgets/bottom_sheet_switch.h"
+#include "presentation/widgets/edit_sheet.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/navigation_bar_page.h"
 #include "presentation/widgets/read_view.h"
@@ -34,54 +35,27 @@ MenuRepositories MenuRepositories::real() {
 
 namespace menus {
 
-QLabel* label(const QString& text, int pixelSize, const QColor& color, bool bold, bool italic) {
-  return label(new QLabel(text), pixelSize, color, bold, italic);
-}
-
-QLabel* label(QLabel* l, int pixelSize, const QColor& color, bool bold, bool italic) {
-  l->setTextFormat(Qt::PlainText);
-  QFont f = l->font();
-  f.setPixelSize(pixelSize);
-  f.setBold(bold);
-  f.setItalic(italic);
-  l->setFont(f);
-  // Inside a scroll area a label draws with the Text role (its background is Base).
-  QPalette p = l->palette();
-  p.setColor(QPalette::WindowText, color);
-  p.setColor(QPalette::Text, color);
-  l->setPalette(p);
-  return l;
+ui::IconButtonStyle roundButtonStyle() {
+  ui::IconButtonStyle style = ui::iconButtons::round();
+  style.pressedDarker = 112;
+  return style;
 }
 
 QToolButton* roundButton(const QString& symbol, const QString& objectName, const QString& toolTip) {
-  auto* b = new QToolButton;
+  QToolButton* b = ui::iconButton(symbol, roundButtonStyle(), toolTip);
   b->setObjectName(objectName);
-  b->setToolTip(toolTip);
-  b->setCursor(Qt::PointingHandCursor);
-  b->setIcon(QIcon(symbolIcon(symbol, 20, Qt::white)));
-  b->setIconSize(QSize(20, 20));
-  b->setFixedSize(40, 40);
-  b->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 20px; }"
-                                  "QToolButton:hover { background: %2; }"
-                                  "QToolButton:pressed { background: %3; }")
-                       .arg(kOrange.name(), kOrange.lighter(110).name(), kOrange.darker(112).name()));
   return b;
 }
 
 MenuPageFrame::MenuPageFrame(const QString& actionSymbol, const QString& actionName, bool bottomBar,
                              double bodyHeightFactor, QWidget* parent)
     : QWidget(parent), bodyHeightFactor_(bodyHeightFactor) {
-  paintWhite(this);
-
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  QVBoxLayout* column = ui::pageColumn(this);
   auto* bar = new TopBar;
-  back_ = roundButton(QStringLiteral("arrow-left"), QStringLiteral("menuBack"), QStringLiteral("Regresar"));
-  connect(back_, &QToolButton::clicked, this, &MenuPageFrame::closePage);
+  back_ = ui::backButton(roundButtonStyle(), QStringLiteral("menuBack"), [this] { closePage(); });
   bar->setLeading(back_);
   if (!actionSymbol.isEmpty()) {
-    action_ = roundButton(actionSymbol, actionName, {});
+    action_ = roundButton(actionSymbol, actionName);
     bar->addAction(action_);
   }
   column->addWidget(bar);
@@ -109,17 +83,17 @@ void MenuPageFrame::limitHeight(QWidget* widget, double factor) {
 }
 
 QLabel* MenuPageFrame::addHeading(const QString& heading, const QString& help, bool justify) {
-  QLabel* title = label(heading, 18, QColor(0x21, 0x21, 0x21), true);
+  QLabel* title = menuLabel(heading, ui::text::title());
   title->setObjectName(QStringLiteral("pageHeading"));
   title->setAlignment(Qt::AlignCenter);
   title->setWordWrap(true);
   body_->addWidget(title);
-  QLabel* text = label(help, 12, kHelpGrey);
+  QLabel* text = menuLabel(help, ui::text::caption());
   text->setObjectName(QStringLiteral("pageHelp"));
   text->setWordWrap(true);
   if (justify) text->setAlignment(Qt::AlignJustify);
   body_->addWidget(text);
-  body_->addWidget(blackDivider());
+  body_->addWidget(ui::divider(theme::palette::black));
   return title;
 }
 
@@ -163,13 +137,6 @@ void MenuListArea::showNothing() { stack_->setCurrentWidget(nothing_); }
 
 bool MenuListArea::showsNothing() const { return stack_->currentWidget() == nothing_; }
 
-QFrame* blackDivider() {
-  auto* line = new QFrame;
-  line->setFixedHeight(1);
-  line->setStyleSheet(QStringLiteral("background: black;"));
-  return line;
-}
-
 void MenuPageFrame::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   const int h = window()->height();
@@ -192,13 +159,13 @@ void MenuCard::paintEvent(QPaintEvent*) {
   const QRectF card = QRectF(rect()).adjusted(4, 3, -4, -3);
   p.setPen(Qt::NoPen);
   // A soft lift.
-  p.setBrush(QColor(0, 0, 0, 18));
+  p.setBrush(theme::shade(18));
   p.drawRoundedRect(card.adjusted(-0.5, 0.5, 0.5, 1.5), 6, 6);
-  p.setBrush(QColor(0, 0, 0, 10));
+  p.setBrush(theme::shade(10));
   p.drawRoundedRect(card.adjusted(-1, 1, 1, 2.5), 7, 7);
   QPainterPath shape;
   shape.addRoundedRect(card, 6, 6);
-  p.fillPath(shape, Qt::white);
+  p.fillPath(shape, theme::surface);
   p.setClipPath(shape);
   p.fillRect(QRectF(card.left(), card.top(), 8, card.height()), edge_);
 }
@@ -213,12 +180,12 @@ namespace {
 // a short label, a light ground under the pointer.
 class SmallButton : public QToolButton {
  public:
-  SmallButton(const QString& symbol, const QString& text) : icon_(symbolIcon(symbol, 18, QColor(0x42, 0x42, 0x42))) {
+  SmallButton(const QString& symbol, const QString& text) : icon_(symbolIcon(symbol, 18, theme::textStrong)) {
     setText(text);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     QFont f = font();
-    f.setPixelSize(11);
+    f.setPixelSize(theme::type::caption);
     setFont(f);
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
   }
@@ -234,11 +201,11 @@ class SmallButton : public QToolButton {
     p.setRenderHint(QPainter::Antialiasing);
     if (underMouse() || isDown()) {
       p.setPen(Qt::NoPen);
-      p.setBrush(isDown() ? QColor(0xEE, 0xEE, 0xEE) : QColor(0xF5, 0xF5, 0xF5));
+      p.setBrush(isDown() ? theme::palette::grey200 : theme::palette::grey100);
       p.drawRoundedRect(QRectF(rect()), 6, 6);
     }
     p.drawPixmap((width() - 18) / 2, 4, icon_);
-    p.setPen(QColor(0x42, 0x42, 0x42));
+    p.setPen(theme::textStrong);
     p.drawText(QRect(0, 4 + 18 + 2, width(), height() - 24), Qt::AlignHCenter | Qt::AlignTop, text());
   }
 
@@ -265,8 +232,8 @@ ToggleSwitch* rowSwitch(bool on, const QString& objectName) {
 SwipeRow* deleteSwipe(QWidget* row, std::function<void()> onSwiped) {
   auto* swipe = new SwipeRow(row);
   SwipeRow::Background band;
-  band.color = kRed;
-  band.icon = symbolIcon(QStringLiteral("x-square"), 24, Qt::white);
+  band.color = theme::danger;
+  band.icon = symbolIcon(QStringLiteral("x-square"), 24, theme::palette::white);
   band.label = QStringLiteral("ELIMINAR");
   band.labelPixelSize = 13;
   band.radius = 6;
@@ -280,68 +247,26 @@ void TappableImage::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit tapped();
 }
 
-ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-}
-
-QSize ElidedLabel::sizeHint() const {
-  const QFontMetrics fm(font());
-  return {fm.horizontalAdvance(text_) + 2, fm.height()};
-}
-
-QSize ElidedLabel::minimumSizeHint() const { return {0, QFontMetrics(font()).height()}; }
-
-void ElidedLabel::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setPen(palette().color(QPalette::WindowText));
-  const QFontMetrics fm(font());
-  p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(text_, Qt::ElideRight, width()));
-}
-
 RouteResult showDeleteDialog(QWidget* context, const QString& title, const QString& message,
                              std::function<void(QPointer<QWidget> dialog)> onDelete) {
-  Navigator* nav = Navigator::of(context);
-  if (!nav) return RouteResult::completed();
-  QWidget* panel = dialogPanel(title, message);
-  panel->setObjectName(QStringLiteral("deleteDialog"));
-  auto* layout = static_cast<QVBoxLayout*>(panel->layout());
-  layout->addSpacing(6);
-  auto* buttons = new QHBoxLayout;
-  buttons->setSpacing(12);
-  QPushButton* cancel = dialogActionButton(QStringLiteral("Cancelar"), kLightGrey, Qt::black, 8);
-  cancel->setObjectName(QStringLiteral("dialogCancel"));
-  QPushButton* confirm = dialogActionButton(QStringLiteral("Eliminar"), kRed, Qt::white, 8);
-  confirm->setObjectName(QStringLiteral("dialogDelete"));
-  buttons->addWidget(cancel, 1);
-  buttons->addWidget(confirm, 1);
-  layout->addLayout(buttons);
-  QObject::connect(cancel, &QPushButton::clicked, panel, [panel] { closeDialogOf(panel); });
-  QObject::connect(confirm, &QPushButton::clicked, panel, [panel, onDelete] {
-    if (onDelete) onDelete(QPointer<QWidget>(panel));
-  });
-  return nav->showDialog(panel, true, QStringLiteral("deleteDialog"));
+  ui::ConfirmDialog dialog;
+  dialog.title = title;
+  dialog.message = message;
+  dialog.confirmText = QStringLiteral("Eliminar");
+  dialog.name = QStringLiteral("deleteDialog");
+  dialog.confirmName = QStringLiteral("dialogDelete");
+  return ui::showConfirmDialog(context, dialog, std::move(onDelete));
 }
 
-void closeRouteOf(QWidget* widget) {
-  if (!widget) return;
-  if (Route* r = Route::of(widget); r && r->isActive()) r->navigator()->removeRoute(r);
-}
-
-bool isRouteOpen(const QWidget* widget) {
-  if (!widget) return false;
-  const Route* r = Route::of(widget);
-  return r && r->isActive();
-}
-
-QPointer<Route> openWaitDialog(QWidget* context, const QString& text) {
-  Navigator* nav = Navigator::of(context);
-  if (!nav) return {};
-  mostrarLoading(context, text);
-  return QPointer<Route>(nav->top());
-}
-
-void closeRoute(const QPointer<Route>& route) {
-  if (route && route->isActive()) route->navigator()->removeRoute(route.data());
+SheetTextField* addSheetField(EditSheet* sheet, const QString& label, const QString& hint, const QString& requiredMessage,
+                              const QString& name, const QString& text, QObject* context,
+                              std::function<void(const QString&)> onEdited) {
+  auto* field = new SheetTextField(label, hint, requiredMessage);
+  field->edit()->setObjectName(name);
+  field->setText(text);
+  QObject::connect(field->edit(), &QLineEdit::textEdited, context, std::move(onEdited));
+  sheet->fields()->addWidget(field);
+  return field;
 }
 
 QWidget* activeSwitchRow(bool value, std::function<void(bool)> onChanged) {
@@ -356,7 +281,7 @@ QWidget* labelledRow(const QString& text, QWidget* control, bool alignRight) {
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(8);
   if (alignRight) row->addStretch(1);
-  row->addWidget(label(text, 14, QColor(0x21, 0x21, 0x21), true));
+  row->addWidget(menuLabel(text, ui::text::strong()));
   row->addWidget(control);
   if (!alignRight) row->addStretch(1);
   return w;

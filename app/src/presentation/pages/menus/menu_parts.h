@@ -10,7 +10,11 @@
 #include "domain/repositories/restaurant_menu_schedules_repository.h"
 #include "domain/repositories/restaurant_timing_repository.h"
 #include "presentation/framework/navigator.h"
+#include "presentation/ui/buttons.h"
+#include "presentation/ui/dialogs.h"
 #include "presentation/ui/fields.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/theme.h"
 #include "presentation/widgets/network_image.h"
 #include "presentation/widgets/reorderable_list.h"
 
@@ -62,30 +66,19 @@ QCoro::Task<bool> settle(QCoro::Task<T> action) {
   co_return true;
 }
 
-inline const QColor kOrange = QColor(0xFF, 0x98, 0x00);
-inline const QColor kDeepOrange = QColor(0xFF, 0x57, 0x22);
-inline const QColor kGrey = QColor(0x9E, 0x9E, 0x9E);
-inline const QColor kRed = QColor(0xE5, 0x39, 0x35);
-inline const QColor kLightGrey = QColor(0xE0, 0xE0, 0xE0);
-inline const QColor kHelpGrey = QColor(0x75, 0x75, 0x75);
+// A row's edge, title and icons: the accent while it is active, grey once switched off.
+inline const QColor& kOn = theme::accent;
+inline const QColor& kOff = theme::textHint;
 
-// A label that never reads markup.
-QLabel* label(const QString& text, int pixelSize, const QColor& color = QColor(0x21, 0x21, 0x21), bool bold = false,
-              bool italic = false);
-// The same look given to a label of one's own.
-QLabel* label(QLabel* label, int pixelSize, const QColor& color = QColor(0x21, 0x21, 0x21), bool bold = false,
-              bool italic = false);
+// The look of the labels of rows built while scrolling: a palette, not a style sheet.
+inline QLabel* menuLabel(QLabel* label, const ui::TextStyle& style) {
+  return ui::styleLabel(label, style, ui::Paint::Palette);
+}
+inline QLabel* menuLabel(const QString& text, const ui::TextStyle& style) { return menuLabel(new QLabel(text), style); }
 
-// The orange round button with a white symbol of the pages' title bars.
-QToolButton* roundButton(const QString& symbol, const QString& objectName, const QString& toolTip);
-
-// Closes a dialog or sheet route that holds `widget`, if it is still open.
-void closeRouteOf(QWidget* widget);
-bool isRouteOpen(const QWidget* widget);
-
-// Opens the wait dialog and gives its route, to close exactly that one later.
-QPointer<Route> openWaitDialog(QWidget* context, const QString& text = {});
-void closeRoute(const QPointer<Route>& route);
+// The orange round buttons of the pages' title bars.
+ui::IconButtonStyle roundButtonStyle();
+QToolButton* roundButton(const QString& symbol, const QString& objectName, const QString& toolTip = {});
 
 class MenuListArea;
 
@@ -128,15 +121,15 @@ class MenuPageFrame : public QWidget {
   QCoro::Task<> settleAndClose(QCoro::Task<T> action, QPointer<QWidget> widget) {
     auto settled = settleAndRefresh(std::move(action));
     const bool answered = co_await settled;
-    if (answered) closeRouteOf(widget);
+    if (answered) Navigator::closeRouteOf(widget);
   }
   // The same as settleAndRefresh under the wait dialog, which closes however the action ends.
   template <typename T>
   QCoro::Task<> settleWaiting(QCoro::Task<T> action) {
-    QPointer<Route> wait = openWaitDialog(this);
+    OpenRoute wait = ui::showWait(this);
     auto settled = settleAndRefresh(std::move(action));
     co_await settled;
-    closeRoute(wait);
+    wait.close();
   }
 
  protected:
@@ -185,9 +178,6 @@ class MenuListArea {
   bool shown_ = false;
 };
 
-// The thin black line under a page's heading.
-QFrame* blackDivider();
-
 // A list card: white, rounded, lifted a little, with a coloured edge 8 pixels wide at its
 // left. Double taps on it (not on its buttons) are reported.
 class MenuCard : public QWidget {
@@ -231,26 +221,17 @@ class TappableImage : public NetworkImage {
   void mouseReleaseEvent(QMouseEvent*) override;
 };
 
-// One line of text cut with "…" when it does not fit.
-class ElidedLabel : public QWidget {
- public:
-  ElidedLabel(const QString& text, QWidget* parent = nullptr);
-  QString text() const { return text_; }
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-
- private:
-  QString text_;
-};
-
 // The delete confirmation: `title`, `message` (plain text), "Cancelar" (closes it) and
 // "Eliminar" (calls onDelete with the dialog, which stays open until its owner closes it).
 RouteResult showDeleteDialog(QWidget* context, const QString& title, const QString& message,
                              std::function<void(QPointer<QWidget> dialog)> onDelete);
 using ui::SheetTextField;
+
+// A text field added to an edit sheet: its line edit named `name`, showing `text`; each edit
+// the restaurant makes goes to onEdited (under `context`).
+SheetTextField* addSheetField(EditSheet* sheet, const QString& label, const QString& hint, const QString& requiredMessage,
+                              const QString& name, const QString& text, QObject* context,
+                              std::function<void(const QString&)> onEdited);
 
 // The right-aligned "¿Está activo?: " row with the sheets' switch.
 QWidget* activeSwitchRow(bool value, std::function<void(bool)> onChanged);

@@ -5,6 +5,7 @@
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "presentation/pages/menus/menu_item_pick_image_page.h"
 #include "presentation/pages/menus/restaurant_menu_details_page.h"
+#include "presentation/ui/elided_label.h"
 #include "presentation/utils/currency_input_formatter.h"
 #include "presentation/ui/dialogs.h"
 #include "presentation/utils/utils.h"
@@ -54,12 +55,23 @@ void MenusItemPage::refresh() {
 QWidget* MenusItemPage::buildRow(int index) {
   if (index < 0 || index >= menuItems_.size()) return nullptr;
   const RestaurantMenuItemModel& item = menuItems_[index];
-  const bool active = item.active == 1;
-  auto* card = new MenuCard(active ? kOrange : kGrey);
+  auto* card = new MenuCard(item.active == 1 ? kOn : kOff);
   card->setObjectName(QStringLiteral("itemCard"));
 
   auto* top = new QHBoxLayout;
   top->setSpacing(8);
+  top->addWidget(buildTexts(item), 1, Qt::AlignTop);
+  top->addStretch(0);
+  top->addLayout(buildSide(index));
+  card->column()->addLayout(top);
+  card->column()->addLayout(buildButtons(index));
+  connect(card, &MenuCard::doubleTapped, this, [this, index] { openEditSheet(index); });
+
+  return deleteSwipe(card, [this, index] { askDelete(index); });
+}
+
+QWidget* MenusItemPage::buildTexts(const RestaurantMenuItemModel& item) {
+  const bool active = item.active == 1;
   auto* texts = new QWidget;
   texts->setMaximumWidth(220);
   auto* textColumn = new QVBoxLayout(texts);
@@ -67,28 +79,26 @@ QWidget* MenusItemPage::buildRow(int index) {
   textColumn->setSpacing(3);
   auto* name = new ElidedLabel(active ? item.name : QStringLiteral("Deshabilitado - ") + item.name);
   name->setObjectName(QStringLiteral("itemName"));
-  QFont nf = name->font();
-  nf.setPixelSize(15);
-  nf.setBold(true);
-  nf.setItalic(!active);
-  name->setFont(nf);
-  QPalette np = name->palette();
-  np.setColor(QPalette::WindowText, active ? QColor(Qt::black) : kGrey);
-  name->setPalette(np);
+  name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  name->setElideAnywhere(true);
+  menuLabel(name, {theme::type::subtitle, QFont::Bold, active ? theme::palette::black : kOff, !active});
   textColumn->addWidget(name);
-  QLabel* description = label(item.description, 13, QColor(0x75, 0x75, 0x75));
+  QLabel* description = menuLabel(item.description, ui::text::secondary());
   description->setObjectName(QStringLiteral("itemDescription"));
   description->setWordWrap(true);
   textColumn->addWidget(description);
-  QLabel* price = label(QStringLiteral("MXN $") + formatNumbertoCurrency(item.price), 14, QColor(0x21, 0x21, 0x21));
+  QLabel* price = menuLabel(QStringLiteral("MXN $") + formatNumbertoCurrency(item.price), ui::text::body());
   price->setObjectName(QStringLiteral("itemPrice"));
   textColumn->addWidget(price);
-  top->addWidget(texts, 1, Qt::AlignTop);
-  top->addStretch(0);
+  return texts;
+}
 
+// The active switch over the photo, at the right.
+QVBoxLayout* MenusItemPage::buildSide(int index) {
+  const RestaurantMenuItemModel& item = menuItems_[index];
   auto* side = new QVBoxLayout;
   side->setSpacing(6);
-  ToggleSwitch* toggle = rowSwitch(active, QStringLiteral("itemSwitch"));
+  ToggleSwitch* toggle = rowSwitch(item.active == 1, QStringLiteral("itemSwitch"));
   connect(toggle, &ToggleSwitch::requested, this,
           [this, index] { async::fireAndForget(switchActive(index), QStringLiteral("setMenuItemActive")); });
   side->addWidget(toggle, 0, Qt::AlignRight);
@@ -97,14 +107,15 @@ QWidget* MenusItemPage::buildRow(int index) {
   photo->setFixedSize(60, 60);
   photo->setCursor(Qt::PointingHandCursor);
   photo->setShape(NetworkImage::Shape::Rounded, 8);
-  photo->setBackground(QColor(0xEE, 0xEE, 0xEE));
+  photo->setBackground(theme::palette::grey200);
   photo->setUrl(NetworkImage::backendImageUrl(item.image));
   connect(photo, &TappableImage::tapped, this, [this, index] { openPhoto(index); });
   side->addWidget(photo, 0, Qt::AlignRight);
-  top->addLayout(side);
-  card->column()->addLayout(top);
+  return side;
+}
 
-  // Two buttons and an empty slot of the same width.
+// Two buttons and an empty slot of the same width.
+QHBoxLayout* MenusItemPage::buildButtons(int index) {
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(4);
   QToolButton* edit = smallButton(QStringLiteral("pencil"), QStringLiteral("Editar Producto"), QStringLiteral("editItem"));
@@ -113,12 +124,9 @@ QWidget* MenusItemPage::buildRow(int index) {
   buttons->addWidget(edit, 1, Qt::AlignHCenter);
   buttons->addWidget(extras, 1, Qt::AlignHCenter);
   buttons->addStretch(1);
-  card->column()->addLayout(buttons);
   connect(edit, &QToolButton::clicked, this, [this, index] { openEditSheet(index); });
   connect(extras, &QToolButton::clicked, this, [this, index] { openExtras(index); });
-  connect(card, &MenuCard::doubleTapped, this, [this, index] { openEditSheet(index); });
-
-  return deleteSwipe(card, [this, index] { askDelete(index); });
+  return buttons;
 }
 
 RouteResult MenusItemPage::openNewSheet() {
@@ -148,33 +156,28 @@ RouteResult MenusItemPage::openSheet(const SheetOpening& o) {
   sheetPriceCents_ = o.priceCents;
 
   auto* sheet = new EditSheet(o.instruction);
-  sheet->setHeadingColor(kDeepOrange);
+  sheet->setHeadingColor(theme::warning);
   sheet->fields()->addWidget(activeSwitchRow(sheetActive_, [this](bool v) { sheetActive_ = v; }));
-  auto* name = new SheetTextField(QStringLiteral("Nombre: "), QStringLiteral("Ejemplo: Entradas"),
-                                  QStringLiteral("El nombre es requerido"));
-  name->edit()->setObjectName(QStringLiteral("sheetName"));
-  name->setText(sheetName_);
-  sheet->fields()->addWidget(name);
-  auto* description = new SheetTextField(QStringLiteral("Descripción: "), QStringLiteral("Ejemplo: Deliciosos antojitos mexicanos"),
-                                         QStringLiteral("La descripción es requerida"));
-  description->edit()->setObjectName(QStringLiteral("sheetDescription"));
-  description->setText(sheetDescription_);
-  sheet->fields()->addWidget(description);
+  // Each change is kept and the list behind the sheet is read again.
+  SheetTextField* name = addSheetField(sheet, QStringLiteral("Nombre: "), QStringLiteral("Ejemplo: Entradas"),
+                                       QStringLiteral("El nombre es requerido"), QStringLiteral("sheetName"), sheetName_,
+                                       this, [this](const QString& t) {
+                                         sheetName_ = t;
+                                         refresh();
+                                       });
+  SheetTextField* description =
+      addSheetField(sheet, QStringLiteral("Descripción: "), QStringLiteral("Ejemplo: Deliciosos antojitos mexicanos"),
+                    QStringLiteral("La descripción es requerida"), QStringLiteral("sheetDescription"), sheetDescription_,
+                    this, [this](const QString& t) {
+                      sheetDescription_ = t;
+                      refresh();
+                    });
   auto* money = new MoneyLineEdit;
   money->setObjectName(QStringLiteral("sheetPrice"));
   auto* price = new SheetTextField(QStringLiteral("Precio: "), QStringLiteral("0.00"), QString(), money, QStringLiteral("$ "));
   money->setCents(sheetPriceCents_);
   sheet->fields()->addWidget(price);
 
-  // Each change is kept and the list behind the sheet is read again.
-  connect(name->edit(), &QLineEdit::textEdited, this, [this](const QString& t) {
-    sheetName_ = t;
-    refresh();
-  });
-  connect(description->edit(), &QLineEdit::textEdited, this, [this](const QString& t) {
-    sheetDescription_ = t;
-    refresh();
-  });
   connect(money, &MoneyLineEdit::amountChanged, this, [this](qint64 cents) {
     sheetPriceCents_ = cents;
     refresh();

@@ -13,6 +13,8 @@
 #include <QPointer>
 
 class MoneyLineEdit;
+class QHBoxLayout;
+class QVBoxLayout;
 
 class MenusItemPage : public menus::MenuPageFrame {
   Q_OBJECT
@@ -50,6 +52,9 @@ class MenusItemPage : public menus::MenuPageFrame {
   };
 
   QWidget* buildRow(int index);
+  QWidget* buildTexts(const RestaurantMenuItemModel& item);
+  QVBoxLayout* buildSide(int index);
+  QHBoxLayout* buildButtons(int index);
   RouteResult openSheet(const SheetOpening& opening);
   QCoro::Task<> switchActive(int index);
   QCoro::Task<> reorder(int oldIndex, int newIndex);

@@ -52,13 +52,14 @@ QWidget* MenusPage::buildRow(int index) {
   if (index < 0 || index >= menu_.size()) return nullptr;
   const RestaurantMenuModel& c = menu_[index];
   const bool active = c.active == 1;
-  auto* card = new MenuCard(active ? kOrange : kGrey);
+  auto* card = new MenuCard(active ? kOn : kOff);
   card->setObjectName(QStringLiteral("categoryCard"));
 
   auto* top = new QHBoxLayout;
   top->setSpacing(8);
-  QLabel* title = active ? label(QStringLiteral("Menú: ") + c.name, 15, kOrange, true)
-                         : label(QStringLiteral("Deshabilitado - Menú: ") + c.name, 15, kGrey, true, true);
+  QLabel* title = active ? menuLabel(QStringLiteral("Menú: ") + c.name, {theme::type::subtitle, QFont::Bold, kOn})
+                         : menuLabel(QStringLiteral("Deshabilitado - Menú: ") + c.name,
+                                 {theme::type::subtitle, QFont::Bold, kOff, true});
   title->setObjectName(QStringLiteral("categoryTitle"));
   title->setWordWrap(true);
   top->addWidget(title, 1);
@@ -68,7 +69,8 @@ QWidget* MenusPage::buildRow(int index) {
   top->addWidget(toggle, 0, Qt::AlignTop);
   card->column()->addLayout(top);
 
-  QLabel* description = label(QStringLiteral("Descripción: ") + c.description, 13, QColor(0x42, 0x42, 0x42));
+  QLabel* description = menuLabel(QStringLiteral("Descripción: ") + c.description,
+                                  {theme::type::body, QFont::Normal, theme::textStrong});
   description->setObjectName(QStringLiteral("categoryDescription"));
   description->setWordWrap(true);
   card->column()->addWidget(description);
@@ -124,30 +126,24 @@ RouteResult MenusPage::openSheet(const SheetOpening& o) {
   sheetDescription_ = o.description;
 
   auto* sheet = new EditSheet(o.instruction);
-  sheet->setHeadingColor(kDeepOrange);
+  sheet->setHeadingColor(theme::warning);
   sheet->fields()->addWidget(activeSwitchRow(sheetActive_, [this](bool v) { sheetActive_ = v; }));
-  auto* name = new SheetTextField(QStringLiteral("Menú: "), QStringLiteral("Ejemplo: desayunos, comida, etc."),
-                                  QStringLiteral("El nombre del menú es requerido"));
-  name->edit()->setObjectName(QStringLiteral("sheetName"));
-  name->setText(sheetName_);
-  sheet->fields()->addWidget(name);
-  auto* description =
-      new SheetTextField(QStringLiteral("Descripción: "),
-                         QStringLiteral("Ejemplo: Deliciosos antojitos mexicanos, nombre del comercio."),
-                         QStringLiteral("La descripción es requerida"));
-  description->edit()->setObjectName(QStringLiteral("sheetDescription"));
-  description->setText(sheetDescription_);
-  sheet->fields()->addWidget(description);
-
   // Each change is kept and the list behind the sheet is read again.
-  connect(name->edit(), &QLineEdit::textEdited, this, [this](const QString& t) {
-    sheetName_ = t;
-    refresh();
-  });
-  connect(description->edit(), &QLineEdit::textEdited, this, [this](const QString& t) {
-    sheetDescription_ = t;
-    refresh();
-  });
+  SheetTextField* name =
+      addSheetField(sheet, QStringLiteral("Menú: "), QStringLiteral("Ejemplo: desayunos, comida, etc."),
+                    QStringLiteral("El nombre del menú es requerido"), QStringLiteral("sheetName"), sheetName_, this,
+                    [this](const QString& t) {
+                      sheetName_ = t;
+                      refresh();
+                    });
+  SheetTextField* description =
+      addSheetField(sheet, QStringLiteral("Descripción: "),
+                    QStringLiteral("Ejemplo: Deliciosos antojitos mexicanos, nombre del comercio."),
+                    QStringLiteral("La descripción es requerida"), QStringLiteral("sheetDescription"), sheetDescription_,
+                    this, [this](const QString& t) {
+                      sheetDescription_ = t;
+                      refresh();
+                    });
 
   const qint64 id = o.id;
   const bool hasItems = o.hasItems;

@@ -38,11 +38,12 @@ QComboBox* hourSelect(int width, const QString& name) {
   box->setFixedWidth(width);
   box->setMinimumHeight(34);
   box->setCursor(Qt::PointingHandCursor);
-  box->setStyleSheet(QStringLiteral("QComboBox { border: 1px solid #BDBDBD; border-radius: 6px; padding: 4px 8px;"
-                                    " background: white; font-size: 13px; color: #212121; }"
+  box->setStyleSheet(QStringLiteral("QComboBox { border: 1px solid %1; border-radius: 6px; padding: 4px 8px;"
+                                    " background: %2; font-size: 13px; color: %3; }"
                                     "QComboBox::drop-down { border: none; width: 18px; }"
                                     "QComboBox::down-arrow { image: url(:/symbols/chevron-down.svg); width: 10px;"
-                                    " height: 10px; }"));
+                                    " height: 10px; }")
+                         .arg(theme::css(theme::disabled), theme::css(theme::surface), theme::css(theme::text)));
   return box;
 }
 
@@ -104,12 +105,13 @@ QWidget* MenusSchedulesPage::buildRow(int index) {
   if (index < 0 || index >= menuschedules_.size()) return nullptr;
   const RestaurantMenuSchedulesModel& s = menuschedules_[index];
   const bool active = s.active == 1;
-  const QColor stripe = active ? kOrange : kGrey;
+  const QColor stripe = active ? kOn : kOff;
   auto* card = new MenuCard(stripe);
   card->setObjectName(QStringLiteral("scheduleCard"));
 
   auto* top = new QHBoxLayout;
-  QLabel* day = label(s.day.isEmpty() ? QStringLiteral("Toda la semana") : s.day, 15, stripe, true);
+  QLabel* day = menuLabel(s.day.isEmpty() ? QStringLiteral("Toda la semana") : s.day,
+                          {theme::type::subtitle, QFont::Bold, stripe});
   day->setObjectName(QStringLiteral("scheduleDay"));
   top->addWidget(day, 1);
   ToggleSwitch* toggle = rowSwitch(active, QStringLiteral("scheduleSwitch"));
@@ -125,18 +127,19 @@ QWidget* MenusSchedulesPage::buildRow(int index) {
     auto* edit = new QToolButton;
     edit->setObjectName(QStringLiteral("scheduleEdit"));
     edit->setText(QStringLiteral("Editar Horario"));
-    edit->setIcon(QIcon(symbolIcon(QStringLiteral("pencil-square"), 15, kOrange)));
+    edit->setIcon(QIcon(symbolIcon(QStringLiteral("pencil-square"), 15, kOn)));
     edit->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     edit->setAutoRaise(true);
     edit->setCursor(Qt::PointingHandCursor);
-    edit->setStyleSheet(QStringLiteral("QToolButton { border: none; color: #FF9800; font-size: 13px; font-weight: bold;"
-                                       " padding: 2px 0px; }"));
+    edit->setStyleSheet(QStringLiteral("QToolButton { border: none; color: %1; font-size: 13px; font-weight: bold;"
+                                       " padding: 2px 0px; }")
+                            .arg(theme::css(kOn)));
     connect(edit, &QToolButton::clicked, this,
             [this, index] { async::fireAndForget(editWithLookup(index), QStringLiteral("getTimingByDayRestaurantId")); });
     second->addWidget(edit, 0, Qt::AlignTop);
   }
-  QLabel* hours = label(QStringLiteral("Apertura: ") + s.avaibleAt + QStringLiteral(" - Cierre: ") + s.avaibleTo, 12,
-                        QColor(0x75, 0x75, 0x75));
+  QLabel* hours = menuLabel(QStringLiteral("Apertura: ") + s.avaibleAt + QStringLiteral(" - Cierre: ") + s.avaibleTo,
+                            ui::text::caption());
   hours->setObjectName(QStringLiteral("scheduleHours"));
   hours->setWordWrap(true);
   if (active) hours->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -268,7 +271,7 @@ QCoro::Task<> MenusSchedulesPage::chooseDay(QString day) {
     openingBound_ = opening_ = answer->value().opening_time;
     closingBound_ = closing_ = answer->value().closing_time;
     day_ = day;
-  } else if (answer && isRouteOpen(sheet)) {
+  } else if (answer && Navigator::isRouteOpen(sheet)) {
     muestraAlerta(this, QStringLiteral("IMPORTANTE"),
                   QStringLiteral("Este dia NO puede ser configurado porque no esta configurado como dia laborable en tu "
                                  "comercio."));
@@ -298,7 +301,7 @@ QCoro::Task<> MenusSchedulesPage::save(QPointer<EditSheet> sheet, qint64 schedul
   co_await task;
   if (!self || !self->isShown()) co_return;
   refresh();
-  closeRouteOf(sheet);
+  Navigator::closeRouteOf(sheet);
 }
 
 void MenusSchedulesPage::askDelete(int index) {
@@ -319,5 +322,5 @@ QCoro::Task<> MenusSchedulesPage::deleteSchedule(qint64 id, QPointer<QWidget> di
   auto task = schedulesProvider_.deleteTiming(id);
   co_await task;
   if (self) self->refresh();
-  closeRouteOf(dialog);
+  Navigator::closeRouteOf(dialog);
 }

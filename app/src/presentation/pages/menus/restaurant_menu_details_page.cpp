@@ -6,6 +6,7 @@
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "presentation/utils/currency_input_formatter.h"
 #include "presentation/utils/utils.h"
+#include "presentation/ui/elided_label.h"
 #include "presentation/widgets/bottom_sheet_check.h"
 #include "presentation/widgets/edit_sheet.h"
 #include "presentation/widgets/icons.h"
@@ -47,7 +48,6 @@ class ItemName : public QLabel {
 constexpr int kHeaderMax = 280;
 constexpr int kHeaderMin = 110;
 constexpr int kRadius = 10;
-const QColor kDark(0x21, 0x21, 0x21);
 
 // One piece of a section's white card: the header (rounded upper corners), a bar or a row;
 // the last piece rounds its lower corners and casts a shadow.
@@ -76,7 +76,7 @@ class Piece : public QWidget {
     if (last_) {
       for (int i = 3; i >= 1; --i) {
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 0, 0, 12));
+        p.setBrush(theme::shade(12));
         p.drawRoundedRect(r.adjusted(-i * 0.4, i * 0.5, i * 0.4, i * 1.0), kRadius, kRadius);
       }
     }
@@ -92,9 +92,9 @@ class Piece : public QWidget {
     path.lineTo(r.left() + bottom, r.bottom());
     if (bottom) path.quadTo(r.bottomLeft(), QPointF(r.left(), r.bottom() - bottom));
     path.closeSubpath();
-    p.fillPath(path, Qt::white);
+    p.fillPath(path, theme::surface);
     if (pinned_) {
-      p.setPen(QPen(QColor(0xDD, 0xDD, 0xDD), 1));
+      p.setPen(QPen(theme::palette::grey320, 1));
       p.drawLine(QPointF(r.left() + kRadius, r.bottom() - 0.5), QPointF(r.right() - kRadius, r.bottom() - 0.5));
     }
   }
@@ -110,6 +110,8 @@ class ClickLabel : public ElidedLabel {
  public:
   ClickLabel(const QString& text, std::function<void()> onClick) : ElidedLabel(text), onClick_(std::move(onClick)) {
     setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setElideAnywhere(true);
   }
 
  protected:
@@ -137,10 +139,11 @@ class ExtrasHeader : public QWidget {
     auto* column = new QVBoxLayout(failed_);
     column->addStretch(1);
     auto* icon = new QLabel;
-    icon->setPixmap(symbolIcon(QStringLiteral("image"), 40, Qt::white));
+    icon->setPixmap(symbolIcon(QStringLiteral("image"), 40, theme::palette::white));
     icon->setAlignment(Qt::AlignCenter);
     column->addWidget(icon);
-    QLabel* text = label(QStringLiteral("No se pudo cargar la imagen"), 14, Qt::white, true);
+    QLabel* text =
+        menuLabel(QStringLiteral("No se pudo cargar la imagen"), ui::text::strong().in(theme::palette::white));
     text->setAlignment(Qt::AlignCenter);
     column->addWidget(text);
     column->addStretch(1);
@@ -148,9 +151,9 @@ class ExtrasHeader : public QWidget {
     QObject::connect(photo_, &NetworkImage::failed, failed_, [this] { failed_->show(); });
     photo_->setUrl(imageUrl);
 
-    back = roundButton(QStringLiteral("arrow-left"), QStringLiteral("menuBack"), QStringLiteral("Regresar"));
+    back = ui::backButton(roundButtonStyle(), QStringLiteral("menuBack"), [this] { Navigator::closeRouteOf(this); });
     back->setParent(this);
-    plus = roundButton(QStringLiteral("plus-lg"), QStringLiteral("sectionNew"), {});
+    plus = roundButton(QStringLiteral("plus-lg"), QStringLiteral("sectionNew"));
     plus->setParent(this);
   }
   bool photoFailed() const { return !failed_->isHidden(); }
@@ -159,7 +162,7 @@ class ExtrasHeader : public QWidget {
   QToolButton* plus;
 
  protected:
-  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colorAmarilloZorp); }
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), theme::brand); }
   void wheelEvent(QWheelEvent* e) override { QCoreApplication::sendEvent(list_->viewport(), e); }
   void resizeEvent(QResizeEvent*) override {
     photo_->setGeometry(rect());
@@ -202,7 +205,7 @@ RestaurantMenuDetailsPage::RestaurantMenuDetailsPage(qint64 restaurantId, Restau
   setObjectName(QStringLiteral("menuItemExtras"));
   setAutoFillBackground(true);
   QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(0xF5, 0xF5, 0xF5));
+  pal.setColor(QPalette::Window, theme::palette::grey100);
   setPalette(pal);
 
   auto* column = new QVBoxLayout(this);
@@ -221,9 +224,6 @@ RestaurantMenuDetailsPage::RestaurantMenuDetailsPage(qint64 restaurantId, Restau
   // Over the list, not in it: the rows built as it scrolls stay under it.
   auto* header = new ExtrasHeader(NetworkImage::backendImageUrl(item_.image), list_, this);
   header_ = header;
-  connect(header->back, &QToolButton::clicked, this, [this] {
-    if (Route* r = Route::of(this)) r->navigator()->removeRoute(r);
-  });
   connect(header->plus, &QToolButton::clicked, this, [this] { openNewSection(); });
   connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeHeader(); });
   connect(list_, &LazyColumn::pinnedChanged, this, [](QWidget* header, bool pinned) {
@@ -266,24 +266,26 @@ QWidget* RestaurantMenuDetailsPage::buildDescription() {
   auto* c = new QVBoxLayout(block);
   c->setContentsMargins(18 - kSidePadding, 14, 18 - kSidePadding, 14);
   c->setSpacing(6);
-  QLabel* help = label(QStringLiteral("Aquí puedes crear los extras o items del producto seleccionado, ejemplo: elige el "
-                                      "sabor de tu salsa, elige el toppping, etc.\nPara eliminar un extra o item desliza "
-                                      "a la izquierda."),
-                       12, kHelpGrey);
+  QLabel* help = menuLabel(QStringLiteral("Aquí puedes crear los extras o items del producto seleccionado, ejemplo: "
+                                          "elige el sabor de tu salsa, elige el toppping, etc.\nPara eliminar un extra "
+                                          "o item desliza a la izquierda."),
+                           ui::text::caption());
   help->setWordWrap(true);
   help->setAlignment(Qt::AlignJustify);
   c->addWidget(help);
   auto* name = new ElidedLabel(item_.name);
   name->setObjectName(QStringLiteral("extrasItemName"));
-  QFont f = name->font();
-  f.setPixelSize(22);
-  f.setBold(true);
-  name->setFont(f);
+  name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  name->setElideAnywhere(true);
+  ui::setFont(name, {22, QFont::Bold});
+  // One line of the font high, not the label's own measure, which is a pixel more.
+  name->setFixedHeight(name->fontMetrics().height());
   c->addWidget(name);
-  QLabel* description = label(item_.description, 14, QColor(0x42, 0x42, 0x42));
+  QLabel* description = menuLabel(item_.description, ui::text::body().in(theme::textStrong));
   description->setWordWrap(true);
   c->addWidget(description);
-  QLabel* price = label(QStringLiteral("MXN $") + formatNumbertoCurrency(item_.price), 15, kDark, true);
+  QLabel* price =
+      menuLabel(QStringLiteral("MXN $") + formatNumbertoCurrency(item_.price), {theme::type::subtitle, QFont::Bold});
   price->setObjectName(QStringLiteral("extrasItemPrice"));
   c->addWidget(price);
   return block;
@@ -389,13 +391,12 @@ QWidget* RestaurantMenuDetailsPage::buildRow(int index) {
     }
     case Row::Message: {
       // The height under the header and the description.
-      QLabel* message = label(new FillMessage(messageText_.value_or(QString()),
-                                              [this](int width) {
-                                                const int description =
-                                                    description_ ? description_->heightForWidth(width) : 0;
-                                                return list_->viewport()->height() - kHeaderMax - std::max(0, description);
-                                              }),
-                              16, QColor(0x42, 0x42, 0x42));
+      auto room = [this](int width) {
+        const int description = description_ ? description_->heightForWidth(width) : 0;
+        return list_->viewport()->height() - kHeaderMax - std::max(0, description);
+      };
+      QLabel* message = menuLabel(new FillMessage(messageText_.value_or(QString()), room),
+                                  {theme::type::title, QFont::Normal, theme::textStrong});
       message->setObjectName(QStringLiteral("extrasMessage"));
       message->setAlignment(Qt::AlignCenter);
       message->setWordWrap(true);
@@ -438,18 +439,11 @@ QWidget* RestaurantMenuDetailsPage::buildSectionHeader(int index) {
   names->setSpacing(1);
   auto* name = new ClickLabel(s.name, [this, index] { openSection(index); });
   name->setObjectName(QStringLiteral("sectionName"));
-  QFont nf = name->font();
-  nf.setPixelSize(15);
-  nf.setBold(true);
-  name->setFont(nf);
-  QPalette np = name->palette();
-  np.setColor(QPalette::WindowText, active ? kDark : kGrey);
-  np.setColor(QPalette::Text, active ? kDark : kGrey);
-  name->setPalette(np);
+  menuLabel(name, {theme::type::subtitle, QFont::Bold, active ? theme::text : kOff});
   names->addStretch(1);
   names->addWidget(name);
   if (!active) {
-    QLabel* off = label(QStringLiteral("Sección deshabilitada"), 11, QColor(0xD3, 0x2F, 0x2F));
+    QLabel* off = menuLabel(QStringLiteral("Sección deshabilitada"), ui::text::error().sized(theme::type::caption));
     off->setObjectName(QStringLiteral("sectionDisabled"));
     names->addWidget(off);
   }
@@ -457,13 +451,13 @@ QWidget* RestaurantMenuDetailsPage::buildSectionHeader(int index) {
   row->addLayout(names, 1);
 
   const bool required = s.required == 1;
-  QLabel* badge = label(required ? QStringLiteral("REQUERIDO") : QStringLiteral("OPCIONAL"), 11,
-                        required ? QColor(0xE6, 0x51, 0x00) : kGrey, true);
+  QLabel* badge = menuLabel(required ? QStringLiteral("REQUERIDO") : QStringLiteral("OPCIONAL"),
+                            {theme::type::caption, QFont::Bold, required ? theme::palette::orange900 : kOff});
   badge->setObjectName(QStringLiteral("sectionBadge"));
   badge->setContentsMargins(8, 3, 8, 3);
   if (required) {
     badge->setAttribute(Qt::WA_StyledBackground);
-    badge->setStyleSheet(QStringLiteral("background: rgba(249, 168, 37, 0.22); border-radius: 6px;"));
+    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;").arg(theme::css(theme::withAlpha(theme::brand, 56))));
   }
   row->addWidget(badge, 0, Qt::AlignVCenter);
 
@@ -485,17 +479,20 @@ QWidget* RestaurantMenuDetailsPage::buildSectionBar(int index) {
   bar->setObjectName(QStringLiteral("sectionBar"));
   auto* barRow = new QHBoxLayout(bar);
   barRow->setContentsMargins(16, 4, 12, s.items.isEmpty() ? 10 : 4);
-  QLabel* caption = label(QStringLiteral("Elementos de la sección"), 11, kHelpGrey, true);
+  QLabel* caption =
+      menuLabel(QStringLiteral("Elementos de la sección"), {theme::type::caption, QFont::Bold, theme::textMuted});
   QFont cf = caption->font();
   cf.setCapitalization(QFont::AllUppercase);
   caption->setFont(cf);
   barRow->addWidget(caption, 1);
-  auto* add = new QPushButton(QIcon(symbolIcon(QStringLiteral("plus-lg"), 14, Qt::white)), QStringLiteral("Añadir"));
+  auto* add = new QPushButton(QIcon(symbolIcon(QStringLiteral("plus-lg"), 14, theme::palette::white)), QStringLiteral("Añadir"));
   add->setObjectName(QStringLiteral("sectionAdd"));
   add->setCursor(Qt::PointingHandCursor);
-  add->setStyleSheet(QStringLiteral("QPushButton { background: #43A047; color: white; border: none; border-radius: 14px;"
+  add->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 14px;"
                                     " padding: 5px 12px; font-size: 12px; font-weight: bold; }"
-                                    "QPushButton:hover { background: #4CAF50; }"));
+                                    "QPushButton:hover { background: %3; }")
+                         .arg(theme::css(theme::success), theme::css(theme::palette::white),
+                              theme::css(theme::palette::green500)));
   connect(add, &QPushButton::clicked, this, [this, index] { openNewItem(index); });
   barRow->addWidget(add);
   bar->setLast(s.items.isEmpty());
@@ -514,22 +511,24 @@ QWidget* RestaurantMenuDetailsPage::buildItemRow(int index, int i) {
   r->setContentsMargins(16, 8, 16, piece->isLast() ? 14 : 8);
   r->setSpacing(8);
   auto* dot = new QLabel;
-  dot->setPixmap(symbolIcon(QStringLiteral("circle-fill"), 9, active ? colorAmarilloZorp : kGrey));
+  dot->setPixmap(symbolIcon(QStringLiteral("circle-fill"), 9, active ? theme::brand : kOff));
   r->addWidget(dot);
-  QLabel* name = active ? label(new ItemName(e.name), 14, kDark)
-                        : label(new ItemName(QStringLiteral("Deshabilitado - ") + e.name), 14, kGrey, false, true);
+  QLabel* name = active ? menuLabel(new ItemName(e.name), ui::text::body())
+                        : menuLabel(new ItemName(QStringLiteral("Deshabilitado - ") + e.name),
+                                    {theme::type::bodyLarge, QFont::Normal, kOff, true});
   name->setObjectName(QStringLiteral("extraItemName"));
   r->addWidget(name);
   auto* edit = new QToolButton;
   edit->setObjectName(QStringLiteral("extraItemEdit"));
-  edit->setIcon(QIcon(symbolIcon(QStringLiteral("pencil-square"), 15, active ? QColor(0x60, 0x7D, 0x8B) : kGrey)));
+  edit->setIcon(QIcon(symbolIcon(QStringLiteral("pencil-square"), 15, active ? theme::palette::blueGrey500 : kOff)));
   edit->setAutoRaise(true);
   edit->setCursor(Qt::PointingHandCursor);
   edit->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 2px; }"));
   connect(edit, &QToolButton::clicked, this, [this, index, i] { openItem(index, i); });
   r->addWidget(edit);
   r->addStretch(1);
-  QLabel* price = label(QStringLiteral("MXN $") + formatNumbertoCurrency(e.price), 14, active ? kDark : kGrey, true, !active);
+  QLabel* price = menuLabel(QStringLiteral("MXN $") + formatNumbertoCurrency(e.price),
+                            {theme::type::bodyLarge, QFont::Bold, active ? theme::text : kOff, !active});
   price->setObjectName(QStringLiteral("extraItemPrice"));
   r->addWidget(price);
   SwipeRow* swipe = deleteSwipe(piece, [this, index, i] { askDeleteItem(index, i); });
@@ -578,14 +577,11 @@ RouteResult RestaurantMenuDetailsPage::openSectionSheet(const QString& instructi
 
   auto* sheet = new EditSheet(instruction);
   sheet->fields()->addWidget(activeSwitchRow(active == 1, [this](bool v) { sectionActive_ = v ? 1 : 0; }));
-  auto* field = new SheetTextField(QStringLiteral("Sección: "),
-                                   QStringLiteral("Ejemplo: Elige el sabor de tu salsa, elige el toppping, elige el "
-                                                  "tamaño, etc."),
-                                   QStringLiteral("El nombre de la sección es requerida"));
-  field->edit()->setObjectName(QStringLiteral("sheetName"));
-  field->setText(name);
-  connect(field->edit(), &QLineEdit::textEdited, this, [this](const QString& t) { sectionName_ = t; });
-  sheet->fields()->addWidget(field);
+  SheetTextField* field = addSheetField(
+      sheet, QStringLiteral("Sección: "),
+      QStringLiteral("Ejemplo: Elige el sabor de tu salsa, elige el toppping, elige el tamaño, etc."),
+      QStringLiteral("El nombre de la sección es requerida"), QStringLiteral("sheetName"), name, this,
+      [this](const QString& t) { sectionName_ = t; });
   auto* check = new BottomSheetCheck(required, [this](bool v) { sectionRequired_ = v; });
   check->setObjectName(QStringLiteral("sheetRequired"));
   sheet->fields()->addWidget(labelledRow(QStringLiteral("Requerido:"), check));
@@ -622,7 +618,7 @@ QCoro::Task<> RestaurantMenuDetailsPage::saveSection(QPointer<EditSheet> sheet, 
   }
   if (!self) co_return;
   refresh();
-  closeRouteOf(sheet);
+  Navigator::closeRouteOf(sheet);
 }
 
 RouteResult RestaurantMenuDetailsPage::openNewItem(int index) {
@@ -658,12 +654,9 @@ RouteResult RestaurantMenuDetailsPage::openItemSheet(const ItemOpening& o) {
 
   auto* sheet = new EditSheet(o.instruction);
   sheet->fields()->addWidget(activeSwitchRow(o.active == 1, [this](bool v) { itemActive_ = v ? 1 : 0; }));
-  auto* field =
-      new SheetTextField(QStringLiteral("Nombre: "), QStringLiteral("Ejemplo: Papas"), QStringLiteral("El nombre es requerido"));
-  field->edit()->setObjectName(QStringLiteral("sheetName"));
-  field->setText(o.name);
-  connect(field->edit(), &QLineEdit::textEdited, this, [this](const QString& t) { itemName_ = t; });
-  sheet->fields()->addWidget(field);
+  SheetTextField* field = addSheetField(sheet, QStringLiteral("Nombre: "), QStringLiteral("Ejemplo: Papas"),
+                                        QStringLiteral("El nombre es requerido"), QStringLiteral("sheetName"), o.name,
+                                        this, [this](const QString& t) { itemName_ = t; });
   auto* money = new MoneyLineEdit;
   money->setObjectName(QStringLiteral("sheetPrice"));
   sheet->fields()->addWidget(new SheetTextField(QStringLiteral("Precio: "), QStringLiteral("0.00"), QString(), money,
@@ -705,7 +698,7 @@ QCoro::Task<> RestaurantMenuDetailsPage::saveItem(QPointer<EditSheet> sheet, qin
   }
   if (!self) co_return;
   refresh();
-  closeRouteOf(sheet);
+  Navigator::closeRouteOf(sheet);
 }
 
 void RestaurantMenuDetailsPage::askDeleteSection(int index) {
@@ -743,7 +736,7 @@ QCoro::Task<> RestaurantMenuDetailsPage::deleteSection(qint64 id, QPointer<QWidg
   auto task = provider_.deleteMenuExtraSection(id);
   co_await task;
   if (self) self->refresh();
-  closeRouteOf(dialog);
+  Navigator::closeRouteOf(dialog);
 }
 
 QCoro::Task<> RestaurantMenuDetailsPage::deleteItem(qint64 id, QPointer<QWidget> dialog) {
@@ -751,5 +744,5 @@ QCoro::Task<> RestaurantMenuDetailsPage::deleteItem(qint64 id, QPointer<QWidget>
   auto task = provider_.deleteMenuExtraItem(id);
   co_await task;
   if (self) self->refresh();
-  closeRouteOf(dialog);
+  Navigator::closeRouteOf(dialog);
 }
