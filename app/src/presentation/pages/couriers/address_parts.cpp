@@ -168,20 +168,15 @@ QWidget* restaurantPicture(QWidget* parent) {
 
 QWidget* chipButton(const QString& text, const QColor& fill, const QColor& border, const QColor& textColor,
                     std::function<void()> onTap, const QString& objectName) {
-  ui::ButtonStyle style;
-  style.fill = fill;
+  ui::ButtonStyle style = flatButton(fill, 13, theme::type::small, QFont::Bold);
+  style.fontInSheet = false;  // a page may show its chips smaller
   style.textColor = textColor;
   style.border = border;
   style.borderWidth = 1;
   style.hoverBorderWidth = 2;
-  style.hoverLighter = 0;
-  style.pressedDarker = 0;
-  style.radius = 13;
   style.padV = 4;
   style.padH = 14;
   style.minHeight = 28;  // 18 of text inside the padding and the outline
-  style.px = theme::type::small;
-  style.weight = QFont::Bold;
   QPushButton* chip = ui::button(text, style);
   if (!objectName.isEmpty()) chip->setObjectName(objectName);
   chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
