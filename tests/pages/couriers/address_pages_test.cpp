@@ -18,6 +18,7 @@
 #include "presentation/pages/couriers/mandado_address_page.h"
 #include "presentation/pages/couriers/mandado_page.h"
 #include "presentation/pages/couriers/restaurant_pick_location_windows_page.h"
+#include "presentation/ui/fields.h"
 #include "presentation/ui/theme.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/lazy_column.h"

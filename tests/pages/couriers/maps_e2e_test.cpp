@@ -6,6 +6,7 @@
 #include "presentation/pages/couriers/mandado_page.h"
 #include "presentation/pages/couriers/restaurant_pick_location_windows_page.h"
 #include "presentation/pages/shell/login_page.h"
+#include "presentation/ui/theme.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/raduvere_preview_map_windows.h"
 
@@ -72,7 +73,7 @@ class MapsE2ETest : public QObject {
     QVERIFY(waitUntil([&] { return preview->visiblePoints().size() == 101 && preview->map()->allTilesShown(); }, 15000));
     QCOMPARE(preview->map()->markers().size(), 3);
     const QImage shot = shootWidget(preview, QStringLiteral("e2e_route"));
-    QVERIFY(shot.pixelColor(20, 240) != QColor(0xE0, 0xE0, 0xE0));  // tiles, not the waiting background
+    QVERIFY(shot.pixelColor(20, 240) != theme::palette::grey300);  // tiles, not the waiting background
 
     // The key went to the maps services only, and is in no log of them.
     const QJsonArray searches = backend_.requests(QStringLiteral("/maps/api/place/autocomplete/json"));

@@ -27,9 +27,10 @@ QString buttonSheet(const ButtonStyle& s) {
                 .arg(s.px)
                 .arg(s.weight == QFont::Bold ? QStringLiteral("bold") : QString::number(int(s.weight)));
   QString sheet = QStringLiteral("QPushButton { %1 }").arg(base);
-  if (s.hoverLighter > 0 || s.hoverBorderWidth > 0) {
+  const QColor hoverFill = s.hoverFill.isValid() ? s.hoverFill : (s.hoverLighter > 0 ? s.fill.lighter(s.hoverLighter) : QColor());
+  if (hoverFill.isValid() || s.hoverBorderWidth > 0) {
     QString hover;
-    if (s.hoverLighter > 0) hover += QStringLiteral("background: %1;").arg(theme::css(s.fill.lighter(s.hoverLighter)));
+    if (hoverFill.isValid()) hover += QStringLiteral("background: %1;").arg(theme::css(hoverFill));
     if (s.hoverBorderWidth > 0) hover += QStringLiteral(" border-width: %1px;").arg(s.hoverBorderWidth);
     sheet += QStringLiteral("QPushButton:hover { %1 }").arg(hover.trimmed());
   }

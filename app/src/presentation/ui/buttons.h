@@ -32,6 +32,8 @@ struct ButtonStyle {
   int padH = 22;
   int hoverLighter = 115;
   int pressedDarker = 115;
+  // The fill under the pointer; invalid: `hoverLighter` of the fill.
+  QColor hoverFill;
   QColor disabledFill;
   // An outline: its colour and width (0: none), and its width under the pointer (0: the same).
   QColor border;

@@ -11,7 +11,11 @@
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/couriers/address_page.h"
 #include "presentation/pages/couriers/address_parts.h"
+#include "presentation/ui/buttons.h"
 #include "presentation/ui/dialogs.h"
+#include "presentation/ui/fields.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/layout.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/lazy_column.h"
@@ -29,20 +33,14 @@
 
 namespace {
 
-QLabel* text(const QString& value, int px, bool bold, const QString& color) {
-  return plainText(value, px, bold, color, Qt::AlignLeft | Qt::AlignVCenter, true);
-}
+QLabel* centred(const QString& value, const ui::TextStyle& style) { return ui::label(value, style, Qt::AlignCenter, true); }
 
-QWidget* sheetScrolling(QWidget* content) { return scrolling(content, true); }
-
+// The form's yellow buttons, all of one size.
 QPushButton* formButton(const QString& label) {
-  auto* b = new QPushButton(label);
+  ui::ButtonStyle style = flatButton(theme::brand, theme::radius::medium, theme::type::bodyLarge, QFont::Bold);
+  style.disabledFill = theme::palette::grey600;
+  QPushButton* b = ui::button(label, style);
   b->setFixedSize(100, 40);
-  b->setCursor(Qt::PointingHandCursor);
-  b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px;"
-                                  " font-weight: bold; font-size: 14px; }"
-                                  "QPushButton:disabled { background: %2; }")
-                       .arg(colorAmarilloZorp.name(), colorDeshabilitado.name()));
   return b;
 }
 
@@ -87,7 +85,7 @@ AddAddressWidget::AddAddressWidget(std::shared_ptr<AddressProvider> provider, QW
     if (LocationBloc* b = bloc()) async::fireAndForget(b->findLocations(search_->text()), QStringLiteral("findLocations"));
   });
 
-  auto* panel = new RoundedSheet;
+  QWidget* panel = sheetPanel();
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(panel);
@@ -115,9 +113,8 @@ QWidget* AddAddressWidget::buildFindContainer() {
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  auto* title = text(QStringLiteral("Datos de tu ubicación de entrega"), 17, true, QStringLiteral("#212121"));
+  QLabel* title = centred(QStringLiteral("Datos de tu ubicación de entrega"), ui::text::title().sized(17));
   title->setObjectName(QStringLiteral("sheetTitle"));
-  title->setAlignment(Qt::AlignCenter);
   title->setFixedHeight(56);
   column->addWidget(title);
 
@@ -133,7 +130,7 @@ QWidget* AddAddressWidget::buildFindContainer() {
   formAloneHolder_ = new QVBoxLayout(aloneHolder);
   formAloneHolder_->setContentsMargins(0, 0, 0, 0);
   aloneCentred->addWidget(aloneHolder);
-  views_->addWidget(sheetScrolling(alone));
+  views_->addWidget(ui::scrollArea(alone, Qt::transparent));
   column->addWidget(stackHolder, 1);
   return page;
 }
@@ -152,11 +149,11 @@ QWidget* AddAddressWidget::createFindLocation() {
   auto* headColumn = new QVBoxLayout(head);
   headColumn->setContentsMargins(0, 0, 0, 8);
   headColumn->addWidget(new ui::FilledField(QStringLiteral("Ingresa aquí tu ubicación o pega un link de Google Maps"), search_,
-                                        symbolIcon(QStringLiteral("house-door-fill"), 20, colorAmarilloZorp),
-                                        symbolIcon(QStringLiteral("search"), 18, colorAmarilloZorp)));
+                                            symbolIcon(QStringLiteral("house-door-fill"), 20, theme::brand),
+                                            symbolIcon(QStringLiteral("search"), 18, theme::brand)));
   connect(search_, &QLineEdit::textChanged, this, [this] { searchTimer_.start(); });
   // Built once, it stays while the places scroll: it keeps the text and the focus.
-  QWidget* headRow = centredRow(head, 640);
+  QWidget* headRow = ui::centredRow(head, 640);
   headRow->setParent(findList_->viewport());
   headRow->hide();
   LazyColumn::keepBuilt(headRow);
@@ -177,13 +174,12 @@ QWidget* AddAddressWidget::buildFindRow(int index) {
   if (key == QLatin1String("form")) {
     row = new FormRow(form_, this);
   } else if (key == QLatin1String("heading")) {
-    auto* heading = text(QStringLiteral("- Resultados de tu busqueda: -"), 14, true, QStringLiteral("#212121"));
+    QLabel* heading = centred(QStringLiteral("- Resultados de tu busqueda: -"), ui::text::strong());
     heading->setObjectName(QStringLiteral("resultsHeading"));
-    heading->setAlignment(Qt::AlignCenter);
     heading->setContentsMargins(0, 8, 0, 4);
     row = heading;
   } else if (key == QLatin1String("divider")) {
-    row = divider();
+    row = ui::divider();
   } else {
     const int i = index - kFirstPlaceRow;
     if (i < 0 || i >= places_.size()) return nullptr;
@@ -193,7 +189,7 @@ QWidget* AddAddressWidget::buildFindRow(int index) {
       if (self) async::fireAndForget(self->pick(r), QStringLiteral("pick"));
     });
   }
-  return centredRow(row, 640);
+  return ui::centredRow(row, 640);
 }
 
 QWidget* AddAddressWidget::createForm() {
@@ -237,9 +233,7 @@ QWidget* AddAddressWidget::createForm() {
   buttons->addWidget(save);
   buttons->addStretch(1);
   column->addLayout(buttons);
-  connect(cancel, &QPushButton::clicked, this, [this] {
-    if (Route* r = Route::of(this)) r->navigator()->removeRoute(r);
-  });
+  connect(cancel, &QPushButton::clicked, this, [this] { Navigator::closeRouteOf(this); });
   connect(save, &QPushButton::clicked, this, [this] { async::fireAndForget(guardar(), QStringLiteral("createAddress")); });
   return form;
 }

@@ -11,6 +11,8 @@
 #include "presentation/pages/couriers/add_address_widget.h"
 #include "presentation/pages/couriers/address_parts.h"
 #include "presentation/ui/dialogs.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/layout.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/swipe_row.h"
 
@@ -24,11 +26,7 @@
 
 namespace {
 
-const QColor kRed(0xE5, 0x39, 0x35);
-
-QLabel* text(const QString& value, int px, bool bold, const QString& color) {
-  return plainText(value, px, bold, color, Qt::AlignCenter, true);
-}
+QLabel* centred(const QString& value, const ui::TextStyle& style) { return ui::label(value, style, Qt::AlignCenter, true); }
 
 }  // namespace
 
@@ -41,8 +39,8 @@ std::shared_ptr<AddressProvider>& oAddressProvider() {
 AddressPage::AddressPage(std::shared_ptr<AddressProvider> provider, QWidget* parent)
     : QWidget(parent), provider_(provider ? std::move(provider) : oAddressProvider()) {
   setObjectName(QStringLiteral("address"));
-  QVBoxLayout* column = whitePageColumn(this);
-  column->addWidget(pageBar(this, QString(), createAddAddress()));
+  QVBoxLayout* column = ui::pageColumn(this);
+  column->addWidget(pageBar(QString(), createAddAddress()));
   column->addWidget(createTitle());
   list_ = new PagedList;
   list_->setEmptyView(muestraWidgetSinDatos(emptyAddressBookText()));
@@ -63,7 +61,7 @@ AddressPage::AddressPage(std::shared_ptr<AddressProvider> provider, QWidget* par
 }
 
 QWidget* AddressPage::createAddAddress() {
-  QToolButton* plus = orangeSquareButton(QStringLiteral("plus-lg"), QStringLiteral("Agregar ubicación"));
+  QToolButton* plus = ui::iconButton(QStringLiteral("plus-lg"), orangeSquare(), QStringLiteral("Agregar ubicación"));
   plus->setObjectName(QStringLiteral("addAddress"));
   connect(plus, &QToolButton::clicked, this, &AddressPage::openAddAddress);
   return plus;
@@ -74,15 +72,16 @@ QWidget* AddressPage::createTitle() {
   auto* column = new QVBoxLayout(block);
   column->setContentsMargins(0, 4, 0, 6);
   column->setSpacing(6);
-  column->addWidget(text(QStringLiteral("UBICACIONES FRECUENTES"), 18, true, QStringLiteral("#212121")));
-  QLabel* sub = text(QStringLiteral("Aquí puedes guardar las ubicaciones de tus clientes más frecuentes."), 13, false,
-                     QStringLiteral("#757575"));
+  column->addWidget(centred(QStringLiteral("UBICACIONES FRECUENTES"), ui::text::title()));
+  QLabel* sub =
+      centred(QStringLiteral("Aquí puedes guardar las ubicaciones de tus clientes más frecuentes."), ui::text::secondary());
   sub->setContentsMargins(20, 0, 20, 0);
   column->addWidget(sub);
-  hint_ = text(QStringLiteral("Para eliminar una ubicación desliza a la izquierda el registro"), 12, true,
-               QStringLiteral("white"));
+  hint_ = centred(QStringLiteral("Para eliminar una ubicación desliza a la izquierda el registro"),
+                  ui::text::caption().bold().in(theme::surface));
   hint_->setObjectName(QStringLiteral("swipeHint"));
-  hint_->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; padding: 6px; }").arg(kRed.name()));
+  hint_->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; padding: 6px; }")
+                           .arg(theme::css(theme::surface), theme::css(theme::danger)));
   hint_->hide();
   column->addWidget(hint_);
   return block;
@@ -93,18 +92,13 @@ void AddressPage::showHint() { hint_->setVisible(!addresses_.isEmpty()); }
 QWidget* AddressPage::createAddressItem(const AddressModel& address) {
   QPointer<AddressPage> self(this);
   const bool isDefault = address.defaultAddress == 1;
-  QWidget* chip = isDefault
-                      ? chipButton(QStringLiteral("Default"), colorAmarilloZorp, colorAmarilloZorp, Qt::white,
-                                   [self, address] {
-                                     if (self) async::fireAndForget(self->makeDefault(address), QStringLiteral("setDefaultAddress"));
-                                   },
-                                   QStringLiteral("defaultChip"))
-                      : chipButton(QStringLiteral("Establecer como default"), Qt::white, QColor(0x9E, 0x9E, 0x9E),
-                                   QColor(0x42, 0x42, 0x42),
-                                   [self, address] {
-                                     if (self) async::fireAndForget(self->makeDefault(address), QStringLiteral("setDefaultAddress"));
-                                   },
-                                   QStringLiteral("defaultChip"));
+  const auto setAsDefault = [self, address] {
+    if (self) async::fireAndForget(self->makeDefault(address), QStringLiteral("setDefaultAddress"));
+  };
+  QWidget* chip = isDefault ? chipButton(QStringLiteral("Default"), theme::brand, theme::brand, theme::surface, setAsDefault,
+                                         QStringLiteral("defaultChip"))
+                            : chipButton(QStringLiteral("Establecer como default"), theme::surface, theme::textHint,
+                                         theme::textStrong, setAsDefault, QStringLiteral("defaultChip"));
   // Shown at 80 % of a chip's size.
   QFont f = chip->font();
   f.setPixelSize(10);
@@ -112,8 +106,8 @@ QWidget* AddressPage::createAddressItem(const AddressModel& address) {
   auto* row = new SwipeRow(addressCard(address, chip));
   row->setObjectName(QStringLiteral("address-%1").arg(address.id));
   SwipeRow::Background band;
-  band.color = kRed;
-  band.icon = symbolIcon(QStringLiteral("trash-fill"), 22, Qt::white);
+  band.color = theme::danger;
+  band.icon = symbolIcon(QStringLiteral("trash-fill"), 22, theme::surface);
   band.label = QStringLiteral("ELIMINAR");
   band.iconAboveLabel = true;
   band.labelPixelSize = 12;
@@ -127,11 +121,11 @@ QWidget* AddressPage::createAddressItem(const AddressModel& address) {
 
 void AddressPage::confirmDelete(const AddressModel& address) {
   QPointer<AddressPage> self(this);
-  QPushButton* cancel = dialogActionButton(QStringLiteral("Cancelar"), QColor(0xE0, 0xE0, 0xE0), Qt::black);
+  QPushButton* cancel = dialogActionButton(QStringLiteral("Cancelar"), theme::line, theme::palette::black);
   cancel->setObjectName(QStringLiteral("cancelar"));
-  QPushButton* confirm = dialogActionButton(QStringLiteral("Eliminar"), kRed, Qt::white);
+  QPushButton* confirm = dialogActionButton(QStringLiteral("Eliminar"), theme::danger, theme::surface);
   confirm->setObjectName(QStringLiteral("eliminar"));
-  connect(cancel, &QPushButton::clicked, cancel, [cancel] { closeDialogOf(cancel); });
+  connect(cancel, &QPushButton::clicked, cancel, [cancel] { Navigator::closeRouteOf(cancel); });
   connect(confirm, &QPushButton::clicked, confirm, [self, address, confirm] {
     confirm->setEnabled(false);
     if (self) async::fireAndForget(self->deleteAddress(address, confirm), QStringLiteral("deleteAddress"));
@@ -153,14 +147,12 @@ QCoro::Task<> AddressPage::deleteAddress(AddressModel address, QWidget* dialogBu
   }
   if (!dialog) co_return;
   if (self) async::fireAndForget(self->onRefresh(), QStringLiteral("getAddressbyUserId"));
-  closeDialogOf(dialog);
+  Navigator::closeRouteOf(dialog);
 }
 
 QCoro::Task<> AddressPage::makeDefault(AddressModel address) {
   QPointer<AddressPage> self(this);
-  mostrarLoading(this, QStringLiteral("Un momento por favor..."));
-  QPointer<Route> wait;
-  if (Navigator* nav = Navigator::of(this)) wait = nav->top();
+  OpenRoute wait = ui::showWait(this, QStringLiteral("Un momento por favor..."));
   const std::shared_ptr<AddressProvider> provider = provider_;
   try {
     co_await provider->setDefaultAddress(address.id, prefs().getUserId());
@@ -168,7 +160,7 @@ QCoro::Task<> AddressPage::makeDefault(AddressModel address) {
     debugPrint(QString::fromUtf8(e.what()));
   }
   async::fireAndForget(prefs().setDefaultAddress(address.id), QStringLiteral("defaultAddress"));
-  if (wait && wait->navigator()) wait->navigator()->removeRoute(wait);  // never left open
+  wait.close();  // never left open
   if (self) co_await self->onRefresh();
 }
 

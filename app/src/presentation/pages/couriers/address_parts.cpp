@@ -1,75 +1,50 @@
 #include "presentation/pages/couriers/address_parts.h"
 
 #include "data/preferences/user_preferences_repository_impl.h"
-#include "presentation/framework/navigator.h"
-#include "presentation/utils/page_parts.h"
+#include "presentation/ui/elided_label.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/layout.h"
+#include "presentation/ui/panels.h"
 #include "presentation/ui/progress_indicators.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/network_image.h"
-#include "presentation/widgets/tap_frame.h"
 
 #include <QEvent>
-
-#include <algorithm>
+#include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace {
 
-// One line of bold text cut with an ellipsis when it does not fit.
-class ElidedLabel : public QLabel {
- public:
-  explicit ElidedLabel(const QString& text, QWidget* parent = nullptr) : QLabel(parent), full_(text) {
-    setTextFormat(Qt::PlainText);
-    setMinimumWidth(40);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    QLabel::setText(text);
-  }
+// A row of a list: a button around its contents, with the size policy of a plain frame so
+// that its wrapped texts get the height they need.
+ui::TapArea* tapRow(std::function<void()> onTap) {
+  auto* row = new ui::TapArea(std::move(onTap));
+  row->setObjectName(QStringLiteral("tapRow"));
+  row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  return row;
+}
 
- protected:
-  void resizeEvent(QResizeEvent* e) override {
-    QLabel::setText(fontMetrics().elidedText(full_, Qt::ElideRight, width()));
-    QLabel::resizeEvent(e);
-  }
+}  // namespace
 
- private:
-  QString full_;
-};
-
-QLabel* plain(const QString& text, int px, bool bold, const QString& color) { return plainText(text, px, bold, color); }
-
-void softShadow(QWidget* w, int blur = 10, int alpha = 45) {
+void softShadow(QWidget* w, int blur, int alpha) {
   auto* shadow = new QGraphicsDropShadowEffect(w);
   shadow->setBlurRadius(blur);
   shadow->setOffset(0, 2);
-  shadow->setColor(QColor(0, 0, 0, alpha));
+  shadow->setColor(theme::shade(alpha));
   w->setGraphicsEffect(shadow);
 }
-
-class TapRow : public TapFrame {
- public:
-  explicit TapRow(std::function<void()> onTap) : TapFrame(std::move(onTap)) {
-    setAttribute(Qt::WA_Hover);
-    setObjectName(QStringLiteral("tapRow"));
-    setStyleSheet(QStringLiteral("QFrame#tapRow { background: transparent; border-radius: 8px; }"
-                                 "QFrame#tapRow:hover { background: #F7F7F7; }"));
-  }
-};
-
-
-}  // namespace
 
 QLabel* iconLabel(const QString& symbol, int size, const QColor& color) {
   auto* label = new QLabel;
@@ -78,68 +53,25 @@ QLabel* iconLabel(const QString& symbol, int size, const QColor& color) {
   return label;
 }
 
-QLabel* plainText(const QString& text, int px, bool bold, const QString& color, Qt::Alignment align, bool wrap) {
-  auto* label = new QLabel(text);
-  label->setTextFormat(Qt::PlainText);
-  label->setAlignment(align);
-  label->setWordWrap(wrap);
-  QFont f = label->font();
-  f.setPixelSize(px);
-  f.setBold(bold);
-  label->setFont(f);
-  label->setStyleSheet(QStringLiteral("color: %1;").arg(color));
-  return label;
+ui::ButtonStyle flatButton(const QColor& fill, int radius, int px, QFont::Weight weight) {
+  ui::ButtonStyle style;
+  style.fill = fill;
+  style.radius = radius;
+  style.px = px;
+  style.weight = weight;
+  style.fontInSheet = true;
+  style.minHeight = 0;
+  style.padV = 0;
+  style.padH = 0;
+  style.hoverLighter = 0;
+  style.pressedDarker = 0;
+  return style;
 }
 
-QVBoxLayout* whitePageColumn(QWidget* page) {
-  paintWhite(page);
-  auto* column = new QVBoxLayout(page);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  return column;
-}
-
-QScrollArea* scrolling(QWidget* content, bool transparent) {
-  auto* scroll = new QScrollArea;
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setWidget(content);
-  if (transparent) {
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-  } else {
-    // Under the application's style sheet the page's palette does not reach the viewport
-    // and the content, which would keep the toolkit's grey: a rule of their own does.
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, #qt_scrollarea_viewport, #qt_scrollarea_viewport > QWidget"
-                                         " { background: white; }"));
-  }
-  return scroll;
-}
-
-void clearLayout(QLayout* layout, int keep) {
-  while (layout->count() > keep) {
-    QLayoutItem* item = layout->takeAt(0);
-    if (QWidget* w = item->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    delete item;
-  }
-}
-
-QToolButton* orangeSquareButton(const QString& symbol, const QString& toolTip) {
-  auto* button = new QToolButton;
-  button->setIcon(QIcon(symbolIcon(symbol, 20, Qt::white)));
-  button->setIconSize(QSize(20, 20));
-  button->setFixedSize(36, 36);
-  button->setCursor(Qt::PointingHandCursor);
-  button->setToolTip(toolTip);
-  button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 6px; }"
-                                       "QToolButton:hover { background: #FB8C00; }")
-                            .arg(kOrange.name()));
-  return button;
+ui::IconButtonStyle orangeSquare() {
+  ui::IconButtonStyle style = ui::iconButtons::square();
+  style.hoverFill = theme::accentHover;
+  return style;
 }
 
 QString emptyAddressBookText() {
@@ -148,22 +80,8 @@ QString emptyAddressBookText() {
   return QStringLiteral("Aún no tienes direcciones para mostrar \n\n en tu listado de ubicaciones frecuentes.");
 }
 
-void RoundedSheet::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const qreal r = 20;
-  QPainterPath path;
-  const QRectF box = rect();
-  path.addRoundedRect(QRectF(box.left(), box.top(), box.width(), box.height() + r), r, r);
-  p.fillPath(path, Qt::white);
-}
-
-
-QWidget* divider() {
-  auto* line = new QFrame;
-  line->setFixedHeight(1);
-  line->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
-  return line;
+QWidget* sheetPanel() {
+  return new ui::RoundedPanel(theme::radius::pill, theme::surface, nullptr, ui::RoundedPanel::Corners::Top);
 }
 
 QWidget* placeRow(const LocationResultsModel& place, int pinSize, int arrowSize, std::function<void()> onTap) {
@@ -171,32 +89,17 @@ QWidget* placeRow(const LocationResultsModel& place, int pinSize, int arrowSize,
   auto* pair = new QVBoxLayout(both);
   pair->setContentsMargins(0, 0, 0, 0);
   pair->setSpacing(0);
-  pair->addWidget(listRow(iconLabel(QStringLiteral("geo-alt-fill"), pinSize, kOrange), place.mainText.value_or(QString()),
-                          place.secondaryText.value_or(QString()),
-                          symbolIcon(QStringLiteral("chevron-right"), arrowSize, QColor(0x9E, 0x9E, 0x9E)),
-                          std::move(onTap), QStringLiteral("resultRow"), 14));
-  pair->addWidget(divider());
+  pair->addWidget(listRow(iconLabel(QStringLiteral("geo-alt-fill"), pinSize, theme::accent),
+                          place.mainText.value_or(QString()), place.secondaryText.value_or(QString()),
+                          symbolIcon(QStringLiteral("chevron-right"), arrowSize, theme::textHint), std::move(onTap),
+                          QStringLiteral("resultRow"), theme::type::bodyLarge));
+  pair->addWidget(ui::divider());
   return both;
-}
-
-QWidget* centredRow(QWidget* content, int maxWidth, const QMargins& margins) {
-  auto* row = new QWidget;
-  auto* centred = new QHBoxLayout(row);
-  centred->setContentsMargins(0, 0, 0, 0);
-  centred->setSpacing(0);
-  auto* holder = new QWidget;
-  holder->setMaximumWidth(maxWidth);
-  auto* column = new QVBoxLayout(holder);
-  column->setContentsMargins(margins);
-  column->setSpacing(0);
-  column->addWidget(content);
-  centred->addWidget(holder);
-  return row;
 }
 
 QWidget* listRow(QWidget* leading, const QString& title, const QString& subtitle, const QPixmap& trailing,
                  std::function<void()> onTap, const QString& objectName, int titlePx, bool boldTitle) {
-  auto* row = new TapRow(std::move(onTap));
+  ui::TapArea* row = tapRow(std::move(onTap));
   if (!objectName.isEmpty()) row->setObjectName(objectName);
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(8, 8, 8, 8);
@@ -212,14 +115,13 @@ QWidget* listRow(QWidget* leading, const QString& title, const QString& subtitle
   }
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  auto* titleLabel = plain(title, titlePx, boldTitle, QStringLiteral("#212121"));
+  const ui::TextStyle titleStyle{titlePx, boldTitle ? QFont::Bold : QFont::Normal, theme::text};
+  QLabel* titleLabel = ui::label(title, titleStyle, Qt::AlignLeft | Qt::AlignVCenter, true);
   titleLabel->setObjectName(QStringLiteral("rowTitle"));
-  titleLabel->setWordWrap(true);
   texts->addWidget(titleLabel);
   if (!subtitle.isEmpty()) {
-    auto* sub = plain(subtitle, 13, false, QStringLiteral("#757575"));
+    QLabel* sub = ui::label(subtitle, ui::text::secondary(), Qt::AlignLeft | Qt::AlignVCenter, true);
     sub->setObjectName(QStringLiteral("rowSubtitle"));
-    sub->setWordWrap(true);
     texts->addWidget(sub);
   }
   layout->addLayout(texts, 1);
@@ -231,32 +133,16 @@ QWidget* listRow(QWidget* leading, const QString& title, const QString& subtitle
   return row;
 }
 
-QWidget* orangeBackButton(QWidget* page, std::function<void()> onBack) {
-  QToolButton* button = orangeSquareButton(QStringLiteral("arrow-left"), QStringLiteral("Regresar"));
-  button->setObjectName(QStringLiteral("back"));
-  QPointer<QWidget> target(page);
-  QObject::connect(button, &QToolButton::clicked, button, [target, onBack] {
-    if (onBack) {
-      onBack();
-      return;
-    }
-    if (target)
-      if (Navigator* nav = Navigator::of(target)) nav->maybePop();
-  });
-  return button;
-}
-
-QWidget* pageBar(QWidget* page, const QString& title, QWidget* trailing) {
+QWidget* pageBar(const QString& title, QWidget* trailing) {
   auto* bar = new QWidget;
   bar->setObjectName(QStringLiteral("pageBar"));
   bar->setFixedHeight(56);
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(12, 8, 12, 8);
-  QWidget* back = orangeBackButton(page);
+  QWidget* back = ui::backButton(orangeSquare(), QStringLiteral("back"));
   row->addWidget(back);
-  auto* titleLabel = plain(title, 18, true, QStringLiteral("#212121"));
+  QLabel* titleLabel = ui::label(title, ui::text::title(), Qt::AlignCenter);
   titleLabel->setObjectName(QStringLiteral("pageTitle"));
-  titleLabel->setAlignment(Qt::AlignCenter);
   row->addWidget(titleLabel, 1);
   // The same width at the right keeps the title in the middle.
   QWidget* right = trailing ? trailing : new QWidget;
@@ -269,11 +155,11 @@ QWidget* restaurantPicture(QWidget* parent) {
   auto* ring = new QWidget(parent);
   ring->setObjectName(QStringLiteral("restaurantPicture"));
   ring->setFixedSize(32, 32);
-  ring->setStyleSheet(QStringLiteral("background: %1; border-radius: 16px;").arg(kOrange.name()));
+  ring->setStyleSheet(QStringLiteral("background: %1; border-radius: 16px;").arg(theme::css(theme::accent)));
   auto* image = new NetworkImage(ring);
   image->setGeometry(2, 2, 28, 28);
   image->setShape(NetworkImage::Shape::Circle);
-  image->setBackground(Qt::white);
+  image->setBackground(theme::surface);
   image->setFit(NetworkImage::Fit::Cover);
   const QString logo = prefs().getRestaurantProfileImg();
   if (!logo.isEmpty()) image->setUrl(NetworkImage::backendImageUrl(logo));
@@ -282,17 +168,17 @@ QWidget* restaurantPicture(QWidget* parent) {
 
 QWidget* chipButton(const QString& text, const QColor& fill, const QColor& border, const QColor& textColor,
                     std::function<void()> onTap, const QString& objectName) {
-  auto* chip = new QPushButton(text);
+  ui::ButtonStyle style = flatButton(fill, 13, theme::type::small, QFont::Bold);
+  style.fontInSheet = false;  // a page may show its chips smaller
+  style.textColor = textColor;
+  style.border = border;
+  style.borderWidth = 1;
+  style.hoverBorderWidth = 2;
+  style.padV = 4;
+  style.padH = 14;
+  style.minHeight = 28;  // 18 of text inside the padding and the outline
+  QPushButton* chip = ui::button(text, style);
   if (!objectName.isEmpty()) chip->setObjectName(objectName);
-  chip->setCursor(Qt::PointingHandCursor);
-  QFont f = chip->font();
-  f.setPixelSize(12);
-  f.setBold(true);
-  chip->setFont(f);
-  chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %3; border: 1px solid %2; border-radius: 13px;"
-                                     " padding: 4px 14px; min-height: 18px; }"
-                                     "QPushButton:hover { border-width: 2px; }")
-                          .arg(fill.name(), border.name(), textColor.name()));
   chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   QObject::connect(chip, &QPushButton::clicked, chip, [onTap] {
     if (onTap) onTap();
@@ -306,7 +192,8 @@ QWidget* addressCard(const AddressModel& address, QWidget* trailing) {
   outer->setContentsMargins(16, 6, 16, 6);
   auto* card = new QFrame;
   card->setObjectName(QStringLiteral("addressCard"));
-  card->setStyleSheet(QStringLiteral("QFrame#addressCard { background: white; border-radius: 10px; }"));
+  card->setStyleSheet(
+      QStringLiteral("QFrame#addressCard { background: %1; border-radius: 10px; }").arg(theme::css(theme::surface)));
   softShadow(card);
   outer->addWidget(card);
 
@@ -316,21 +203,17 @@ QWidget* addressCard(const AddressModel& address, QWidget* trailing) {
   auto* titleRow = new QHBoxLayout;
   titleRow->setSpacing(6);
   auto* marker = new QLabel;
-  marker->setPixmap(symbolIcon(QStringLiteral("geo-alt-fill"), 16, QColor(0x9E, 0x9E, 0x9E)));
+  marker->setPixmap(symbolIcon(QStringLiteral("geo-alt-fill"), 16, theme::textHint));
   titleRow->addWidget(marker);
   auto* title = new ElidedLabel(address.instructions + QStringLiteral(" ( ") + address.contactPhone + QStringLiteral(" )"));
   title->setObjectName(QStringLiteral("addressTitle"));
-  QFont f = title->font();
-  f.setPixelSize(14);
-  f.setBold(true);
-  title->setFont(f);
-  title->setStyleSheet(QStringLiteral("color: #212121;"));
+  title->setMinimumWidth(40);
+  ui::styleLabel(title, ui::text::strong());
   titleRow->addWidget(title, 1);
   column->addLayout(titleRow);
 
-  auto* street = plain(address.street, 13, false, QStringLiteral("#757575"));
+  QLabel* street = ui::label(address.street, ui::text::secondary(), Qt::AlignLeft | Qt::AlignVCenter, true);
   street->setObjectName(QStringLiteral("addressStreet"));
-  street->setWordWrap(true);
   street->setContentsMargins(22, 0, 0, 0);
   // 220 wide for the text; its wrapped height is reserved, so that the card grows with it.
   street->setFixedWidth(220 + 22);

@@ -1,15 +1,14 @@
 // Pieces the courier-request and address pages share: their bar with the orange back
-// button, the restaurant's round picture, the saved-address card, the list that loads page
-// by page with pull-to-refresh, and the Mexican phone field.
+// button, the restaurant's round picture, the saved-address card, the rows of places, the
+// chips, and the list that loads page by page with pull-to-refresh.
 #pragma once
 
 #include "data/models/location_results_model.h"
 #include "domain/models/address_model.h"
-#include "presentation/ui/fields.h"
-#include "presentation/widgets/edit_sheet.h"
+#include "presentation/ui/buttons.h"
 
 #include <QColor>
-#include <QLineEdit>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -18,35 +17,25 @@
 
 class CircularProgressIndicator;
 class LazyColumn;
-class QHBoxLayout;
 class QLabel;
-class QLayout;
-class QToolButton;
-class QScrollArea;
 class QStackedLayout;
-class QVBoxLayout;
 
-inline const QColor kOrange(0xFF, 0x98, 0x00);
+// The white symbol on an orange square of the pages' bars, darker under the pointer.
+ui::IconButtonStyle orangeSquare();
 
-// A plain-text label of a pixel size, weight and colour.
-QLabel* plainText(const QString& text, int px, bool bold, const QString& color,
-                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, bool wrap = false);
-// The page's white background and its column, without margins.
-QVBoxLayout* whitePageColumn(QWidget* page);
-// A vertical scroll area around `content`, without a frame; `transparent` lets what lies
-// under it show (a sheet's white).
-QScrollArea* scrolling(QWidget* content, bool transparent = false);
-// Takes every item but the last `keep` out of a layout, deleting its widgets.
-void clearLayout(QLayout* layout, int keep = 0);
-// A white symbol on an orange square.
-QToolButton* orangeSquareButton(const QString& symbol, const QString& toolTip);
+// The flat push buttons of the pages: white text, the font in the style sheet, no padding
+// and no change under the pointer or while pressed unless the caller sets one.
+ui::ButtonStyle flatButton(const QColor& fill, int radius, int px, QFont::Weight weight);
 
-// A white left arrow on an orange square; closes the page (one pop) unless `onBack` is given.
-QWidget* orangeBackButton(QWidget* page, std::function<void()> onBack = {});
+// The pages' white bar without elevation: the orange back button (which closes the page), an
+// optional centred bold title and an optional widget at the right.
+QWidget* pageBar(const QString& title = {}, QWidget* trailing = nullptr);
 
-// The pages' white bar without elevation: the orange back button, an optional centred bold
-// title and an optional widget at the right.
-QWidget* pageBar(QWidget* page, const QString& title = {}, QWidget* trailing = nullptr);
+// The white panel of a sheet, its upper corners rounded.
+QWidget* sheetPanel();
+
+// A soft shadow under a card or a floating button.
+void softShadow(QWidget* widget, int blur = 10, int alpha = 45);
 
 // The restaurant's logo (image base address + stored path) in a white circle of radius 14
 // inside an orange ring of radius 16.
@@ -62,26 +51,9 @@ QWidget* listRow(QWidget* leading, const QString& title, const QString& subtitle
                  std::function<void()> onTap, const QString& objectName = {}, int titlePx = 15, bool boldTitle = true);
 // An icon of the set as a label.
 QLabel* iconLabel(const QString& symbol, int size, const QColor& color);
-// The white panel of a sheet, its upper corners rounded. It paints over whatever lies below
-// it (the barrier shows at its corners), so its children need no background of their own.
-class RoundedSheet : public QWidget {
- public:
-  explicit RoundedSheet(QWidget* parent = nullptr) : QWidget(parent) {}
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-};
-
-// A thin grey line across.
-QWidget* divider();
-
 // A place found by a search: an orange pin (`pinSize`), its main text over its secondary
 // text, a grey arrow (`arrowSize`) and a divider under it.
 QWidget* placeRow(const LocationResultsModel& place, int pinSize, int arrowSize, std::function<void()> onTap);
-
-// A row of a lazy list that holds `content` at most `maxWidth` wide (`margins` included), in
-// the middle, as a column of that width would.
-QWidget* centredRow(QWidget* content, int maxWidth, const QMargins& margins = {});
 
 // The text of an empty address list: it asks to log in when no restaurant is logged in.
 QString emptyAddressBookText();

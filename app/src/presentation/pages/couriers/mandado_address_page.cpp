@@ -8,8 +8,10 @@
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/couriers/address_parts.h"
 #include "presentation/ui/dialogs.h"
-#include "presentation/widgets/icons.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/layout.h"
 #include "presentation/ui/top_bar.h"
+#include "presentation/widgets/icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,9 +24,7 @@
 
 namespace {
 
-QLabel* text(const QString& value, int px, bool bold, const QString& color) {
-  return plainText(value, px, bold, color, Qt::AlignCenter, true);
-}
+QLabel* centred(const QString& value, const ui::TextStyle& style) { return ui::label(value, style, Qt::AlignCenter, true); }
 
 }  // namespace
 
@@ -37,8 +37,8 @@ std::shared_ptr<AddressProvider>& MandadoAddressPage::addressProvider() {
 MandadoAddressPage::MandadoAddressPage(std::shared_ptr<AddressProvider> provider, QWidget* parent)
     : QWidget(parent), provider_(provider ? std::move(provider) : addressProvider()) {
   setObjectName(QStringLiteral("mandado_address"));
-  QVBoxLayout* column = whitePageColumn(this);
-  column->addWidget(pageBar(this));
+  QVBoxLayout* column = ui::pageColumn(this);
+  column->addWidget(pageBar());
   column->addWidget(createTitle());
   list_ = new PagedList;
   column->addWidget(list_, 1);
@@ -74,17 +74,18 @@ QWidget* MandadoAddressPage::createTitle() {
   auto* column = new QVBoxLayout(block);
   column->setContentsMargins(20, 4, 20, 8);
   column->setSpacing(6);
-  column->addWidget(text(QStringLiteral("UBICACIONES FRECUENTES"), 18, true, QStringLiteral("#212121")));
-  column->addWidget(text(QStringLiteral("Busca la dirección que requieres usar y da clic en la opción \"USAR\"."), 13,
-                         false, QStringLiteral("#757575")));
+  column->addWidget(centred(QStringLiteral("UBICACIONES FRECUENTES"), ui::text::title()));
+  column->addWidget(centred(QStringLiteral("Busca la dirección que requieres usar y da clic en la opción \"USAR\"."),
+                            ui::text::secondary()));
   search_ = new QLineEdit;
   search_->setObjectName(QStringLiteral("addressSearch"));
   search_->setPlaceholderText(QStringLiteral("Ingresa un texto a buscar..."));
-  search_->addAction(QIcon(symbolIcon(QStringLiteral("search"), 16, QColor(0x75, 0x75, 0x75))), QLineEdit::LeadingPosition);
+  search_->addAction(QIcon(symbolIcon(QStringLiteral("search"), 16, theme::textMuted)), QLineEdit::LeadingPosition);
   search_->setMinimumHeight(44);
-  search_->setStyleSheet(QStringLiteral("QLineEdit { background: #F0F0F0; border: none; border-radius: 22px;"
-                                        " padding: 0 12px; font-size: 14px; color: #212121; }"));
-  clear_ = symbolButton(QStringLiteral("x-lg"), 14, QColor(0x61, 0x61, 0x61), QStringLiteral("Borrar"));
+  search_->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: none; border-radius: 22px;"
+                                        " padding: 0 12px; font-size: 14px; color: %2; }")
+                             .arg(theme::css(theme::fieldFill), theme::css(theme::text)));
+  clear_ = symbolButton(QStringLiteral("x-lg"), 14, theme::palette::grey700, QStringLiteral("Borrar"));
   clear_->setObjectName(QStringLiteral("clearSearch"));
   clear_->hide();
   auto* row = new QHBoxLayout;
@@ -112,7 +113,7 @@ void MandadoAddressPage::createList() {
 QWidget* MandadoAddressPage::createAddressItem(const AddressModel& address) {
   QPointer<MandadoAddressPage> self(this);
   QWidget* use = chipButton(
-      QStringLiteral("USAR"), colorAmarilloZorp, colorAmarilloZorp, Qt::white,
+      QStringLiteral("USAR"), theme::brand, theme::brand, theme::surface,
       [self, address] {
         if (!self) return;
         if (Route* route = Route::of(self)) route->navigator()->removeRoute(route, QVariant::fromValue(address));

@@ -10,15 +10,19 @@
 #include "presentation/app_scope.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/couriers/address_parts.h"
+#include "presentation/ui/buttons.h"
 #include "presentation/ui/dialogs.h"
+#include "presentation/ui/fields.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/layout.h"
+#include "presentation/ui/top_bar.h"
 #include "presentation/utils/dropdown_style.h"
 #include "presentation/utils/utils.h"
+#include "presentation/widgets/edit_sheet.h"
 #include "presentation/widgets/eliding_combo_box.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/raduvere_preview_map_windows.h"
-#include "presentation/ui/top_bar.h"
-#include "presentation/widgets/tap_frame.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -54,24 +58,62 @@ double storedDecimal(const QString& text) {
 
 QString distanceText(double km) { return QString::number(km, 'f', 1); }
 
-QLabel* text(const QString& value, int px, bool bold, const QString& color) { return plainText(value, px, bold, color); }
-
 // The search sheet's rows: at most 720 wide, in the middle, inside the margin of 9 its
 // column always had.
 constexpr int kSheetMargin = 9;
 QWidget* sheetRow(QWidget* content) {
-  return centredRow(content, 720, QMargins(kSheetMargin, 0, kSheetMargin, 0));
+  return ui::centredRow(content, 720, QMargins(kSheetMargin, 0, kSheetMargin, 0));
 }
 
+// The orange bold captions: the points' titles, the fields' labels, the sheet's heading.
+ui::TextStyle orangeCaption(int px) { return {px, QFont::Bold, theme::accent}; }
+
 QLabel* fieldLabel(const QString& value) {
-  QLabel* label = text(value, 13, true, kOrange.name());
+  QLabel* label = ui::label(value, orangeCaption(theme::type::body));
   label->setContentsMargins(0, 8, 0, 2);
   label->setWordWrap(true);  // the fields beside the 400 px column can be narrower than a label
   return label;
 }
 
-const QString kOutlined = QStringLiteral(
-    "background: white; border: 1px solid #BDBDBD; border-radius: 8px; padding: 6px 10px; font-size: 14px; color: #212121;");
+// The white outlined look of the fields, with their padding.
+QString outlined(const QString& padding = QStringLiteral("6px 10px")) {
+  return QStringLiteral("background: %1; border: 1px solid %2; border-radius: 8px; padding: %3; font-size: 14px; color: %4;")
+      .arg(theme::css(theme::surface), theme::css(theme::palette::grey400), padding, theme::css(theme::text));
+}
+
+// The ready request button, or the grey one while the request is on its way.
+ui::ButtonStyle requestStyle(bool ready) {
+  ui::ButtonStyle style = flatButton(ready ? theme::accent : theme::palette::grey600, theme::radius::medium,
+                                     theme::type::bodyLarge, QFont::Bold);
+  style.padV = 8;
+  style.padH = 18;
+  style.minHeight = 44;
+  if (ready) style.hoverFill = theme::accentHover;
+  return style;
+}
+
+// The rows of the sheet that are not places.
+QWidget* resultsHeading() {
+  QLabel* heading = ui::label(QStringLiteral("- Resultados de tu busqueda: -"), ui::text::strong(), Qt::AlignCenter);
+  heading->setObjectName(QStringLiteral("resultsHeading"));
+  heading->setContentsMargins(0, 10, 0, 4);
+  return heading;
+}
+
+QWidget* noResults() {
+  auto* empty = new QWidget;
+  empty->setObjectName(QStringLiteral("noResults"));
+  auto* column = new QVBoxLayout(empty);
+  column->setContentsMargins(8, 18, 8, 8);
+  column->setSpacing(8);
+  column->addWidget(iconLabel(QStringLiteral("emoji-frown"), 36, theme::textHint), 0, Qt::AlignHCenter);
+  column->addWidget(ui::label(QStringLiteral("No encontramos resultados en tu busqueda."),
+                              {theme::type::subtitle, QFont::Bold, theme::textStrong}, Qt::AlignCenter, true));
+  column->addWidget(ui::label(QStringLiteral("Te recomendamos poner solo el nombre de la colonia o un punto de referencia. para "
+                                             "poder realizar el calculo del servicio."),
+                              ui::text::secondary(), Qt::AlignCenter, true));
+  return empty;
+}
 
 QPlainTextEdit* threeLines(const QString& hint) {
   auto* edit = new QPlainTextEdit;
@@ -79,21 +121,9 @@ QPlainTextEdit* threeLines(const QString& hint) {
   edit->setTabChangesFocus(true);
   const int line = edit->fontMetrics().lineSpacing();
   edit->setFixedHeight(3 * std::max(line, 18) + 22);
-  edit->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(kOutlined));
+  edit->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(outlined()));
   return edit;
 }
-
-// A row that opens something when clicked anywhere but on its own buttons.
-class PointRow : public TapFrame {
- public:
-  explicit PointRow(std::function<void()> onTap) : TapFrame(std::move(onTap)) {
-    setObjectName(QStringLiteral("pointRow"));
-    setStyleSheet(QStringLiteral("QFrame#pointRow { background: white; border-radius: 8px; }"
-                                 "QFrame#pointRow:hover { background: #FAFAFA; }"));
-    setAttribute(Qt::WA_Hover);
-  }
-};
-
 
 }  // namespace
 
@@ -107,56 +137,18 @@ MandadoPage::MandadoPage(std::shared_ptr<OrderProvider> orders, QWidget* parent)
   debounce_.setSingleShot(true);
   debounce_.setInterval(kSearchPauseMs);
 
-  QVBoxLayout* root = whitePageColumn(this);
-  root->addWidget(pageBar(this, QStringLiteral("SOLICITAR MANDADO")));
+  QVBoxLayout* root = ui::pageColumn(this);
+  root->addWidget(pageBar(QStringLiteral("SOLICITAR MANDADO")));
 
   originRow_ = crearOrigen();
   destinationRow_ = crearDestino();
   otherFields_ = crearOtrosCampos();
   amountRow_ = crearBotonSolicitar();
 
-  // Narrow: the points pinned above the other fields, the amount in the bottom bar.
-  narrow_ = new QWidget;
-  narrow_->setObjectName(QStringLiteral("narrowLayout"));
-  auto* narrowColumn = new QVBoxLayout(narrow_);
-  narrowColumn->setContentsMargins(0, 0, 0, 0);
-  narrowColumn->setSpacing(0);
-  auto* header = new QWidget;
-  header->setObjectName(QStringLiteral("pinnedHeader"));
-  header->setFixedHeight(160);
-  narrowHeader_ = new QVBoxLayout(header);
-  narrowHeader_->setContentsMargins(12, 4, 12, 4);
-  narrowHeader_->setSpacing(2);
-  narrowColumn->addWidget(header);
-  auto* fieldsHolder = new QWidget;
-  narrowFields_ = new QVBoxLayout(fieldsHolder);
-  narrowFields_->setContentsMargins(16, 0, 16, 16);
-  narrowColumn->addWidget(scrolling(fieldsHolder), 1);
-
-  // Wide: a column 400 wide (map, points, amount), the other fields in the rest.
-  landscape_ = new QWidget;
-  landscape_->setObjectName(QStringLiteral("landscapeLayout"));
-  auto* row = new QHBoxLayout(landscape_);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(0);
-  auto* left = new QWidget;
-  leftColumn_ = new QVBoxLayout(left);
-  leftColumn_->setContentsMargins(12, 8, 12, 8);
-  leftColumn_->setSpacing(6);
-  leftColumn_->addStretch(1);
-  leftColumn_->addStretch(1);
-  QWidget* leftScroll = scrolling(left);
-  leftScroll->setFixedWidth(400);
-  row->addWidget(leftScroll);
-  auto* right = new QWidget;
-  rightColumn_ = new QVBoxLayout(right);
-  rightColumn_->setContentsMargins(16, 8, 16, 16);
-  row->addWidget(scrolling(right), 1);
-
   auto* body = new QWidget;
   layouts_ = new QStackedLayout(body);
-  layouts_->addWidget(narrow_);
-  layouts_->addWidget(landscape_);
+  layouts_->addWidget(buildNarrow());
+  layouts_->addWidget(buildLandscape());
   root->addWidget(body, 1);
 
   auto* bottom = new QWidget;
@@ -176,6 +168,50 @@ MandadoPage::MandadoPage(std::shared_ptr<OrderProvider> orders, QWidget* parent)
 
   applyLayout(false);
   refresh();
+}
+
+// Narrow: the points pinned above the other fields, the amount in the bottom bar.
+QWidget* MandadoPage::buildNarrow() {
+  narrow_ = new QWidget;
+  narrow_->setObjectName(QStringLiteral("narrowLayout"));
+  auto* narrowColumn = new QVBoxLayout(narrow_);
+  narrowColumn->setContentsMargins(0, 0, 0, 0);
+  narrowColumn->setSpacing(0);
+  auto* header = new QWidget;
+  header->setObjectName(QStringLiteral("pinnedHeader"));
+  header->setFixedHeight(160);
+  narrowHeader_ = new QVBoxLayout(header);
+  narrowHeader_->setContentsMargins(12, 4, 12, 4);
+  narrowHeader_->setSpacing(2);
+  narrowColumn->addWidget(header);
+  auto* fieldsHolder = new QWidget;
+  narrowFields_ = new QVBoxLayout(fieldsHolder);
+  narrowFields_->setContentsMargins(16, 0, 16, 16);
+  narrowColumn->addWidget(ui::scrollArea(fieldsHolder), 1);
+  return narrow_;
+}
+
+// Wide: a column 400 wide (map, points, amount), the other fields in the rest.
+QWidget* MandadoPage::buildLandscape() {
+  landscape_ = new QWidget;
+  landscape_->setObjectName(QStringLiteral("landscapeLayout"));
+  auto* row = new QHBoxLayout(landscape_);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  auto* left = new QWidget;
+  leftColumn_ = new QVBoxLayout(left);
+  leftColumn_->setContentsMargins(12, 8, 12, 8);
+  leftColumn_->setSpacing(6);
+  leftColumn_->addStretch(1);
+  leftColumn_->addStretch(1);
+  QScrollArea* leftScroll = ui::scrollArea(left);
+  leftScroll->setFixedWidth(400);
+  row->addWidget(leftScroll);
+  auto* right = new QWidget;
+  rightColumn_ = new QVBoxLayout(right);
+  rightColumn_->setContentsMargins(16, 8, 16, 16);
+  row->addWidget(ui::scrollArea(right), 1);
+  return landscape_;
 }
 
 MandadoPage::~MandadoPage() { debounce_.stop(); }
@@ -207,8 +243,9 @@ LocationBloc* MandadoPage::bloc() {
 QWidget* MandadoPage::pointRow(const QString& objectName, const QString& title, QWidget* trailing,
                                std::function<void()> onTap, QStackedWidget** picture, QLabel** caption,
                                QLabel** name) {
-  auto* row = new PointRow(std::move(onTap));
+  auto* row = new ui::TapArea(std::move(onTap));
   row->setObjectName(objectName);
+  row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(8, 6, 8, 6);
   layout->setSpacing(12);
@@ -221,16 +258,16 @@ QWidget* MandadoPage::pointRow(const QString& objectName, const QString& title, 
   *picture = new QStackedWidget;
   (*picture)->setFixedSize(32, 32);
   (*picture)->addWidget(restaurantPicture());
-  (*picture)->addWidget(iconLabel(QStringLiteral("pin-map"), 26, kOrange));
+  (*picture)->addWidget(iconLabel(QStringLiteral("pin-map"), 26, theme::accent));
   leading->addWidget(*picture, 0, Qt::AlignHCenter);
-  *caption = text(QString(), 11, false, QStringLiteral("#757575"));
+  *caption = ui::label(QString(), ui::text::secondary().sized(theme::type::caption));
   leading->addWidget(*caption, 0, Qt::AlignHCenter);
   layout->addWidget(leadingBox);
 
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  texts->addWidget(text(title, 14, true, kOrange.name()));
-  *name = text(QString(), 14, false, QStringLiteral("#212121"));
+  texts->addWidget(ui::label(title, orangeCaption(theme::type::bodyLarge)));
+  *name = ui::label(QString(), ui::text::body());
   (*name)->setWordWrap(true);
   texts->addWidget(*name);
   layout->addLayout(texts, 1);
@@ -239,7 +276,7 @@ QWidget* MandadoPage::pointRow(const QString& objectName, const QString& title, 
 }
 
 QWidget* MandadoPage::crearOrigen() {
-  QToolButton* swap = symbolButton(QStringLiteral("arrow-down-up"), 20, QColor(0x42, 0x42, 0x42),
+  QToolButton* swap = symbolButton(QStringLiteral("arrow-down-up"), 20, theme::textStrong,
                                    QStringLiteral("Intercambiar origen y destino"));
   swap->setObjectName(QStringLiteral("swap"));
   connect(swap, &QToolButton::clicked, this, &MandadoPage::swapPoints);
@@ -253,7 +290,7 @@ QWidget* MandadoPage::crearOrigen() {
 
 QWidget* MandadoPage::crearDestino() {
   QWidget* row = pointRow(QStringLiteral("destino"), QStringLiteral("DESTINO (*)"),
-                          iconLabel(QStringLiteral("three-dots-vertical"), 20, QColor(0x42, 0x42, 0x42)),
+                          iconLabel(QStringLiteral("three-dots-vertical"), 20, theme::textStrong),
                           [this] { openSearchSheet(false); }, &destinationPicture_, &distanceText_, &destinationText_);
   distanceText_->setObjectName(QStringLiteral("distanceText"));
   destinationText_->setObjectName(QStringLiteral("destinationName"));
@@ -287,7 +324,7 @@ QWidget* MandadoPage::crearOtrosCampos() {
   contactField_->setObjectName(QStringLiteral("preguntarPor"));
   contactField_->setPlaceholderText(QStringLiteral("Ejemplo: Juan Pérez López"));
   contactField_->setMinimumHeight(42);
-  contactField_->setStyleSheet(QStringLiteral("QLineEdit { %1 }").arg(kOutlined));
+  contactField_->setStyleSheet(QStringLiteral("QLineEdit { %1 }").arg(outlined()));
   connect(contactField_, &QLineEdit::textChanged, this, [this](const QString& v) { contact_ = v; });
   column->addWidget(contactField_);
 
@@ -296,7 +333,7 @@ QWidget* MandadoPage::crearOtrosCampos() {
   phoneField_->setObjectName(QStringLiteral("telefono"));
   phoneField_->setPlaceholderText(QStringLiteral("Ejemplo: 2221-234567"));
   phoneField_->setMinimumHeight(42);
-  phoneField_->setStyleSheet(QStringLiteral("QLineEdit { %1 }").arg(kOutlined));
+  phoneField_->setStyleSheet(QStringLiteral("QLineEdit { %1 }").arg(outlined()));
   connect(phoneField_, &QLineEdit::textChanged, this, [this](const QString& v) { phone_ = v; });
   column->addWidget(phoneField_);
 
@@ -310,9 +347,7 @@ QWidget* MandadoPage::crearOtrosCampos() {
   chargeTypeBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   chargeTypeBox_->setMinimumContentsLength(6);
   chargeTypeBox_->setCursor(Qt::PointingHandCursor);
-  styleDropdown(chargeTypeBox_, QStringLiteral("background: white; border: 1px solid #BDBDBD; border-radius: 8px;"
-                                               " padding: 0 12px; font-size: 14px; color: #212121;"),
-                32);
+  styleDropdown(chargeTypeBox_, outlined(QStringLiteral("0 12px")), 32);
   connect(chargeTypeBox_, &QComboBox::activated, this, [this](int index) {
     async::fireAndForget(changeChargeType(chargeTypeBox_->itemText(index)), QStringLiteral("calculateServicePrice"));
   });
@@ -332,13 +367,12 @@ QWidget* MandadoPage::crearBotonSolicitar() {
   row->setObjectName(QStringLiteral("importeRow"));
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(8, 8, 8, 8);
-  amount_ = text(QString(), 17, true, QStringLiteral("#212121"));
+  amount_ = ui::label(QString(), ui::text::title().sized(17));
   amount_->setObjectName(QStringLiteral("importe"));
   layout->addWidget(amount_, 1);
   request_ = new QPushButton;
   request_->setObjectName(QStringLiteral("solicitar"));
-  request_->setCursor(Qt::PointingHandCursor);
-  request_->setMinimumHeight(44);
+  ui::styleButton(request_, requestStyle(true));
   request_->setIconSize(QSize(18, 18));
   connect(request_, &QPushButton::clicked, this, &MandadoPage::solicitar);
   layout->addWidget(request_);
@@ -398,20 +432,9 @@ void MandadoPage::refresh() {
   amount_->setText(QStringLiteral("IMPORTE:  $") + formatNumbertoCurrency(price_));
   if (chargeTypeBox_->currentText() != chargeType_) chargeTypeBox_->setCurrentText(chargeType_);
 
-  if (ready_) {
-    request_->setText(QStringLiteral("SOLICITAR"));
-    request_->setIcon(QIcon(symbolIcon(QStringLiteral("send-fill"), 18, Qt::white)));
-    request_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px;"
-                                           " padding: 8px 18px; font-weight: bold; font-size: 14px; }"
-                                           "QPushButton:hover { background: #FB8C00; }")
-                                .arg(kOrange.name()));
-  } else {
-    request_->setText(QStringLiteral("... UN MOMENTO"));
-    request_->setIcon(QIcon());
-    request_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px;"
-                                           " padding: 8px 18px; font-weight: bold; font-size: 14px; }")
-                                .arg(colorDeshabilitado.name()));
-  }
+  request_->setText(ready_ ? QStringLiteral("SOLICITAR") : QStringLiteral("... UN MOMENTO"));
+  request_->setIcon(ready_ ? QIcon(symbolIcon(QStringLiteral("send-fill"), 18, theme::surface)) : QIcon());
+  request_->setStyleSheet(ui::buttonSheet(requestStyle(ready_)));
 
   // The preview, in the wide layout, while either point is set. Taken away, it starts afresh
   // when it comes back.
@@ -449,7 +472,7 @@ void MandadoPage::openSearchSheet(bool forOrigin) {
 }
 
 QWidget* MandadoPage::crearContenedorBusqueda(bool forOrigin) {
-  auto* panel = new RoundedSheet;
+  QWidget* panel = sheetPanel();
   panel->setObjectName(QStringLiteral("mandadoSearchSheet"));
   auto* outer = new QVBoxLayout(panel);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -467,14 +490,10 @@ QWidget* MandadoPage::crearContenedorBusqueda(bool forOrigin) {
   auto* column = new QVBoxLayout(head);
   column->setContentsMargins(0, kSheetMargin, 0, 6);
   column->setSpacing(6);
-  auto* heading = text(QStringLiteral("INSTRUCCIONES: "), 11, true, kOrange.name());
-  heading->setAlignment(Qt::AlignCenter);
-  column->addWidget(heading);
-  auto* instructions = text(forOrigin ? kOriginInstructions : kDestinationInstructions, 13, false,
-                            QStringLiteral("#616161"));
+  column->addWidget(ui::label(QStringLiteral("INSTRUCCIONES: "), orangeCaption(theme::type::caption), Qt::AlignCenter));
+  QLabel* instructions = ui::label(forOrigin ? kOriginInstructions : kDestinationInstructions,
+                                   ui::text::secondary().in(theme::palette::grey700), Qt::AlignCenter, true);
   instructions->setObjectName(QStringLiteral("searchInstructions"));
-  instructions->setWordWrap(true);
-  instructions->setAlignment(Qt::AlignCenter);
   column->addWidget(instructions);
   column->addSpacing(6);
 
@@ -483,8 +502,8 @@ QWidget* MandadoPage::crearContenedorBusqueda(bool forOrigin) {
   sheetField_ = field;
   auto* fieldBox = new ui::FilledField(forOrigin ? QStringLiteral("Ingresa aquí la dirección ORIGEN del pedido")
                                              : QStringLiteral("Pega aquí el link de Google Maps o busca por Colonia"),
-                                   field, symbolIcon(QStringLiteral("pin-map"), 20, kOrange),
-                                   symbolIcon(QStringLiteral("search"), 18, QColor(0x61, 0x61, 0x61)));
+                                       field, symbolIcon(QStringLiteral("pin-map"), 20, theme::accent),
+                                       symbolIcon(QStringLiteral("search"), 18, theme::palette::grey700));
   column->addWidget(fieldBox);
   connect(field, &QLineEdit::textChanged, this, [this] { debounce_.start(); });
 
@@ -514,14 +533,9 @@ QWidget* MandadoPage::buildSheetRow(int index) {
   if (index < 0 || index >= sheetList_->count()) return nullptr;
   QWidget* row = nullptr;
   switch (index < sheetRows_.size() ? sheetRows_[index] : SheetRow::NoResults) {
-    case SheetRow::Heading: {
-      auto* heading = text(QStringLiteral("- Resultados de tu busqueda: -"), 14, true, QStringLiteral("#212121"));
-      heading->setObjectName(QStringLiteral("resultsHeading"));
-      heading->setAlignment(Qt::AlignCenter);
-      heading->setContentsMargins(0, 10, 0, 4);
-      row = heading;
+    case SheetRow::Heading:
+      row = resultsHeading();
       break;
-    }
     case SheetRow::Restaurant:
       row = listRow(restaurantPicture(), prefs().getRestaurantName(), QStringLiteral("Ubicación registrada del comercio"), {},
                     [self] {
@@ -530,40 +544,28 @@ QWidget* MandadoPage::buildSheetRow(int index) {
                     QStringLiteral("restaurantRow"));
       break;
     case SheetRow::Saved:
-      row = listRow(iconLabel(QStringLiteral("journal-bookmark"), 26, kOrange), QStringLiteral("Mis ubicaciones guardadas"),
-                    QStringLiteral("Da clic aqui para ver tu listado de ubicaciones guardadas."), {},
-                    [self] {
-                      if (self) async::fireAndForget(self->chooseSavedAddress(), QStringLiteral("mandado_address"));
-                    },
-                    QStringLiteral("savedRow"));
+      row = savedRow();
       break;
     case SheetRow::Divider:
-      row = divider();
+      row = ui::divider();
       break;
-    case SheetRow::NoResults: {
-      auto* empty = new QWidget;
-      empty->setObjectName(QStringLiteral("noResults"));
-      auto* column = new QVBoxLayout(empty);
-      column->setContentsMargins(8, 18, 8, 8);
-      column->setSpacing(8);
-      column->addWidget(iconLabel(QStringLiteral("emoji-frown"), 36, QColor(0x9E, 0x9E, 0x9E)), 0, Qt::AlignHCenter);
-      auto* first = text(QStringLiteral("No encontramos resultados en tu busqueda."), 15, true, QStringLiteral("#424242"));
-      first->setAlignment(Qt::AlignCenter);
-      first->setWordWrap(true);
-      column->addWidget(first);
-      auto* second = text(QStringLiteral("Te recomendamos poner solo el nombre de la colonia o un punto de referencia. para "
-                                         "poder realizar el calculo del servicio."),
-                          13, false, QStringLiteral("#757575"));
-      second->setAlignment(Qt::AlignCenter);
-      second->setWordWrap(true);
-      column->addWidget(second);
-      row = empty;
+    case SheetRow::NoResults:
+      row = noResults();
       break;
-    }
     case SheetRow::Head:
       break;
   }
   return row ? sheetRow(row) : nullptr;
+}
+
+QWidget* MandadoPage::savedRow() {
+  const QPointer<MandadoPage> self(this);
+  return listRow(iconLabel(QStringLiteral("journal-bookmark"), 26, theme::accent), QStringLiteral("Mis ubicaciones guardadas"),
+                 QStringLiteral("Da clic aqui para ver tu listado de ubicaciones guardadas."), {},
+                 [self] {
+                   if (self) async::fireAndForget(self->chooseSavedAddress(), QStringLiteral("mandado_address"));
+                 },
+                 QStringLiteral("savedRow"));
 }
 
 void MandadoPage::refreshSheet() {
@@ -605,8 +607,7 @@ QCoro::Task<> MandadoPage::search(QString query) {
 void MandadoPage::closeSheet() {
   debounce_.stop();
   if (!sheet_) return;
-  if (Route* route = Route::of(sheet_))
-    if (Navigator* nav = route->navigator()) nav->removeRoute(route);
+  Navigator::closeRouteOf(sheet_);
   sheet_ = nullptr;
 }
 
@@ -718,17 +719,10 @@ void MandadoPage::solicitar() {
                   QStringLiteral("Los campos: \"Ubicacion destino\" , \"Preguntar por\" y \"Telefono\" son obligatorios"));
     return;
   }
-  mostrarLoading(this, QStringLiteral("Procesando solicitud"));
-  if (Navigator* nav = Navigator::of(this)) waitDialog_ = nav->top();
+  waitDialog_ = ui::showWait(this, QStringLiteral("Procesando solicitud"));
   ready_ = false;
   refresh();
   async::fireAndForget(send(), QStringLiteral("restaurantPlaceOrder"));
-}
-
-void MandadoPage::closeWaitDialog() {
-  if (!waitDialog_) return;
-  if (Navigator* nav = waitDialog_->navigator()) nav->removeRoute(waitDialog_);
-  waitDialog_ = nullptr;
 }
 
 QCoro::Task<> MandadoPage::send() {
@@ -747,7 +741,7 @@ QCoro::Task<> MandadoPage::send() {
   }
   if (!self) co_return;
   self->ready_ = true;
-  self->closeWaitDialog();
+  self->waitDialog_.close();
   self->refresh();
   if (!answer) {
     // No answer: the request may not have arrived. The page stays, so nothing typed is lost.
@@ -760,6 +754,5 @@ QCoro::Task<> MandadoPage::send() {
     muestraAlerta(self, QStringLiteral("IMPORTANTE"), answer->failure());
     co_return;
   }
-  if (Route* route = Route::of(self))
-    if (Navigator* nav = route->navigator()) nav->removeRoute(route);
+  Navigator::closeRouteOf(self);
 }

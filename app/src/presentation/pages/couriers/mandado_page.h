@@ -7,6 +7,7 @@
 
 #include "data/models/location_results_model.h"
 #include "domain/models/address_model.h"
+#include "presentation/framework/navigator.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -31,7 +32,6 @@ class QStackedLayout;
 class QStackedWidget;
 class QVBoxLayout;
 class RaduverePreviewMapWindows;
-class Route;
 
 class MandadoPage : public QWidget {
   Q_OBJECT
@@ -74,6 +74,8 @@ class MandadoPage : public QWidget {
 
  private:
   void initState();
+  QWidget* buildNarrow();
+  QWidget* buildLandscape();
   QWidget* pointRow(const QString& objectName, const QString& title, QWidget* trailing, std::function<void()> onTap,
                     QStackedWidget** picture, QLabel** caption, QLabel** name);
   QWidget* crearOrigen();
@@ -89,6 +91,7 @@ class MandadoPage : public QWidget {
   void refresh();
   void refreshSheet();
   QWidget* buildSheetRow(int index);
+  QWidget* savedRow();
   void closeSheet();
   // Searches the sheet's text; the sheet shows the answer.
   QCoro::Task<> search(QString query);
@@ -105,7 +108,6 @@ class MandadoPage : public QWidget {
   QCoro::Task<bool> quote();
   QCoro::Task<> changeChargeType(QString type);
   QCoro::Task<> send();
-  void closeWaitDialog();
 
   LocationBloc* bloc();
 
@@ -170,5 +172,5 @@ class MandadoPage : public QWidget {
   QVector<SheetRow> sheetRows_;
   int sheetResultsFrom_ = 0;
   QList<LocationResultsModel> sheetResults_;
-  QPointer<Route> waitDialog_;
+  OpenRoute waitDialog_;
 };

@@ -9,13 +9,15 @@
 #include "domain/providers/restaurant_location_provider.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/couriers/address_parts.h"
+#include "presentation/ui/buttons.h"
 #include "presentation/ui/dialogs.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/layout.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/raster_map_view.h"
 #include "presentation/widgets/read_view.h"
 
 #include <QApplication>
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -27,26 +29,24 @@
 
 namespace {
 
-QLabel* text(const QString& value, int px, bool bold, const QString& color, Qt::Alignment align) {
-  return plainText(value, px, bold, color, align, true);
+// A black symbol on a white circle floating over the map.
+QToolButton* roundButton(const QString& tag, const QString& symbol, const QString& tip) {
+  ui::IconButtonStyle style = ui::iconButtons::round(18, 40);
+  style.fill = theme::surface;
+  style.iconColor = theme::palette::black;
+  style.hoverFill = theme::palette::grey100;
+  QToolButton* b = ui::iconButton(symbol, style, tip);
+  b->setObjectName(tag);
+  softShadow(b, 8, 70);
+  return b;
 }
 
-QToolButton* roundButton(const QString& tag, const QString& symbol, const QString& tip) {
-  auto* b = new QToolButton;
-  b->setObjectName(tag);
-  b->setIcon(QIcon(symbolIcon(symbol, 18, Qt::black)));
-  b->setIconSize(QSize(18, 18));
-  b->setFixedSize(40, 40);
-  b->setCursor(Qt::PointingHandCursor);
-  b->setToolTip(tip);
-  b->setStyleSheet(QStringLiteral("QToolButton { background: white; border: none; border-radius: 20px; }"
-                                  "QToolButton:hover { background: #F5F5F5; }"));
-  auto* shadow = new QGraphicsDropShadowEffect(b);
-  shadow->setBlurRadius(8);
-  shadow->setOffset(0, 2);
-  shadow->setColor(QColor(0, 0, 0, 70));
-  b->setGraphicsEffect(shadow);
-  return b;
+// The wide yellow button under the map.
+ui::ButtonStyle selectStyle() {
+  ui::ButtonStyle style = flatButton(theme::brand, 10, theme::type::title, QFont::DemiBold);
+  style.minHeight = 50;
+  style.disabledFill = theme::palette::grey600;
+  return style;
 }
 
 // The map with its buttons over the lower right corner.
@@ -88,30 +88,25 @@ RestaurantPickLocationWindowsPage::RestaurantPickLocationWindowsPage(
     std::shared_ptr<RestaurantLocationProvider> provider, QWidget* parent)
     : QWidget(parent), provider_(std::move(provider)) {
   setObjectName(QStringLiteral("restaurantpicklocationwindows"));
-  QVBoxLayout* column = whitePageColumn(this);
-  column->addWidget(pageBar(this));
+  QVBoxLayout* column = ui::pageColumn(this);
+  column->addWidget(pageBar());
   read_ = new ReadView(QStringLiteral("Error al consultar los ubicación del comercio"));
   column->addWidget(read_, 1);
 
   // Read once, when the page opens; every later build shows the same answer.
   const std::shared_ptr<RestaurantLocationProvider> locations = provider_;
   read_->read<RestaurantLocationModel>(locations->getRestaurantLocation(prefs().getRestaurantId()),
-                                       [this](const RestaurantLocationModel& location) {
-                                         debugPrint(QStringLiteral("RestaurantLocationModel(restaurant_id: %1, lat: %2, long: %3)")
-                                                        .arg(location.restaurantId)
-                                                        .arg(GeolocationService::shortestDecimal(location.lat),
-                                                             GeolocationService::shortestDecimal(location.lng)));
-                                         location_ = location;
-                                         read_->setContent(createBody(location));
-                                         if (Navigator* nav = Navigator::of(this)) {
-                                           QPointer<RestaurantPickLocationWindowsPage> self(this);
-                                           nav->addPostFrameCallback([self] {
-                                             if (self) self->placeFirstMarker();
-                                           });
-                                         } else {
-                                           placeFirstMarker();
-                                         }
-                                       });
+                                       [this](const RestaurantLocationModel& location) { showLocation(location); });
+}
+
+void RestaurantPickLocationWindowsPage::showLocation(const RestaurantLocationModel& location) {
+  debugPrint(QStringLiteral("RestaurantLocationModel(restaurant_id: %1, lat: %2, long: %3)")
+                 .arg(location.restaurantId)
+                 .arg(GeolocationService::shortestDecimal(location.lat), GeolocationService::shortestDecimal(location.lng)));
+  location_ = location;
+  read_->setContent(createBody(location));
+  // The marker once the map has its size.
+  Navigator::afterNextFrame(this, [this] { placeFirstMarker(); });
 }
 
 QWidget* RestaurantPickLocationWindowsPage::createBody(const RestaurantLocationModel& location) {
@@ -120,16 +115,17 @@ QWidget* RestaurantPickLocationWindowsPage::createBody(const RestaurantLocationM
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(16, 4, 16, 16);
   column->setSpacing(8);
-  column->addWidget(text(QStringLiteral("Ubicación"), 20, true, QStringLiteral("#212121"), Qt::AlignCenter));
-  QLabel* help = text(QStringLiteral("Aquí podrás cambiar la ubicación de tu negocio, asegúrate de encontrarte en la "
-                                     "ubicación real para poder registrarlo correctamente ó mueve el mapa y mantén "
-                                     "presionado para marcar la ubicación exacta."),
-                      13, false, QStringLiteral("#757575"), Qt::AlignJustify);
+  column->addWidget(
+      ui::label(QStringLiteral("Ubicación"), ui::text::title().sized(theme::type::display), Qt::AlignCenter, true));
+  QLabel* help = ui::label(QStringLiteral("Aquí podrás cambiar la ubicación de tu negocio, asegúrate de encontrarte en la "
+                                          "ubicación real para poder registrarlo correctamente ó mueve el mapa y mantén "
+                                          "presionado para marcar la ubicación exacta."),
+                           ui::text::secondary(), Qt::AlignJustify, true);
   column->addWidget(help);
 
   map_ = new RasterMapView;
   map_->setZoomLimits(3, 20);
-  map_->setBackground(QColor(0xEE, 0xEE, 0xEE));
+  map_->setBackground(theme::palette::grey200);
   const LatLng start = selected_.value_or(LatLng{location.lat, location.lng});
   map_->move(start, kZoom);
   connect(map_, &RasterMapView::longPressed, this, [this](const LatLng& p) { addMarker(p.lat, p.lng); });
@@ -147,14 +143,8 @@ QWidget* RestaurantPickLocationWindowsPage::createBody(const RestaurantLocationM
   holder->setObjectName(QStringLiteral("mapHolder"));
   column->addWidget(holder, 1);
 
-  select_ = new QPushButton(QStringLiteral("Seleccionar ubicación"));
+  select_ = ui::button(QStringLiteral("Seleccionar ubicación"), selectStyle());
   select_->setObjectName(QStringLiteral("seleccionarUbicacion"));
-  select_->setMinimumHeight(50);
-  select_->setCursor(Qt::PointingHandCursor);
-  select_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 10px;"
-                                        " font-size: 16px; font-weight: 600; }"
-                                        "QPushButton:disabled { background: %2; }")
-                             .arg(colorAmarilloZorp.name(), colorDeshabilitado.name()));
   connect(select_, &QPushButton::clicked, this,
           [this] { async::fireAndForget(seleccionar(), QStringLiteral("setRestaurantLocation")); });
   column->addWidget(select_);
@@ -183,22 +173,22 @@ QPixmap RestaurantPickLocationWindowsPage::markerPicture() const {
   // Soft shadow, then the white card, its caret and the pin whose tip is the point.
   p.setPen(Qt::NoPen);
   for (int i = 3; i >= 1; --i) {
-    p.setBrush(QColor(0, 0, 0, 18 / i));
+    p.setBrush(theme::shade(18 / i));
     p.drawRoundedRect(card.translated(0, 2).adjusted(-i, -i / 2.0, i, i), 10, 10);
   }
-  p.setBrush(Qt::white);
+  p.setBrush(theme::surface);
   p.drawRoundedRect(card, 10, 10);
   QPainterPath caret;
   caret.moveTo(box.width() / 2.0 - 7, card.bottom());
   caret.lineTo(box.width() / 2.0 + 7, card.bottom());
   caret.lineTo(box.width() / 2.0, card.bottom() + 8);
   caret.closeSubpath();
-  p.fillPath(caret, Qt::white);
-  p.setPen(Qt::black);
+  p.fillPath(caret, theme::surface);
+  p.setPen(theme::palette::black);
   p.setFont(bold);
   p.drawText(QRectF(card.left() + 8, card.top() + 6, card.width() - 16, 18), Qt::AlignHCenter | Qt::AlignVCenter,
              QStringLiteral("Comercio"));
-  p.setPen(QColor(0x75, 0x75, 0x75));
+  p.setPen(theme::textMuted);
   p.setFont(small);
   p.drawText(QRectF(card.left() + 8, card.top() + 25, card.width() - 16, 16), Qt::AlignHCenter | Qt::AlignVCenter,
              shownName);
@@ -252,17 +242,11 @@ void RestaurantPickLocationWindowsPage::storeLocation() {
   map_->move(selected_.value_or(LatLng{location_->lat, location_->lng}), kZoom);
 }
 
-void RestaurantPickLocationWindowsPage::closeWaitDialog() {
-  if (waitDialog_ && waitDialog_->navigator()) waitDialog_->navigator()->removeRoute(waitDialog_);
-  waitDialog_ = nullptr;
-}
-
 QCoro::Task<> RestaurantPickLocationWindowsPage::seleccionar() {
   if (!selected_ || saving_) co_return;
   QPointer<RestaurantPickLocationWindowsPage> self(this);
   const LatLng point = *selected_;
-  mostrarLoading(this, QStringLiteral("Un momento por favor..."));
-  if (Navigator* nav = Navigator::of(this)) waitDialog_ = nav->top();
+  waitDialog_ = ui::showWait(this, QStringLiteral("Un momento por favor..."));
   saving_ = true;
   updateButtons();
   UserPreferencesRepositoryImpl& store = prefs();
@@ -276,7 +260,7 @@ QCoro::Task<> RestaurantPickLocationWindowsPage::seleccionar() {
   }
   if (!self) co_return;
   self->saving_ = false;
-  self->closeWaitDialog();
+  self->waitDialog_.close();
   self->updateButtons();
   if (!answer) {
     muestraAlerta(self, QStringLiteral("IMPORTANTE"),
@@ -290,8 +274,7 @@ QCoro::Task<> RestaurantPickLocationWindowsPage::seleccionar() {
   }
   async::fireAndForget(store.setLatitud(GeolocationService::shortestDecimal(point.lat)), QStringLiteral("latitud"));
   async::fireAndForget(store.setLongitud(GeolocationService::shortestDecimal(point.lng)), QStringLiteral("longitud"));
-  if (Route* route = Route::of(self))
-    if (Navigator* nav = route->navigator()) nav->removeRoute(route);
+  Navigator::closeRouteOf(self);
 }
 
 RestaurantPickLocationPage::RestaurantPickLocationPage(QWidget* parent) : RestaurantPickLocationWindowsPage(parent) {

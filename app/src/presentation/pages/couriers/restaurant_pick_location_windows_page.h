@@ -5,6 +5,7 @@
 #pragma once
 
 #include "domain/models/restaurant_location_model.h"
+#include "presentation/framework/navigator.h"
 #include "presentation/widgets/map_tiles.h"
 
 #include <QCoro/QCoroTask>
@@ -19,7 +20,6 @@ class QToolButton;
 class RasterMapView;
 class ReadView;
 class RestaurantLocationProvider;
-class Route;
 
 class RestaurantPickLocationWindowsPage : public QWidget {
   Q_OBJECT
@@ -47,8 +47,8 @@ class RestaurantPickLocationWindowsPage : public QWidget {
   QWidget* createBody(const RestaurantLocationModel& location);
   QPixmap markerPicture() const;
   void placeFirstMarker();
+  void showLocation(const RestaurantLocationModel& location);
   void updateButtons();
-  void closeWaitDialog();
 
   std::shared_ptr<RestaurantLocationProvider> provider_;
   ReadView* read_;
@@ -61,7 +61,7 @@ class RestaurantPickLocationWindowsPage : public QWidget {
   QPushButton* select_ = nullptr;
   bool firstMarkerDone_ = false;
   bool saving_ = false;
-  QPointer<Route> waitDialog_;
+  OpenRoute waitDialog_;
 };
 
 // The same page for the route of the platforms that have a native map view. The desktop has
