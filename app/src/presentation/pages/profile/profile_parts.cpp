@@ -3,6 +3,7 @@
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "presentation/ui/buttons.h"
 #include "presentation/ui/dialogs.h"
+#include "presentation/ui/layout.h"
 #include "presentation/ui/page_frame.h"
 #include "presentation/utils/page_parts.h"
 #include "presentation/widgets/icons.h"
@@ -46,15 +47,10 @@ QFrame* divider() {
 }
 
 QScrollArea* whiteScroll(QWidget* content, const QString& name) {
-  auto* scroll = new QScrollArea;
+  QScrollArea* scroll = ui::scrollArea(content);
   if (!name.isEmpty()) scroll->setObjectName(name);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  const QString body = (name.isEmpty() ? QStringLiteral("scroll") : name) + QStringLiteral("Body");
-  content->setObjectName(body);
-  content->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(body, theme::css(theme::surface)));
-  scroll->setWidget(content);
+  // The column keeps a name of its own, after the area's.
+  content->setObjectName((name.isEmpty() ? QStringLiteral("scroll") : name) + QStringLiteral("Body"));
   return scroll;
 }
 
