@@ -216,28 +216,12 @@ QWidget* LoginPage::crearLogin() {
   col->addSpacing(22);
   col->addWidget(creaCampoPassword());
   col->addSpacing(22);
-  QPointer<LoginPage> self(this);
-  col->addWidget(crearCheckbox(
-      QStringLiteral("Acepto *Términos y Condiciones* de uso"), termsAccepted_,
-      [this](bool v) {
-        termsAccepted_ = v;
-        if (v) openSheet(new LegalsPage);
-      },
-      [this] {
-        if (Navigator* nav = Navigator::of(this)) nav->pushNamed(QStringLiteral("legals"));
-      }));
-  col->itemAt(col->count() - 1)->widget()->setObjectName(QStringLiteral("termsRow"));
+  col->addWidget(crearAceptacion(QStringLiteral("Acepto *Términos y Condiciones* de uso"), &termsAccepted_,
+                                 [] { return new LegalsPage; }, QStringLiteral("legals"), QStringLiteral("termsRow")));
   col->addSpacing(4);
-  col->addWidget(crearCheckbox(
-      QStringLiteral("Acepto que he leído el *Aviso de Privacidad*"), privacyAccepted_,
-      [this](bool v) {
-        privacyAccepted_ = v;
-        if (v) openSheet(new PrivacyPolicyPage);
-      },
-      [this] {
-        if (Navigator* nav = Navigator::of(this)) nav->pushNamed(QStringLiteral("privacy"));
-      }));
-  col->itemAt(col->count() - 1)->widget()->setObjectName(QStringLiteral("privacyRow"));
+  col->addWidget(crearAceptacion(QStringLiteral("Acepto que he leído el *Aviso de Privacidad*"), &privacyAccepted_,
+                                 [] { return new PrivacyPolicyPage; }, QStringLiteral("privacy"),
+                                 QStringLiteral("privacyRow")));
   col->addSpacing(22);
   col->addWidget(btnIngresar());
   col->addSpacing(14);
@@ -335,6 +319,21 @@ AcceptanceRow* LoginPage::crearCheckbox(const QString& label, bool value, std::f
   auto* row = new AcceptanceRow(label, value);
   connect(row, &AcceptanceRow::boxChanged, this, [onChanged](bool v) { onChanged(v); });
   connect(row, &AcceptanceRow::labelTapped, this, [onTap] { onTap(); });
+  return row;
+}
+
+AcceptanceRow* LoginPage::crearAceptacion(const QString& label, bool* accepted, std::function<QWidget*()> legalPage,
+                                          const QString& route, const QString& name) {
+  AcceptanceRow* row = crearCheckbox(
+      label, *accepted,
+      [this, accepted, legalPage](bool v) {
+        *accepted = v;
+        if (v) openSheet(legalPage());
+      },
+      [this, route] {
+        if (Navigator* nav = Navigator::of(this)) nav->pushNamed(route);
+      });
+  row->setObjectName(name);
   return row;
 }
 
