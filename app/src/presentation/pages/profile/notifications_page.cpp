@@ -111,14 +111,7 @@ void NotificationsPage::showNotifications(const QList<NotificationsModel>& list)
   notifications_ = list;
   // Seen once it has been drawn.
   const qint64 first = list.first().id;
-  QPointer<NotificationsPage> self(this);
-  auto save = [self, first] {
-    if (self) self->setNotificationBadgeCount(first);
-  };
-  if (Navigator* nav = Navigator::of(this))
-    nav->addPostFrameCallback(save);
-  else
-    QTimer::singleShot(0, this, save);
+  Navigator::afterNextFrame(this, [this, first] { setNotificationBadgeCount(first); });
 }
 
 void NotificationsPage::setNotificationBadgeCount(qint64 firstId) {

@@ -293,16 +293,10 @@ void TimingPage::showDays(const QList<RestaurantTimingModel>& days) {
   const bool open = derivedOpen(days);
   if (open != prefs().getEstatusRestaurante()) {
     async::fireAndForget(prefs().setEstatusRestaurante(open));
-    QPointer<TimingPage> self(this);
-    auto afterFrame = [self, open] {
-      if (!self) return;
-      if (AppScope* scope = AppScope::of(self)) scope->switchButtonBloc().add(std::make_shared<SwitchStatusEvent>(open));
-      self->setStatus(open);
-    };
-    if (Navigator* nav = Navigator::of(this))
-      nav->addPostFrameCallback(afterFrame);
-    else
-      QTimer::singleShot(0, this, afterFrame);
+    Navigator::afterNextFrame(this, [this, open] {
+      if (AppScope* scope = AppScope::of(this)) scope->switchButtonBloc().add(std::make_shared<SwitchStatusEvent>(open));
+      setStatus(open);
+    });
   }
 
   QList<RestaurantTimingModel> named;
