@@ -27,14 +27,18 @@ QString buttonSheet(const ButtonStyle& s) {
                 .arg(s.px)
                 .arg(s.weight == QFont::Bold ? QStringLiteral("bold") : QString::number(int(s.weight)));
   QString sheet = QStringLiteral("QPushButton { %1 }").arg(base);
-  const QColor hoverFill = s.hoverFill.isValid() ? s.hoverFill : (s.hoverLighter > 0 ? s.fill.lighter(s.hoverLighter) : QColor());
-  if (hoverFill.isValid() || s.hoverBorderWidth > 0) {
+  if (s.hoverFill.isValid() || s.hoverLighter > 0 || s.hoverBorderWidth > 0) {
     QString hover;
-    if (hoverFill.isValid()) hover += QStringLiteral("background: %1;").arg(theme::css(hoverFill));
+    if (s.hoverFill.isValid())
+      hover += QStringLiteral("background: %1;").arg(theme::css(s.hoverFill));
+    else if (s.hoverLighter > 0)
+      hover += QStringLiteral("background: %1;").arg(theme::css(s.fill.lighter(s.hoverLighter)));
     if (s.hoverBorderWidth > 0) hover += QStringLiteral(" border-width: %1px;").arg(s.hoverBorderWidth);
     sheet += QStringLiteral("QPushButton:hover { %1 }").arg(hover.trimmed());
   }
-  if (s.pressedDarker > 0)
+  if (s.pressedFill.isValid())
+    sheet += QStringLiteral("QPushButton:pressed { background: %1; }").arg(theme::css(s.pressedFill));
+  else if (s.pressedDarker > 0)
     sheet += QStringLiteral("QPushButton:pressed { background: %1; }").arg(theme::css(s.fill.darker(s.pressedDarker)));
   if (s.disabledFill.isValid())
     sheet += QStringLiteral("QPushButton:disabled { background: %1; }").arg(theme::css(s.disabledFill));

@@ -32,8 +32,10 @@ struct ButtonStyle {
   int padH = 22;
   int hoverLighter = 115;
   int pressedDarker = 115;
-  // The fill under the pointer; invalid: `hoverLighter` of the fill.
+  // The fill under the pointer and while pressed when it is not a shade of `fill` (the tint of
+  // an outlined button); invalid: the factors above apply.
   QColor hoverFill;
+  QColor pressedFill;
   QColor disabledFill;
   // An outline: its colour and width (0: none), and its width under the pointer (0: the same).
   QColor border;

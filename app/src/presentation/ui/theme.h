@@ -39,11 +39,14 @@ inline const QColor orange400 = QColor(0xFF, 0xA7, 0x26);
 inline const QColor orange500 = QColor(0xFF, 0x98, 0x00);
 inline const QColor orange600 = QColor(0xFB, 0x8C, 0x00);
 inline const QColor orange700 = QColor(0xF5, 0x7C, 0x00);
+inline const QColor orange800 = QColor(0xEF, 0x6C, 0x00);
 inline const QColor orange900 = QColor(0xE6, 0x51, 0x00);
 inline const QColor orangeA200 = QColor(0xFF, 0xAB, 0x40);
 inline const QColor deepOrange500 = QColor(0xFF, 0x57, 0x22);
 inline const QColor amber50 = QColor(0xFF, 0xF8, 0xE1);
 inline const QColor amber100 = QColor(0xFF, 0xEC, 0xB3);
+inline const QColor amber500 = QColor(0xFF, 0xC1, 0x07);
+inline const QColor yellow500 = QColor(0xFF, 0xEB, 0x3B);
 inline const QColor yellow800 = colorAmarilloZorp;
 
 inline const QColor red50 = QColor(0xFF, 0xEB, 0xEE);
@@ -52,6 +55,8 @@ inline const QColor red400 = QColor(0xEF, 0x53, 0x50);
 inline const QColor red500 = QColor(0xF4, 0x43, 0x36);
 inline const QColor red600 = QColor(0xE5, 0x39, 0x35);
 inline const QColor red700 = QColor(0xD3, 0x2F, 0x2F);
+inline const QColor red800 = QColor(0xC6, 0x28, 0x28);
+inline const QColor red900 = QColor(0xB7, 0x1C, 0x1C);
 
 inline const QColor green500 = QColor(0x4C, 0xAF, 0x50);
 inline const QColor green600 = QColor(0x43, 0xA0, 0x47);
@@ -64,6 +69,10 @@ inline const QColor amber900 = QColor(0xFF, 0x6F, 0x00);
 inline const QColor navy800 = QColor(0x1B, 0x44, 0x7B);  // the card drawing's face
 inline const QColor gold300 = QColor(0xE6, 0xC2, 0x6B);  // its chip
 inline const QColor gold700 = QColor(0xB8, 0x93, 0x3D);
+// The flag of Mexico, drawn in the about dialog.
+inline const QColor flagGreen = QColor(0x00, 0x68, 0x47);
+inline const QColor flagRed = QColor(0xCE, 0x11, 0x26);
+inline const QColor flagBrown = QColor(0x8C, 0x5A, 0x2B);
 }  // namespace palette
 
 // What a colour is for.

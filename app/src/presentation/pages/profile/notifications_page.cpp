@@ -23,16 +23,12 @@ using namespace profile_ui;
 
 namespace {
 
-const QColor kUnreadRed(0xF4, 0x43, 0x36);
-const QColor kUnreadTitle(0xC6, 0x28, 0x28);
-const QColor kReadTitle(0xEF, 0x6C, 0x00);
-
 // The bell in its round badge: red while unread, orange once seen.
 QWidget* bellBadge(bool unread) {
-  const QColor tone = unread ? kUnreadRed : kOrange;
+  const QColor tone = unread ? theme::palette::red500 : theme::accent;
   QColor background = tone;
   background.setAlphaF(0.1);
-  auto* disc = new RoundedPanel(20, background);
+  auto* disc = new ui::RoundedPanel(theme::radius::pill, background);
   disc->setObjectName(unread ? QStringLiteral("bellUnread") : QStringLiteral("bellRead"));
   disc->setFixedSize(40, 40);
   auto* layout = new QVBoxLayout(disc);
@@ -58,16 +54,16 @@ class NotificationBody : public ClampedText {
 
 // `windowWidth`: the body's limit is known before the card is first measured.
 QWidget* crearItemNotification(const NotificationsModel& n, bool unread, int windowWidth) {
-  auto* card = new RoundedPanel(12, QColor(255, 255, 255, 230));
+  auto* card = new ui::RoundedPanel(12, theme::light(230));
   card->setObjectName(QStringLiteral("notificationCard"));
-  card->setBorder(QColor(0xEE, 0xEE, 0xEE), 1);
+  card->setBorder(theme::palette::grey200, 1);
   auto* row = new QHBoxLayout(card);
   row->setContentsMargins(12, 12, 14, 10);
   row->setSpacing(12);
   row->addWidget(bellBadge(unread), 0, Qt::AlignTop);
   auto* column = new QVBoxLayout;
   column->setSpacing(4);
-  QLabel* title = textLabel(n.title, 12, QFont::Bold, unread ? kUnreadTitle : kReadTitle, Qt::AlignLeft);
+  QLabel* title = textLabel(n.title, 12, QFont::Bold, unread ? theme::palette::red800 : theme::palette::orange800, Qt::AlignLeft);
   title->setObjectName(QStringLiteral("notificationTitle"));
   QFont tf = title->font();
   tf.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
@@ -79,7 +75,7 @@ QWidget* crearItemNotification(const NotificationsModel& n, bool unread, int win
   bf.setPixelSize(13);
   body->setFont(bf);
   QPalette bp = body->palette();
-  bp.setColor(QPalette::WindowText, QColor(0x42, 0x42, 0x42));
+  bp.setColor(QPalette::WindowText, theme::textStrong);
   body->setPalette(bp);
   column->addWidget(body);
   column->addLayout(cardDateLine(formateaFecha(n.created), QStringLiteral("notificationDate")));
@@ -115,14 +111,7 @@ void NotificationsPage::showNotifications(const QList<NotificationsModel>& list)
   notifications_ = list;
   // Seen once it has been drawn.
   const qint64 first = list.first().id;
-  QPointer<NotificationsPage> self(this);
-  auto save = [self, first] {
-    if (self) self->setNotificationBadgeCount(first);
-  };
-  if (Navigator* nav = Navigator::of(this))
-    nav->addPostFrameCallback(save);
-  else
-    QTimer::singleShot(0, this, save);
+  Navigator::afterNextFrame(this, [this, first] { setNotificationBadgeCount(first); });
 }
 
 void NotificationsPage::setNotificationBadgeCount(qint64 firstId) {

@@ -10,6 +10,7 @@
 #include "domain/providers/restaurant_user_provider.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/profile/profile_parts.h"
+#include "presentation/ui/buttons.h"
 #include "presentation/ui/dialogs.h"
 #include "presentation/utils/launchers.h"
 #include "presentation/utils/page_parts.h"
@@ -35,7 +36,7 @@ using namespace profile_ui;
 
 namespace {
 
-const QColor kDarkRed(0xB7, 0x1C, 0x1C);
+const QColor& kDarkRed = theme::palette::red900;
 
 // The call center's option is shown with the number stored at the time.
 const QLatin1String kCallCenter("CALL CENTER: ");
@@ -67,13 +68,13 @@ class MexicoFlag : public QWidget {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal w = width() / 3.0;
-    p.fillRect(QRectF(0, 0, w, height()), QColor(0x00, 0x68, 0x47));
-    p.fillRect(QRectF(w, 0, w, height()), Qt::white);
-    p.fillRect(QRectF(2 * w, 0, w, height()), QColor(0xCE, 0x11, 0x26));
+    p.fillRect(QRectF(0, 0, w, height()), theme::palette::flagGreen);
+    p.fillRect(QRectF(w, 0, w, height()), theme::palette::white);
+    p.fillRect(QRectF(2 * w, 0, w, height()), theme::palette::flagRed);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x8C, 0x5A, 0x2B));
+    p.setBrush(theme::palette::flagBrown);
     p.drawEllipse(QPointF(width() / 2.0, height() / 2.0), 3.2, 3.2);
-    p.setPen(QPen(QColor(0, 0, 0, 40), 1));
+    p.setPen(QPen(theme::shade(40), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
   }
@@ -136,8 +137,8 @@ QWidget* dataBlock(const QString& icon, const QString& caption, QPointer<QLabel>
   auto* captionRow = new QHBoxLayout;
   captionRow->setSpacing(6);
   if (align & Qt::AlignHCenter) captionRow->addStretch(1);
-  captionRow->addWidget(iconLabel(icon, 16, kOrange));
-  QLabel* captionLabel = textLabel(caption, 12, QFont::Bold, QColor(0x42, 0x42, 0x42), Qt::AlignLeft | Qt::AlignVCenter);
+  captionRow->addWidget(iconLabel(icon, 16, theme::accent));
+  QLabel* captionLabel = textLabel(caption, 12, QFont::Bold, theme::textStrong, Qt::AlignLeft | Qt::AlignVCenter);
   captionLabel->setWordWrap(false);
   captionRow->addWidget(captionLabel);
   captionRow->addStretch(1);
@@ -148,7 +149,7 @@ QWidget* dataBlock(const QString& icon, const QString& caption, QPointer<QLabel>
   QFont f = v->font();
   f.setPixelSize(15);
   v->setFont(f);
-  v->setStyleSheet(QStringLiteral("color: black;"));
+  v->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::palette::black)));
   v->setAlignment(align | Qt::AlignVCenter);
   v->setTextInteractionFlags(Qt::TextSelectableByMouse);
   column->addWidget(v);
@@ -252,20 +253,20 @@ QWidget* ProfilePage::crearImagenPerfil() {
   auto* picture = new ProfilePicture;
   picture->setParent(box);
   picture->move(2, 2);
-  auto* badge = new TapArea(box);
+  auto* badge = new ui::TapArea(box);
   badge->setObjectName(QStringLiteral("editBadge"));
   badge->setToolTip(QStringLiteral("Cambiar logo y banner"));
   badge->setFixedSize(34, 34);
   badge->move(124 - 36, 124 - 36);
   auto* badgeLayout = new QVBoxLayout(badge);
   badgeLayout->setContentsMargins(0, 0, 0, 0);
-  auto* disc = new RoundedPanel(17, kOrange);
+  auto* disc = new ui::RoundedPanel(17, theme::accent);
   auto* discLayout = new QVBoxLayout(disc);
   discLayout->setContentsMargins(0, 0, 0, 0);
-  discLayout->addWidget(iconLabel(QStringLiteral("pencil-fill"), 15, Qt::white), 0, Qt::AlignCenter);
+  discLayout->addWidget(iconLabel(QStringLiteral("pencil-fill"), 15, theme::surface), 0, Qt::AlignCenter);
   disc->setAttribute(Qt::WA_TransparentForMouseEvents);
   badgeLayout->addWidget(disc);
-  connect(badge, &TapArea::tapped, this, [this] { open(QStringLiteral("restaurantpickimage")); });
+  connect(badge, &ui::TapArea::clicked, this, [this] { open(QStringLiteral("restaurantpickimage")); });
   editBadge_ = badge;
   return box;
 }
@@ -311,13 +312,14 @@ QWidget* ProfilePage::crearIndicadores() {
     auto* column = new QVBoxLayout(b);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(textLabel(caption, 12, QFont::Bold, Qt::black));
+    column->addWidget(textLabel(caption, 12, QFont::Bold, theme::palette::black));
     column->addWidget(value, 0, Qt::AlignHCenter);
     row->addWidget(b, 1);
   };
-  auto valueLabel = [] { return boldFigure(QString(), 26, 14, kOrange); };
+  auto valueLabel = [] { return boldFigure(QString(), 26, 14, theme::accent); };
 
-  auto* ratingTap = new TapArea;
+  auto* ratingTap = new ui::TapArea;
+  ratingTap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);  // a plain area's, not a button's
   ratingTap->setObjectName(QStringLiteral("ratingIndicator"));
   ratingTap->setProperty("transitionTag", QStringLiteral("calif"));
   ratingTap->setToolTip(QStringLiteral("Ver tus calificaciones"));
@@ -327,10 +329,10 @@ QWidget* ProfilePage::crearIndicadores() {
   rating_ = valueLabel();
   rating_->setAttribute(Qt::WA_TransparentForMouseEvents);
   ratingRow->addWidget(rating_);
-  QLabel* star = iconLabel(QStringLiteral("star-fill"), 22, kOrange);
+  QLabel* star = iconLabel(QStringLiteral("star-fill"), 22, theme::accent);
   star->setAttribute(Qt::WA_TransparentForMouseEvents);
   ratingRow->addWidget(star);
-  connect(ratingTap, &TapArea::tapped, this, [this] { open(QStringLiteral("rating"), averageRating_); });
+  connect(ratingTap, &ui::TapArea::clicked, this, [this] { open(QStringLiteral("rating"), averageRating_); });
   block(QStringLiteral("CALIFICACIONES:"), ratingTap);
   trips_ = valueLabel();
   block(QStringLiteral("MIS VENTAS:"), trips_);
@@ -389,32 +391,33 @@ QWidget* ProfilePage::crearOpcionesPerfil() {
   optionsDivider_ = divider();
   column->addWidget(optionsDivider_);
   column->addSpacing(10);
-  column->addWidget(textLabel(QStringLiteral("OPCIONES"), 16, QFont::Bold, Qt::black, Qt::AlignLeft));
+  column->addWidget(textLabel(QStringLiteral("OPCIONES"), 16, QFont::Bold, theme::palette::black, Qt::AlignLeft));
   auto* bar = new QWidget;
   bar->setFixedSize(40, 3);
-  bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 1px;").arg(kOrange.name()));
+  bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 1px;").arg(theme::css(theme::accent)));
   column->addSpacing(4);
   column->addWidget(bar);
   column->addSpacing(8);
   for (const Option& option : options()) {
-    auto* row = new TapArea;
+    auto* row = new ui::TapArea;
+    row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);  // narrows with the column
     row->setObjectName(QStringLiteral("option"));
     const QString shown = shownLabel(option.label);
     row->setAccessibleName(shown);
-    row->setHoverColor(QColor(0xF5, 0xF5, 0xF5));
+    row->setHoverColor(theme::palette::grey100);
     row->setMinimumHeight(48);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(8, 6, 8, 6);
     line->setSpacing(14);
-    line->addWidget(iconLabel(option.icon, 22, QColor(0x42, 0x42, 0x42)));
-    QLabel* text = textLabel(shown, 14, QFont::Bold, QColor(0x21, 0x21, 0x21), Qt::AlignLeft | Qt::AlignVCenter);
+    line->addWidget(iconLabel(option.icon, 22, theme::textStrong));
+    QLabel* text = textLabel(shown, 14, QFont::Bold, theme::text, Qt::AlignLeft | Qt::AlignVCenter);
     text->setObjectName(QStringLiteral("optionLabel"));
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     line->addWidget(text, 1);
-    line->addWidget(iconLabel(QStringLiteral("chevron-right"), 16, QColor(0x9E, 0x9E, 0x9E)));
+    line->addWidget(iconLabel(QStringLiteral("chevron-right"), 16, theme::textHint));
     if (option.label == kCallCenter) callCenter_ = text;
     auto tap = option.tap;
-    connect(row, &TapArea::tapped, this, [tap] { tap(); });
+    connect(row, &ui::TapArea::clicked, this, [tap] { tap(); });
     column->addWidget(row);
     optionRows_.append({option, QPointer<QWidget>(row)});
   }
@@ -465,7 +468,7 @@ void ProfilePage::tapOption(const QString& label) {
   for (const auto& [option, row] : optionRows_)
     if (row && !row->isHidden() &&
         (option.label == label || (option.label == kCallCenter && label.startsWith(kCallCenter)))) {
-      emit static_cast<TapArea*>(row.data())->tapped();
+      static_cast<ui::TapArea*>(row.data())->click();
       return;
     }
 }
@@ -494,7 +497,7 @@ void ProfilePage::askLogout() {
 void ProfilePage::showAbout() {
   Navigator* nav = Navigator::of(this);
   if (!nav) return;
-  auto* panel = new RoundedPanel(16);
+  auto* panel = new ui::RoundedPanel(theme::radius::large);
   panel->setObjectName(QStringLiteral("aboutDialog"));
   auto* column = new QVBoxLayout(panel);
   column->setContentsMargins(28, 24, 28, 24);
@@ -509,59 +512,59 @@ void ProfilePage::showAbout() {
     logoLabel->setPixmap(scaled);
   }
   column->addWidget(logoLabel);
-  column->addWidget(textLabel(QStringLiteral("Comercio Zorp Raduvere"), 18, QFont::Bold, Qt::black));
+  column->addWidget(textLabel(QStringLiteral("Comercio Zorp Raduvere"), 18, QFont::Bold, theme::palette::black));
   column->addWidget(textLabel(QStringLiteral("Zorp Raduvere conecta a los comercios de tu ciudad con sus clientes y "
                                              "repartidores. Desde aquí recibes tus pedidos, administras tu menú y "
                                              "haces crecer tu negocio."),
-                              13, QFont::Normal, QColor(0x42, 0x42, 0x42)));
-  QLabel* version = textLabel(QStringLiteral("Versión ") + AppInfo::version(), 13, QFont::DemiBold, Qt::black);
+                              13, QFont::Normal, theme::textStrong));
+  QLabel* version = textLabel(QStringLiteral("Versión ") + AppInfo::version(), 13, QFont::DemiBold, theme::palette::black);
   version->setObjectName(QStringLiteral("aboutVersion"));
   column->addWidget(version);
   column->addWidget(textLabel(QStringLiteral("Si tienes una idea, la podemos llevar a cabo. Contáctanos:"), 13,
-                              QFont::Normal, QColor(0x42, 0x42, 0x42)));
+                              QFont::Normal, theme::textStrong));
   const QString email = AppConfig::instance().contactEmail();
-  auto* emailTap = new TapArea;
+  auto* emailTap = new ui::TapArea;
+  emailTap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   emailTap->setObjectName(QStringLiteral("aboutEmail"));
   emailTap->setToolTip(QStringLiteral("Mantén presionado para copiar"));
   auto* emailRow = new QHBoxLayout(emailTap);
   emailRow->setContentsMargins(0, 0, 0, 0);
-  QLabel* emailLabel = textLabel(email, 14, QFont::Normal, QColor(0x19, 0x76, 0xD2));
+  QLabel* emailLabel = textLabel(email, 14, QFont::Normal, theme::palette::blue700);
   emailLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   emailRow->addWidget(emailLabel);
   // A long press copies the address; nothing confirms it, and a short tap does nothing.
-  connect(emailTap, &TapArea::longPressed, emailTap, [email] {
+  connect(emailTap, &ui::TapArea::longPressed, emailTap, [email] {
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(email);
   });
   column->addWidget(emailTap);
   column->addWidget(new MexicoFlag, 0, Qt::AlignHCenter);
-  column->addWidget(textLabel(QStringLiteral("Hecho en México por Zorp Raduvere."), 12, QFont::Normal, kGreyText));
+  column->addWidget(textLabel(QStringLiteral("Hecho en México por Zorp Raduvere."), 12, QFont::Normal, theme::textMuted));
   column->addWidget(textLabel(QStringLiteral("© Zorp Raduvere. Todos los derechos reservados."), 12, QFont::Normal,
-                              kGreyText));
+                              theme::textMuted));
   nav->showDialog(panel, true, QStringLiteral("aboutDialog"));
 }
 
 void ProfilePage::askDeleteAccount() {
-  Navigator* nav = Navigator::of(this);
-  if (!nav) return;
-  QWidget* panel = dialogPanel(QStringLiteral("Eliminar cuenta"),
-                               QStringLiteral("Estás a punto de eliminar tu cuenta. Esta acción es irreversible: se "
-                                              "eliminarán todos los datos de tu comercio y no podrás volver a acceder "
-                                              "al sistema.\n\n¿Estás seguro de que deseas continuar?"));
-  panel->setObjectName(QStringLiteral("deleteDialog"));
-  QPushButton* confirm = addConfirmRow(panel, QStringLiteral("Eliminar cuenta"), QColor(0xE5, 0x39, 0x35), Qt::white,
-                                       QStringLiteral("confirmarEliminar"));
+  ui::ConfirmDialog dialog;
+  dialog.title = QStringLiteral("Eliminar cuenta");
+  dialog.message = QStringLiteral("Estás a punto de eliminar tu cuenta. Esta acción es irreversible: se eliminarán todos "
+                                  "los datos de tu comercio y no podrás volver a acceder al sistema.\n\n¿Estás seguro "
+                                  "de que deseas continuar?");
+  dialog.confirmText = QStringLiteral("Eliminar cuenta");
+  dialog.name = QStringLiteral("deleteDialog");
+  dialog.cancelName = QStringLiteral("cancelar");
+  dialog.confirmName = QStringLiteral("confirmarEliminar");
   QPointer<ProfilePage> self(this);
-  connect(confirm, &QPushButton::clicked, panel, [panel, self] {
-    closeDialogOf(panel);
+  ui::showConfirmDialog(this, dialog, [self](QPointer<QWidget> shown) {
+    Navigator::closeRouteOf(shown);
     if (self) async::fireAndForget(self->deleteAccount(), QStringLiteral("closeAccount"));
   });
-  nav->showDialog(panel, true, QStringLiteral("deleteDialog"));
 }
 
 QCoro::Task<> ProfilePage::deleteAccount() {
   QPointer<ProfilePage> self(this);
   QPointer<Navigator> nav(Navigator::of(this));
-  const QPointer<Route> wait = showWait(this);
+  OpenRoute wait = ui::showWait(this);
   auto provider = services_.user;
   bool closed = false;
   try {
@@ -569,7 +572,7 @@ QCoro::Task<> ProfilePage::deleteAccount() {
   } catch (const std::exception& e) {
     debugPrint(QStringLiteral("closeAccount: ") + QString::fromUtf8(e.what()));
   }
-  closeRoute(wait);
+  wait.close();
   if (closed) {
     // The session is gone only now that the backend has closed the account.
     if (nav) nav->pushNamedAndRemoveUntil(QStringLiteral("login"));

@@ -1,7 +1,10 @@
 #include "presentation/pages/profile/profile_parts.h"
 
 #include "data/preferences/user_preferences_repository_impl.h"
+#include "presentation/ui/buttons.h"
 #include "presentation/ui/dialogs.h"
+#include "presentation/ui/layout.h"
+#include "presentation/ui/page_frame.h"
 #include "presentation/utils/page_parts.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/lazy_column.h"
@@ -15,9 +18,6 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QToolButton>
@@ -25,146 +25,32 @@
 
 namespace profile_ui {
 
-QToolButton* orangeBackButton(BackShape shape) {
-  auto* button = new QToolButton;
-  button->setObjectName(QStringLiteral("backButton"));
-  button->setIcon(QIcon(symbolIcon(QStringLiteral("arrow-left"), 20, Qt::white)));
-  button->setIconSize(QSize(20, 20));
-  button->setFixedSize(38, 38);
-  button->setCursor(Qt::PointingHandCursor);
-  button->setToolTip(QStringLiteral("Regresar"));
-  const int radius = shape == BackShape::Round ? 19 : 6;
-  button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: %2px; }"
-                                       "QToolButton:hover { background: %3; }")
-                            .arg(kOrange.name())
-                            .arg(radius)
-                            .arg(kOrange.darker(110).name()));
-  QObject::connect(button, &QToolButton::clicked, button, [button] {
-    if (Navigator* nav = Navigator::of(button)) nav->maybePop();
-  });
-  return button;
-}
-
 PageFrame framePage(QWidget* page, QWidget* body, BackShape back, bool withBottomBar, const QString& title) {
-  paintWhite(page);
-  auto* column = new QVBoxLayout(page);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  PageFrame frame;
-  frame.topBar = new TopBar;
-  frame.topBar->setLeading(orangeBackButton(back));
-  if (!title.isEmpty()) {
-    frame.topBar->setTitle(title);
-    frame.topBar->titleLabel()->setAlignment(Qt::AlignCenter);
-    // Balances the back button so that the title sits in the middle.
-    auto* balance = new QWidget;
-    balance->setFixedSize(38, 38);
-    frame.topBar->addAction(balance);
-  }
-  column->addWidget(frame.topBar);
-  column->addWidget(body, 1);
-  if (withBottomBar) {
-    frame.bottomBar = new NavigationBarPage(prefs());
-    column->addWidget(frame.bottomBar);
-  }
-  return frame;
-}
-
-QPointer<Route> showWait(QWidget* context) {
-  Navigator* nav = Navigator::of(context);
-  if (!nav) return {};
-  mostrarLoading(context);
-  return QPointer<Route>(nav->top());
-}
-
-void closeRoute(const QPointer<Route>& route) {
-  if (route && route->isActive()) route->navigator()->removeRoute(route.data());
+  // A white left arrow on an orange square or circle.
+  ui::IconButtonStyle style = back == BackShape::Round ? ui::iconButtons::round(20, 38) : ui::iconButtons::square(20, 38);
+  style.hoverFill = theme::accent.darker(110);
+  ui::PageFrameSpec spec;
+  spec.leading = ui::backButton(style);
+  spec.title = title;
+  spec.centreTitle = true;
+  spec.body = body;
+  spec.bottomBar = withBottomBar;
+  const ui::PageFrame frame = ui::framePage(page, spec);
+  return PageFrame{frame.topBar, frame.bottomBar};
 }
 
 QFrame* divider() {
   auto* line = new QFrame;
   line->setFrameShape(QFrame::HLine);
-  line->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+  line->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::line)));
   return line;
 }
 
-RoundedPanel::RoundedPanel(int radius, QColor fill, QWidget* parent) : QWidget(parent), radius_(radius), fill_(fill) {
-  setAttribute(Qt::WA_TranslucentBackground);
-}
-
-void RoundedPanel::setBorder(const QColor& color, qreal width) {
-  border_ = color;
-  borderWidth_ = width;
-  update();
-}
-
-void RoundedPanel::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const qreal inset = borderWidth_ / 2;
-  QPainterPath path;
-  path.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), radius_, radius_);
-  p.fillPath(path, fill_);
-  if (borderWidth_ > 0) {
-    p.setPen(QPen(border_, borderWidth_));
-    p.drawPath(path);
-  }
-}
-
-TapArea::TapArea(QWidget* parent) : QWidget(parent), longPress_(new QTimer(this)) {
-  setCursor(Qt::PointingHandCursor);
-  setAttribute(Qt::WA_Hover);
-  longPress_->setSingleShot(true);
-  longPress_->setInterval(500);
-  connect(longPress_, &QTimer::timeout, this, [this] {
-    longFired_ = true;
-    emit longPressed();
-  });
-}
-
-void TapArea::paintEvent(QPaintEvent*) {
-  if (!inside_ || hover_.alpha() == 0) return;
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  QPainterPath path;
-  path.addRoundedRect(QRectF(rect()), 8, 8);
-  p.fillPath(path, hover_);
-}
-
-void TapArea::enterEvent(QEnterEvent*) {
-  inside_ = true;
-  update();
-}
-
-void TapArea::leaveEvent(QEvent*) {
-  inside_ = false;
-  update();
-}
-
-void TapArea::mousePressEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton) return;
-  pressed_ = true;
-  longFired_ = false;
-  longPress_->start();
-}
-
-void TapArea::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton || !pressed_) return;
-  pressed_ = false;
-  longPress_->stop();
-  if (!longFired_ && rect().contains(e->position().toPoint())) emit tapped();
-}
-
 QScrollArea* whiteScroll(QWidget* content, const QString& name) {
-  auto* scroll = new QScrollArea;
+  QScrollArea* scroll = ui::scrollArea(content);
   if (!name.isEmpty()) scroll->setObjectName(name);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  const QString body = (name.isEmpty() ? QStringLiteral("scroll") : name) + QStringLiteral("Body");
-  content->setObjectName(body);
-  content->setStyleSheet(QStringLiteral("#%1 { background: white; }").arg(body));
-  scroll->setWidget(content);
+  // The column keeps a name of its own, after the area's.
+  content->setObjectName((name.isEmpty() ? QStringLiteral("scroll") : name) + QStringLiteral("Body"));
   return scroll;
 }
 
@@ -227,7 +113,7 @@ QPushButton* addConfirmRow(QWidget* panel, const QString& confirm, const QColor&
                            const QString& confirmName) {
   auto* row = new QHBoxLayout;
   row->setSpacing(12);
-  QPushButton* cancel = dialogActionButton(QStringLiteral("Cancelar"), QColor(0xE0, 0xE0, 0xE0), Qt::black, 8);
+  QPushButton* cancel = dialogActionButton(QStringLiteral("Cancelar"), theme::line, theme::palette::black, 8);
   cancel->setObjectName(QStringLiteral("cancelar"));
   QPushButton* ok = dialogActionButton(confirm, background, foreground, 8);
   ok->setObjectName(confirmName);
@@ -245,12 +131,12 @@ QPushButton* solidButton(const QString& text, const QColor& background, int widt
   button->setFixedWidth(width);
   button->setMinimumHeight(pixelSize >= 14 ? 44 : 38);
   button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px;"
-                                       " font-weight: bold; font-size: %3px; } QPushButton:hover { background: %4; }")
-                            .arg(background.name())
+  button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
+                                       " font-weight: bold; font-size: %4px; } QPushButton:hover { background: %5; }")
+                            .arg(theme::css(background), theme::css(theme::surface))
                             .arg(radius)
                             .arg(pixelSize)
-                            .arg(background.lighter(112).name()));
+                            .arg(theme::css(background.lighter(112))));
   return button;
 }
 
@@ -288,9 +174,9 @@ QHBoxLayout* cardDateLine(const QString& date, const QString& name) {
   line->setSpacing(4);
   line->addStretch(1);
   auto* calendar = new QLabel;
-  calendar->setPixmap(symbolIcon(QStringLiteral("calendar3"), 12, kGreyText));
+  calendar->setPixmap(symbolIcon(QStringLiteral("calendar3"), 12, theme::textMuted));
   line->addWidget(calendar);
-  QLabel* label = textLabel(date, 11, QFont::Normal, kGreyText, Qt::AlignRight | Qt::AlignVCenter);
+  QLabel* label = textLabel(date, 11, QFont::Normal, theme::textMuted, Qt::AlignRight | Qt::AlignVCenter);
   label->setObjectName(name);
   label->setWordWrap(false);
   line->addWidget(label);

@@ -1,9 +1,11 @@
-// Pieces the profile pages share: the orange back button, the page frame (top bar, body, the
-// bottom bar where a page has one), the wait dialog as a route one can close by itself, a
-// white rounded panel, and a callback once a run of window resizes has settled.
+// Pieces the profile pages share: the page frame with the orange back button (top bar, body,
+// the bottom bar where a page has one), the list pages' two views, and a callback once a run of
+// window resizes has settled.
 #pragma once
 
 #include "presentation/framework/navigator.h"
+#include "presentation/ui/panels.h"
+#include "presentation/ui/theme.h"
 
 #include <QColor>
 #include <QList>
@@ -28,13 +30,12 @@ class TopBar;
 
 namespace profile_ui {
 
-inline const QColor kOrange = QColor(0xFF, 0x98, 0x00);
-inline const QColor kGreyText = QColor(0x75, 0x75, 0x75);
+// The kit's names under the ones the rating and password pages still use.
+inline const QColor& kOrange = theme::accent;
+inline const QColor& kGreyText = theme::textMuted;
+using ui::RoundedPanel;
 
 enum class BackShape { Square, Round };
-
-// A white left arrow on an orange square or circle; closes the page.
-QToolButton* orangeBackButton(BackShape shape);
 
 struct PageFrame {
   TopBar* topBar = nullptr;
@@ -44,56 +45,8 @@ struct PageFrame {
 // when given), `body` taking the rest, and the bottom bar when `withBottomBar`.
 PageFrame framePage(QWidget* page, QWidget* body, BackShape back, bool withBottomBar, const QString& title = {});
 
-// The wait dialog over the page that holds `context`; the route it opened, to close exactly
-// that one later (closeRoute does nothing once it has gone).
-QPointer<Route> showWait(QWidget* context);
-void closeRoute(const QPointer<Route>& route);
-
-// A thin light-grey line across a column.
+// A thin light-grey line across a column, as a horizontal frame line draws it.
 QFrame* divider();
-
-// A white panel with rounded corners (dialog bodies, cards).
-class RoundedPanel : public QWidget {
- public:
-  explicit RoundedPanel(int radius = 16, QColor fill = Qt::white, QWidget* parent = nullptr);
-  void setBorder(const QColor& color, qreal width);
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-
- private:
-  int radius_;
-  QColor fill_;
-  QColor border_ = Qt::transparent;
-  qreal borderWidth_ = 0;
-};
-
-// A plain area that reports a click (press and release inside it); optionally a long press.
-class TapArea : public QWidget {
-  Q_OBJECT
- public:
-  explicit TapArea(QWidget* parent = nullptr);
-  // Shades the area while the pointer is over it.
-  void setHoverColor(const QColor& color) { hover_ = color; }
-
- signals:
-  void tapped();
-  void longPressed();
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-  void enterEvent(QEnterEvent*) override;
-  void leaveEvent(QEvent*) override;
-  void mousePressEvent(QMouseEvent*) override;
-  void mouseReleaseEvent(QMouseEvent*) override;
-
- private:
-  QColor hover_ = Qt::transparent;
-  bool inside_ = false;
-  bool pressed_ = false;
-  bool longFired_ = false;
-  QTimer* longPress_;
-};
 
 // A vertically scrolling area on white around `content` (which takes the area's width).
 QScrollArea* whiteScroll(QWidget* content, const QString& name = {});

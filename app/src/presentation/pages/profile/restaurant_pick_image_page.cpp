@@ -8,6 +8,7 @@
 #include "domain/providers/restaurant_user_provider.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/profile/profile_parts.h"
+#include "presentation/ui/buttons.h"
 #include "presentation/ui/dialogs.h"
 #include "presentation/utils/page_parts.h"
 #include "presentation/widgets/crop_view.h"
@@ -103,30 +104,41 @@ class RingFrame : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(colorAmarilloZorp, 2));
+    p.setPen(QPen(theme::brand, 2));
     p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
   }
 };
 
-QPushButton* outlinedButton(const QString& text, const QString& icon, const QColor& color) {
-  auto* b = new QPushButton(text);
+// An icon and a bold caption in `color` on white, outlined in `border`; disabled, it keeps
+// its colour under a light outline.
+QPushButton* outlinedButton(const QString& text, const QString& icon, const QColor& color, const QColor& border) {
+  ui::ButtonStyle style;
+  style.fill = theme::surface;
+  style.textColor = color;
+  style.border = border;
+  style.borderWidth = 1;
+  style.radius = theme::radius::small;
+  style.px = theme::type::body;
+  style.weight = QFont::Bold;
+  style.fontInSheet = true;
+  style.minHeight = 38;
+  style.padV = 6;
+  style.padH = 18;
+  style.hoverFill = theme::palette::grey50;
+  style.pressedDarker = 0;
+  QPushButton* b = ui::button(text, style);
   b->setIcon(QIcon(symbolIcon(icon, 18, color)));
   b->setIconSize(QSize(18, 18));
-  b->setMinimumHeight(38);
-  b->setCursor(Qt::PointingHandCursor);
-  b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: white; border: 1px solid %2; border-radius: 6px;"
-                                  " padding: 6px 18px; font-weight: bold; font-size: 13px; }"
-                                  "QPushButton:hover { background: #FAFAFA; }"
-                                  "QPushButton:disabled { color: %1; border-color: #E0E0E0; }")
-                       .arg(color.name(), color == Qt::black ? QStringLiteral("#9E9E9E") : QStringLiteral("#E0E0E0")));
+  b->setStyleSheet(b->styleSheet() + QStringLiteral("QPushButton:disabled { color: %1; border-color: %2; }")
+                                         .arg(theme::css(color), theme::css(theme::line)));
   return b;
 }
 
 // The crop dialog's body: the crop view over the picture and its zoom slider.
 QWidget* cropBox(CropView* view) {
-  auto* box = new RoundedPanel(8, Qt::white);
+  auto* box = new ui::RoundedPanel(theme::radius::medium);
   box->setObjectName(QStringLiteral("cropBox"));
-  box->setBorder(QColor(0xE0, 0xE0, 0xE0), 1);
+  box->setBorder(theme::line, 1);
   box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(1, 1, 1, 8);
@@ -135,9 +147,9 @@ QWidget* cropBox(CropView* view) {
   auto* zoomRow = new QHBoxLayout;
   zoomRow->setContentsMargins(16, 0, 16, 0);
   auto* out = new QLabel;
-  out->setPixmap(symbolIcon(QStringLiteral("zoom-out"), 16, kGreyText));
+  out->setPixmap(symbolIcon(QStringLiteral("zoom-out"), 16, theme::textMuted));
   auto* in = new QLabel;
-  in->setPixmap(symbolIcon(QStringLiteral("zoom-in"), 16, kGreyText));
+  in->setPixmap(symbolIcon(QStringLiteral("zoom-in"), 16, theme::textMuted));
   auto* slider = new QSlider(Qt::Horizontal);
   slider->setObjectName(QStringLiteral("zoomSlider"));
   slider->setToolTip(QStringLiteral("Acercar o alejar (también con la rueda del ratón)"));
@@ -158,11 +170,66 @@ QWidget* cropBox(CropView* view) {
   return box;
 }
 
-class CropDialog : public RoundedPanel {
+class CropDialog : public ui::RoundedPanel {
  public:
-  CropDialog() : RoundedPanel(16) {}
+  CropDialog() : ui::RoundedPanel(theme::radius::large) {}
   QSize sizeHint() const override { return {648, 640}; }
 };
+
+// A push button of the crop dialog's actions, in `fill`, shading to `hover`.
+QPushButton* cropAction(const QString& text, const QColor& fill, const QColor& textColor, const QColor& hover) {
+  ui::ButtonStyle style = ui::buttons::brand(theme::type::bodyLarge);
+  style.fill = fill;
+  style.textColor = textColor;
+  style.padV = 8;
+  style.padH = 22;
+  style.hoverFill = hover;
+  style.pressedDarker = 0;
+  style.disabledFill = QColor();
+  return ui::button(text, style);
+}
+
+// The crop dialog: the kind's title, the crop view over the picture, "Cancelar" and
+// "Recortar". It closes with the crop encoded as the extension says, or with nothing.
+QWidget* cropDialog(const RestaurantPickImagePage::Kind& kind, const QImage& picture, const QString& extension) {
+  auto* dialog = new CropDialog;
+  dialog->setObjectName(QStringLiteral("cropDialog"));
+  auto* column = new QVBoxLayout(dialog);
+  column->setContentsMargins(24, 20, 24, 18);
+  column->setSpacing(14);
+  QLabel* title = textLabel(kind.cropTitle, 18, QFont::Bold, theme::palette::black, Qt::AlignLeft);
+  title->setObjectName(QStringLiteral("cropTitle"));
+  column->addWidget(title);
+  auto* view = new CropView(picture, kind.aspect);
+  column->addWidget(cropBox(view), 1);
+  auto* actions = new QHBoxLayout;
+  actions->setSpacing(12);
+  actions->addStretch(1);
+  QPushButton* cancel =
+      cropAction(QStringLiteral("Cancelar"), theme::palette::grey300, theme::palette::black, theme::palette::grey200);
+  cancel->setObjectName(QStringLiteral("cancelarRecorte"));
+  QPushButton* crop =
+      cropAction(QStringLiteral("Recortar"), theme::palette::black, theme::surface, theme::palette::grey800);
+  crop->setObjectName(QStringLiteral("recortar"));
+  actions->addWidget(cancel);
+  actions->addWidget(crop);
+  column->addLayout(actions);
+
+  auto close = [dialog](const QVariant& result) {
+    if (Route* route = Route::of(dialog)) route->navigator()->removeRoute(route, result);
+  };
+  QObject::connect(cancel, &QPushButton::clicked, dialog, [close] { close(QVariant()); });
+  QObject::connect(crop, &QPushButton::clicked, dialog, [close, view, extension] {
+    const QByteArray encoded = RestaurantPickImagePage::encodeAs(view->crop(), extension);
+    if (encoded.isEmpty()) {
+      debugPrint(QStringLiteral("Error al recortar: no se puede escribir una imagen ") + extension);
+      close(QVariant());
+      return;
+    }
+    close(QVariant(encoded));
+  });
+  return dialog;
+}
 
 }  // namespace
 
@@ -194,7 +261,7 @@ QWidget* RestaurantPickImagePage::menuItemImage() {
   logoPreview_ = new NetworkImage;
   logoPreview_->setObjectName(QStringLiteral("logoPreview"));
   logoPreview_->setShape(NetworkImage::Shape::Circle);
-  logoPreview_->setBackground(QColor(0x9E, 0x9E, 0x9E));
+  logoPreview_->setBackground(theme::palette::grey500);
   connect(logoPreview_, &NetworkImage::failed, this,
           [] { debugPrint(QStringLiteral("La imagen de perfil no pudo ser mostrada")); });
   column->addWidget(card(logoKind(), new RingFrame(logoPreview_)));
@@ -204,9 +271,9 @@ QWidget* RestaurantPickImagePage::menuItemImage() {
   bannerPreview_->setObjectName(QStringLiteral("bannerPreview"));
   bannerPreview_->setShape(NetworkImage::Shape::Rounded, 11);
   bannerPreview_->setFit(NetworkImage::Fit::Cover);
-  bannerPreview_->setBackground(QColor(0xEE, 0xEE, 0xEE));
-  auto* bannerFrame = new RoundedPanel(12, Qt::white);
-  bannerFrame->setBorder(colorAmarilloZorp, 1);
+  bannerPreview_->setBackground(theme::palette::grey200);
+  auto* bannerFrame = new ui::RoundedPanel(12);
+  bannerFrame->setBorder(theme::brand, 1);
   bannerFrame->setFixedHeight(200);
   auto* bannerLayout = new QVBoxLayout(bannerFrame);
   bannerLayout->setContentsMargins(1, 1, 1, 1);
@@ -218,16 +285,16 @@ QWidget* RestaurantPickImagePage::menuItemImage() {
 }
 
 QWidget* RestaurantPickImagePage::card(const Kind& kind, QWidget* preview) {
-  auto* card = new RoundedPanel(10, Qt::white);
+  auto* card = new ui::RoundedPanel(10);
   card->setObjectName(kind.isLogo ? QStringLiteral("logoCard") : QStringLiteral("bannerCard"));
-  card->setBorder(QColor(0xE0, 0xE0, 0xE0), 1);
+  card->setBorder(theme::line, 1);
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(1, 1, 1, 16);
   column->setSpacing(14);
-  auto* header = new RoundedPanel(9, colorAmarilloZorp);
+  auto* header = new ui::RoundedPanel(9, theme::brand);
   auto* headerLayout = new QVBoxLayout(header);
   headerLayout->setContentsMargins(16, 10, 16, 10);
-  headerLayout->addWidget(textLabel(kind.title, 14, QFont::Bold, Qt::black));
+  headerLayout->addWidget(textLabel(kind.title, 14, QFont::Bold, theme::palette::black));
   column->addWidget(header);
   auto* previewRow = new QHBoxLayout;
   previewRow->setContentsMargins(16, 0, 16, 0);
@@ -237,7 +304,7 @@ QWidget* RestaurantPickImagePage::card(const Kind& kind, QWidget* preview) {
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(16);
   buttons->addStretch(1);
-  QPushButton* search = outlinedButton(QStringLiteral("BUSCAR"), QStringLiteral("folder2-open"), Qt::black);
+  QPushButton* search = outlinedButton(QStringLiteral("BUSCAR"), QStringLiteral("folder2-open"), theme::palette::black, theme::palette::grey500);
   search->setObjectName(kind.isLogo ? QStringLiteral("buscarLogo") : QStringLiteral("buscarBanner"));
   const bool isLogo = kind.isLogo;
   connect(search, &QPushButton::clicked, this, [this, isLogo] {
@@ -245,7 +312,7 @@ QWidget* RestaurantPickImagePage::card(const Kind& kind, QWidget* preview) {
   });
   buttons->addWidget(search);
   // The camera is not offered on the desktop: shown, never active.
-  QPushButton* camera = outlinedButton(QStringLiteral("CAMARA"), QStringLiteral("camera"), QColor(0x9E, 0x9E, 0x9E));
+  QPushButton* camera = outlinedButton(QStringLiteral("CAMARA"), QStringLiteral("camera"), theme::palette::grey500, theme::line);
   camera->setObjectName(kind.isLogo ? QStringLiteral("camaraLogo") : QStringLiteral("camaraBanner"));
   camera->setEnabled(false);
   buttons->addWidget(camera);
@@ -296,7 +363,7 @@ QByteArray RestaurantPickImagePage::encodeAs(const QImage& image, const QString&
   QImage picture = image;
   if (isOpaqueFormat(format) && picture.hasAlphaChannel()) {
     QImage flat(picture.size(), QImage::Format_RGB32);
-    flat.fill(Qt::white);
+    flat.fill(theme::surface);
     QPainter(&flat).drawImage(0, 0, picture);
     picture = flat;
   }
@@ -351,78 +418,28 @@ void RestaurantPickImagePage::refuse(const QString& reason) {
   muestraAlerta(this, QStringLiteral("Error al recortar"), reason);
 }
 
-QCoro::Task<bool> RestaurantPickImagePage::cropImage(QString file, bool isBanner, bool isLogo) {
-  QPointer<RestaurantPickImagePage> self(this);
+QImage RestaurantPickImagePage::readCropSource(const QString& file) {
   QFile source(file);
   if (!source.open(QIODevice::ReadOnly)) {
     refuse(QStringLiteral("No se pudo leer el archivo: ") + source.errorString());
-    co_return false;
+    return {};
   }
   const QByteArray bytes = source.readAll();
   source.close();
-  // Only a file that is a picture is ever sent, cropped or not.
   QString readError;
   const QImage picture = readPicture(bytes, &readError);
-  if (picture.isNull()) {
-    refuse(readError);
-    co_return false;
-  }
-  Navigator* nav = Navigator::of(this);
-  if (!self || !nav) co_return true;
+  if (picture.isNull()) refuse(readError);
+  return picture;
+}
 
-  const Kind& kind = isBanner ? bannerKind() : logoKind();
-  const QString extension = cropExtension(file);
-
-  auto* dialog = new CropDialog;
-  dialog->setObjectName(QStringLiteral("cropDialog"));
-  auto* column = new QVBoxLayout(dialog);
-  column->setContentsMargins(24, 20, 24, 18);
-  column->setSpacing(14);
-  QLabel* title = textLabel(kind.cropTitle, 18, QFont::Bold, Qt::black, Qt::AlignLeft);
-  title->setObjectName(QStringLiteral("cropTitle"));
-  column->addWidget(title);
-  auto* view = new CropView(picture, kind.aspect);
-  column->addWidget(cropBox(view), 1);
-  auto* actions = new QHBoxLayout;
-  actions->setSpacing(12);
-  actions->addStretch(1);
-  QPushButton* cancel = brandButton(QStringLiteral("Cancelar"), 14);
-  cancel->setObjectName(QStringLiteral("cancelarRecorte"));
-  cancel->setStyleSheet(QStringLiteral("QPushButton { background: #E0E0E0; color: black; border: none; border-radius: 8px;"
-                                       " padding: 8px 22px; } QPushButton:hover { background: #EEEEEE; }"));
-  QPushButton* crop = brandButton(QStringLiteral("Recortar"), 14);
-  crop->setObjectName(QStringLiteral("recortar"));
-  crop->setStyleSheet(QStringLiteral("QPushButton { background: black; color: white; border: none; border-radius: 8px;"
-                                     " padding: 8px 22px; } QPushButton:hover { background: #424242; }"));
-  actions->addWidget(cancel);
-  actions->addWidget(crop);
-  column->addLayout(actions);
-
-  auto close = [dialog](const QVariant& result) {
-    if (Route* route = Route::of(dialog)) route->navigator()->removeRoute(route, result);
-  };
-  QObject::connect(cancel, &QPushButton::clicked, dialog, [close] { close(QVariant()); });
-  QObject::connect(crop, &QPushButton::clicked, dialog, [close, view, extension] {
-    const QByteArray encoded = encodeAs(view->crop(), extension);
-    if (encoded.isEmpty()) {
-      debugPrint(QStringLiteral("Error al recortar: no se puede escribir una imagen ") + extension);
-      close(QVariant());
-      return;
-    }
-    close(QVariant(encoded));
-  });
-  const RouteResult shown = nav->showDialog(dialog, false, QStringLiteral("cropDialog"));
-  const QVariant result = co_await shown;
-  if (!self) co_return false;
-  if (result.typeId() != QMetaType::QByteArray) co_return true;
-
+QString RestaurantPickImagePage::saveCrop(const QString& file, const QByteArray& cropped) {
   // A folder nobody else can write in: the file's name is predictable, and in the shared
   // temporary folder anyone could take it first. It keeps the crops shown until the page goes.
   if (!cropDir_) {
     auto dir = std::make_shared<QTemporaryDir>(QDir(cropFolder()).filePath(QStringLiteral("crop-XXXXXX")));
     if (!dir->isValid()) {
       refuse(QStringLiteral("No se pudo guardar la imagen recortada: ") + dir->errorString());
-      co_return false;
+      return {};
     }
     cropDir_ = std::move(dir);
   }
@@ -431,16 +448,35 @@ QCoro::Task<bool> RestaurantPickImagePage::cropImage(QString file, bool isBanner
   QFile out(path);
   if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
     refuse(QStringLiteral("No se pudo guardar la imagen recortada: ") + out.errorString());
-    co_return false;
+    return {};
   }
-  const QByteArray cropped = result.toByteArray();
   if (out.write(cropped) != cropped.size() || !out.flush()) {
     const QString error = out.errorString();
     out.remove();
     refuse(QStringLiteral("No se pudo guardar la imagen recortada: ") + error);
-    co_return false;
+    return {};
   }
   out.close();
+  return path;
+}
+
+QCoro::Task<bool> RestaurantPickImagePage::cropImage(QString file, bool isBanner, bool isLogo) {
+  QPointer<RestaurantPickImagePage> self(this);
+  // Only a file that is a picture is ever sent, cropped or not.
+  const QImage picture = readCropSource(file);
+  if (picture.isNull()) co_return false;
+  Navigator* nav = Navigator::of(this);
+  if (!self || !nav) co_return true;
+
+  const Kind& kind = isBanner ? bannerKind() : logoKind();
+  QWidget* dialog = cropDialog(kind, picture, cropExtension(file));
+  const RouteResult shown = nav->showDialog(dialog, false, QStringLiteral("cropDialog"));
+  const QVariant result = co_await shown;
+  if (!self) co_return false;
+  if (result.typeId() != QMetaType::QByteArray) co_return true;
+
+  const QString path = saveCrop(file, result.toByteArray());
+  if (path.isEmpty()) co_return false;
   if (isLogo) logoFile_ = path;
   if (isBanner) bannerFile_ = path;
   co_return true;

@@ -60,6 +60,10 @@ class RestaurantPickImagePage : public QWidget {
   // The crop dialog and the cropped file. False when nothing may be sent: the file is no
   // picture, or the cropped file could not be written (the user was told why).
   QCoro::Task<bool> cropImage(QString file, bool isBanner, bool isLogo);
+  // The chosen file as a picture; null, after telling why, when it cannot be read or decoded.
+  QImage readCropSource(const QString& file);
+  // Writes the crop as a new file in the page's folder; its path, or empty (the user was told).
+  QString saveCrop(const QString& file, const QByteArray& cropped);
   // "Error al recortar" with the reason, in an alert.
   void refuse(const QString& reason);
   void fillPreviews();

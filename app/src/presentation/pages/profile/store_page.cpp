@@ -1,6 +1,5 @@
 #include "presentation/pages/profile/store_page.h"
 
-#include "core/config/constants.h"
 #include "presentation/pages/profile/profile_parts.h"
 #include "presentation/utils/page_parts.h"
 
@@ -14,7 +13,7 @@ StorePage::StorePage(QWidget* parent) : QWidget(parent) {
   auto* body = new QWidget;
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(24, 4, 24, 24);
-  column->addWidget(textLabel(QStringLiteral("TIENDA"), 22, QFont::Bold, Qt::black));
+  column->addWidget(textLabel(QStringLiteral("TIENDA"), 22, QFont::Bold, theme::palette::black));
   column->addStretch(1);
   column->addWidget(comingSoon(), 0, Qt::AlignCenter);
   column->addStretch(1);
@@ -22,11 +21,11 @@ StorePage::StorePage(QWidget* parent) : QWidget(parent) {
 }
 
 QWidget* StorePage::comingSoon() {
-  auto* box = new RoundedPanel(12, colorAmarilloZorp);
+  auto* box = new ui::RoundedPanel(12, theme::brand);
   box->setObjectName(QStringLiteral("comingSoon"));
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(36, 26, 36, 26);
-  QLabel* text = textLabel(QStringLiteral("PRÓXIMAMENTE"), 34, QFont::Black, Qt::black);
+  QLabel* text = textLabel(QStringLiteral("PRÓXIMAMENTE"), 34, QFont::Black, theme::palette::black);
   text->setWordWrap(false);
   layout->addWidget(text);
   return box;

@@ -65,8 +65,8 @@ class StripeCard : public QWidget {
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -2.5), 8, 8);
     // A soft shadow under the card.
-    p.fillPath(path.translated(0, 1.5), QColor(0, 0, 0, 28));
-    p.fillPath(path, Qt::white);
+    p.fillPath(path.translated(0, 1.5), theme::shade(28));
+    p.fillPath(path, theme::surface);
     p.save();
     p.setClipPath(path);
     p.fillRect(QRectF(0, 0, 9.5, height()), stripe_);
@@ -74,11 +74,11 @@ class StripeCard : public QWidget {
   }
 
  private:
-  QColor stripe_ = Qt::gray;
+  QColor stripe_ = theme::textHint;
 };
 
 QLabel* greySmall(const QString& text) {
-  QLabel* l = textLabel(text, 12, QFont::Normal, kGreyText, Qt::AlignLeft | Qt::AlignVCenter);
+  QLabel* l = textLabel(text, 12, QFont::Normal, theme::textMuted, Qt::AlignLeft | Qt::AlignVCenter);
   return l;
 }
 
@@ -110,7 +110,7 @@ class TimingDayCard : public StripeCard {
     column->setContentsMargins(22, 10, 14, 12);
     column->setSpacing(4);
     auto* top = new QHBoxLayout;
-    name_ = textLabel(QString(), 15, QFont::Bold, kOrange, Qt::AlignLeft | Qt::AlignVCenter);
+    name_ = textLabel(QString(), 15, QFont::Bold, theme::accent, Qt::AlignLeft | Qt::AlignVCenter);
     name_->setObjectName(QStringLiteral("dayName"));
     top->addWidget(name_, 1);
     toggle_ = new ToggleSwitch;
@@ -123,11 +123,12 @@ class TimingDayCard : public StripeCard {
     bottom->setSpacing(6);
     edit_ = new QPushButton(QStringLiteral("Editar Horario"));
     edit_->setObjectName(QStringLiteral("editarHorario"));
-    edit_->setIcon(QIcon(symbolIcon(QStringLiteral("pencil-square"), 14, QColor(0x15, 0x65, 0xC0))));
+    edit_->setIcon(QIcon(symbolIcon(QStringLiteral("pencil-square"), 14, theme::palette::blue800)));
     edit_->setCursor(Qt::PointingHandCursor);
     edit_->setFlat(true);
-    edit_->setStyleSheet(QStringLiteral("QPushButton { color: #1565C0; border: none; font-size: 13px; padding: 2px 0; "
-                                        "text-align: left; } QPushButton:hover { text-decoration: underline; }"));
+    edit_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; font-size: 13px; padding: 2px 0; "
+                                        "text-align: left; } QPushButton:hover { text-decoration: underline; }")
+                             .arg(theme::css(theme::palette::blue800)));
     bottom->addWidget(edit_, 0, Qt::AlignVCenter);
     // Takes what is left of the row and wraps in a narrow window.
     hours_ = greySmall(QString());
@@ -175,10 +176,10 @@ TimingPage::TimingPage(Services services, QWidget* parent)
   auto* column = new QVBoxLayout(content_);
   column->setContentsMargins(16, 8, 16, 0);
   column->setSpacing(6);
-  column->addWidget(textLabel(QStringLiteral("HORARIOS"), 20, QFont::Bold, Qt::black));
+  column->addWidget(textLabel(QStringLiteral("HORARIOS"), 20, QFont::Bold, theme::palette::black));
   column->addWidget(textLabel(QStringLiteral("Configura aquí tus horarios de apertura y cierre. También puedes cerrar "
                                              "temporalmente, si así lo deseas."),
-                              14, QFont::Normal, QColor(0x61, 0x61, 0x61)));
+                              14, QFont::Normal, theme::palette::grey700));
   column->addWidget(divider());
 
   list_ = cardList(QStringLiteral("dayList"), QStringLiteral("Aún no tienes horarios \n\n configurados."),
@@ -187,13 +188,13 @@ TimingPage::TimingPage(Services services, QWidget* parent)
 
   auto* closing = new StripeCard;
   closing->setObjectName(QStringLiteral("closingCard"));
-  closing->setStripe(QColor(0xF4, 0x43, 0x36));
+  closing->setStripe(theme::palette::red500);
   auto* closingColumn = new QVBoxLayout(closing);
   closingColumn->setContentsMargins(22, 10, 14, 12);
   closingColumn->setSpacing(2);
   auto* closingTop = new QBoxLayout(QBoxLayout::LeftToRight);
   closingTop_ = closingTop;
-  closingTop->addWidget(textLabel(QStringLiteral("Cerrar Comercio Temporalmente"), 15, QFont::Bold, Qt::black,
+  closingTop->addWidget(textLabel(QStringLiteral("Cerrar Comercio Temporalmente"), 15, QFont::Bold, theme::palette::black,
                                   Qt::AlignLeft | Qt::AlignVCenter),
                         1);
   closingSwitchHolder_ = new QVBoxLayout;
@@ -258,13 +259,12 @@ bool TimingPage::getStatusDay(const QString& day) const {
 QString TimingPage::getDay(const QString& day) { return QString(day).remove(QLatin1Char('_')); }
 
 QColor TimingPage::getColorfromDay(const QString& day) {
-  static const QColor orange(0xFF, 0x98, 0x00), amber(0xFF, 0xC1, 0x07), orangeAccent(0xFF, 0xAB, 0x40),
-      yellow(0xFF, 0xEB, 0x3B);
-  if (day == QLatin1String("Domingo") || day == QLatin1String("Sabado")) return orange;
-  if (day == QLatin1String("Lunes") || day == QLatin1String("Viernes")) return amber;
-  if (day == QLatin1String("Martes") || day == QLatin1String("Jueves")) return orangeAccent;
-  if (day == QLatin1String("Miercoles")) return yellow;
-  return QColor(0x9E, 0x9E, 0x9E);
+  namespace palette = theme::palette;
+  if (day == QLatin1String("Domingo") || day == QLatin1String("Sabado")) return palette::orange500;
+  if (day == QLatin1String("Lunes") || day == QLatin1String("Viernes")) return palette::amber500;
+  if (day == QLatin1String("Martes") || day == QLatin1String("Jueves")) return palette::orangeA200;
+  if (day == QLatin1String("Miercoles")) return palette::yellow500;
+  return palette::grey500;
 }
 
 bool TimingPage::derivedOpen(const QList<RestaurantTimingModel>& days) {
@@ -293,16 +293,10 @@ void TimingPage::showDays(const QList<RestaurantTimingModel>& days) {
   const bool open = derivedOpen(days);
   if (open != prefs().getEstatusRestaurante()) {
     async::fireAndForget(prefs().setEstatusRestaurante(open));
-    QPointer<TimingPage> self(this);
-    auto afterFrame = [self, open] {
-      if (!self) return;
-      if (AppScope* scope = AppScope::of(self)) scope->switchButtonBloc().add(std::make_shared<SwitchStatusEvent>(open));
-      self->setStatus(open);
-    };
-    if (Navigator* nav = Navigator::of(this))
-      nav->addPostFrameCallback(afterFrame);
-    else
-      QTimer::singleShot(0, this, afterFrame);
+    Navigator::afterNextFrame(this, [this, open] {
+      if (AppScope* scope = AppScope::of(this)) scope->switchButtonBloc().add(std::make_shared<SwitchStatusEvent>(open));
+      setStatus(open);
+    });
   }
 
   QList<RestaurantTimingModel> named;
@@ -361,7 +355,7 @@ void TimingPage::onDaySwitched(const RestaurantTimingModel& day, bool value) {
 
 QCoro::Task<> TimingPage::switchDay(QString day, bool value) {
   QPointer<TimingPage> self(this);
-  const QPointer<Route> wait = showWait(this);
+  OpenRoute wait = ui::showWait(this);
   auto provider = services_.timing;
   try {
     // The answer is not read: the list read again shows what the backend holds.
@@ -370,7 +364,7 @@ QCoro::Task<> TimingPage::switchDay(QString day, bool value) {
     debugPrint(QStringLiteral("setTimingDayOff: ") + QString::fromUtf8(e.what()));
   }
   if (self) self->refresh();
-  closeRoute(wait);
+  wait.close();
 }
 
 void TimingPage::askToOpen() {
@@ -397,7 +391,7 @@ void TimingPage::askToOpen() {
   sw->setObjectName(QStringLiteral("switch_status_") + (status_ ? QStringLiteral("true") : QStringLiteral("false")));
   row->addWidget(sw);
   row->addStretch(1);
-  QPushButton* no = dialogActionButton(QStringLiteral("No, gracias"), QColor(0xE0, 0xE0, 0xE0), Qt::black, 8);
+  QPushButton* no = dialogActionButton(QStringLiteral("No, gracias"), theme::line, theme::palette::black, 8);
   no->setObjectName(QStringLiteral("noGracias"));
   connect(no, &QPushButton::clicked, panel, [panel] { closeDialogOf(panel); });
   row->addWidget(no);
@@ -410,18 +404,18 @@ void TimingPage::editHours(const RestaurantTimingModel& day) {
   closingEdit_ = day.closing_time;
   auto* sheet = new HoursSheet(QStringLiteral("Selecciona el horario de apertura y cierre según requiera tu negocio."));
   sheet->setObjectName(QStringLiteral("hoursSheet"));
-  QLabel* dayLabel = textLabel(QStringLiteral("- ") + day.day + QStringLiteral(" -"), 15, QFont::Bold, Qt::black);
+  QLabel* dayLabel = textLabel(QStringLiteral("- ") + day.day + QStringLiteral(" -"), 15, QFont::Bold, theme::palette::black);
   dayLabel->setObjectName(QStringLiteral("sheetDay"));
   sheet->fields()->addWidget(dayLabel);
   auto* row = new QHBoxLayout;
   row->setSpacing(8);
   row->addStretch(1);
-  row->addWidget(textLabel(QStringLiteral("Abre: "), 14, QFont::DemiBold, Qt::black));
+  row->addWidget(textLabel(QStringLiteral("Abre: "), 14, QFont::DemiBold, theme::palette::black));
   QComboBox* opening = timeDropdown(openingEdit_);
   opening->setObjectName(QStringLiteral("abre"));
   row->addWidget(opening);
   row->addSpacing(16);
-  row->addWidget(textLabel(QStringLiteral("Cierra: "), 14, QFont::DemiBold, Qt::black));
+  row->addWidget(textLabel(QStringLiteral("Cierra: "), 14, QFont::DemiBold, theme::palette::black));
   QComboBox* closing = timeDropdown(closingEdit_);
   closing->setObjectName(QStringLiteral("cierra"));
   row->addWidget(closing);
@@ -446,14 +440,14 @@ void TimingPage::editHours(const RestaurantTimingModel& day) {
 
 QCoro::Task<> TimingPage::saveHours(QPointer<QWidget> sheet, QString day, QString opening, QString closing) {
   QPointer<TimingPage> self(this);
-  const QPointer<Route> wait = showWait(sheet);
+  OpenRoute wait = ui::showWait(sheet);
   auto provider = services_.timing;
   try {
     co_await provider->setTimingDay(day, prefs().getRestaurantId(), opening, closing);
   } catch (const std::exception& e) {
     debugPrint(QStringLiteral("setTimingDay: ") + QString::fromUtf8(e.what()));
   }
-  closeRoute(wait);
+  wait.close();
   if (sheet) closeDialogOf(sheet);
   if (self) self->refresh();
 }

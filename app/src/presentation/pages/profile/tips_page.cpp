@@ -5,6 +5,7 @@
 #include "core/config/app_config.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/profile/profile_parts.h"
+#include "presentation/ui/buttons.h"
 #include "presentation/utils/launchers.h"
 #include "presentation/utils/page_parts.h"
 #include "presentation/widgets/icons.h"
@@ -59,13 +60,13 @@ class CoverPicture : public QWidget {
     clip.addRoundedRect(QRectF(rect()), radius_, radius_);
     p.setClipPath(clip);
     if (image_.isNull()) {
-      p.fillRect(rect(), QColor(0xE0, 0xE0, 0xE0));
+      p.fillRect(rect(), theme::palette::grey300);
     } else {
       const QSizeF scaled = QSizeF(image_.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
       p.drawPixmap(QRectF(QPointF((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled), image_,
                    QRectF(image_.rect()));
     }
-    if (shade_ > 0) p.fillRect(rect(), QColor(0, 0, 0, int(255 * shade_)));
+    if (shade_ > 0) p.fillRect(rect(), theme::shade(int(255 * shade_)));
   }
 
  private:
@@ -91,14 +92,14 @@ TipsPage::TipsPage(QWidget* parent) : QWidget(parent) {
   auto* headerColumn = new QVBoxLayout(header);
   headerColumn->setContentsMargins(24, 4, 24, 8);
   headerColumn->setSpacing(6);
-  headerColumn->addWidget(textLabel(QStringLiteral("TIPS"), 22, QFont::Bold, Qt::black));
+  headerColumn->addWidget(textLabel(QStringLiteral("TIPS"), 22, QFont::Bold, theme::palette::black));
   headerColumn->addWidget(textLabel(QStringLiteral("Aquí encontrarás ideas y sugerencias para mejorar e incrementar las "
                                                    "ventas de tu Comercio."),
-                                    14, QFont::Normal, kGreyText, Qt::AlignJustify));
+                                    14, QFont::Normal, theme::textMuted, Qt::AlignJustify));
   auto* line = new QFrame;
   line->setFrameShape(QFrame::HLine);
   line->setFixedHeight(1);
-  line->setStyleSheet(QStringLiteral("background: black; color: black;"));
+  line->setStyleSheet(QStringLiteral("background: %1; color: %1;").arg(theme::css(theme::palette::black)));
   headerColumn->addSpacing(4);
   headerColumn->addWidget(line);
   column->addWidget(header);
@@ -115,12 +116,13 @@ QWidget* TipsPage::crearCuerpo() {
   column->addSpacing(30);
 
   column->addWidget(textLabel(QStringLiteral("Atrae más clientes creando Cupones de Descuento"), 17, QFont::DemiBold,
-                              QColor(0x21, 0x21, 0x21)));
+                              theme::text));
   column->addSpacing(4);
   column->addWidget(textLabel(QStringLiteral("Recuerda que puedes crear Cupones PUBLICOS y PRIVADOS"), 13, QFont::Normal,
-                              kGreyText));
+                              theme::textMuted));
   column->addSpacing(10);
-  auto* couponTap = new TapArea;
+  auto* couponTap = new ui::TapArea;
+  couponTap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);  // follows the picture's height
   couponTap->setObjectName(QStringLiteral("couponPicture"));
   couponTap->setToolTip(QStringLiteral("Ir a Cupones"));
   couponTap->setMaximumWidth(400);
@@ -129,7 +131,7 @@ QWidget* TipsPage::crearCuerpo() {
   auto* coupon = new CoverPicture(QStringLiteral("lib/src/assets/cupon.png"), QSize(400, 200), 0, 0);
   coupon->setAttribute(Qt::WA_TransparentForMouseEvents);
   couponLayout->addWidget(coupon);
-  connect(couponTap, &TapArea::tapped, this, [this] {
+  connect(couponTap, &ui::TapArea::clicked, this, [this] {
     if (Navigator* nav = Navigator::of(this)) nav->pushNamed(QStringLiteral("coupons"));
   });
   column->addWidget(couponTap, 0, Qt::AlignHCenter);
@@ -150,18 +152,19 @@ QWidget* TipsPage::videoContainer(const QString& title, const QString& link, con
   auto* column = new QVBoxLayout(tile);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
-  column->addWidget(textLabel(title, 16, QFont::Bold, Qt::black));
+  column->addWidget(textLabel(title, 16, QFont::Bold, theme::palette::black));
   auto* picture = new CoverPicture(asset, QSize(400, 230), 14, 0.4);
   picture->setObjectName(QStringLiteral("videoThumbnail"));
   auto* play = new QToolButton;
   play->setObjectName(QStringLiteral("playButton"));
   play->setFixedSize(70, 70);
-  play->setIcon(QIcon(symbolIcon(QStringLiteral("play-fill"), 38, Qt::white)));
+  play->setIcon(QIcon(symbolIcon(QStringLiteral("play-fill"), 38, theme::surface)));
   play->setIconSize(QSize(38, 38));
   play->setCursor(Qt::PointingHandCursor);
   play->setToolTip(QStringLiteral("Ver video"));
-  play->setStyleSheet(QStringLiteral("QToolButton { background: rgba(0, 0, 0, 102); border: none; border-radius: 35px; }"
-                                     "QToolButton:hover { background: rgba(0, 0, 0, 150); }"));
+  play->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 35px; }"
+                                     "QToolButton:hover { background: %2; }")
+                          .arg(theme::css(theme::shade(102)), theme::css(theme::shade(150))));
   picture->setCentred(play);
   // Only the play button opens the video; a failure to open it is only printed.
   connect(play, &QToolButton::clicked, play, [link] { async::fireAndForget(launchURL(link), QStringLiteral("launchURL")); });

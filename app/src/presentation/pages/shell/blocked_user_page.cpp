@@ -1,5 +1,6 @@
 #include "presentation/pages/shell/blocked_user_page.h"
 
+#include "presentation/ui/theme.h"
 #include "presentation/utils/page_parts.h"
 #include "presentation/widgets/icons.h"
 
@@ -25,7 +26,7 @@ QWidget* BlockedUserPage::blockedUser() {
                                           "probablemente obedece a algun incumplimiento en el pago de comisiones "
                                           "o algo similar, si deseas tener mas detalles, te agradecemos contactar "
                                           "a la administración.\n\nLamentamos lo sucedido."),
-                           14, QFont::Normal, QColor(0x42, 0x42, 0x42)));
+                           14, QFont::Normal, theme::textStrong));
   col->addSpacing(20);
   col->addWidget(textLabel(QStringLiteral("Atentamente."), 14));
   col->addSpacing(2);

@@ -1,5 +1,7 @@
 #include "presentation/pages/shell/legal_markup.h"
 
+#include "presentation/ui/theme.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -25,7 +27,7 @@ QLabel* textLabel(const QString& html, const char* align, QWidget* parent) {
   QFont f = label->font();
   f.setPixelSize(13);
   label->setFont(f);
-  label->setStyleSheet(QStringLiteral("color: black;"));
+  label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::palette::black)));
   return label;
 }
 
@@ -57,7 +59,7 @@ QWidget* bullet(const QString& text) {
   QFont f = marker->font();
   f.setPixelSize(13);
   marker->setFont(f);
-  marker->setStyleSheet(QStringLiteral("color: black;"));
+  marker->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::palette::black)));
   layout->addWidget(marker, 0, Qt::AlignTop);
   layout->addWidget(textLabel(toHtml(parse(text + QLatin1Char('\n'))), "left", row), 1, Qt::AlignTop);
   return row;

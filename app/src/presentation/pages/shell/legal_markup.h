@@ -29,6 +29,6 @@ QWidget* richParagraphs(const QStringList& paragraphs);
 // "    • " and, beside it, the item's text with one line break appended.
 QWidget* bullet(const QString& text);
 
-// The compiled-in texts.
+// The texts, read from the resources.
 QList<LegalBlock> termsOfUseBlocks();
 QList<LegalBlock> privacyNoticeBlocks();

@@ -1,6 +1,7 @@
 #include "presentation/pages/shell/legals_page.h"
 
 #include "presentation/framework/navigator.h"
+#include "presentation/ui/theme.h"
 #include "presentation/utils/page_parts.h"
 #include "presentation/widgets/icons.h"
 
@@ -22,8 +23,13 @@ LegalTextPage::LegalTextPage(const QString& title, const QList<LegalBlock>& bloc
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
+  column->addWidget(crearBarra());
+  column->addWidget(crearTitulo(title));
+  column->addWidget(crearCuerpo(crearText(blocks)), 1);
+}
 
-  // App bar without title: the round back arrow.
+// The app bar without a title: the round back arrow.
+QWidget* LegalTextPage::crearBarra() {
   auto* bar = new QWidget(this);
   bar->setFixedHeight(56);
   auto* barRow = new QHBoxLayout(bar);
@@ -31,19 +37,17 @@ LegalTextPage::LegalTextPage(const QString& title, const QList<LegalBlock>& bloc
   auto* back = new QToolButton(bar);
   back->setObjectName(QStringLiteral("legalBack"));
   back->setCursor(Qt::PointingHandCursor);
-  back->setIcon(QIcon(appIcon(AppIcon::ArrowBack, 24, QColor(0x21, 0x21, 0x21))));
+  back->setIcon(QIcon(appIcon(AppIcon::ArrowBack, 24, theme::text)));
   back->setIconSize(QSize(24, 24));
   back->setFixedSize(40, 40);
   back->setToolTip(QStringLiteral("Regresar"));
-  back->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; background: #F5F5F5; }"
-                                     "QToolButton:hover { background: #E0E0E0; }"));
+  back->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; background: %1; }"
+                                     "QToolButton:hover { background: %2; }")
+                          .arg(theme::css(theme::palette::grey100), theme::css(theme::palette::grey300)));
   connect(back, &QToolButton::clicked, this, &LegalTextPage::closeRoute);
   barRow->addWidget(back);
   barRow->addStretch();
-  column->addWidget(bar);
-
-  column->addWidget(crearTitulo(title));
-  column->addWidget(crearCuerpo(crearText(blocks)), 1);
+  return bar;
 }
 
 QWidget* LegalTextPage::crearTitulo(const QString& title) {
@@ -79,7 +83,7 @@ QScrollArea* LegalTextPage::crearCuerpo(QWidget* column) {
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setWidget(column);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea, #legalColumn { background: white; }"));
+  scroll->setStyleSheet(QStringLiteral("QScrollArea, #legalColumn { background: %1; }").arg(theme::css(theme::surface)));
   return scroll;
 }
 
@@ -90,9 +94,9 @@ void LegalTextPage::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 10), 10, 10);
-    p.fillPath(path, Qt::white);
+    p.fillPath(path, theme::surface);
   } else {
-    p.fillRect(rect(), Qt::white);
+    p.fillRect(rect(), theme::surface);
   }
 }
 

@@ -15,6 +15,7 @@ class LegalTextPage : public QWidget {
   LegalTextPage(const QString& title, const QList<LegalBlock>& blocks, QWidget* parent = nullptr);
 
  protected:
+  QWidget* crearBarra();
   QWidget* crearTitulo(const QString& title);
   QWidget* crearText(const QList<LegalBlock>& blocks);
   QScrollArea* crearCuerpo(QWidget* column);

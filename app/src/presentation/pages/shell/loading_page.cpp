@@ -9,7 +9,9 @@
 #include "presentation/app_scope.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/shell/required_update_page.h"
+#include "presentation/ui/buttons.h"
 #include "presentation/ui/dialogs.h"
+#include "presentation/ui/theme.h"
 #include "presentation/utils/page_parts.h"
 #include "presentation/utils/sem_version.h"
 #include "presentation/utils/utils.h"
@@ -93,20 +95,19 @@ QCoro::Task<std::optional<std::pair<double, double>>> devicePosition() {
 
 QString shortest(double v) { return QString::number(v, 'f', QLocale::FloatingPointShortest); }
 
+// The brand-yellow outline on white, tinted under the pointer.
 QPushButton* outlinedButton(const QString& text) {
-  auto* b = new QPushButton(text);
-  b->setCursor(Qt::PointingHandCursor);
-  b->setMinimumHeight(44);
-  QFont f = b->font();
-  f.setPixelSize(15);
-  f.setWeight(QFont::Bold);
-  b->setFont(f);
-  b->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 2px solid %1;"
-                                  " border-radius: 8px; padding: 8px 20px; }"
-                                  "QPushButton:hover { background: #FFF8E1; }"
-                                  "QPushButton:pressed { background: #FFECB3; }")
-                       .arg(colorAmarilloZorp.name()));
-  return b;
+  ui::ButtonStyle style = ui::buttons::brand();
+  style.fill = theme::surface;
+  style.textColor = theme::brand;
+  style.border = theme::brand;
+  style.borderWidth = 2;
+  style.padV = 8;
+  style.padH = 20;
+  style.hoverFill = theme::palette::amber50;
+  style.pressedFill = theme::palette::amber100;
+  style.disabledFill = QColor();
+  return ui::button(text, style);
 }
 
 }  // namespace
@@ -324,13 +325,13 @@ QWidget* LoadingPage::disclosurePage(int icon, const QString& title, const QStri
   layout->addWidget(centredScrollColumn(tab, 560, &col));
 
   auto* iconLabel = new QLabel;
-  iconLabel->setPixmap(appIcon(AppIcon(icon), 44, colorAmarilloZorp));
+  iconLabel->setPixmap(appIcon(AppIcon(icon), 44, theme::brand));
   iconLabel->setAlignment(Qt::AlignCenter);
   col->addWidget(iconLabel);
   col->addSpacing(8);
-  col->addWidget(textLabel(title, 18, QFont::Bold, colorAmarilloZorp));
+  col->addWidget(textLabel(title, 18, QFont::Bold, theme::brand));
   col->addSpacing(16);
-  col->addWidget(textLabel(text, 14, QFont::Normal, QColor(0x42, 0x42, 0x42)));
+  col->addWidget(textLabel(text, 14, QFont::Normal, theme::textStrong));
   col->addSpacing(16);
   col->addWidget(textLabel(QStringLiteral("Este permiso regularmente lo podras ubicar en: "), 14));
   col->addSpacing(2);
@@ -353,7 +354,7 @@ QWidget* LoadingPage::disclosurePage(int icon, const QString& title, const QStri
 QWidget* LoadingPage::disclosureGps() {
   QPushButton* omitirButton = outlinedButton(QStringLiteral("OMITIR"));
   omitirButton->setObjectName(QStringLiteral("omitir"));
-  QPushButton* siguiente = brandButton(QStringLiteral("SIGUIENTE"));
+  QPushButton* siguiente = ui::button(QStringLiteral("SIGUIENTE"), ui::buttons::brand());
   siguiente->setObjectName(QStringLiteral("siguienteGps"));
   connect(omitirButton, &QPushButton::clicked, this,
           [this] { async::fireAndForget(omitir(), QStringLiteral("OMITIR")); });
@@ -369,7 +370,7 @@ QWidget* LoadingPage::disclosureGps() {
 QWidget* LoadingPage::disclosureLocation() {
   configurar_ = outlinedButton(QStringLiteral("CONFIGURAR"));
   configurar_->setObjectName(QStringLiteral("configurar"));
-  QPushButton* siguiente = brandButton(QStringLiteral("SIGUIENTE"));
+  QPushButton* siguiente = ui::button(QStringLiteral("SIGUIENTE"), ui::buttons::brand());
   siguiente->setObjectName(QStringLiteral("siguienteLocation"));
   connect(configurar_, &QPushButton::clicked, this,
           [this] { async::fireAndForget(configurar(), QStringLiteral("CONFIGURAR")); });

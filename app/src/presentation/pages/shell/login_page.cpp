@@ -8,6 +8,8 @@
 #include "presentation/app_scope.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/shell/legals_page.h"
+#include "presentation/ui/theme.h"
+#include "presentation/ui/buttons.h"
 #include "presentation/utils/page_parts.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/bottom_sheet_check.h"
@@ -114,13 +116,13 @@ void AcceptanceRow::paintEvent(QPaintEvent*) {
   p.scale(s, s);
   if (hasFocus()) {
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xF9, 0xA8, 0x25, 40));
+    p.setBrush(theme::withAlpha(theme::brand, 40));
     p.drawEllipse(QRectF(0, 0, kBoxRoom, kBoxRoom).adjusted(2, 2, -2, -2));
   }
   const QRectF box((kBoxRoom - kBox) / 2, (kBoxRoom - kBox) / 2, kBox, kBox);
   paintCheckBox(p, box, value_);
   qreal x = kBoxRoom + 4;
-  p.setPen(colorAmarilloZorp);
+  p.setPen(theme::brand);
   for (const TextSpan& span : spans_) {
     const QFont f = spanFont(span.bold);
     p.setFont(f);
@@ -200,11 +202,11 @@ QWidget* LoginPage::crearLogin() {
   auto* card = new QWidget;
   card->setObjectName(QStringLiteral("loginCard"));
   card->setAttribute(Qt::WA_StyledBackground);
-  card->setStyleSheet(QStringLiteral("#loginCard { background: white; border-radius: 12px; }"));
+  card->setStyleSheet(QStringLiteral("#loginCard { background: %1; border-radius: 12px; }").arg(theme::css(theme::surface)));
   auto* shadow = new QGraphicsDropShadowEffect(card);
   shadow->setBlurRadius(24);
   shadow->setOffset(0, 4);
-  shadow->setColor(QColor(0, 0, 0, 50));
+  shadow->setColor(theme::shade(50));
   card->setGraphicsEffect(shadow);
 
   auto* col = new QVBoxLayout(card);
@@ -214,28 +216,12 @@ QWidget* LoginPage::crearLogin() {
   col->addSpacing(22);
   col->addWidget(creaCampoPassword());
   col->addSpacing(22);
-  QPointer<LoginPage> self(this);
-  col->addWidget(crearCheckbox(
-      QStringLiteral("Acepto *Términos y Condiciones* de uso"), termsAccepted_,
-      [this](bool v) {
-        termsAccepted_ = v;
-        if (v) openSheet(new LegalsPage);
-      },
-      [this] {
-        if (Navigator* nav = Navigator::of(this)) nav->pushNamed(QStringLiteral("legals"));
-      }));
-  col->itemAt(col->count() - 1)->widget()->setObjectName(QStringLiteral("termsRow"));
+  col->addWidget(crearAceptacion(QStringLiteral("Acepto *Términos y Condiciones* de uso"), &termsAccepted_,
+                                 [] { return new LegalsPage; }, QStringLiteral("legals"), QStringLiteral("termsRow")));
   col->addSpacing(4);
-  col->addWidget(crearCheckbox(
-      QStringLiteral("Acepto que he leído el *Aviso de Privacidad*"), privacyAccepted_,
-      [this](bool v) {
-        privacyAccepted_ = v;
-        if (v) openSheet(new PrivacyPolicyPage);
-      },
-      [this] {
-        if (Navigator* nav = Navigator::of(this)) nav->pushNamed(QStringLiteral("privacy"));
-      }));
-  col->itemAt(col->count() - 1)->widget()->setObjectName(QStringLiteral("privacyRow"));
+  col->addWidget(crearAceptacion(QStringLiteral("Acepto que he leído el *Aviso de Privacidad*"), &privacyAccepted_,
+                                 [] { return new PrivacyPolicyPage; }, QStringLiteral("privacy"),
+                                 QStringLiteral("privacyRow")));
   col->addSpacing(22);
   col->addWidget(btnIngresar());
   col->addSpacing(14);
@@ -248,7 +234,7 @@ QWidget* LoginPage::crearLogin() {
   f.setPixelSize(16);
   f.setWeight(QFont::Bold);
   messageLabel_->setFont(f);
-  messageLabel_->setStyleSheet(QStringLiteral("color: #D32F2F;"));
+  messageLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::error)));
   messageLabel_->setVisible(false);
   col->addWidget(messageLabel_);
   return card;
@@ -264,7 +250,7 @@ QLabel* fieldLabel(const QString& text, QWidget* parent) {
   f.setWeight(QFont::DemiBold);
   f.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
   label->setFont(f);
-  label->setStyleSheet(QStringLiteral("color: #616161;"));
+  label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::palette::grey700)));
   return label;
 }
 
@@ -274,10 +260,10 @@ QLineEdit* field(QWidget* parent) {
   f.setPixelSize(16);
   edit->setFont(f);
   edit->setMinimumHeight(38);
-  edit->setStyleSheet(QStringLiteral("QLineEdit { border: none; border-bottom: 1px solid #BDBDBD; padding: 4px 2px;"
-                                     " background: transparent; color: #212121; }"
-                                     "QLineEdit:focus { border-bottom: 2px solid %1; }")
-                          .arg(colorAmarilloZorp.name()));
+  edit->setStyleSheet(QStringLiteral("QLineEdit { border: none; border-bottom: 1px solid %1; padding: 4px 2px;"
+                                     " background: transparent; color: %2; }"
+                                     "QLineEdit:focus { border-bottom: 2px solid %3; }")
+                          .arg(theme::css(theme::palette::grey400), theme::css(theme::text), theme::css(theme::brand)));
   return edit;
 }
 
@@ -325,7 +311,7 @@ QWidget* LoginPage::creaCampoPassword() {
 
 void LoginPage::updateEye() {
   eye_->setIcon(QIcon(appIcon(passwordShown_ ? AppIcon::Visibility : AppIcon::VisibilityOff, 22,
-                              passwordShown_ ? colorAmarilloZorp : colorDeshabilitado)));
+                              passwordShown_ ? theme::brand : theme::textMuted)));
 }
 
 AcceptanceRow* LoginPage::crearCheckbox(const QString& label, bool value, std::function<void(bool)> onChanged,
@@ -336,8 +322,23 @@ AcceptanceRow* LoginPage::crearCheckbox(const QString& label, bool value, std::f
   return row;
 }
 
+AcceptanceRow* LoginPage::crearAceptacion(const QString& label, bool* accepted, std::function<QWidget*()> legalPage,
+                                          const QString& route, const QString& name) {
+  AcceptanceRow* row = crearCheckbox(
+      label, *accepted,
+      [this, accepted, legalPage](bool v) {
+        *accepted = v;
+        if (v) openSheet(legalPage());
+      },
+      [this, route] {
+        if (Navigator* nav = Navigator::of(this)) nav->pushNamed(route);
+      });
+  row->setObjectName(name);
+  return row;
+}
+
 QPushButton* LoginPage::btnIngresar() {
-  QPushButton* b = brandButton(QStringLiteral("     INGRESAR     "), 16);
+  QPushButton* b = ui::button(QStringLiteral("     INGRESAR     "), ui::buttons::brand(16));
   b->setObjectName(QStringLiteral("ingresar"));
   b->setMinimumHeight(46);
   b->setAutoDefault(false);

@@ -73,6 +73,10 @@ class LoginPage : public QWidget {
   QWidget* crearLogin();
   QWidget* creaCampoCorreo();
   QWidget* creaCampoPassword();
+  // A box with its legal text: checking it opens the text in a sheet, a tap on the words opens
+  // it as the page `route`; the row is named `name`.
+  AcceptanceRow* crearAceptacion(const QString& label, bool* accepted, std::function<QWidget*()> legalPage,
+                                 const QString& route, const QString& name);
   AcceptanceRow* crearCheckbox(const QString& label, bool value, std::function<void(bool)> onChanged,
                                std::function<void()> onTap);
   QPushButton* btnIngresar();

@@ -2,6 +2,8 @@
 
 #include "core/async/task_utils.h"
 #include "core/config/constants.h"
+#include "presentation/ui/buttons.h"
+#include "presentation/ui/theme.h"
 #include "presentation/utils/launchers.h"
 #include "presentation/utils/page_parts.h"
 #include "presentation/widgets/icons.h"
@@ -30,14 +32,13 @@ QWidget* RequiredUpdatePage::requiredUpdate() {
   col->addSpacing(20);
   col->addWidget(textLabel(QStringLiteral("¡Hay una nueva versión disponible!"), 18, QFont::DemiBold));
   col->addSpacing(14);
-  const QColor darkGrey(0x61, 0x61, 0x61);
   col->addWidget(textLabel(QStringLiteral("Es necesario que actualices la aplicación para que puedas seguir "
                                           "gestionando tu negocio."),
-                           14, QFont::Normal, darkGrey));
+                           14, QFont::Normal, theme::palette::grey700));
   col->addSpacing(8);
   col->addWidget(textLabel(QStringLiteral("Si presentas problemas para actualizar, te recomendamos desactivar "
                                           "temporalmente tu antivirus antes de descargar e instalar nuevamente."),
-                           14, QFont::Normal, darkGrey));
+                           14, QFont::Normal, theme::palette::grey700));
   col->addSpacing(16);
   col->addWidget(textLabel(QStringLiteral("¡Que no se te escape ninguna venta!"), 14, QFont::Bold));
   col->addSpacing(4);
@@ -46,7 +47,7 @@ QWidget* RequiredUpdatePage::requiredUpdate() {
   col->addSpacing(20);
   col->addWidget(assetImage(QStringLiteral("lib/src/assets/required_update.png"), 200));
   col->addSpacing(24);
-  QPushButton* button = brandButton(QStringLiteral("Actualizar"));
+  QPushButton* button = ui::button(QStringLiteral("Actualizar"), ui::buttons::brand());
   button->setObjectName(QStringLiteral("actualizar"));
   button->setFixedWidth(300);
   connect(button, &QPushButton::clicked, this, &RequiredUpdatePage::actualizar);
