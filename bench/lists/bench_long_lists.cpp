@@ -21,6 +21,7 @@
 #include "domain/providers/address_provider.h"
 #include "domain/providers/benefits_provider.h"
 #include "domain/providers/coupon_used_provider.h"
+#include "domain/providers/rating_provider.h"
 #include "domain/providers/restaurant_coupons_provider.h"
 #include "domain/repositories/repository_stand_in.h"
 #include "pages/fakes/menus_fakes.h"
@@ -40,7 +41,10 @@
 #include "presentation/pages/payments/balance_payment_page.h"
 #include "presentation/pages/profile/rating_page.h"
 #include "presentation/pages/orders/record_page.h"
-#include "pages/fakes/profile_fakes.h"
+#include "pages/fakes/fake_notifications_repository.h"
+#include "pages/fakes/fake_order_repository.h"
+#include "pages/fakes/fake_rating_repository.h"
+#include "pages/fakes/fake_user_repository.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractScrollArea>
@@ -266,35 +270,34 @@ class OrdersCase : public ListCase {
   int nextId_ = 900000;
 };
 
-class HistoryOrders : public dashboard_testing::FakeOrders {
- public:
-  using FakeOrders::FakeOrders;
-  QList<OrderModel> record;
-  int reads = 0;
-  QCoro::Task<ApiResult<QList<OrderModel>>> getRecord(qint64, QString) override {
-    ++reads;
-    return dashboard_testing::later(0, dashboard_testing::ok(record), false);
-  }
-};
+// A scripted repository that answers on the next turn of the event loop.
+template <typename Fake>
+std::shared_ptr<Fake> instant() {
+  auto fake = std::make_shared<Fake>();
+  fake->script->delayMs = 0;
+  return fake;
+}
 
 class HistoryCase : public ReadCase<RecordPage> {
  public:
   void open(int rows, QElapsedTimer& clock) override {
-    repo_->record.clear();
-    for (int i = 0; i < rows; ++i) repo_->record << historyRow(i);
+    record_.clear();
+    for (int i = 0; i < rows; ++i) record_ << historyRow(i);
+    repo_->record = ApiResult<QList<OrderModel>>::success(record_);
     clock.start();
     auto repo = repo_;
-    openWith(new RecordPage(std::make_shared<OrderProvider>(repo_)), QStringLiteral("record"), [repo] { return repo->reads; },
-             [](RecordPage* p) { return p->dayView(); });
+    openWith(new RecordPage(std::make_shared<OrderProvider>(repo_)), QStringLiteral("record"),
+             [repo] { return repo->script->count(QStringLiteral("getRecord")); }, [](RecordPage* p) { return p->dayView(); });
   }
   void rebuild() override {
-    repo_->record[0].name = flip(repo_->record[0].name);
+    record_[0].name = flip(record_[0].name);
+    repo_->record = ApiResult<QList<OrderModel>>::success(record_);
     again([](RecordPage* p) { p->choose(QDate::currentDate()); });
   }
 
  private:
-  std::shared_ptr<HistoryOrders> repo_ =
-      std::make_shared<HistoryOrders>(std::make_shared<dashboard_testing::Script>());
+  std::shared_ptr<FakeOrderRepository> repo_ = instant<FakeOrderRepository>();
+  QList<OrderModel> record_;
 };
 
 // The order search: the result of a folio, an order of `rows` products.
@@ -328,8 +331,8 @@ class OrderSearchCase : public PageCase {
     debounce_.start(0);  // the pause after the last key, over at once
     until([&] { return script_->count(QStringLiteral("getOrderFromRestaurant")) > before && answered(dialog_->results()); });
   }
-  std::shared_ptr<dashboard_testing::Script> script_ = std::make_shared<dashboard_testing::Script>();
-  std::shared_ptr<dashboard_testing::FakeOrders> repo_ = std::make_shared<dashboard_testing::FakeOrders>(script_);
+  std::shared_ptr<Script> script_ = std::make_shared<Script>();
+  std::shared_ptr<FakeOrderRepository> repo_ = std::make_shared<FakeOrderRepository>(script_);
   QTimer debounce_;
   OrderSearchDialog* dialog_ = nullptr;
 };
@@ -363,8 +366,7 @@ class NotificationsCase : public ReadCase<NotificationsPage> {
   }
 
  private:
-  std::shared_ptr<profile_fakes::FakeNotificationsRepository> repo_ =
-      std::make_shared<profile_fakes::FakeNotificationsRepository>();
+  std::shared_ptr<FakeNotificationsRepository> repo_ = std::make_shared<FakeNotificationsRepository>();
 };
 
 class RatingsCase : public ReadCase<RatingPage> {
@@ -394,7 +396,7 @@ class RatingsCase : public ReadCase<RatingPage> {
   }
 
  private:
-  std::shared_ptr<profile_fakes::FakeRatingRepository> repo_ = std::make_shared<profile_fakes::FakeRatingRepository>();
+  std::shared_ptr<FakeRatingRepository> repo_ = std::make_shared<FakeRatingRepository>();
 };
 
 template <typename T>
@@ -660,8 +662,7 @@ class PlacesCase : public PageCase {
     bloc.setResults(results_);
     bloc.notifyListeners();
   }
-  std::shared_ptr<dashboard_testing::FakeOrders> orders_ =
-      std::make_shared<dashboard_testing::FakeOrders>(std::make_shared<dashboard_testing::Script>());
+  std::shared_ptr<FakeOrderRepository> orders_ = std::make_shared<FakeOrderRepository>();
   QList<LocationResultsModel> results_;
   QPointer<MandadoPage> page_;
 };
@@ -787,21 +788,11 @@ class ExtrasCase : public PageCase {
   QPointer<RestaurantMenuDetailsPage> page_;
 };
 
-class BalanceUsers : public profile_fakes::FakeUserRepository {
- public:
-  PaymentSummaryModel summary;
-  int reads = 0;
-  QCoro::Task<ApiResult<PaymentSummaryModel>> getPaymentSummary(qint64, bool) override {
-    ++reads;
-    return now(summary);
-  }
-};
-
 class BalanceCase : public ReadCase<BalancePaymentPage> {
  public:
   BalanceCase() { repositoryStandIn<RestaurantUserRepository>() = repo_; }
   void open(int rows, QElapsedTimer& clock) override {
-    PaymentSummaryModel& s = repo_->summary;
+    PaymentSummaryModel& s = summary_;
     s = PaymentSummaryModel{};
     s.restaurantId = 57;
     s.restaurantName = QStringLiteral("Taquería El Fogón");
@@ -818,18 +809,22 @@ class BalanceCase : public ReadCase<BalancePaymentPage> {
       d.created = QStringLiteral("2025-01-%1T14:05:00").arg(1 + i % 28, 2, 10, QLatin1Char('0'));
       s.details << d;
     }
+    repo_->summary = ApiResult<PaymentSummaryModel>::success(summary_);
     clock.start();
     auto repo = repo_;
-    openWith(new BalancePaymentPage, QStringLiteral("balancePayment"), [repo] { return repo->reads; },
+    openWith(new BalancePaymentPage, QStringLiteral("balancePayment"),
+             [repo] { return repo->script->count(QStringLiteral("getPaymentSummary")); },
              [](BalancePaymentPage* p) { return p->readView(); });
   }
   void rebuild() override {
-    repo_->summary.details[0].subtotal += 1;
+    summary_.details[0].subtotal += 1;
+    repo_->summary = ApiResult<PaymentSummaryModel>::success(summary_);
     again([](BalancePaymentPage* p) { p->setIncludeAgreements(!p->includeAgreements()); });
   }
 
  private:
-  std::shared_ptr<BalanceUsers> repo_ = std::make_shared<BalanceUsers>();
+  std::shared_ptr<FakeUserRepository> repo_ = instant<FakeUserRepository>();
+  PaymentSummaryModel summary_;
 };
 
 using Factory = std::function<std::unique_ptr<ListCase>()>;
