@@ -41,6 +41,9 @@
 #include "presentation/pages/payments/balance_payment_page.h"
 #include "presentation/pages/profile/rating_page.h"
 #include "presentation/pages/orders/record_page.h"
+#include "pages/fakes/fake_address_repository.h"
+#include "pages/fakes/fake_benefits_repository.h"
+#include "pages/fakes/fake_coupons_repository.h"
 #include "pages/fakes/fake_notifications_repository.h"
 #include "pages/fakes/fake_order_repository.h"
 #include "pages/fakes/fake_rating_repository.h"
@@ -399,30 +402,6 @@ class RatingsCase : public ReadCase<RatingPage> {
   std::shared_ptr<FakeRatingRepository> repo_ = std::make_shared<FakeRatingRepository>();
 };
 
-template <typename T>
-QCoro::Task<ApiResult<T>> now(T value) {
-  co_await async::delay(std::chrono::milliseconds(0));
-  co_return ApiResult<T>::success(std::move(value));
-}
-
-class Coupons : public RestaurantCouponsRepository {
- public:
-  QList<RestaurantCouponsModel> list;
-  int reads = 0;
-  QCoro::Task<ApiResult<RestaurantCouponsModel>> createCoupon(qint64, QString, qint64, QString, qint64, int) override {
-    return now(RestaurantCouponsModel{});
-  }
-  QCoro::Task<ApiResult<RestaurantCouponsModel>> updateCoupon(qint64, QString, qint64, QString, qint64, int) override {
-    return now(RestaurantCouponsModel{});
-  }
-  QCoro::Task<ApiResult<QList<RestaurantCouponsModel>>> getCouponsbyRestaurantId(qint64) override {
-    ++reads;
-    return now(list);
-  }
-  QCoro::Task<ApiResult<RestaurantCouponsModel>> deleteCoupon(qint64) override { return now(RestaurantCouponsModel{}); }
-  QCoro::Task<ApiResult<RestaurantCouponsModel>> closeCoupon(qint64) override { return now(RestaurantCouponsModel{}); }
-};
-
 class CouponsCase : public ReadCase<CouponsPage> {
  public:
   void open(int rows, QElapsedTimer& clock) override {
@@ -443,7 +422,7 @@ class CouponsCase : public ReadCase<CouponsPage> {
     clock.start();
     auto repo = repo_;
     openWith(new CouponsPage(std::make_shared<RestaurantCouponsProvider>(repo_)), QStringLiteral("coupons"),
-             [repo] { return repo->reads; }, [](CouponsPage* p) { return p->readView(); });
+             [repo] { return repo->reads(); }, [](CouponsPage* p) { return p->readView(); });
   }
   void rebuild() override {
     repo_->list[0].couponCode = flip(repo_->list[0].couponCode);
@@ -451,17 +430,7 @@ class CouponsCase : public ReadCase<CouponsPage> {
   }
 
  private:
-  std::shared_ptr<Coupons> repo_ = std::make_shared<Coupons>();
-};
-
-class CouponUses : public CouponUsedRepository {
- public:
-  QList<CouponUsedModel> list;
-  int reads = 0;
-  QCoro::Task<ApiResult<QList<CouponUsedModel>>> getCouponUsed(qint64) override {
-    ++reads;
-    return now(list);
-  }
+  std::shared_ptr<FakeCouponsRepository> repo_ = instant<FakeCouponsRepository>();
 };
 
 class CouponUsageCase : public ReadCase<CouponsStatisticsPage> {
@@ -479,7 +448,7 @@ class CouponUsageCase : public ReadCase<CouponsStatisticsPage> {
     auto repo = repo_;
     openWith(new CouponsStatisticsPage(QStringLiteral("TACOS7"), 7, rows, QDateTime::currentDateTime().addDays(20),
                                        std::make_shared<CouponUsedProvider>(repo_)),
-             QStringLiteral("couponsStatistics"), [repo] { return repo->reads; },
+             QStringLiteral("couponsStatistics"), [repo] { return repo->reads(); },
              [](CouponsStatisticsPage* p) { return p->readView(); });
   }
   void rebuild() override {
@@ -488,22 +457,7 @@ class CouponUsageCase : public ReadCase<CouponsStatisticsPage> {
   }
 
  private:
-  std::shared_ptr<CouponUses> repo_ = std::make_shared<CouponUses>();
-};
-
-class Benefits : public BenefitsRepository {
- public:
-  QList<BenefitsModel> list;
-  int reads = 0;
-  QCoro::Task<ApiResult<QList<BenefitsModel>>> getBenefits(qint64, QString, QString) override {
-    ++reads;
-    return now(list);
-  }
-  QCoro::Task<ApiResult<BenefitsModel>> deleteBenefits(qint64) override { return now(BenefitsModel{}); }
-  QCoro::Task<ApiResult<BenefitsModel>> setBenefit(QString, QString, QString, QString, QString, qint64, QString, QString,
-                                                   QString, QString, QString, qint64) override {
-    return now(BenefitsModel{});
-  }
+  std::shared_ptr<FakeCouponUsedRepository> repo_ = instant<FakeCouponUsedRepository>();
 };
 
 class BenefitsCase : public ReadCase<BenefitsPage> {
@@ -528,7 +482,7 @@ class BenefitsCase : public ReadCase<BenefitsPage> {
     clock.start();
     auto repo = repo_;
     openWith(new BenefitsPage(std::make_shared<BenefitsProvider>(repo_)), QStringLiteral("benefits"),
-             [repo] { return repo->reads; }, [](BenefitsPage* p) { return p->readView(); });
+             [repo] { return repo->reads(); }, [](BenefitsPage* p) { return p->readView(); });
   }
   void rebuild() override {
     repo_->list[0].benefit = flip(repo_->list[0].benefit);
@@ -536,31 +490,14 @@ class BenefitsCase : public ReadCase<BenefitsPage> {
   }
 
  private:
-  std::shared_ptr<Benefits> repo_ = std::make_shared<Benefits>();
-};
-
-// The address book answers pages of 10 from its whole list.
-class Addresses : public AddressRepository {
- public:
-  QList<AddressModel> list;
-  int reads = 0;
-  QCoro::Task<ApiResult<AddressModel>> createAddress(AddressModel) override { return now(AddressModel{}); }
-  QCoro::Task<ApiResult<QList<AddressModel>>> getAddressbyUserId(qint64, qint64 skip) override {
-    ++reads;
-    return now(list.mid(int(skip), AddressPage::kPageSize));
-  }
-  QCoro::Task<ApiResult<QList<AddressModel>>> getAddressbyUserIdandText(qint64, QString, qint64 skip) override {
-    return now(list.mid(int(skip), AddressPage::kPageSize));
-  }
-  QCoro::Task<ApiResult<AddressModel>> deleteAddress(qint64) override { return now(AddressModel{}); }
-  QCoro::Task<ApiResult<AddressModel>> setDefaultAddress(qint64, qint64) override { return now(AddressModel{}); }
+  std::shared_ptr<FakeBenefitsRepository> repo_ = instant<FakeBenefitsRepository>();
 };
 
 class AddressesCase : public PageCase {
  public:
   void open(int rows, QElapsedTimer& clock) override {
     rows_ = rows;
-    repo_->list.clear();
+    repo_->book.clear();
     for (int i = 0; i < rows; ++i) {
       AddressModel a;
       a.id = 1 + i;
@@ -575,12 +512,12 @@ class AddressesCase : public PageCase {
       a.contactPhone = QStringLiteral("2225550147");
       a.defaultAddress = i == 0 ? 1 : 0;
       a.userId = 301;
-      repo_->list << a;
+      repo_->book << a;
     }
     clock.start();
     page_ = new AddressPage(std::make_shared<AddressProvider>(repo_));
     push(page_, QStringLiteral("address"));
-    until([&] { return repo_->reads >= 1 && !page_->isLoading() && !page_->addresses().isEmpty(); });
+    until([&] { return repo_->reads() >= 1 && !page_->isLoading() && !page_->addresses().isEmpty(); });
   }
   // The rows come in pages as the list is scrolled to its end: every page but the last is
   // taken here; a book already read to its end is pulled to start over first.
@@ -605,16 +542,16 @@ class AddressesCase : public PageCase {
   // What a scroll to the end of the list sets off: the next page at the next offset.
   void nextPage() {
     until([&] { return !page_->isLoading(); });
-    const int before = repo_->reads;
+    const int before = repo_->reads();
     emit page_->list()->endReached();
-    until([&] { return repo_->reads > before && !page_->isLoading(); });
+    until([&] { return repo_->reads() > before && !page_->isLoading(); });
   }
   void startOver() {
-    const int before = repo_->reads;
+    const int before = repo_->reads();
     async::fireAndForget(page_->onRefresh());
-    until([&] { return repo_->reads > before && !page_->isLoading(); });
+    until([&] { return repo_->reads() > before && !page_->isLoading(); });
   }
-  std::shared_ptr<Addresses> repo_ = std::make_shared<Addresses>();
+  std::shared_ptr<FakeAddressRepository> repo_ = instant<FakeAddressRepository>();
   QPointer<AddressPage> page_;
   int rows_ = 0;
 };
