@@ -21,6 +21,7 @@
 #include "domain/providers/address_provider.h"
 #include "domain/providers/benefits_provider.h"
 #include "domain/providers/coupon_used_provider.h"
+#include "domain/providers/rating_provider.h"
 #include "domain/providers/restaurant_coupons_provider.h"
 #include "domain/repositories/repository_stand_in.h"
 #include "pages/fakes/menus_fakes.h"
@@ -40,7 +41,13 @@
 #include "presentation/pages/payments/balance_payment_page.h"
 #include "presentation/pages/profile/rating_page.h"
 #include "presentation/pages/orders/record_page.h"
-#include "pages/fakes/profile_fakes.h"
+#include "pages/fakes/fake_address_repository.h"
+#include "pages/fakes/fake_benefits_repository.h"
+#include "pages/fakes/fake_coupons_repository.h"
+#include "pages/fakes/fake_notifications_repository.h"
+#include "pages/fakes/fake_order_repository.h"
+#include "pages/fakes/fake_rating_repository.h"
+#include "pages/fakes/fake_user_repository.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractScrollArea>
@@ -266,35 +273,34 @@ class OrdersCase : public ListCase {
   int nextId_ = 900000;
 };
 
-class HistoryOrders : public dashboard_testing::FakeOrders {
- public:
-  using FakeOrders::FakeOrders;
-  QList<OrderModel> record;
-  int reads = 0;
-  QCoro::Task<ApiResult<QList<OrderModel>>> getRecord(qint64, QString) override {
-    ++reads;
-    return dashboard_testing::later(0, dashboard_testing::ok(record), false);
-  }
-};
+// A scripted repository that answers on the next turn of the event loop.
+template <typename Fake>
+std::shared_ptr<Fake> instant() {
+  auto fake = std::make_shared<Fake>();
+  fake->script->delayMs = 0;
+  return fake;
+}
 
 class HistoryCase : public ReadCase<RecordPage> {
  public:
   void open(int rows, QElapsedTimer& clock) override {
-    repo_->record.clear();
-    for (int i = 0; i < rows; ++i) repo_->record << historyRow(i);
+    record_.clear();
+    for (int i = 0; i < rows; ++i) record_ << historyRow(i);
+    repo_->record = ApiResult<QList<OrderModel>>::success(record_);
     clock.start();
     auto repo = repo_;
-    openWith(new RecordPage(std::make_shared<OrderProvider>(repo_)), QStringLiteral("record"), [repo] { return repo->reads; },
-             [](RecordPage* p) { return p->dayView(); });
+    openWith(new RecordPage(std::make_shared<OrderProvider>(repo_)), QStringLiteral("record"),
+             [repo] { return repo->script->count(QStringLiteral("getRecord")); }, [](RecordPage* p) { return p->dayView(); });
   }
   void rebuild() override {
-    repo_->record[0].name = flip(repo_->record[0].name);
+    record_[0].name = flip(record_[0].name);
+    repo_->record = ApiResult<QList<OrderModel>>::success(record_);
     again([](RecordPage* p) { p->choose(QDate::currentDate()); });
   }
 
  private:
-  std::shared_ptr<HistoryOrders> repo_ =
-      std::make_shared<HistoryOrders>(std::make_shared<dashboard_testing::Script>());
+  std::shared_ptr<FakeOrderRepository> repo_ = instant<FakeOrderRepository>();
+  QList<OrderModel> record_;
 };
 
 // The order search: the result of a folio, an order of `rows` products.
@@ -328,8 +334,8 @@ class OrderSearchCase : public PageCase {
     debounce_.start(0);  // the pause after the last key, over at once
     until([&] { return script_->count(QStringLiteral("getOrderFromRestaurant")) > before && answered(dialog_->results()); });
   }
-  std::shared_ptr<dashboard_testing::Script> script_ = std::make_shared<dashboard_testing::Script>();
-  std::shared_ptr<dashboard_testing::FakeOrders> repo_ = std::make_shared<dashboard_testing::FakeOrders>(script_);
+  std::shared_ptr<Script> script_ = std::make_shared<Script>();
+  std::shared_ptr<FakeOrderRepository> repo_ = std::make_shared<FakeOrderRepository>(script_);
   QTimer debounce_;
   OrderSearchDialog* dialog_ = nullptr;
 };
@@ -363,8 +369,7 @@ class NotificationsCase : public ReadCase<NotificationsPage> {
   }
 
  private:
-  std::shared_ptr<profile_fakes::FakeNotificationsRepository> repo_ =
-      std::make_shared<profile_fakes::FakeNotificationsRepository>();
+  std::shared_ptr<FakeNotificationsRepository> repo_ = std::make_shared<FakeNotificationsRepository>();
 };
 
 class RatingsCase : public ReadCase<RatingPage> {
@@ -394,31 +399,7 @@ class RatingsCase : public ReadCase<RatingPage> {
   }
 
  private:
-  std::shared_ptr<profile_fakes::FakeRatingRepository> repo_ = std::make_shared<profile_fakes::FakeRatingRepository>();
-};
-
-template <typename T>
-QCoro::Task<ApiResult<T>> now(T value) {
-  co_await async::delay(std::chrono::milliseconds(0));
-  co_return ApiResult<T>::success(std::move(value));
-}
-
-class Coupons : public RestaurantCouponsRepository {
- public:
-  QList<RestaurantCouponsModel> list;
-  int reads = 0;
-  QCoro::Task<ApiResult<RestaurantCouponsModel>> createCoupon(qint64, QString, qint64, QString, qint64, int) override {
-    return now(RestaurantCouponsModel{});
-  }
-  QCoro::Task<ApiResult<RestaurantCouponsModel>> updateCoupon(qint64, QString, qint64, QString, qint64, int) override {
-    return now(RestaurantCouponsModel{});
-  }
-  QCoro::Task<ApiResult<QList<RestaurantCouponsModel>>> getCouponsbyRestaurantId(qint64) override {
-    ++reads;
-    return now(list);
-  }
-  QCoro::Task<ApiResult<RestaurantCouponsModel>> deleteCoupon(qint64) override { return now(RestaurantCouponsModel{}); }
-  QCoro::Task<ApiResult<RestaurantCouponsModel>> closeCoupon(qint64) override { return now(RestaurantCouponsModel{}); }
+  std::shared_ptr<FakeRatingRepository> repo_ = std::make_shared<FakeRatingRepository>();
 };
 
 class CouponsCase : public ReadCase<CouponsPage> {
@@ -441,7 +422,7 @@ class CouponsCase : public ReadCase<CouponsPage> {
     clock.start();
     auto repo = repo_;
     openWith(new CouponsPage(std::make_shared<RestaurantCouponsProvider>(repo_)), QStringLiteral("coupons"),
-             [repo] { return repo->reads; }, [](CouponsPage* p) { return p->readView(); });
+             [repo] { return repo->reads(); }, [](CouponsPage* p) { return p->readView(); });
   }
   void rebuild() override {
     repo_->list[0].couponCode = flip(repo_->list[0].couponCode);
@@ -449,17 +430,7 @@ class CouponsCase : public ReadCase<CouponsPage> {
   }
 
  private:
-  std::shared_ptr<Coupons> repo_ = std::make_shared<Coupons>();
-};
-
-class CouponUses : public CouponUsedRepository {
- public:
-  QList<CouponUsedModel> list;
-  int reads = 0;
-  QCoro::Task<ApiResult<QList<CouponUsedModel>>> getCouponUsed(qint64) override {
-    ++reads;
-    return now(list);
-  }
+  std::shared_ptr<FakeCouponsRepository> repo_ = instant<FakeCouponsRepository>();
 };
 
 class CouponUsageCase : public ReadCase<CouponsStatisticsPage> {
@@ -477,7 +448,7 @@ class CouponUsageCase : public ReadCase<CouponsStatisticsPage> {
     auto repo = repo_;
     openWith(new CouponsStatisticsPage(QStringLiteral("TACOS7"), 7, rows, QDateTime::currentDateTime().addDays(20),
                                        std::make_shared<CouponUsedProvider>(repo_)),
-             QStringLiteral("couponsStatistics"), [repo] { return repo->reads; },
+             QStringLiteral("couponsStatistics"), [repo] { return repo->reads(); },
              [](CouponsStatisticsPage* p) { return p->readView(); });
   }
   void rebuild() override {
@@ -486,22 +457,7 @@ class CouponUsageCase : public ReadCase<CouponsStatisticsPage> {
   }
 
  private:
-  std::shared_ptr<CouponUses> repo_ = std::make_shared<CouponUses>();
-};
-
-class Benefits : public BenefitsRepository {
- public:
-  QList<BenefitsModel> list;
-  int reads = 0;
-  QCoro::Task<ApiResult<QList<BenefitsModel>>> getBenefits(qint64, QString, QString) override {
-    ++reads;
-    return now(list);
-  }
-  QCoro::Task<ApiResult<BenefitsModel>> deleteBenefits(qint64) override { return now(BenefitsModel{}); }
-  QCoro::Task<ApiResult<BenefitsModel>> setBenefit(QString, QString, QString, QString, QString, qint64, QString, QString,
-                                                   QString, QString, QString, qint64) override {
-    return now(BenefitsModel{});
-  }
+  std::shared_ptr<FakeCouponUsedRepository> repo_ = instant<FakeCouponUsedRepository>();
 };
 
 class BenefitsCase : public ReadCase<BenefitsPage> {
@@ -526,7 +482,7 @@ class BenefitsCase : public ReadCase<BenefitsPage> {
     clock.start();
     auto repo = repo_;
     openWith(new BenefitsPage(std::make_shared<BenefitsProvider>(repo_)), QStringLiteral("benefits"),
-             [repo] { return repo->reads; }, [](BenefitsPage* p) { return p->readView(); });
+             [repo] { return repo->reads(); }, [](BenefitsPage* p) { return p->readView(); });
   }
   void rebuild() override {
     repo_->list[0].benefit = flip(repo_->list[0].benefit);
@@ -534,31 +490,14 @@ class BenefitsCase : public ReadCase<BenefitsPage> {
   }
 
  private:
-  std::shared_ptr<Benefits> repo_ = std::make_shared<Benefits>();
-};
-
-// The address book answers pages of 10 from its whole list.
-class Addresses : public AddressRepository {
- public:
-  QList<AddressModel> list;
-  int reads = 0;
-  QCoro::Task<ApiResult<AddressModel>> createAddress(AddressModel) override { return now(AddressModel{}); }
-  QCoro::Task<ApiResult<QList<AddressModel>>> getAddressbyUserId(qint64, qint64 skip) override {
-    ++reads;
-    return now(list.mid(int(skip), AddressPage::kPageSize));
-  }
-  QCoro::Task<ApiResult<QList<AddressModel>>> getAddressbyUserIdandText(qint64, QString, qint64 skip) override {
-    return now(list.mid(int(skip), AddressPage::kPageSize));
-  }
-  QCoro::Task<ApiResult<AddressModel>> deleteAddress(qint64) override { return now(AddressModel{}); }
-  QCoro::Task<ApiResult<AddressModel>> setDefaultAddress(qint64, qint64) override { return now(AddressModel{}); }
+  std::shared_ptr<FakeBenefitsRepository> repo_ = instant<FakeBenefitsRepository>();
 };
 
 class AddressesCase : public PageCase {
  public:
   void open(int rows, QElapsedTimer& clock) override {
     rows_ = rows;
-    repo_->list.clear();
+    repo_->book.clear();
     for (int i = 0; i < rows; ++i) {
       AddressModel a;
       a.id = 1 + i;
@@ -573,12 +512,12 @@ class AddressesCase : public PageCase {
       a.contactPhone = QStringLiteral("2225550147");
       a.defaultAddress = i == 0 ? 1 : 0;
       a.userId = 301;
-      repo_->list << a;
+      repo_->book << a;
     }
     clock.start();
     page_ = new AddressPage(std::make_shared<AddressProvider>(repo_));
     push(page_, QStringLiteral("address"));
-    until([&] { return repo_->reads >= 1 && !page_->isLoading() && !page_->addresses().isEmpty(); });
+    until([&] { return repo_->reads() >= 1 && !page_->isLoading() && !page_->addresses().isEmpty(); });
   }
   // The rows come in pages as the list is scrolled to its end: every page but the last is
   // taken here; a book already read to its end is pulled to start over first.
@@ -603,16 +542,16 @@ class AddressesCase : public PageCase {
   // What a scroll to the end of the list sets off: the next page at the next offset.
   void nextPage() {
     until([&] { return !page_->isLoading(); });
-    const int before = repo_->reads;
+    const int before = repo_->reads();
     emit page_->list()->endReached();
-    until([&] { return repo_->reads > before && !page_->isLoading(); });
+    until([&] { return repo_->reads() > before && !page_->isLoading(); });
   }
   void startOver() {
-    const int before = repo_->reads;
+    const int before = repo_->reads();
     async::fireAndForget(page_->onRefresh());
-    until([&] { return repo_->reads > before && !page_->isLoading(); });
+    until([&] { return repo_->reads() > before && !page_->isLoading(); });
   }
-  std::shared_ptr<Addresses> repo_ = std::make_shared<Addresses>();
+  std::shared_ptr<FakeAddressRepository> repo_ = instant<FakeAddressRepository>();
   QPointer<AddressPage> page_;
   int rows_ = 0;
 };
@@ -660,8 +599,7 @@ class PlacesCase : public PageCase {
     bloc.setResults(results_);
     bloc.notifyListeners();
   }
-  std::shared_ptr<dashboard_testing::FakeOrders> orders_ =
-      std::make_shared<dashboard_testing::FakeOrders>(std::make_shared<dashboard_testing::Script>());
+  std::shared_ptr<FakeOrderRepository> orders_ = std::make_shared<FakeOrderRepository>();
   QList<LocationResultsModel> results_;
   QPointer<MandadoPage> page_;
 };
@@ -787,21 +725,11 @@ class ExtrasCase : public PageCase {
   QPointer<RestaurantMenuDetailsPage> page_;
 };
 
-class BalanceUsers : public profile_fakes::FakeUserRepository {
- public:
-  PaymentSummaryModel summary;
-  int reads = 0;
-  QCoro::Task<ApiResult<PaymentSummaryModel>> getPaymentSummary(qint64, bool) override {
-    ++reads;
-    return now(summary);
-  }
-};
-
 class BalanceCase : public ReadCase<BalancePaymentPage> {
  public:
   BalanceCase() { repositoryStandIn<RestaurantUserRepository>() = repo_; }
   void open(int rows, QElapsedTimer& clock) override {
-    PaymentSummaryModel& s = repo_->summary;
+    PaymentSummaryModel& s = summary_;
     s = PaymentSummaryModel{};
     s.restaurantId = 57;
     s.restaurantName = QStringLiteral("Taquería El Fogón");
@@ -818,18 +746,22 @@ class BalanceCase : public ReadCase<BalancePaymentPage> {
       d.created = QStringLiteral("2025-01-%1T14:05:00").arg(1 + i % 28, 2, 10, QLatin1Char('0'));
       s.details << d;
     }
+    repo_->summary = ApiResult<PaymentSummaryModel>::success(summary_);
     clock.start();
     auto repo = repo_;
-    openWith(new BalancePaymentPage, QStringLiteral("balancePayment"), [repo] { return repo->reads; },
+    openWith(new BalancePaymentPage, QStringLiteral("balancePayment"),
+             [repo] { return repo->script->count(QStringLiteral("getPaymentSummary")); },
              [](BalancePaymentPage* p) { return p->readView(); });
   }
   void rebuild() override {
-    repo_->summary.details[0].subtotal += 1;
+    summary_.details[0].subtotal += 1;
+    repo_->summary = ApiResult<PaymentSummaryModel>::success(summary_);
     again([](BalancePaymentPage* p) { p->setIncludeAgreements(!p->includeAgreements()); });
   }
 
  private:
-  std::shared_ptr<BalanceUsers> repo_ = std::make_shared<BalanceUsers>();
+  std::shared_ptr<FakeUserRepository> repo_ = instant<FakeUserRepository>();
+  PaymentSummaryModel summary_;
 };
 
 using Factory = std::function<std::unique_ptr<ListCase>()>;

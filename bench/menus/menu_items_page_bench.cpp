@@ -6,6 +6,7 @@
 //   build/bench/menus/bench_menu_items_page [items] [step-px]
 #include "core/config/app_config.h"
 #include "data/preferences/user_preferences_repository_impl.h"
+#include "pages/fakes/fake_menu_repositories.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/menus/menus_item_page.h"
 #include "presentation/widgets/read_view.h"
@@ -50,23 +51,6 @@ QList<RestaurantMenuItemModel> makeItems(int count) {
   }
   return items;
 }
-
-class BenchItems : public RestaurantMenuItemRepository {
- public:
-  explicit BenchItems(QList<RestaurantMenuItemModel> items) : items_(std::move(items)) {}
-  QCoro::Task<ApiResult<QList<RestaurantMenuItemModel>>> getRestaurantMenu(qint64, qint64) override {
-    co_return ApiResult<QList<RestaurantMenuItemModel>>::success(items_);
-  }
-  QCoro::Task<ApiResult<bool>> createMenuItem(int, QString, QString, qint64, double) override { co_return ApiResult<bool>::success(true); }
-  QCoro::Task<ApiResult<bool>> updateMenuItem(int, QString, qint64, QString, double) override { co_return ApiResult<bool>::success(true); }
-  QCoro::Task<ApiResult<bool>> setMenuItemActive(qint64, int) override { co_return ApiResult<bool>::success(true); }
-  QCoro::Task<ApiResult<bool>> setOrderRestaurantMenuItem(qint64, qint64, int) override { co_return ApiResult<bool>::success(true); }
-  QCoro::Task<ApiResult<bool>> deleteMenuItem(qint64) override { co_return ApiResult<bool>::success(true); }
-  QCoro::Task<int> uploadPhoto(qint64, QString) override { co_return 1; }
-
- private:
-  QList<RestaurantMenuItemModel> items_;
-};
 
 struct Stats {
   double median, p95, max;
@@ -126,7 +110,11 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   window.repaint();
 
-  auto repository = std::make_shared<BenchItems>(makeItems(count));
+  // Every item answers the category's read, at once.
+  auto state = std::make_shared<testing_support::MenuState>();
+  state->delayMs = -1;
+  state->items[201] = makeItems(count);
+  auto repository = std::make_shared<testing_support::FakeItemRepository>(state);
   MenuRepositories repos = MenuRepositories::real();
   repos.items = [repository] { return repository; };
 

@@ -219,7 +219,7 @@ const QMap<QString, Scene>& scenes() {
       {QStringLiteral("order detail"),
        [](Stage& st, const QString& s) {
          st.standalone(QSize(1000, 700));
-         st.orders.orderRepo->orders[QStringLiteral("10110")] = ApiResult<OrderDetailModel>::success(hostileOrder(s, s));
+         st.orders.orderRepo->details[QStringLiteral("10110")] = ApiResult<OrderDetailModel>::success(hostileOrder(s, s));
          auto* page = new OrderDetailPage(QStringLiteral("10110"), true, st.orders.orders, st.orders.notifications);
          st.host().nav->push(page, QStringLiteral("orderdetail"));
          QVERIFY(waitUntil([&] { return page->isLoaded(); }));
@@ -258,7 +258,7 @@ const QMap<QString, Scene>& scenes() {
       {QStringLiteral("notifications"),
        [](Stage& st, const QString& s) {
          st.standalone();
-         auto repo = std::make_shared<profile_fakes::FakeNotificationsRepository>();
+         auto repo = std::make_shared<FakeNotificationsRepository>();
          NotificationsModel n;
          n.id = 9;
          n.title = s;
@@ -272,7 +272,7 @@ const QMap<QString, Scene>& scenes() {
       {QStringLiteral("ratings"),
        [](Stage& st, const QString& s) {
          st.standalone();
-         auto repo = std::make_shared<profile_fakes::FakeRatingRepository>();
+         auto repo = std::make_shared<FakeRatingRepository>();
          RatingModel r;
          r.star = 4;
          r.comment = s;

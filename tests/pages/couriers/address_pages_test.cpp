@@ -9,6 +9,7 @@
 #include "domain/providers/address_provider.h"
 #include "domain/repositories/address_repository.h"
 #include "fake_http_server.h"
+#include "pages/fakes/fake_address_repository.h"
 #include "pages/fakes/maps_fixture.h"
 #include "pages/page_host.h"
 #include "presentation/bloc/location_bloc.h"
@@ -147,50 +148,24 @@ QString alertText(PageHost& host) {
   return label ? label->text() : QString();
 }
 
-// A book of `count` saved addresses (ids 1 to count) that answers its pages of 10 at once, and
-// what was asked of it.
-class ScriptedBook : public AddressRepository {
- public:
-  explicit ScriptedBook(int count) {
-    for (int i = 0; i < count; ++i) {
-      AddressModel a;
-      a.id = 1 + i;
-      a.street = QStringLiteral("Calle %1").arg(1 + i);
-      a.instructions = QStringLiteral("Contacto %1").arg(1 + i);
-      a.contactPhone = QStringLiteral("2221-000000");
-      a.lat = 19.05;
-      a.lng = -98.21;
-      a.defaultAddress = i == 0 ? 1 : 0;
-      book << a;
-    }
+// A book of `count` saved addresses (ids 1 to count, the first the default) that answers its
+// pages of 10 on the next turn of the event loop.
+std::shared_ptr<FakeAddressRepository> bookOf(int count) {
+  auto repo = std::make_shared<FakeAddressRepository>();
+  repo->script->delayMs = 0;
+  for (int i = 0; i < count; ++i) {
+    AddressModel a;
+    a.id = 1 + i;
+    a.street = QStringLiteral("Calle %1").arg(1 + i);
+    a.instructions = QStringLiteral("Contacto %1").arg(1 + i);
+    a.contactPhone = QStringLiteral("2221-000000");
+    a.lat = 19.05;
+    a.lng = -98.21;
+    a.defaultAddress = i == 0 ? 1 : 0;
+    repo->book << a;
   }
-  QList<AddressModel> book;
-  QList<qint64> skips, deleted, defaults;
-
-  QCoro::Task<ApiResult<AddressModel>> createAddress(AddressModel) override { return now(AddressModel{}); }
-  QCoro::Task<ApiResult<QList<AddressModel>>> getAddressbyUserId(qint64, qint64 skip) override {
-    skips << skip;
-    return now(book.mid(int(skip), 10));
-  }
-  QCoro::Task<ApiResult<QList<AddressModel>>> getAddressbyUserIdandText(qint64, QString, qint64 skip) override {
-    return now(book.mid(int(skip), 10));
-  }
-  QCoro::Task<ApiResult<AddressModel>> deleteAddress(qint64 id) override {
-    deleted << id;
-    return now(AddressModel{});
-  }
-  QCoro::Task<ApiResult<AddressModel>> setDefaultAddress(qint64 id, qint64) override {
-    defaults << id;
-    return now(AddressModel{});
-  }
-
- private:
-  template <typename T>
-  static QCoro::Task<ApiResult<T>> now(T value) {
-    co_await async::delay(std::chrono::milliseconds(0));
-    co_return ApiResult<T>::success(std::move(value));
-  }
-};
+  return repo;
+}
 
 // Scrolls a paged list to its end until it holds `count` rows.
 bool loadUntil(PagedList* list, const std::function<int()>& rows, const std::function<bool()>& loading, int count) {
@@ -886,7 +861,7 @@ class AddressPagesTest : public QObject {
   // and its first row can be swiped (asking before deleting) and made the default.
   void longBookBuildsOnlyTheRowsOnScreen() {
     const int n = 1000;
-    auto repo = std::make_shared<ScriptedBook>(n);
+    auto repo = bookOf(n);
     PageHost host;
     auto* book = new AddressPage(std::make_shared<AddressProvider>(repo));
     host.nav->push(book, QStringLiteral("address"));
@@ -927,7 +902,7 @@ class AddressPagesTest : public QObject {
   // Pulled down from its top, by a drag that starts on a row or by the wheel, the book is
   // read again from its first page.
   void bookPulledDownReadsAgain() {
-    auto repo = std::make_shared<ScriptedBook>(5);
+    auto repo = bookOf(5);
     PageHost host;
     auto* book = new AddressPage(std::make_shared<AddressProvider>(repo));
     host.nav->push(book, QStringLiteral("address"));
@@ -956,7 +931,7 @@ class AddressPagesTest : public QObject {
   // the first card answers that address.
   void longPickerBuildsOnlyTheRowsOnScreen() {
     const int n = 1000;
-    auto repo = std::make_shared<ScriptedBook>(n);
+    auto repo = bookOf(n);
     for (int index : {n - 1, 0}) {
       PageHost host;
       host.nav->push(new QWidget, QStringLiteral("base"));

@@ -1,7 +1,6 @@
-// Scripted repositories for the dashboard's providers, and a host that puts a dashboard on a
-// navigator under an application scope whose real-time channel talks to an in-process
-// Engine.IO server. Answers come after a delay on the event loop, like replies would; every
-// call is written down.
+// The dashboard's providers over the shared scripted repositories, sharing one script, and a
+// host that puts a dashboard on a navigator under an application scope whose real-time channel
+// talks to an in-process Engine.IO server.
 #pragma once
 
 #include "core/async/task_utils.h"
@@ -12,28 +11,33 @@
 #include "domain/providers/order_provider.h"
 #include "domain/providers/restaurant_timing_provider.h"
 #include "domain/providers/restaurant_user_provider.h"
-#include "domain/repositories/notifications_repository.h"
-#include "domain/repositories/order_repository.h"
-#include "domain/repositories/restaurant_timing_repository.h"
-#include "domain/repositories/restaurant_user_repository.h"
 #include "presentation/pages/orders/home_dependencies.h"
 #include "presentation/pages/orders/home_page.h"
 
+#include "pages/fakes/fake_notifications_repository.h"
+#include "pages/fakes/fake_order_repository.h"
+#include "pages/fakes/fake_script.h"
+#include "pages/fakes/fake_timing_repository.h"
+#include "pages/fakes/fake_user_repository.h"
 #include "pages/page_host.h"
 #include "sio_fixture.h"
 #include "support/test_support.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QNetworkProxy>
 #include <QStringList>
 
 #include <chrono>
-#include <deque>
 #include <memory>
 #include <stdexcept>
 
 namespace dashboard_testing {
+
+using testing_support::FakeNotificationsRepository;
+using testing_support::FakeOrderRepository;
+using testing_support::FakeTimingRepository;
+using testing_support::FakeUserRepository;
+using testing_support::Script;
 
 // Pages the route table builds with real providers (and their images) talk to nobody.
 inline void isolateFromNetwork() {
@@ -41,27 +45,6 @@ inline void isolateFromNetwork() {
   for (const char* key : {"backend_url", "image_url"})
     AppConfig::instance().setOverride(QString::fromLatin1(key), QStringLiteral("http://127.0.0.1:9"));
 }
-
-// Shared by the fakes: the call log and the answer timing.
-struct Script {
-  QStringList calls;
-  int delayMs = 1;
-  // Delays used, one per call, before delayMs (a slow first read, say).
-  std::deque<int> nextDelays;
-
-  int count(const QString& prefix) const {
-    int n = 0;
-    for (const QString& c : calls)
-      if (c.startsWith(prefix)) ++n;
-    return n;
-  }
-  int takeDelay() {
-    if (nextDelays.empty()) return delayMs;
-    const int d = nextDelays.front();
-    nextDelays.pop_front();
-    return d;
-  }
-};
 
 template <typename T>
 QCoro::Task<T> later(int delayMs, T value, bool fail) {
@@ -78,151 +61,6 @@ template <typename T>
 ApiResult<T> failed(const QString& message) {
   return ApiResult<T>::failure(message);
 }
-
-class FakeOrders : public OrderRepository {
- public:
-  explicit FakeOrders(std::shared_ptr<Script> script) : script_(std::move(script)) {}
-
-  ApiResult<QList<OrderModel>> orders = ok(QList<OrderModel>{});
-  bool ordersThrow = false;
-  QHash<QString, ApiResult<OrderDetailModel>> details;
-  bool detailThrows = false;
-  ApiResult<OrderDetailModel> search = failed<OrderDetailModel>(QStringLiteral("No se encontraron datos"));
-  bool searchThrows = false;
-  ApiResult<QString> closeAnswer = ok(QStringLiteral("Pedido entregado y archivado"));
-  bool closeThrows = false;
-  RequestOutcome response{true, 200};
-
-  QCoro::Task<ApiResult<QList<OrderModel>>> getOrders(qint64 restaurantId) override {
-    script_->calls << QStringLiteral("getOrders %1").arg(restaurantId);
-    return later(script_->takeDelay(), orders, ordersThrow);
-  }
-  QCoro::Task<ApiResult<QList<OrderModel>>> getRecord(qint64, QString) override {
-    return later(1, failed<QList<OrderModel>>(QStringLiteral("No se encontraron datos")), false);
-  }
-  QCoro::Task<ApiResult<OrderDetailModel>> getOrder(QString orderId) override {
-    script_->calls << QStringLiteral("getOrder ") + orderId;
-    const auto it = details.constFind(orderId);
-    return later(script_->takeDelay(),
-                 it == details.constEnd() ? failed<OrderDetailModel>(QStringLiteral("No se encontraron datos")) : *it,
-                 detailThrows);
-  }
-  QCoro::Task<ApiResult<OrderDetailModel>> getOrderFromRestaurant(QString orderId, qint64 restaurantId) override {
-    script_->calls << QStringLiteral("getOrderFromRestaurant %1 %2").arg(orderId).arg(restaurantId);
-    return later(script_->takeDelay(), search, searchThrows);
-  }
-  QCoro::Task<RequestOutcome> restaurantResponseOrder(QString orderId, bool accept, QString reason) override {
-    script_->calls << QStringLiteral("restaurantResponseOrder %1 %2 [%3]").arg(orderId).arg(accept ? 1 : 2).arg(reason);
-    return later(script_->takeDelay(), response, false);
-  }
-  QCoro::Task<ApiResult<QString>> closePickupOrder(QString orderId) override {
-    script_->calls << QStringLiteral("closePickupOrder ") + orderId;
-    return later(script_->takeDelay(), closeAnswer, closeThrows);
-  }
-  QCoro::Task<ApiResult<bool>> restaurantAddingEmpaque(QString orderId, double amount) override {
-    script_->calls << QStringLiteral("restaurantAddingEmpaque %1 %2").arg(orderId).arg(amount);
-    return later(script_->takeDelay(), ok(true), false);
-  }
-  QCoro::Task<ApiResult<bool>> restaurantPlaceOrder(QString, QString, QString, QString, qint64, double, QString, QString,
-                                                    QString, QString, QString, QString, int) override {
-    return later(1, ok(true), false);
-  }
-  QCoro::Task<ApiResult<double>> calculateServicePrice(qint64, qint64, int, double) override {
-    return later(1, ok(0.0), false);
-  }
-
- private:
-  std::shared_ptr<Script> script_;
-};
-
-class FakeUsers : public RestaurantUserRepository {
- public:
-  explicit FakeUsers(std::shared_ptr<Script> script) : script_(std::move(script)) {}
-
-  ApiResult<RestaurantIndicatorsModel> indicators = ok(RestaurantIndicatorsModel{});
-  bool indicatorsThrow = false;
-  ApiResult<OwningModel> owing = ok(OwningModel{});
-  bool owingThrows = false;
-  int owingDelayMs = 1;
-
-  QCoro::Task<ApiResult<RestaurantUserModel>> login(QString, QString, QString, QString) override {
-    return later(1, failed<RestaurantUserModel>(QStringLiteral("Error de servidor")), false);
-  }
-  QCoro::Task<ApiResult<RestaurantUserModel>> getRestaurant(qint64, QString) override {
-    return later(1, failed<RestaurantUserModel>(QStringLiteral("Error de servidor")), false);
-  }
-  QCoro::Task<ApiResult<bool>> switchMode(qint64, bool online) override {
-    script_->calls << QStringLiteral("switchMode %1").arg(online ? 1 : 0);
-    return later(1, ok(online), false);
-  }
-  QCoro::Task<ApiResult<bool>> closeAccount(qint64) override { return later(1, ok(false), false); }
-  QCoro::Task<ApiResult<bool>> changePass(qint64, QString, QString) override { return later(1, ok(false), false); }
-  QCoro::Task<int> uploadPhoto(QString, qint64, bool) override { return later(1, 0, false); }
-  QCoro::Task<ApiResult<RestaurantIndicatorsModel>> getTodayIndicators(qint64 restaurantId) override {
-    script_->calls << QStringLiteral("getTodayIndicators %1").arg(restaurantId);
-    return later(script_->delayMs, indicators, indicatorsThrow);
-  }
-  QCoro::Task<ApiResult<RestaurantIndicatorsModel>> getProfileIndicators(qint64) override {
-    return later(1, indicators, false);
-  }
-  QCoro::Task<ApiResult<OwningModel>> isOweningMoney(qint64 restaurantId) override {
-    script_->calls << QStringLiteral("isOweningMoney %1").arg(restaurantId);
-    return later(owingDelayMs, owing, owingThrows);
-  }
-  QCoro::Task<ApiResult<PaymentSummaryModel>> getPaymentSummary(qint64, bool) override {
-    return later(1, failed<PaymentSummaryModel>(QStringLiteral("Error de servidor")), false);
-  }
-  QCoro::Task<ApiResult<BillingInfoModel>> getBillingInfo(qint64) override {
-    return later(1, failed<BillingInfoModel>(QStringLiteral("Error de servidor")), false);
-  }
-
- private:
-  std::shared_ptr<Script> script_;
-};
-
-class FakeNotifications : public NotificationsRepository {
- public:
-  explicit FakeNotifications(std::shared_ptr<Script> script) : script_(std::move(script)) {}
-
-  ApiResult<QList<NotificationsModel>> list = ok(QList<NotificationsModel>{});
-  bool listThrows = false;
-
-  QCoro::Task<ApiResult<QList<NotificationsModel>>> getNotifications(qint64 taxId, qint64 userId) override {
-    script_->calls << QStringLiteral("getNotifications %1 %2").arg(taxId).arg(userId);
-    return later(1, list, listThrows);
-  }
-  QCoro::Task<ApiResult<NotificationsModel>> createNotification(QString body, qint64 taxId, qint64 userId) override {
-    script_->calls << QStringLiteral("createNotification %1 %2 %3").arg(body).arg(taxId).arg(userId);
-    return later(1, ok(NotificationsModel{}), false);
-  }
-
- private:
-  std::shared_ptr<Script> script_;
-};
-
-class FakeTiming : public RestaurantTimingRepository {
- public:
-  explicit FakeTiming(std::shared_ptr<Script> script) : script_(std::move(script)) {}
-
-  ApiResult<QList<RestaurantTimingModel>> days = ok(QList<RestaurantTimingModel>{
-      {QStringLiteral("Lunes"), QStringLiteral("13:00:00"), QStringLiteral("22:00:00"), 57}});
-  bool daysThrow = false;
-
-  QCoro::Task<ApiResult<QList<RestaurantTimingModel>>> getTimingByRestaurantId(qint64 restaurantId) override {
-    script_->calls << QStringLiteral("getTimingByRestaurantId %1").arg(restaurantId);
-    return later(1, days, daysThrow);
-  }
-  QCoro::Task<ApiResult<RestaurantTimingModel>> getTimingByDayRestaurantId(QString, qint64) override {
-    return later(1, failed<RestaurantTimingModel>(QStringLiteral("No se encontraron datos")), false);
-  }
-  QCoro::Task<ApiResult<RestaurantTimingModel>> setTimingDay(QString, qint64, QString, QString) override {
-    return later(1, failed<RestaurantTimingModel>(QStringLiteral("No se encontraron datos")), false);
-  }
-  QCoro::Task<ApiResult<bool>> setTimingDayOff(QString, qint64, int) override { return later(1, ok(true), false); }
-
- private:
-  std::shared_ptr<Script> script_;
-};
 
 // An order row as the list read answers it.
 inline OrderModel row(const QString& id, const QString& name, bool accepted, bool delivery, bool assigned = false) {
@@ -248,11 +86,14 @@ inline qint64 quietNoon() { return QDateTime(QDate(2025, 6, 10), QTime(12, 0)).t
 
 // The fakes, the dependencies over them, and a store in which no reminder is due.
 struct Fakes {
+  // Monday's hours, so that the hours reminder has a week to look at.
+  Fakes() { timing->days = {{QStringLiteral("Lunes"), QStringLiteral("13:00:00"), QStringLiteral("22:00:00"), 57}}; }
+
   std::shared_ptr<Script> script = std::make_shared<Script>();
-  std::shared_ptr<FakeOrders> orders = std::make_shared<FakeOrders>(script);
-  std::shared_ptr<FakeUsers> users = std::make_shared<FakeUsers>(script);
-  std::shared_ptr<FakeNotifications> notifications = std::make_shared<FakeNotifications>(script);
-  std::shared_ptr<FakeTiming> timing = std::make_shared<FakeTiming>(script);
+  std::shared_ptr<FakeOrderRepository> orders = std::make_shared<FakeOrderRepository>(script);
+  std::shared_ptr<FakeUserRepository> users = std::make_shared<FakeUserRepository>(script);
+  std::shared_ptr<FakeNotificationsRepository> notifications = std::make_shared<FakeNotificationsRepository>(script);
+  std::shared_ptr<FakeTimingRepository> timing = std::make_shared<FakeTimingRepository>(script);
   qint64 now = quietNoon();
   QList<int> randoms;  // drawn in order; the lower bound once they run out
   std::function<QCoro::Task<>()> clearNotifications;

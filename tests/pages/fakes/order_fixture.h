@@ -1,127 +1,20 @@
-// Scripted stand-ins of the order and notification repositories that record what the order
-// pages send, and sample orders in each state.
+// The order pages' providers over the scripted order and notification repositories, and
+// sample orders in each state.
 #pragma once
 
-#include "core/async/task_utils.h"
 #include "domain/providers/notifications_provider.h"
 #include "domain/providers/order_provider.h"
-#include "domain/repositories/notifications_repository.h"
-#include "domain/repositories/order_repository.h"
+#include "pages/fakes/fake_notifications_repository.h"
+#include "pages/fakes/fake_order_repository.h"
 
-#include <QStringList>
-
-#include <chrono>
-#include <functional>
-#include <map>
 #include <memory>
-#include <stdexcept>
 
 namespace order_testing {
 
-inline QCoro::Task<> pause(int ms) { co_await async::delay(std::chrono::milliseconds(ms)); }
+using testing_support::FakeNotificationsRepository;
+using testing_support::FakeOrderRepository;
 
-// Each answer comes after `delayMs` on the event loop; `fail` makes the call end without one.
-class FakeOrderRepository : public OrderRepository {
- public:
-  int delayMs = 1;
-  QStringList calls;
-  std::map<QString, ApiResult<OrderDetailModel>> orders;  // by id; others answer "No se encontraron datos"
-  ApiResult<QList<OrderModel>> record = ApiResult<QList<OrderModel>>::success({});
-  RequestOutcome response{true, 200};
-  ApiResult<QString> closePickup = ApiResult<QString>::success(QStringLiteral("Pedido entregado y archivado"));
-  ApiResult<bool> empaque = ApiResult<bool>::success(true);
-  QStringList fail;  // operation names that end in an error
-  // Runs when a response is sent (the order's state on the "backend" changes).
-  std::function<void(const QString& id, bool accept)> onResponse;
-
-  QCoro::Task<ApiResult<QList<OrderModel>>> getOrders(qint64 restaurantId) override {
-    calls << QStringLiteral("getOrders %1").arg(restaurantId);
-    co_await pause(delayMs);
-    co_return ApiResult<QList<OrderModel>>::success({});
-  }
-  QCoro::Task<ApiResult<QList<OrderModel>>> getRecord(qint64 restaurantId, QString date) override {
-    calls << QStringLiteral("getRecord %1 %2").arg(restaurantId).arg(date);
-    const ApiResult<QList<OrderModel>> answer = record;
-    co_await pause(delayMs);
-    check(QStringLiteral("getRecord"));
-    co_return answer;
-  }
-  QCoro::Task<ApiResult<OrderDetailModel>> getOrder(QString orderId) override {
-    calls << QStringLiteral("getOrder ") + orderId;
-    co_await pause(delayMs);
-    check(QStringLiteral("getOrder"));
-    auto it = orders.find(orderId);
-    if (it == orders.end()) co_return ApiResult<OrderDetailModel>::failure(QStringLiteral("No se encontraron datos"));
-    const ApiResult<OrderDetailModel> answer = it->second;  // a copy: co_return would move the stored one
-    co_return answer;
-  }
-  QCoro::Task<ApiResult<OrderDetailModel>> getOrderFromRestaurant(QString orderId, qint64 restaurantId) override {
-    calls << QStringLiteral("getOrderFromRestaurant %1 %2").arg(orderId).arg(restaurantId);
-    co_await pause(delayMs);
-    co_return ApiResult<OrderDetailModel>::failure(QStringLiteral("No se encontraron datos"));
-  }
-  QCoro::Task<RequestOutcome> restaurantResponseOrder(QString orderId, bool accept, QString reason) override {
-    calls << QStringLiteral("restaurantResponseOrder %1 %2 [%3]").arg(orderId).arg(accept ? 1 : 2).arg(reason);
-    co_await pause(delayMs);
-    check(QStringLiteral("restaurantResponseOrder"));
-    if (response.reachedBackend() && onResponse) onResponse(orderId, accept);
-    const RequestOutcome answer = response;
-    co_return answer;
-  }
-  QCoro::Task<ApiResult<QString>> closePickupOrder(QString orderId) override {
-    calls << QStringLiteral("closePickupOrder ") + orderId;
-    co_await pause(delayMs);
-    check(QStringLiteral("closePickupOrder"));
-    const ApiResult<QString> answer = closePickup;
-    co_return answer;
-  }
-  QCoro::Task<ApiResult<bool>> restaurantAddingEmpaque(QString orderId, double amount) override {
-    calls << QStringLiteral("restaurantAddingEmpaque %1 %2").arg(orderId).arg(amount, 0, 'f', 2);
-    co_await pause(delayMs);
-    check(QStringLiteral("restaurantAddingEmpaque"));
-    const ApiResult<bool> answer = empaque;
-    co_return answer;
-  }
-  QCoro::Task<ApiResult<bool>> restaurantPlaceOrder(QString, QString, QString, QString, qint64, double, QString, QString,
-                                                    QString, QString, QString, QString, int) override {
-    co_return ApiResult<bool>::failure(QStringLiteral("Error de servidor"));
-  }
-  QCoro::Task<ApiResult<double>> calculateServicePrice(qint64, qint64, int, double) override {
-    co_return ApiResult<double>::failure(QStringLiteral("Error de servidor"));
-  }
-
-  QStringList callsOf(const QString& operation) const {
-    QStringList out;
-    for (const auto& c : calls)
-      if (c.startsWith(operation + u' ')) out << c;
-    return out;
-  }
-
- private:
-  void check(const QString& operation) const {
-    if (fail.contains(operation)) throw std::runtime_error("sin respuesta");
-  }
-};
-
-class FakeNotificationsRepository : public NotificationsRepository {
- public:
-  int delayMs = 1;
-  QStringList calls;
-  ApiResult<NotificationsModel> created = ApiResult<NotificationsModel>::success(NotificationsModel{});
-  bool fail = false;
-
-  QCoro::Task<ApiResult<QList<NotificationsModel>>> getNotifications(qint64, qint64) override {
-    co_return ApiResult<QList<NotificationsModel>>::success({});
-  }
-  QCoro::Task<ApiResult<NotificationsModel>> createNotification(QString body, qint64 taxId, qint64 userId) override {
-    calls << QStringLiteral("createNotification %1 %2 [%3]").arg(taxId).arg(userId).arg(body);
-    co_await pause(delayMs);
-    if (fail) throw std::runtime_error("sin respuesta");
-    const ApiResult<NotificationsModel> answer = created;
-    co_return answer;
-  }
-};
-
+// The order pages' providers over the scripted repositories, each with a script of its own.
 struct FakeBackend {
   std::shared_ptr<FakeOrderRepository> orderRepo = std::make_shared<FakeOrderRepository>();
   std::shared_ptr<FakeNotificationsRepository> notificationRepo = std::make_shared<FakeNotificationsRepository>();

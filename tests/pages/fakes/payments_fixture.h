@@ -116,13 +116,6 @@ Page* openAnswered(PageHost& host, BackendFake& backend, const QString& route, c
   return page;
 }
 
-// A scripted repository's answer, given on the event loop as a reply would be.
-template <typename T>
-QCoro::Task<ApiResult<T>> answerSoon(T value) {
-  co_await async::delay(std::chrono::milliseconds(1));
-  co_return ApiResult<T>::success(std::move(value));
-}
-
 inline QByteArray paymentsFixture(const QString& name) {
   QFile f(QStringLiteral(PAYMENTS_FIXTURES_DIR "/") + name);
   if (!f.open(QIODevice::ReadOnly)) return {};

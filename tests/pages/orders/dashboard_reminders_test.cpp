@@ -79,7 +79,7 @@ class RemindersTest : public QObject {
     NotificationsModel newest, older;
     newest.id = 140;
     older.id = 130;
-    e.fakes.notifications->list = ok(QList<NotificationsModel>{newest, older});
+    e.fakes.notifications->answer = ok(QList<NotificationsModel>{newest, older});
     LocalNotificationService::badgeCount().add(9);
     auto done = launch(StartupReminders::run(e.reminders()));
     QVERIFY(e.dialogShown(QStringLiteral("menuAndTimingReminder")));
@@ -100,8 +100,7 @@ class RemindersTest : public QObject {
     e.fakes.now = at(2025, 4, 16, 12);  // the eve of a holiday
     p.setRawInt(QStringLiteral("saveClosingTime"), e.fakes.now - 13 * kHour);
     await(p.setEstatusRestaurante(false));
-    e.fakes.timing->days = ok(QList<RestaurantTimingModel>{{"_Lunes", "13:00:00", "22:00:00", 57},
-                                                           {"_Martes", "13:00:00", "22:00:00", 57}});
+    e.fakes.timing->days = {{"_Lunes", "13:00:00", "22:00:00", 57}, {"_Martes", "13:00:00", "22:00:00", 57}};
     await(p.setLastTimingDisabled(e.fakes.now - 20 * kHour));
     await(p.setLastShownMenuAndTiming(e.fakes.now - 31 * kDay));
     p.setRawInt(QStringLiteral("installTime"), e.fakes.now - 70 * kDay);
@@ -111,7 +110,7 @@ class RemindersTest : public QObject {
     a.id = 150;
     b.id = 140;
     c.id = 130;
-    e.fakes.notifications->list = ok(QList<NotificationsModel>{a, b, c});
+    e.fakes.notifications->answer = ok(QList<NotificationsModel>{a, b, c});
     auto done = launch(StartupReminders::run(e.reminders()));
 
     QVERIFY(e.dialogShown(QStringLiteral("closedReminder")));
@@ -169,7 +168,7 @@ class RemindersTest : public QObject {
     QVERIFY(toggle);
     QVERIFY(waitUntil([&] { return toggle->view() == SwitchButtonPage::View::Switch; }));
     QTest::mouseClick(toggle->findChild<QWidget*>(QStringLiteral("switchToggle")), Qt::LeftButton);
-    QVERIFY(waitUntil([&] { return e.fakes.script->count("switchMode 1") == 1; }));
+    QVERIFY(waitUntil([&] { return e.fakes.script->count("switchMode 57 1") == 1; }));
     QTest::qWait(500);
     QCOMPARE(e.topName(), QStringLiteral("closedReminder"));
     QVERIFY(waitUntil([&] { return *done; }, 2000));
@@ -205,7 +204,7 @@ class RemindersTest : public QObject {
       const QStringList f = d.split('|');
       list << RestaurantTimingModel{f[0], f[1], f[2], 57};
     }
-    e.fakes.timing->days = ok(list);
+    e.fakes.timing->days = list;
     await(p.setEstatusRestaurante(open));
     if (offAgo == -1)
       await(p.resetLastTimingDisabled());
@@ -230,7 +229,7 @@ class RemindersTest : public QObject {
 
   void theHoursReminderLeadsToTheHours() {
     Env e;
-    e.fakes.timing->days = ok(QList<RestaurantTimingModel>{{"_Lunes", "13:00:00", "22:00:00", 57}});
+    e.fakes.timing->days = {{"_Lunes", "13:00:00", "22:00:00", 57}};
     await(prefs().setLastTimingDisabled(e.fakes.now - 13 * kHour));
     auto done = launch(e.reminders()->showTimingReminder());
     QVERIFY(e.dialogShown(QStringLiteral("timingReminder")));
@@ -238,7 +237,7 @@ class RemindersTest : public QObject {
     QVERIFY(waitUntil([&] { return *done; }));
     QCOMPARE(e.host.names(), (QStringList{"home", "timing"}));
     // A failed read skips the reminder silently.
-    e.fakes.timing->days = failed<QList<RestaurantTimingModel>>(QStringLiteral("Error de servidor"));
+    e.fakes.script->failures.insert(QStringLiteral("getTimingByRestaurantId"), QStringLiteral("Error de servidor"));
     auto again = launch(e.reminders()->showTimingReminder());
     QVERIFY(waitUntil([&] { return *again; }));
     QCOMPARE(e.host.names(), (QStringList{"home", "timing"}));
@@ -365,7 +364,7 @@ class RemindersTest : public QObject {
       n.id = id;
       list << n;
     }
-    e.fakes.notifications->list = failure ? failed<QList<NotificationsModel>>(QStringLiteral("Error de servidor")) : ok(list);
+    e.fakes.notifications->answer = failure ? failed<QList<NotificationsModel>>(QStringLiteral("Error de servidor")) : ok(list);
     QCOMPARE(await(e.reminders()->getNotificationBadgeCount()), count);
     QCOMPARE(prefs().getLastNotificationId(), storedAfter);
   }
@@ -373,7 +372,7 @@ class RemindersTest : public QObject {
   void aRequestWithoutAnswerEndsTheSequence() {
     Env e;
     await(prefs().setLastShownMenuAndTiming(0));
-    e.fakes.timing->daysThrow = true;
+    e.fakes.script->throws << QStringLiteral("getTimingByRestaurantId");
     LocalNotificationService::badgeCount().add(5);
     auto done = launch(StartupReminders::run(e.reminders()));
     QVERIFY(waitUntil([&] { return *done; }));

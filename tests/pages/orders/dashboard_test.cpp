@@ -401,7 +401,7 @@ class DashboardTest : public QObject {
     ReadView* view = page->listView()->readView();
     QCOMPARE(view->showing(), ReadView::Showing::Content);
     // A slow read, then a fast one: the slow one answers last and is dropped.
-    d.fakes.script->nextDelays = {300, 10};
+    d.fakes.script->nextDelays[QStringLiteral("getOrders")] = {300, 10};
     d.fakes.orders->orders = ok(rows(5));
     page->scheduleBuild();
     QVERIFY(waitUntil([&] { return view->isReading(); }));
@@ -437,9 +437,9 @@ class DashboardTest : public QObject {
     QFETCH(QString, bandMessage);
     DashboardHost d({500, 800});
     if (listFails) d.fakes.orders->orders = failed<QList<OrderModel>>(QStringLiteral("Actualmente no tienes conexion a internet"));
-    d.fakes.orders->ordersThrow = listThrows;
+    if (listThrows) d.fakes.script->throws << QStringLiteral("getOrders");
     if (bandFails) d.fakes.users->indicators = failed<RestaurantIndicatorsModel>(QStringLiteral("Error de servidor"));
-    d.fakes.users->indicatorsThrow = bandThrows;
+    if (bandThrows) d.fakes.script->throws << QStringLiteral("getTodayIndicators");
     HomePage* page = d.openReady();
     ReadView* list = page->listView()->readView();
     QVERIFY(waitUntil([&] { return list->hasAnswered(); }));
@@ -653,16 +653,16 @@ class DashboardTest : public QObject {
     QVERIFY(waitUntil([&] { return states == seen + 1; }));
 
     // No answer: the state stays.
-    d.fakes.users->owingThrows = true;
+    d.fakes.script->throws << QStringLiteral("isOweningMoney");
     d.host.nav->pushReplacement(new HomePage(d.fakes.deps()), QStringLiteral("home"));
     DashboardHost::settle(150);
     QCOMPARE(states, seen + 1);
     QVERIFY(bloc.state()->isBlocked());
 
     // A dashboard gone before the answer changes nothing.
-    d.fakes.users->owingThrows = false;
+    d.fakes.script->throws.remove(QStringLiteral("isOweningMoney"));
     d.fakes.users->owing = ok(OwningModel{0.0, 1000, false});
-    d.fakes.users->owingDelayMs = 200;
+    d.fakes.script->delays[QStringLiteral("isOweningMoney")] = 200;
     d.host.nav->pushReplacement(new HomePage(d.fakes.deps()), QStringLiteral("home"));
     DashboardHost::settle(30);
     d.host.nav->pushReplacementNamed(QStringLiteral("coupons"));
@@ -840,7 +840,7 @@ class DashboardTest : public QObject {
     QFETCH(bool, throws);
     QFETCH(QString, message);
     DashboardHost d;
-    d.fakes.orders->searchThrows = throws;
+    if (throws) d.fakes.script->throws << QStringLiteral("getOrderFromRestaurant");
     HomePage* page = d.openReady();
     OrderSearchDialog* dialog = page->crearEmergenteBuscador();
     QTest::keyClicks(dialog->field(), QStringLiteral("77"));

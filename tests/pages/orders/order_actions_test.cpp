@@ -43,7 +43,7 @@ class Stage {
       fast.reconnectionDelayMaxMs = 50;
       return std::make_unique<SocketService>(server.baseUrl(), fast);
     });
-    backend.orderRepo->orders[order.id] = ApiResult<OrderDetailModel>::success(order);
+    backend.orderRepo->details[order.id] = ApiResult<OrderDetailModel>::success(order);
     host.nav->push(new QWidget, QStringLiteral("base"));
     if (place == Place::Dashboard) {
       page_ = new QWidget;
@@ -67,7 +67,7 @@ class Stage {
   OrderActions* actions() const { return actions_; }
   OrderView* view() const { return view_; }
   QWidget* page() const { return page_; }
-  int reads() const { return int(backend_.orderRepo->callsOf(QStringLiteral("getOrder")).size()); }
+  int reads() const { return int(backend_.orderRepo->script->callsOf(QStringLiteral("getOrder")).size()); }
   // Asked for at the channel's first lookup; the stage waits for it to connect.
   SocketService& socket() { return host.scope.socketService(); }
   QWidget* top() const { return host.top(); }
@@ -169,9 +169,9 @@ class OrderActionsTest : public QObject {
     QFETCH(QStringList, pendingAfter);
     FakeBackend backend;
     backend.orderRepo->onResponse = [&backend](const QString& id, bool yes) {
-      OrderDetailModel o = backend.orderRepo->orders[id].value();
+      OrderDetailModel o = backend.orderRepo->details[id].value();
       o.hotelAccepted = yes ? 1 : 2;
-      backend.orderRepo->orders[id] = ApiResult<OrderDetailModel>::success(o);
+      backend.orderRepo->details[id] = ApiResult<OrderDetailModel>::success(o);
     };
     Stage stage(place, backend, deliveryOrder(QStringLiteral("10110"), 0, false), true, *server_);
     twoPending(stage);
@@ -181,7 +181,7 @@ class OrderActionsTest : public QObject {
     const int readsBefore = stage.reads();
     QTest::mouseClick(stage.top()->findChild<QPushButton*>(QStringLiteral("answerSend")), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return stage.topName() != (accept ? "aceptar" : "rechazar"); }));
-    QCOMPARE(backend.orderRepo->callsOf(QStringLiteral("restaurantResponseOrder")), QStringList{sent});
+    QCOMPARE(backend.orderRepo->script->callsOf(QStringLiteral("restaurantResponseOrder")), QStringList{sent});
     QTRY_COMPARE(pendingIds(stage.socket()), pendingAfter);
     if (place == Place::Dashboard) {
       QCOMPARE(stage.stops, 1);
@@ -213,7 +213,7 @@ class OrderActionsTest : public QObject {
     QFETCH(QString, alert);
     FakeBackend backend;
     backend.orderRepo->response = outcome;
-    if (alert.isEmpty()) backend.orderRepo->fail << QStringLiteral("restaurantResponseOrder");
+    if (alert.isEmpty()) backend.orderRepo->script->throws << QStringLiteral("restaurantResponseOrder");
     Stage stage(place, backend, deliveryOrder(QStringLiteral("10110"), 0, false), true, *server_);
     twoPending(stage);
     const int reads = stage.reads();
@@ -222,7 +222,7 @@ class OrderActionsTest : public QObject {
     typeAnswer(stage, QStringLiteral("Listo en 15"));
     QWidget* dialog = stage.top();
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("answerSend")), Qt::LeftButton);
-    QVERIFY(waitUntil([&] { return backend.orderRepo->calls.join(u'\n').contains(QStringLiteral("restaurantResponseOrder")); }));
+    QVERIFY(waitUntil([&] { return backend.orderRepo->script->calls.join(u'\n').contains(QStringLiteral("restaurantResponseOrder")); }));
     QTest::qWait(60);
     QCOMPARE(stage.alert(), alert);
     stage.closeAlert();
@@ -245,7 +245,7 @@ class OrderActionsTest : public QObject {
     // Closing the dialog without sending sends nothing more.
     stage.host.nav->maybePop();
     QTest::qWait(30);
-    QCOMPARE(backend.orderRepo->callsOf(QStringLiteral("restaurantResponseOrder")).size(), 1);
+    QCOMPARE(backend.orderRepo->script->callsOf(QStringLiteral("restaurantResponseOrder")).size(), 1);
     QCOMPARE(pendingIds(stage.socket()).size(), 2);
   }
 
@@ -265,7 +265,7 @@ class OrderActionsTest : public QObject {
     QCOMPARE(field->text(), QStringLiteral("0"));
     QTest::mouseClick(stage.top()->findChild<QPushButton*>(QStringLiteral("actualizarOrden")), Qt::LeftButton);
     QCOMPARE(error(stage), QStringLiteral("El importe debe ser mayor a cero"));
-    QVERIFY(backend.orderRepo->callsOf(QStringLiteral("restaurantAddingEmpaque")).isEmpty());
+    QVERIFY(backend.orderRepo->script->callsOf(QStringLiteral("restaurantAddingEmpaque")).isEmpty());
 
     // Deleting everything leaves 0.00, refused as well.
     QTest::mouseClick(field, Qt::LeftButton);
@@ -281,7 +281,7 @@ class OrderActionsTest : public QObject {
     QTest::mouseClick(stage.top()->findChild<QPushButton*>(QStringLiteral("actualizarOrden")), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return !stage.alert().isEmpty(); }));
     QCOMPARE(stage.alert(), QStringLiteral("Orden Actualizada: Tu orden ha sido actualizada con éxito."));
-    QCOMPARE(backend.orderRepo->callsOf(QStringLiteral("restaurantAddingEmpaque")),
+    QCOMPARE(backend.orderRepo->script->callsOf(QStringLiteral("restaurantAddingEmpaque")),
              QStringList{"restaurantAddingEmpaque 10110 15.00"});
     QCOMPARE(value(stage, QStringLiteral("EMPAQUE")), QStringLiteral("$15.00"));
     QCOMPARE(value(stage, QStringLiteral("TOTAL")), QStringLiteral("$179.50"));
@@ -305,7 +305,7 @@ class OrderActionsTest : public QObject {
     QCOMPARE(stage.topName(), place == Place::Dashboard ? QStringLiteral("home") : QStringLiteral("orderdetail"));
 
     // No answer: the dialog stays with its text and the button works again.
-    backend.orderRepo->fail << QStringLiteral("restaurantAddingEmpaque");
+    backend.orderRepo->script->throws << QStringLiteral("restaurantAddingEmpaque");
     field = openPackaging(stage);
     auto* update = stage.top()->findChild<QPushButton*>(QStringLiteral("actualizarOrden"));
     QTest::mouseClick(update, Qt::LeftButton);
@@ -315,9 +315,9 @@ class OrderActionsTest : public QObject {
     QCOMPARE(field->text(), QStringLiteral("0.25"));
 
     // Closed before the answer: nothing is shown and nothing changes.
-    backend.orderRepo->fail.clear();
+    backend.orderRepo->script->throws.clear();
     backend.orderRepo->empaque = ApiResult<bool>::success(true);
-    backend.orderRepo->delayMs = 80;
+    backend.orderRepo->script->delayMs = 80;
     QTest::mouseClick(update, Qt::LeftButton);
     stage.host.nav->maybePop();
     QTest::qWait(160);
@@ -400,10 +400,10 @@ class OrderActionsTest : public QObject {
     QFETCH(QString, outcome);
     QFETCH(QString, alert);
     FakeBackend backend;
-    backend.notificationRepo->delayMs = 40;
+    backend.notificationRepo->script->delayMs = 40;
     if (outcome == QLatin1String("failure"))
       backend.notificationRepo->created = ApiResult<NotificationsModel>::failure(QStringLiteral("Error de servidor"));
-    backend.notificationRepo->fail = outcome == QLatin1String("error");
+    if (outcome == QLatin1String("error")) backend.notificationRepo->script->throws << QStringLiteral("createNotification");
     Stage stage(place, backend, deliveryOrder(), true, *server_);
     const int reads = stage.reads();
     QPushButton* ready = stage.readyButton();
@@ -414,14 +414,14 @@ class OrderActionsTest : public QObject {
     QVERIFY(waitUntil([&] { return stage.topName() == QLatin1String("ordenLista"); }));
     QTest::mouseClick(stage.top()->findChild<QPushButton*>(QStringLiteral("cancelar")), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return stage.topName() != QLatin1String("ordenLista"); }));
-    QVERIFY(backend.notificationRepo->calls.isEmpty());
+    QVERIFY(backend.notificationRepo->script->calls.isEmpty());
 
     QTest::mouseClick(ready, Qt::LeftButton);
     QVERIFY(waitUntil([&] { return stage.topName() == QLatin1String("ordenLista"); }));
     QTest::mouseClick(stage.top()->findChild<QPushButton*>(QStringLiteral("lista")), Qt::LeftButton);
     QCOMPARE(stage.topName(), QStringLiteral("loading_dialog"));
     QVERIFY(waitUntil([&] { return stage.topName() == QLatin1String("alert"); }));
-    QCOMPARE(backend.notificationRepo->calls,
+    QCOMPARE(backend.notificationRepo->script->calls,
              QStringList{"createNotification 3 871 [La orden #10110 de Taquería El Fogón te está esperando. "
                          "¡Ya puedes pasar por ella!]"});
     QCOMPARE(stage.alert(), alert);
@@ -453,7 +453,7 @@ class OrderActionsTest : public QObject {
     FakeBackend backend;
     if (outcome == QLatin1String("failure"))
       backend.orderRepo->closePickup = ApiResult<QString>::failure(QStringLiteral("Actualmente no tienes conexion a internet"));
-    if (outcome == QLatin1String("error")) backend.orderRepo->fail << QStringLiteral("closePickupOrder");
+    if (outcome == QLatin1String("error")) backend.orderRepo->script->throws << QStringLiteral("closePickupOrder");
     Stage stage(place, backend, pickupOrder(), false, *server_);
     const QString pageName = stage.topName();
     auto* entregar = stage.view()->findChild<QPushButton*>(QStringLiteral("entregar"));
@@ -467,13 +467,13 @@ class OrderActionsTest : public QObject {
     QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("dialogMessage"))->text(), QStringLiteral("¿Ya entregaste este pedido?"));
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("noCancelar")), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return stage.topName() == pageName; }));
-    QVERIFY(backend.orderRepo->callsOf(QStringLiteral("closePickupOrder")).isEmpty());
+    QVERIFY(backend.orderRepo->script->callsOf(QStringLiteral("closePickupOrder")).isEmpty());
 
     QTest::mouseClick(entregar, Qt::LeftButton);
     QVERIFY(waitUntil([&] { return stage.topName() == QLatin1String("entregar"); }));
     QTest::mouseClick(stage.top()->findChild<QPushButton*>(QStringLiteral("entregarArchivar")), Qt::LeftButton);
-    QVERIFY(waitUntil([&] { return !backend.orderRepo->callsOf(QStringLiteral("closePickupOrder")).isEmpty(); }));
-    QCOMPARE(backend.orderRepo->callsOf(QStringLiteral("closePickupOrder")), QStringList{"closePickupOrder 10107"});
+    QVERIFY(waitUntil([&] { return !backend.orderRepo->script->callsOf(QStringLiteral("closePickupOrder")).isEmpty(); }));
+    QCOMPARE(backend.orderRepo->script->callsOf(QStringLiteral("closePickupOrder")), QStringList{"closePickupOrder 10107"});
     if (outcome == QLatin1String("error")) {
       // No answer: the dialog stays; its "NO, CANCELAR" closes it.
       QTest::qWait(40);

@@ -73,7 +73,7 @@ class OrderScreenshotsTest : public QObject {
     };
     for (const Case& c : cases) {
       FakeBackend backend;
-      backend.orderRepo->orders[c.order.id] = ApiResult<OrderDetailModel>::success(c.order);
+      backend.orderRepo->details[c.order.id] = ApiResult<OrderDetailModel>::success(c.order);
       if (c.ready) QCoro::waitFor(prefs().setIsOrderReady(c.order.id));
       PageHost host(size);
       quietSocket(host);
@@ -215,7 +215,7 @@ class OrderScreenshotsTest : public QObject {
 
   // The order's detail page, once it shows the order; null when it does not.
   static OrderDetailPage* openDetail(PageHost& host, FakeBackend& backend, const OrderDetailModel& order, bool delivery) {
-    backend.orderRepo->orders[order.id] = ApiResult<OrderDetailModel>::success(order);
+    backend.orderRepo->details[order.id] = ApiResult<OrderDetailModel>::success(order);
     quietSocket(host);
     auto* page = new OrderDetailPage(order.id, delivery, backend.orders, backend.notifications);
     host.nav->push(page, QStringLiteral("orderdetail"));

@@ -217,7 +217,7 @@ class OrderViewTest : public QObject {
     QTest::keyClicks(field, QStringLiteral("500"));
     QTest::mouseClick(h.host.top()->findChild<QPushButton*>(QStringLiteral("actualizarOrden")), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return h.host.names().last() == QLatin1String("alert"); }));
-    QCOMPARE(backend.orderRepo->callsOf(QStringLiteral("restaurantAddingEmpaque")), QStringList{"restaurantAddingEmpaque 10108 5.00"});
+    QCOMPARE(backend.orderRepo->script->callsOf(QStringLiteral("restaurantAddingEmpaque")), QStringList{"restaurantAddingEmpaque 10108 5.00"});
     h.host.nav->pop();
     // The delivery flag travels with the order: a delivery order never offers the hand-over.
     h.view->setOrder(deliveryOrder(QStringLiteral("10109")), true);
@@ -226,8 +226,8 @@ class OrderViewTest : public QObject {
     QTest::mouseClick(h.view->findChild<QPushButton*>(QStringLiteral("entregar")), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return h.host.names().last() == QLatin1String("entregar"); }));
     QTest::mouseClick(h.host.top()->findChild<QPushButton*>(QStringLiteral("entregarArchivar")), Qt::LeftButton);
-    QVERIFY(waitUntil([&] { return !backend.orderRepo->callsOf(QStringLiteral("closePickupOrder")).isEmpty(); }));
-    QCOMPARE(backend.orderRepo->callsOf(QStringLiteral("closePickupOrder")), QStringList{"closePickupOrder 10108"});
+    QVERIFY(waitUntil([&] { return !backend.orderRepo->script->callsOf(QStringLiteral("closePickupOrder")).isEmpty(); }));
+    QCOMPARE(backend.orderRepo->script->callsOf(QStringLiteral("closePickupOrder")), QStringList{"closePickupOrder 10108"});
     // (The page under the dialog has become a new dashboard.)
     QVERIFY(waitUntil([&] { return h.host.names().last() == QLatin1String("home") && h.host.top() != h.page; }));
   }
@@ -358,13 +358,13 @@ class OrderViewTest : public QObject {
 
   void theDetailPageReadsOnceAndFollowsTheChannelWithoutReading() {
     FakeBackend backend;
-    backend.orderRepo->orders[QStringLiteral("10110")] = ApiResult<OrderDetailModel>::success(deliveryOrder());
+    backend.orderRepo->details[QStringLiteral("10110")] = ApiResult<OrderDetailModel>::success(deliveryOrder());
     PageHost host(QSize(1000, 700));
     quietSocket(host);
     auto* page = new OrderDetailPage(QStringLiteral("10110"), true, backend.orders, backend.notifications);
     host.nav->push(page, QStringLiteral("orderdetail"));
     QVERIFY(waitUntil([&] { return page->isLoaded(); }));
-    QCOMPARE(backend.orderRepo->callsOf(QStringLiteral("getOrder")).size(), 1);
+    QCOMPARE(backend.orderRepo->script->callsOf(QStringLiteral("getOrder")).size(), 1);
     QVERIFY(page->topBar()->findChild<QPushButton*>(QStringLiteral("ordenLista")));
 
     // Each notification of the channel rebuilds the page; nothing is read again. A ready flag
@@ -374,15 +374,15 @@ class OrderViewTest : public QObject {
     host.scope.socketService().restartPendingOrder();
     QTRY_VERIFY(!page->topBar()->findChild<QPushButton*>(QStringLiteral("ordenLista"))->isEnabled());
     QTest::qWait(30);
-    QCOMPARE(backend.orderRepo->callsOf(QStringLiteral("getOrder")).size(), 1);
+    QCOMPARE(backend.orderRepo->script->callsOf(QStringLiteral("getOrder")).size(), 1);
 
     // A failure of the read shows its message; an error shows the page's own text.
-    backend.orderRepo->orders.clear();
+    backend.orderRepo->details.clear();
     auto* missing = new OrderDetailPage(QStringLiteral("1"), true, backend.orders, backend.notifications);
     host.nav->push(missing, QStringLiteral("orderdetail"));
     QVERIFY(waitUntil([&] { return missing->readView()->hasAnswered(); }));
     QCOMPARE(missing->readView()->message(), QStringLiteral("No se encontraron datos"));
-    backend.orderRepo->fail << QStringLiteral("getOrder");
+    backend.orderRepo->script->throws << QStringLiteral("getOrder");
     auto* broken = new OrderDetailPage(QStringLiteral("1"), true, backend.orders, backend.notifications);
     host.nav->push(broken, QStringLiteral("orderdetail"));
     QVERIFY(waitUntil([&] { return broken->readView()->hasAnswered(); }));

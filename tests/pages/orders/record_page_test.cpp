@@ -74,7 +74,7 @@ class RecordPageTest : public QObject {
     PageHost host(QSize(420, 760));
     RecordPage* page = openDay(host, backend, orders);
     QVERIFY(page);
-    QCOMPARE(backend.orderRepo->calls, QStringList{"getRecord 57 " + RecordPage::dateText(QDate::currentDate())});
+    QCOMPARE(backend.orderRepo->script->calls, QStringList{"getRecord 57 " + RecordPage::dateText(QDate::currentDate())});
     QCOMPARE(page->findChild<QLabel*>(QStringLiteral("recordServices"))->text(), QString::number(orders.size()));
     QCOMPARE(page->findChild<QLabel*>(QStringLiteral("recordIncome"))->text(), income);
     QStringList amounts;
@@ -189,7 +189,7 @@ class RecordPageTest : public QObject {
       QCOMPARE(list->rowWidget(index)->y(), y);
       QVERIFY2(built() < 30, qPrintable(QString::number(built())));
     }
-    QCOMPARE(backend.orderRepo->calls.size(), 1);
+    QCOMPARE(backend.orderRepo->script->calls.size(), 1);
   }
 
   void pickingADay() {
@@ -197,7 +197,7 @@ class RecordPageTest : public QObject {
     const QDate today = QDate::currentDate();
     const QDate first = today.addDays(-180);
     for (const QSize size : {QSize(600, 760), QSize(601, 760)}) {
-      backend.orderRepo->calls.clear();
+      backend.orderRepo->script->calls.clear();
       PageHost host(size);
       auto* page = new RecordPage(backend.orders);
       host.nav->push(page, QStringLiteral("record"));
@@ -224,8 +224,8 @@ class RecordPageTest : public QObject {
         QTest::mouseClick(page->dateStrip()->widget(), Qt::LeftButton, {},
                           page->dateStrip()->widget()->mapFrom(page->dateStrip(), cell.center()));
       }
-      QVERIFY2(waitUntil([&] { return backend.orderRepo->calls.size() == 2; }), qPrintable(backend.orderRepo->calls.join(u',')));
-      QCOMPARE(backend.orderRepo->calls.last(), "getRecord 57 " + RecordPage::dateText(yesterday));
+      QVERIFY2(waitUntil([&] { return backend.orderRepo->script->calls.size() == 2; }), qPrintable(backend.orderRepo->script->calls.join(u',')));
+      QCOMPARE(backend.orderRepo->script->calls.last(), "getRecord 57 " + RecordPage::dateText(yesterday));
       QCOMPARE(page->chosenDate(), yesterday);
       QCOMPARE(page->dateStrip()->selectedDate(), yesterday);
       QCOMPARE(page->calendar()->selectedDate(), yesterday);
@@ -235,12 +235,12 @@ class RecordPageTest : public QObject {
       page->dateStrip()->pick(today.addDays(1));
       QTest::qWait(20);
       QCOMPARE(page->chosenDate(), yesterday);
-      QCOMPARE(backend.orderRepo->calls.size(), 2);
+      QCOMPARE(backend.orderRepo->script->calls.size(), 2);
 
       // A new layout reads the day again.
       host.resize(QSize(size.width() > 600 ? 600 : 601, 760));
-      QVERIFY(waitUntil([&] { return backend.orderRepo->calls.size() == 3; }));
-      QCOMPARE(backend.orderRepo->calls.last(), "getRecord 57 " + RecordPage::dateText(yesterday));
+      QVERIFY(waitUntil([&] { return backend.orderRepo->script->calls.size() == 3; }));
+      QCOMPARE(backend.orderRepo->script->calls.last(), "getRecord 57 " + RecordPage::dateText(yesterday));
     }
   }
 
@@ -253,14 +253,14 @@ class RecordPageTest : public QObject {
     QVERIFY(waitUntil([&] { return offline->dayView()->hasAnswered(); }));
     QCOMPARE(offline->dayView()->message(), QStringLiteral("Actualmente no tienes conexion a internet"));
 
-    backend.orderRepo->fail << QStringLiteral("getRecord");
+    backend.orderRepo->script->throws << QStringLiteral("getRecord");
     auto* broken = new RecordPage(backend.orders);
     host.nav->push(broken, QStringLiteral("record"));
     QVERIFY(waitUntil([&] { return broken->dayView()->hasAnswered(); }));
     QCOMPARE(broken->dayView()->message(), QStringLiteral("Error al consultar los indicadores"));
 
     // An amount that is not a number: the error text, not a day with wrong sums.
-    backend.orderRepo->fail.clear();
+    backend.orderRepo->script->throws.clear();
     backend.orderRepo->record = ApiResult<QList<OrderModel>>::success({recordRow("1", "100.0", "veinte", "0.0")});
     auto* bad = new RecordPage(backend.orders);
     host.nav->push(bad, QStringLiteral("record"));

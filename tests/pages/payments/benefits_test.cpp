@@ -2,6 +2,7 @@
 // the ticket's shape.
 #include "domain/providers/benefits_provider.h"
 #include "pages/page_host.h"
+#include "pages/fakes/fake_benefits_repository.h"
 #include "pages/fakes/payments_fixture.h"
 #include "presentation/pages/payments/benefit_ticket.h"
 #include "presentation/pages/payments/benefits_page.h"
@@ -43,27 +44,6 @@ QByteArray one(const nlohmann::json& item) { return QByteArray::fromStdString(nl
 QString day(int offset) { return QDate::currentDate().addDays(offset).toString(Qt::ISODate); }
 
 QList<BenefitTicket*> tickets(QWidget* page) { return page->findChildren<BenefitTicket*>(); }
-
-// Benefits without a backend: the list it is given for every role, answered on the event
-// loop, and the benefits deleted.
-class ScriptedBenefits : public BenefitsRepository {
- public:
-  QList<BenefitsModel> list;
-  QList<qint64> deleted;
-  int reads = 0;
-  QCoro::Task<ApiResult<QList<BenefitsModel>>> getBenefits(qint64, QString, QString) override {
-    ++reads;
-    return answerSoon(list);
-  }
-  QCoro::Task<ApiResult<BenefitsModel>> deleteBenefits(qint64 id) override {
-    deleted << id;
-    return answerSoon(BenefitsModel{});
-  }
-  QCoro::Task<ApiResult<BenefitsModel>> setBenefit(QString, QString, QString, QString, QString, qint64, QString, QString,
-                                                   QString, QString, QString, qint64) override {
-    return answerSoon(BenefitsModel{});
-  }
-};
 
 }  // namespace
 
@@ -197,7 +177,7 @@ class BenefitsTest : public QObject {
   // their own benefit.
   void longListBuildsOnlyTheTicketsOnScreen() {
     const int n = 10000;
-    auto repo = std::make_shared<ScriptedBenefits>();
+    auto repo = std::make_shared<FakeBenefitsRepository>();
     for (int i = 0; i < n; ++i) {
       BenefitsModel b;
       b.id = 1 + i;
@@ -216,7 +196,7 @@ class BenefitsTest : public QObject {
     auto* page = new BenefitsPage(std::make_shared<BenefitsProvider>(repo));
     host.nav->push(page, QStringLiteral("benefits"));
     page->selectTab(0);
-    QVERIFY(waitUntil([&] { return repo->reads == 2 && page->readView()->hasAnswered() && !page->readView()->isReading(); }));
+    QVERIFY(waitUntil([&] { return repo->reads() == 2 && page->readView()->hasAnswered() && !page->readView()->isReading(); }));
     LazyColumn* column = page->column();
     QCOMPARE(column->count(), n);
     QVERIFY2(tickets(page).size() < 30, qPrintable(QString::number(tickets(page).size())));

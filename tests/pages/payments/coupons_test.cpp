@@ -1,6 +1,7 @@
 // The coupon list, its edit sheet and its usage statistics against a fake backend on loopback.
 #include "domain/providers/restaurant_coupons_provider.h"
 #include "pages/page_host.h"
+#include "pages/fakes/fake_coupons_repository.h"
 #include "pages/fakes/payments_fixture.h"
 #include "presentation/pages/payments/coupons_details_page.h"
 #include "presentation/pages/payments/coupons_page.h"
@@ -41,33 +42,6 @@ nlohmann::json coupon(int id, const QString& code, int discount, const QDateTime
 QByteArray list(const nlohmann::json& items) { return QByteArray::fromStdString(nlohmann::json{{"data", items}}.dump()); }
 
 QList<SwipeRow*> rows(QWidget* page) { return page->findChildren<SwipeRow*>(QStringLiteral("couponRow")); }
-
-// Coupons without a backend: the list it is given, answered on the event loop, and the
-// coupons ended and deleted.
-class ScriptedCoupons : public RestaurantCouponsRepository {
- public:
-  QList<RestaurantCouponsModel> list;
-  QList<qint64> closed, deleted;
-  int reads = 0;
-  QCoro::Task<ApiResult<RestaurantCouponsModel>> createCoupon(qint64, QString, qint64, QString, qint64, int) override {
-    return answerSoon(RestaurantCouponsModel{});
-  }
-  QCoro::Task<ApiResult<RestaurantCouponsModel>> updateCoupon(qint64, QString, qint64, QString, qint64, int) override {
-    return answerSoon(RestaurantCouponsModel{});
-  }
-  QCoro::Task<ApiResult<QList<RestaurantCouponsModel>>> getCouponsbyRestaurantId(qint64) override {
-    ++reads;
-    return answerSoon(list);
-  }
-  QCoro::Task<ApiResult<RestaurantCouponsModel>> deleteCoupon(qint64 id) override {
-    deleted << id;
-    return answerSoon(RestaurantCouponsModel{});
-  }
-  QCoro::Task<ApiResult<RestaurantCouponsModel>> closeCoupon(qint64 id) override {
-    closed << id;
-    return answerSoon(RestaurantCouponsModel{});
-  }
-};
 
 }  // namespace
 
@@ -221,7 +195,7 @@ class CouponsTest : public QObject {
   // can be reached and used (double tap, statistics, both swipes) on their own coupon.
   void longListBuildsOnlyTheCardsOnScreen() {
     const int n = 10000;
-    auto repo = std::make_shared<ScriptedCoupons>();
+    auto repo = std::make_shared<FakeCouponsRepository>();
     for (int i = 0; i < n; ++i) {
       RestaurantCouponsModel c;
       c.id = 1 + i;
@@ -265,13 +239,13 @@ class CouponsTest : public QObject {
       for (auto direction : {SwipeRow::Direction::StartToEnd, SwipeRow::Direction::EndToStart}) {
         row = qobject_cast<SwipeRow*>(column->ensureRowVisible(index));
         const int y = row->y();
-        const int reads = repo->reads;
+        const int reads = repo->reads();
         row->swipe(direction);
         QTRY_COMPARE(host.names().last(), QStringLiteral("confirm"));
         QTest::mouseClick(host.nav->top()->content()->findChild<QPushButton*>(QStringLiteral("confirmOk")), Qt::LeftButton);
         QVERIFY(back());
         // Read again, the list keeps its place.
-        QVERIFY(waitUntil([&] { return repo->reads > reads && !page->readView()->isReading(); }));
+        QVERIFY(waitUntil([&] { return repo->reads() > reads && !page->readView()->isReading(); }));
         QVERIFY(column->rowWidget(index));
         QCOMPARE(column->rowWidget(index)->y(), y);
       }

@@ -195,7 +195,7 @@ class ProfilePageTest : public QObject {
     QFETCH(QString, shown);
     ProfileFixture f(fake_);
     f.users->indicators = ApiResult<RestaurantIndicatorsModel>::failure(QStringLiteral("Error de servidor"));
-    f.users->indicatorsThrow = throws;
+    if (throws) f.users->script->throws << QStringLiteral("getProfileIndicators") << QStringLiteral("getTodayIndicators");
     f.page->refresh();
     QVERIFY(waitUntil([&] { return !f.page->indicators()->isReading() && !f.page->indicators()->message().isEmpty(); }));
     QCOMPARE(f.page->indicators()->message(), shown);
@@ -285,7 +285,7 @@ class ProfilePageTest : public QObject {
 
   void logoutRefusedWhileOrdersWait() {
     ProfileFixture f(fake_);
-    f.orders->activeOrders = 2;
+    f.orders->orders = ApiResult<QList<OrderModel>>::success(QList<OrderModel>(2));
     QTest::mouseClick(f.page->findChild<QPushButton*>(QStringLiteral("cerrarSesion")), Qt::LeftButton);
     QCOMPARE(f.alert(), QStringLiteral("Cerrar sesión | Se cerrará tu sesión actual. Podrás iniciar sesión nuevamente "
                                        "cuando lo necesites.\n\n¿Estás seguro de que deseas continuar?"));
@@ -332,7 +332,7 @@ class ProfilePageTest : public QObject {
     QFETCH(bool, throws);
     ProfileFixture f(fake_);
     f.users->closeAnswer = ApiResult<bool>::failure(QStringLiteral("Actualmente no tienes conexion a internet"));
-    f.users->closeThrows = throws;
+    if (throws) f.users->script->throws << QStringLiteral("closeAccount");
     f.page->tapOption(QStringLiteral("ELIMINAR CUENTA"));
     QTest::mouseClick(f.host.top()->findChild<QPushButton*>(QStringLiteral("confirmarEliminar")), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return f.host.names().last() == QStringLiteral("alert"); }));

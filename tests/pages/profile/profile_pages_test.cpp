@@ -141,7 +141,7 @@ class ProfilePagesTest : public QObject {
     QFETCH(bool, throws);
     Pass p;
     p.users->changeAnswer = ApiResult<bool>::failure(QStringLiteral("No se encontraron datos"));
-    p.users->changeThrows = throws;
+    if (throws) p.users->script->throws << QStringLiteral("changePass");
     type(p.page->oldField(), QStringLiteral("vieja123"));
     type(p.page->newField(), QStringLiteral("nueva123"));
     QTest::mouseClick(p.page->button(), Qt::LeftButton);
@@ -238,7 +238,7 @@ class ProfilePagesTest : public QObject {
     QFETCH(QString, shown);
     auto repo = std::make_shared<FakeRatingRepository>();
     if (kind == 1) repo->answer = ApiResult<QList<RatingModel>>::failure(QStringLiteral("No se encontraron datos"));
-    repo->throws = kind == 2;
+    if (kind == 2) repo->script->throws << QStringLiteral("getRating");
     PageHost host;
     auto* page = new RatingPage(QStringLiteral("0"), std::make_shared<RatingProvider>(repo));
     host.nav->push(page, QStringLiteral("rating"));
@@ -298,7 +298,7 @@ class ProfilePagesTest : public QObject {
     auto repo = std::make_shared<FakeNotificationsRepository>();
     if (kind == 1)
       repo->answer = ApiResult<QList<NotificationsModel>>::failure(QStringLiteral("Actualmente no tienes conexion a internet"));
-    repo->throws = kind == 2;
+    if (kind == 2) repo->script->throws << QStringLiteral("getNotifications");
     PageHost host;
     auto* page = new NotificationsPage(std::make_shared<NotificationsProvider>(repo));
     host.nav->push(page, QStringLiteral("notifications"));

@@ -181,9 +181,9 @@ class ProfileTimingTest : public QObject {
     FakeServices fake;
     auto repo = std::make_shared<FakeTimingRepository>();
     if (throws)
-      repo->readThrows = true;
+      repo->script->throws << QStringLiteral("getTimingByRestaurantId");
     else
-      repo->readFailure = QStringLiteral("Actualmente no tienes conexion a internet");
+      repo->script->failures.insert(QStringLiteral("getTimingByRestaurantId"), QStringLiteral("Actualmente no tienes conexion a internet"));
     PageHost host;
     auto* page = new TimingPage(TimingPage::Services{std::make_shared<RestaurantTimingProvider>(repo), fake.services()});
     host.nav->push(page);
@@ -231,7 +231,7 @@ class ProfileTimingTest : public QObject {
 
   void aWriteWithoutAnswerClosesTheWaitDialog() {
     TimingFixture f(fake_);
-    f.repo->writeThrows = true;
+    f.repo->script->throws << QStringLiteral("setTimingDay") << QStringLiteral("setTimingDayOff");
     QVERIFY(waitUntil([&] { return f.answered(); }));
     f.tapSwitch(QStringLiteral("Lunes"));
     QVERIFY(waitUntil([&] { return f.host.names().size() == 1; }));
@@ -324,7 +324,7 @@ class ProfileTimingTest : public QObject {
   void editingWhileClosedAndWithoutAnswer() {
     QCoro::waitFor(prefs().setEstatusRestaurante(false));
     TimingFixture f(fake_, {day("Lunes", "08:30:00", "20:00:00")});
-    f.repo->writeThrows = true;
+    f.repo->script->throws << QStringLiteral("setTimingDay") << QStringLiteral("setTimingDayOff");
     QVERIFY(waitUntil([&] { return f.answered(); }));
     QTest::mouseClick(f.card(QStringLiteral("Lunes"))->findChild<QPushButton*>(QStringLiteral("editarHorario")),
                       Qt::LeftButton);

@@ -1,0 +1,80 @@
+// What the scripted repositories share: the log of what they were asked (one line a call,
+// "setMenuActive 7 0"), when each answers, and which calls answer a failure or end in an
+// error. Every answer comes on a later turn of the event loop, after a delay, as a reply would.
+// Fakes that share one script share its log, so a test can read the order of their calls.
+#pragma once
+
+#include "core/async/task_utils.h"
+#include "domain/api_result.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <stdexcept>
+
+namespace testing_support {
+
+struct Script {
+  QStringList calls;
+  int delayMs = 1;                             // below 0: the answer at once, on the same turn
+  QHash<QString, int> delays;                  // operation -> milliseconds, over delayMs
+  QHash<QString, std::deque<int>> nextDelays;  // operation -> its next calls' delays, one each, over the rest
+  QSet<QString> throws;                        // operations that end in an error, without an answer
+  QHash<QString, QString> failures;            // operation -> the failure message it answers
+  QString error = QStringLiteral("sin respuesta");  // the text of those errors
+
+  // The calls whose line starts with `prefix`.
+  int count(const QString& prefix) const {
+    int n = 0;
+    for (const QString& c : calls)
+      if (c.startsWith(prefix)) ++n;
+    return n;
+  }
+  // The calls of one operation, arguments and all.
+  QStringList callsOf(const QString& operation) const {
+    QStringList out;
+    for (const QString& c : calls)
+      if (c == operation || c.startsWith(operation + QLatin1Char(' '))) out << c;
+    return out;
+  }
+  int takeDelay(const QString& operation) {
+    auto next = nextDelays.find(operation);
+    if (next != nextDelays.end() && !next->empty()) {
+      const int d = next->front();
+      next->pop_front();
+      return d;
+    }
+    return delays.value(operation, delayMs);
+  }
+};
+
+// "[text]": an argument of a call line whose edges must show (empty, spaces).
+inline QString bracketed(const QString& s) { return QLatin1Char('[') + s + QLatin1Char(']'); }
+
+// Writes `call` down, waits the operation's delay, then ends in an error or gives `value`.
+template <typename T>
+QCoro::Task<T> scripted(std::shared_ptr<Script> s, QString operation, QString call, T value) {
+  s->calls << call;
+  if (const int ms = s->takeDelay(operation); ms >= 0) co_await async::delay(std::chrono::milliseconds(ms));
+  if (s->throws.contains(operation)) throw std::runtime_error(s->error.toStdString());
+  co_return value;
+}
+
+// The same for an answer that can be a failure: a failure message scripted for the operation
+// takes the place of `value`.
+template <typename T>
+QCoro::Task<ApiResult<T>> scripted(std::shared_ptr<Script> s, QString operation, QString call, ApiResult<T> value) {
+  s->calls << call;
+  if (const int ms = s->takeDelay(operation); ms >= 0) co_await async::delay(std::chrono::milliseconds(ms));
+  if (s->throws.contains(operation)) throw std::runtime_error(s->error.toStdString());
+  if (s->failures.contains(operation)) co_return ApiResult<T>::failure(s->failures.value(operation));
+  co_return value;
+}
+
+}  // namespace testing_support
