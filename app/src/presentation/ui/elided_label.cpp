@@ -22,6 +22,11 @@ void ElidedLabel::setFullText(const QString& full) {
   fit();
 }
 
+void ElidedLabel::setCut(Cut cut) {
+  cut_ = cut;
+  fit();
+}
+
 void ElidedLabel::resizeEvent(QResizeEvent* e) {
   QLabel::resizeEvent(e);
   fit();
@@ -48,6 +53,7 @@ QString ElidedLabel::clamped(int width) const {
   QTextLayout layout(full_, font());
   QStringList lines;
   bool cut = false;
+  int lastStart = 0;
   layout.beginLayout();
   for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
     line.setLineWidth(std::max(1, width));
@@ -55,6 +61,7 @@ QString ElidedLabel::clamped(int width) const {
       cut = true;
       break;
     }
+    lastStart = line.textStart();
     QString l = full_.mid(line.textStart(), line.textLength());
     while (!l.isEmpty() && l.back().isSpace()) l.chop(1);
     lines << l;
@@ -62,7 +69,8 @@ QString ElidedLabel::clamped(int width) const {
   layout.endLayout();
   if (lines.isEmpty()) return full_;
   // One elision, not a measure per character: a name may be a hundred thousand characters.
-  if (cut) lines.last() = fm.elidedText(lines.last() + QChar(0x2026), Qt::ElideRight, width);
+  if (cut && cut_ == Cut::Anywhere) lines.last() = fm.elidedText(full_.mid(lastStart), Qt::ElideRight, width);
+  if (cut && cut_ == Cut::AtWord) lines.last() = fm.elidedText(lines.last() + QChar(0x2026), Qt::ElideRight, width);
   for (QString& l : lines)
     if (fm.horizontalAdvance(l) > width) l = fm.elidedText(l, Qt::ElideRight, width);
   return lines.join(QLatin1Char('\n'));

@@ -12,6 +12,10 @@ class ElidedLabel : public QLabel {
 
   void setFullText(const QString& full);
   const QString& fullText() const { return full_; }
+  // Where the last line is cut when the text goes on: after its last whole word (the
+  // default), or wherever the width ends (a name that reads on to the ellipsis).
+  enum class Cut { AtWord, Anywhere };
+  void setCut(Cut cut);
   // The lines shown at a width.
   QString clamped(int width) const;
 
@@ -24,4 +28,5 @@ class ElidedLabel : public QLabel {
 
   QString full_;
   int maxLines_;
+  Cut cut_ = Cut::AtWord;
 };
