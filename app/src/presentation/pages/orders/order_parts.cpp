@@ -7,8 +7,6 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -41,8 +39,8 @@ QPushButton* iconButton(const QString& symbol, const QString& text, const QColor
   return b;
 }
 
-ScrollingPanel::ScrollingPanel(int radius, int width, QWidget* parent) : QWidget(parent), radius_(radius), width_(width) {
-  setAttribute(Qt::WA_TranslucentBackground);
+ScrollingPanel::ScrollingPanel(int radius, int width, QWidget* parent)
+    : ui::RoundedPanel(radius, theme::surface, parent), radius_(radius), width_(width) {
   auto* outer = new QVBoxLayout(this);
   // The white column stays clear of the rounded corners.
   outer->setContentsMargins(radius / 3, radius / 2, radius / 3, radius / 2);
@@ -61,7 +59,7 @@ bool ScrollingPanel::eventFilter(QObject* watched, QEvent* event) {
   // The scroll area keeps the body's new height to itself (a message line shown): the panel
   // asks again, so its holder can make it taller before it has to scroll.
   if (watched == body_ && event->type() == QEvent::LayoutRequest) updateGeometry();
-  return QWidget::eventFilter(watched, event);
+  return ui::RoundedPanel::eventFilter(watched, event);
 }
 
 QSize ScrollingPanel::sizeHint() const { return {width_, heightForWidth(width_)}; }
@@ -75,13 +73,5 @@ int ScrollingPanel::heightForWidth(int width) const {
 }
 
 QSize ScrollingPanel::minimumSizeHint() const { return {280, 120}; }
-
-void ScrollingPanel::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  QPainterPath path;
-  path.addRoundedRect(QRectF(rect()), radius_, radius_);
-  p.fillPath(path, theme::surface);
-}
 
 }  // namespace order_parts

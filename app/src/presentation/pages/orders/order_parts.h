@@ -3,6 +3,7 @@
 // window is short.
 #pragma once
 
+#include "presentation/ui/panels.h"
 #include "presentation/ui/theme.h"
 
 #include <QColor>
@@ -26,7 +27,7 @@ QPushButton* iconButton(const QString& symbol, const QString& text, const QColor
                         const QColor& foreground, int radius = 8, int pixelSize = 14);
 
 // The white rounded dialog panel: its column scrolls when the window is too short for it.
-class ScrollingPanel : public QWidget {
+class ScrollingPanel : public ui::RoundedPanel {
  public:
   explicit ScrollingPanel(int radius = 20, int width = 440, QWidget* parent = nullptr);
   QVBoxLayout* column() const { return column_; }
@@ -36,7 +37,6 @@ class ScrollingPanel : public QWidget {
   int heightForWidth(int width) const override;
 
  protected:
-  void paintEvent(QPaintEvent*) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
