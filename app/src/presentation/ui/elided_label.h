@@ -15,7 +15,8 @@ class ElidedLabel : public QLabel {
   // The lines shown at a width.
   QString clamped(int width) const;
 
-  // The last line cut where the width ends rather than after the last word that fits.
+  // The last line cut where the width ends (a name that reads on to the ellipsis) rather
+  // than after its last whole word, the default.
   void setElideAnywhere(bool anywhere);
   // Asks for the whole text's width and gives way down to the ellipsis (a label sharing a row
   // with others), instead of taking whatever width the layout hands it.

@@ -20,7 +20,6 @@
 #include "presentation/pages/orders/order_detail_opener.h"
 #include "presentation/pages/orders/order_view.h"
 #include "presentation/utils/launchers.h"
-#include "presentation/utils/page_parts.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/icon_badge.h"
 #include "presentation/widgets/icons.h"
@@ -29,6 +28,8 @@
 #include "presentation/widgets/profile_avatar.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/speed_dial.h"
+#include "presentation/ui/layout.h"
+#include "presentation/ui/theme.h"
 #include "presentation/ui/top_bar.h"
 
 #include <QHBoxLayout>
@@ -95,15 +96,8 @@ class FittedPicture : public QWidget {
 };
 
 QLabel* stillLogo() {
-  auto* logo = new QLabel;
+  QLabel* logo = ui::assetImageOfWidth(QStringLiteral("lib/src/assets/logo.png"), 100);
   logo->setObjectName(QStringLiteral("stillLogo"));
-  QPixmap pm(assetPath(QStringLiteral("lib/src/assets/logo.png")));
-  if (!pm.isNull()) {
-    pm = pm.scaledToWidth(200, Qt::SmoothTransformation);
-    pm.setDevicePixelRatio(2.0);
-    logo->setPixmap(pm);
-  }
-  logo->setAlignment(Qt::AlignCenter);
   logo->setFixedHeight(64);
   return logo;
 }
@@ -160,46 +154,17 @@ HomePage::HomePage(QWidget* parent) : HomePage(HomeDependencies{}, parent) {}
 HomePage::HomePage(HomeDependencies deps, QWidget* parent)
     : QWidget(parent), deps_(deps.completed()), prefs_(prefs()) {
   setObjectName(QStringLiteral("home"));
-  paintWhite(this);
+  ui::paintWhite(this);
 
   searchDebounce_ = new QTimer(this);
   searchDebounce_->setSingleShot(true);
   searchDebounce_->setInterval(1000);
-
-  QPointer<HomePage> self(this);
-  OrderActions::Hooks hooks;
-  hooks.stopFile = [self] {
-    if (self) self->stopFile();
-  };
-  hooks.refresh = [self] {
-    if (self) self->scheduleBuild();
-  };
-  actions_ = new OrderActions(OrderActions::Place::Dashboard, this, deps_.orders, deps_.notifications, hooks);
+  createActions();
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-
-  // Top bar: the avatar, then "¡ORDEN LISTA!" when it applies, the share menu and the bell.
-  topBar_ = new TopBar;
-  topBar_->setLeading(new ProfileAvatar(20));
-  readyHolder_ = new QWidget;
-  auto* readyRow = new QHBoxLayout(readyHolder_);
-  readyRow->setContentsMargins(0, 0, 0, 0);
-  topBar_->addAction(readyHolder_);
-  share_ = symbolButton(QStringLiteral("share"), 22, QColor(0x42, 0x42, 0x42), QStringLiteral("Compartir"));
-  share_->setObjectName(QStringLiteral("shareButton"));
-  share_->installEventFilter(this);
-  topBar_->addAction(share_);
-  bell_ = new IconBadge(symbolIcon(QStringLiteral("bell"), 24, QColor(0x42, 0x42, 0x42)));
-  bell_->setObjectName(QStringLiteral("notificationBell"));
-  bell_->setToolTip(QStringLiteral("Notificaciones"));
-  connect(bell_, &IconBadge::clicked, this, [this] {
-    LocalNotificationService::badgeCount().add(0);
-    if (Navigator* nav = Navigator::of(this)) nav->pushNamed(QStringLiteral("notifications"));
-  });
-  topBar_->addAction(bell_);
-  column->addWidget(topBar_);
+  column->addWidget(buildTopBar());
 
   body_ = new QWidget;
   body_->setObjectName(QStringLiteral("homeBody"));
@@ -225,6 +190,50 @@ HomePage::HomePage(HomeDependencies deps, QWidget* parent)
       indicators_->refresh(deps_.users->getTodayIndicators(prefs_.getRestaurantId()),
                            [this] { return prefs_.getSubrole().isEmpty(); });
   });
+  connectList();
+
+  indicators_ = new IndicatorBand(this);
+  indicators_->hide();
+  buildPane();
+  buildActionButton();
+}
+
+void HomePage::createActions() {
+  QPointer<HomePage> self(this);
+  OrderActions::Hooks hooks;
+  hooks.stopFile = [self] {
+    if (self) self->stopFile();
+  };
+  hooks.refresh = [self] {
+    if (self) self->scheduleBuild();
+  };
+  actions_ = new OrderActions(OrderActions::Place::Dashboard, this, deps_.orders, deps_.notifications, hooks);
+}
+
+QWidget* HomePage::buildTopBar() {
+  // Top bar: the avatar, then "¡ORDEN LISTA!" when it applies, the share menu and the bell.
+  topBar_ = new TopBar;
+  topBar_->setLeading(new ProfileAvatar(20));
+  readyHolder_ = new QWidget;
+  auto* readyRow = new QHBoxLayout(readyHolder_);
+  readyRow->setContentsMargins(0, 0, 0, 0);
+  topBar_->addAction(readyHolder_);
+  share_ = symbolButton(QStringLiteral("share"), 22, theme::textStrong, QStringLiteral("Compartir"));
+  share_->setObjectName(QStringLiteral("shareButton"));
+  share_->installEventFilter(this);
+  topBar_->addAction(share_);
+  bell_ = new IconBadge(symbolIcon(QStringLiteral("bell"), 24, theme::textStrong));
+  bell_->setObjectName(QStringLiteral("notificationBell"));
+  bell_->setToolTip(QStringLiteral("Notificaciones"));
+  connect(bell_, &IconBadge::clicked, this, [this] {
+    LocalNotificationService::badgeCount().add(0);
+    if (Navigator* nav = Navigator::of(this)) nav->pushNamed(QStringLiteral("notifications"));
+  });
+  topBar_->addAction(bell_);
+  return topBar_;
+}
+
+void HomePage::connectList() {
   connect(list_, &OrderListView::rowTapped, this, &HomePage::onRowTapped);
   connect(list_, &OrderListView::aceptarPressed, this, [this](const QString& id) { actions_->crearEmergenteAceptar(id); });
   connect(list_, &OrderListView::rechazarPressed, this, [this](const QString& id) { actions_->crearEmergenteRechazar(id); });
@@ -232,10 +241,9 @@ HomePage::HomePage(HomeDependencies deps, QWidget* parent)
   connect(list_, &OrderListView::paymentNoticeTapped, this, [this] {
     if (Navigator* nav = Navigator::of(this)) nav->pushNamed(QStringLiteral("balancePayment"));
   });
+}
 
-  indicators_ = new IndicatorBand(this);
-  indicators_->hide();
-
+void HomePage::buildPane() {
   pane_ = new QWidget(this);
   pane_->setObjectName(QStringLiteral("selectedOrderPane"));
   paneStack_ = new QStackedLayout(pane_);
@@ -247,8 +255,6 @@ HomePage::HomePage(HomeDependencies deps, QWidget* parent)
   paneRead_ = new ReadView(QStringLiteral("No se pudo consultar la orden. Refresca por favor."), orderView_);
   paneStack_->addWidget(paneRead_);
   pane_->hide();
-
-  buildActionButton();
 }
 
 HomePage::~HomePage() { leaveNavigator(); }
@@ -391,7 +397,7 @@ void HomePage::arrange(Layout layout) {
       v->addWidget(list_, 1);
       auto* separator = new QWidget(arrangement);
       separator->setFixedWidth(1);
-      separator->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
+      separator->setStyleSheet(QStringLiteral("background: %1;").arg(theme::css(theme::line)));
       h->addWidget(separator);
       h->addWidget(pane_, 1);
       pane_->show();
@@ -557,14 +563,15 @@ QMenu* HomePage::createShareMenu(const QPoint& globalPos) {
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("shareMenu"));
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->setStyleSheet(QStringLiteral(
-      "QMenu { background: white; border: 1px solid #E0E0E0; border-radius: 4px; padding: 6px 0; }"
-      "QMenu::item { padding: 14px 28px 14px 14px; color: #212121; font-size: 15px; }"
-      "QMenu::item:selected { background: #F5F5F5; }"
-      "QMenu::icon { padding-left: 14px; }"));
-  QAction* copy = menu->addAction(QIcon(symbolIcon(QStringLiteral("files"), 20, QColor(0x42, 0x42, 0x42))),
+  menu->setStyleSheet(QStringLiteral("QMenu { background: %1; border: 1px solid %2; border-radius: 4px; padding: 6px 0; }"
+                                     "QMenu::item { padding: 14px 28px 14px 14px; color: %3; font-size: 15px; }"
+                                     "QMenu::item:selected { background: %4; }"
+                                     "QMenu::icon { padding-left: 14px; }")
+                          .arg(theme::css(theme::surface), theme::css(theme::line), theme::css(theme::text),
+                               theme::css(theme::palette::grey100)));
+  QAction* copy = menu->addAction(QIcon(symbolIcon(QStringLiteral("files"), 20, theme::textStrong)),
                                   QStringLiteral("Copiar enlace"));
-  QAction* send = menu->addAction(QIcon(symbolIcon(QStringLiteral("share"), 20, QColor(0x42, 0x42, 0x42))),
+  QAction* send = menu->addAction(QIcon(symbolIcon(QStringLiteral("share"), 20, theme::textStrong)),
                                   QStringLiteral("Compartir"));
   QPointer<HomePage> self(this);
   connect(copy, &QAction::triggered, this, [self] {

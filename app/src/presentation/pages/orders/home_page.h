@@ -101,6 +101,10 @@ class HomePage : public QWidget {
   void isOwningPayment();
   void applyPayment();
   void startReminders();
+  void createActions();
+  QWidget* buildTopBar();
+  void connectList();  // the list's taps and answers
+  void buildPane();    // the selected order's pane: the grey logo or the order
   void buildActionButton();
   bool isCovered() const;
 

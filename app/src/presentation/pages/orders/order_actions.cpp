@@ -1,7 +1,6 @@
 #include "presentation/pages/orders/order_actions.h"
 
 #include "core/async/task_utils.h"
-#include "core/config/constants.h"
 #include "core/debug_print.h"
 #include "core/services/socket_service.h"
 #include "data/preferences/user_preferences_repository_impl.h"
@@ -14,7 +13,8 @@
 #include "presentation/pages/orders/order_parts.h"
 #include "presentation/utils/currency_input_formatter.h"
 #include "presentation/ui/dialogs.h"
-#include "presentation/utils/page_parts.h"
+#include "presentation/ui/layout.h"
+#include "presentation/ui/theme.h"
 #include "presentation/widgets/icons.h"
 
 #include <QEvent>
@@ -28,10 +28,6 @@
 
 #include <algorithm>
 #include <exception>
-
-using order_parts::kGreen;
-using order_parts::kOrange;
-using order_parts::kRed;
 
 const OrderActions::Policy& OrderActions::policyOf(Place place) {
   // The only place where the dashboard's pane and the detail page part ways.
@@ -66,9 +62,10 @@ const OrderActions::Policy& OrderActions::policyOf(Place place) {
 
 namespace {
 
-QLabel* plain(const QString& text, int pixelSize, bool bold = false, const QColor& color = QColor(0x21, 0x21, 0x21),
+// A label of the dialogs: it wraps at the width it is given.
+QLabel* plain(const QString& text, int pixelSize, bool bold = false, const QColor& color = theme::text,
               Qt::Alignment align = Qt::AlignLeft) {
-  return textLabel(text, pixelSize, bold ? QFont::Bold : QFont::Normal, color, align);
+  return order_parts::text(text, pixelSize, bold, color, align, true);
 }
 
 // Why an answer did not reach the backend, in the data layer's words.
@@ -86,7 +83,7 @@ class AnswerField : public QWidget {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    caption_ = plain(label, 12, false, kOrange);
+    caption_ = plain(label, 12, false, theme::accent);
     caption_->setObjectName(QStringLiteral("answerCaption"));
     // The caption keeps its room while hidden, so the dialog does not jump.
     QSizePolicy keep = caption_->sizePolicy();
@@ -101,10 +98,10 @@ class AnswerField : public QWidget {
     edit_->setFont(f);
     const int line = QFontMetrics(f).lineSpacing();
     edit_->setFixedHeight(3 * line + 16);  // three lines show, more scroll
-    edit_->setStyleSheet(QStringLiteral("QPlainTextEdit { border: none; border-bottom: 2px solid #BDBDBD;"
+    edit_->setStyleSheet(QStringLiteral("QPlainTextEdit { border: none; border-bottom: 2px solid %1;"
                                         " background: transparent; padding: 2px; }"
-                                        "QPlainTextEdit:focus { border-bottom-color: %1; }")
-                             .arg(kOrange.name()));
+                                        "QPlainTextEdit:focus { border-bottom-color: %2; }")
+                             .arg(theme::css(theme::palette::grey400), theme::css(theme::accent)));
     column->addWidget(edit_);
     QObject::connect(edit_, &QPlainTextEdit::textChanged, this, [this] { float_(); });
     edit_->installEventFilter(this);
@@ -170,13 +167,15 @@ class OrderReadyButton : public QPushButton {
   void follow() {
     const bool ready = prefs().getIsOrderReady(orderId_);
     setEnabled(!ready);
-    const QColor fg = ready ? colorDeshabilitado : QColor(Qt::white);
+    const QColor fg = ready ? theme::palette::grey600 : theme::surface;
     setIcon(QIcon(symbolIcon(QStringLiteral("check-circle"), 16, fg)));
+    // Once told, a faint grey that does not change under the pointer.
+    const QColor spent = theme::withAlpha(theme::palette::grey500, 26);
     setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 18px;"
                                  " padding: 6px 16px; }"
                                  "QPushButton:hover { background: %3; }")
-                      .arg(ready ? QStringLiteral("rgba(158, 158, 158, 26)") : kGreen.name(), fg.name(),
-                           ready ? QStringLiteral("rgba(158, 158, 158, 26)") : kGreen.lighter(110).name()));
+                      .arg(theme::css(ready ? spent : theme::success), theme::css(fg),
+                           theme::css(ready ? spent : theme::success.lighter(110))));
   }
   const QString& orderId() const { return orderId_; }
 
@@ -247,20 +246,20 @@ Confirmation confirmation(const QString& name, const QStringList& lines, const Q
   panel->setObjectName(name);
   QVBoxLayout* c = panel->column();
   c->setContentsMargins(24, 14, 24, 8);
-  auto* t = plain(QStringLiteral("CONFIRMACIÓN"), 18, true, QColor(0x21, 0x21, 0x21), Qt::AlignCenter);
+  auto* t = plain(QStringLiteral("CONFIRMACIÓN"), 18, true, theme::text, Qt::AlignCenter);
   t->setObjectName(QStringLiteral("dialogTitle"));
   c->addWidget(t);
   c->addSpacing(14);
   for (int i = 0; i < lines.size(); ++i) {
-    auto* l = plain(lines[i], 15, false, i == 0 ? QColor(0x21, 0x21, 0x21) : QColor(0x75, 0x75, 0x75), Qt::AlignCenter);
+    auto* l = plain(lines[i], 15, false, i == 0 ? theme::text : theme::textMuted, Qt::AlignCenter);
     l->setObjectName(QStringLiteral("dialogMessage"));
     c->addWidget(l);
     c->addSpacing(6);
   }
   c->addSpacing(14);
-  QPushButton* no = dialogActionButton(noText, order_parts::kGrey300, Qt::black, 20);
+  QPushButton* no = dialogActionButton(noText, theme::line, theme::palette::black, 20);
   no->setObjectName(noName);
-  QPushButton* yes = dialogActionButton(yesText, colorAmarilloZorp, Qt::white, 20);
+  QPushButton* yes = dialogActionButton(yesText, theme::brand, theme::surface, 20);
   yes->setObjectName(yesName);
   c->addWidget(new ButtonRow(no, yes));
   c->addSpacing(8);
@@ -334,7 +333,7 @@ class PackagingField : public MoneyLineEdit {
     f.setBold(true);
     setFont(f);
     setFrame(false);
-    setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: #212121; }"));
+    setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: %1; }").arg(theme::css(theme::text)));
   }
 
  protected:
@@ -347,6 +346,47 @@ class PackagingField : public MoneyLineEdit {
     QTimer::singleShot(0, this, [this] { selectAll(); });
   }
 };
+
+// The packaging dialog's heading: its title over an orange line, and what the amount does.
+void addPackagingNotice(QVBoxLayout* c) {
+  auto* title = plain(QStringLiteral("Agregar Empaque"), 20, true, theme::text, Qt::AlignCenter);
+  title->setObjectName(QStringLiteral("dialogTitle"));
+  c->addWidget(title);
+  c->addSpacing(10);
+  c->addWidget(ui::divider(theme::accent, 4));
+  c->addSpacing(14);
+  c->addWidget(plain(QStringLiteral("IMPORTANTE:"), 14, true, theme::danger, Qt::AlignCenter));
+  c->addSpacing(4);
+  auto* notice = plain(QStringLiteral("El monto capturado a continuación sumará al precio final del producto.\n"
+                                      "Una vez aplicado el importe, la aplicación notificará al cliente y al "
+                                      "repartidor sobre el cambio en su tarifa."),
+                       14, false, theme::textStrong, Qt::AlignCenter);
+  notice->setObjectName(QStringLiteral("dialogMessage"));
+  c->addWidget(notice);
+  c->addSpacing(18);
+}
+
+// The amount field on its light grey fill: label, "$" prefix, the amount.
+QWidget* packagingBox(PackagingField** field) {
+  auto* box = new QWidget;
+  box->setObjectName(QStringLiteral("empaqueBox"));
+  box->setStyleSheet(QStringLiteral("#empaqueBox { background: %1; border-radius: 6px; }")
+                         .arg(theme::css(theme::palette::grey125)));
+  auto* boxColumn = new QVBoxLayout(box);
+  boxColumn->setContentsMargins(12, 6, 12, 6);
+  boxColumn->setSpacing(0);
+  boxColumn->addWidget(
+      plain(QStringLiteral("INGRESA EL IMPORTE"), 11, false, theme::palette::grey700, Qt::AlignCenter));
+  auto* fieldRow = new QHBoxLayout;
+  fieldRow->setSpacing(4);
+  auto* dollar = plain(QStringLiteral("$"), 20, true);
+  *field = new PackagingField;
+  fieldRow->addWidget(dollar);
+  fieldRow->addWidget(*field, 1);
+  fieldRow->addSpacing(dollar->sizeHint().width() + 4);  // keeps the amount centred
+  boxColumn->addLayout(fieldRow);
+  return box;
+}
 
 // Nothing for a valid amount, else why it is refused.
 QString validatePackaging(const QString& text) {
@@ -432,12 +472,12 @@ void OrderActions::openAnswerDialog(const QString& orderId, bool accept) {
   title->setObjectName(QStringLiteral("dialogTitle"));
   c->addWidget(title);
   c->addSpacing(8);
-  c->addWidget(order_parts::divider(kOrange, 2));
+  c->addWidget(ui::divider(theme::accent, 2));
   c->addSpacing(12);
   auto* prompt = plain(accept ? QStringLiteral("Agrega algún comentario que quieras comunicar al repartidor.")
                               : QStringLiteral("El motivo de rechazo. Este mensaje llegara al cliente y servira para "
                                                "explicar porque no pudiste aceptar su pedido."),
-                       15, false, QColor(0x42, 0x42, 0x42));
+                       15, false, theme::textStrong);
   prompt->setObjectName(QStringLiteral("dialogMessage"));
   c->addWidget(prompt);
   c->addSpacing(12);
@@ -445,10 +485,10 @@ void OrderActions::openAnswerDialog(const QString& orderId, bool accept) {
                                        : QStringLiteral("Ingresa tu motivo de rechazo"));
   c->addWidget(field);
   c->addSpacing(16);
-  QPushButton* send = accept ? order_parts::iconButton(QStringLiteral("check-circle"), QStringLiteral("ACEPTAR"), kGreen,
-                                                       Qt::white, 20)
-                             : order_parts::iconButton(QStringLiteral("x-circle"), QStringLiteral("RECHAZAR AHORA"), kRed,
-                                                       Qt::white, 20);
+  QPushButton* send = accept ? order_parts::iconButton(QStringLiteral("check-circle"), QStringLiteral("ACEPTAR"),
+                                                       theme::success, theme::surface, 20)
+                             : order_parts::iconButton(QStringLiteral("x-circle"), QStringLiteral("RECHAZAR AHORA"),
+                                                       theme::danger, theme::surface, 20);
   send->setObjectName(QStringLiteral("answerSend"));
   auto* row = new QHBoxLayout;
   row->addStretch();
@@ -475,46 +515,16 @@ void OrderActions::crearAgregarEmpaque(const QString& orderId) {
   panel->setObjectName(QStringLiteral("empaqueDialog"));
   QVBoxLayout* c = panel->column();
   c->setContentsMargins(28, 14, 28, 10);
-  auto* title = plain(QStringLiteral("Agregar Empaque"), 20, true, QColor(0x21, 0x21, 0x21), Qt::AlignCenter);
-  title->setObjectName(QStringLiteral("dialogTitle"));
-  c->addWidget(title);
-  c->addSpacing(10);
-  c->addWidget(order_parts::divider(kOrange, 4));
-  c->addSpacing(14);
-  c->addWidget(plain(QStringLiteral("IMPORTANTE:"), 14, true, kRed, Qt::AlignCenter));
-  c->addSpacing(4);
-  auto* notice = plain(QStringLiteral("El monto capturado a continuación sumará al precio final del producto.\n"
-                                      "Una vez aplicado el importe, la aplicación notificará al cliente y al "
-                                      "repartidor sobre el cambio en su tarifa."),
-                       14, false, QColor(0x42, 0x42, 0x42), Qt::AlignCenter);
-  notice->setObjectName(QStringLiteral("dialogMessage"));
-  c->addWidget(notice);
-  c->addSpacing(18);
-
-  // The amount field on its light grey fill: label, "$" prefix, the amount.
-  auto* box = new QWidget;
-  box->setObjectName(QStringLiteral("empaqueBox"));
-  box->setStyleSheet(QStringLiteral("#empaqueBox { background: #F2F2F2; border-radius: 6px; }"));
-  auto* boxColumn = new QVBoxLayout(box);
-  boxColumn->setContentsMargins(12, 6, 12, 6);
-  boxColumn->setSpacing(0);
-  boxColumn->addWidget(plain(QStringLiteral("INGRESA EL IMPORTE"), 11, false, QColor(0x61, 0x61, 0x61), Qt::AlignCenter));
-  auto* fieldRow = new QHBoxLayout;
-  fieldRow->setSpacing(4);
-  auto* dollar = plain(QStringLiteral("$"), 20, true);
-  auto* field = new PackagingField;
-  fieldRow->addWidget(dollar);
-  fieldRow->addWidget(field, 1);
-  fieldRow->addSpacing(dollar->sizeHint().width() + 4);  // keeps the amount centred
-  boxColumn->addLayout(fieldRow);
-  c->addWidget(box);
-  auto* error = plain(QString(), 12, false, kRed, Qt::AlignCenter);
+  addPackagingNotice(c);
+  PackagingField* field = nullptr;
+  c->addWidget(packagingBox(&field));
+  auto* error = plain(QString(), 12, false, theme::danger, Qt::AlignCenter);
   error->setObjectName(QStringLiteral("empaqueError"));
   c->addSpacing(4);
   c->addWidget(error);
   c->addSpacing(14);
   QPushButton* update = order_parts::iconButton(QStringLiteral("arrow-repeat"), QStringLiteral("ACTUALIZAR ORDEN"),
-                                                colorAmarilloZorp, Qt::white, 8, 13);
+                                                theme::brand, theme::surface, 8, 13);
   update->setStyleSheet(update->styleSheet() + QStringLiteral("QPushButton { padding: 9px 4px; }"));
   update->setObjectName(QStringLiteral("actualizarOrden"));
   update->setFixedWidth(180);

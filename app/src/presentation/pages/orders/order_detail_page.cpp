@@ -7,10 +7,9 @@
 #include "presentation/app_scope.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/orders/order_actions.h"
-#include "presentation/pages/orders/order_parts.h"
 #include "presentation/pages/orders/order_view.h"
-#include "presentation/utils/page_parts.h"
-#include "presentation/widgets/icons.h"
+#include "presentation/ui/buttons.h"
+#include "presentation/ui/layout.h"
 #include "presentation/widgets/navigation_bar_page.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/ui/top_bar.h"
@@ -31,7 +30,7 @@ OrderDetailPage::OrderDetailPage(QString orderId, bool isRaduvere, std::shared_p
       orders_(std::move(orders)),
       notifications_(std::move(notifications)) {
   setObjectName(QStringLiteral("orderdetail"));
-  paintWhite(this);
+  ui::paintWhite(this);
   actions_ = new OrderActions(OrderActions::Place::DetailPage, this, orders_, notifications_,
                               {.stopFile = {}, .refresh = [this] { readOrder(); }});
 
@@ -40,20 +39,7 @@ OrderDetailPage::OrderDetailPage(QString orderId, bool isRaduvere, std::shared_p
   column->setSpacing(0);
 
   topBar_ = new TopBar;
-  auto* back = new QToolButton;
-  back->setObjectName(QStringLiteral("orderBack"));
-  back->setToolTip(QStringLiteral("Regresar"));
-  back->setIcon(QIcon(symbolIcon(QStringLiteral("arrow-left"), 20, Qt::white)));
-  back->setIconSize(QSize(20, 20));
-  back->setFixedSize(40, 40);
-  back->setCursor(Qt::PointingHandCursor);
-  back->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 20px; }"
-                                     "QToolButton:hover { background: %2; }")
-                          .arg(order_parts::kOrange.name(), order_parts::kOrange.lighter(110).name()));
-  connect(back, &QToolButton::clicked, this, [this] {
-    if (Navigator* nav = Navigator::of(this)) nav->maybePop();
-  });
-  topBar_->setLeading(back);
+  topBar_->setLeading(ui::backButton(ui::iconButtons::round(), QStringLiteral("orderBack")));
   column->addWidget(topBar_);
 
   view_ = new OrderView(actions_);

@@ -1,16 +1,16 @@
 #include "presentation/pages/orders/order_list_view.h"
 
 #include "core/async/task_utils.h"
-#include "core/config/constants.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/orders/order_row.h"
+#include "presentation/ui/buttons.h"
 #include "presentation/ui/dialogs.h"
-#include "presentation/utils/page_parts.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/theme.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/swipe_row.h"
-#include "presentation/widgets/tap_frame.h"
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -37,34 +37,28 @@ const QString kEmpty = QStringLiteral("Sin servicios activos \n\n en este moment
 constexpr qsizetype kReleaseAside = 500;
 
 QLabel* cellLabel(const QString& text, int pixelSize, const QColor& color, QWidget* parent) {
-  QLabel* l = textLabel(text, pixelSize, QFont::Bold, color);
-  l->setWordWrap(false);
+  QLabel* l = ui::label(text, {pixelSize, QFont::Bold, color}, Qt::AlignCenter);
   l->setParent(parent);
   return l;
 }
 
 // The payment notice: a card holding one text button.
-class PaymentNotice : public TapFrame {
+class PaymentNotice : public ui::TapArea {
  public:
-  explicit PaymentNotice(std::function<void()> onTap) : TapFrame(std::move(onTap)) {
+  explicit PaymentNotice(std::function<void()> onTap) : ui::TapArea(std::move(onTap)) {
     setObjectName(QStringLiteral("paymentNotice"));
-    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(18, 12, 18, 18);
     row->setSpacing(12);
     auto* icon = new QLabel(this);
-    icon->setPixmap(symbolIcon(QStringLiteral("scooter"), 22, QColor(0xE6, 0x51, 0x00)));
+    icon->setPixmap(symbolIcon(QStringLiteral("scooter"), 22, theme::palette::orange900));
     row->addWidget(icon, 0, Qt::AlignVCenter);
     text_ = new QLabel(
         QStringLiteral("Tu balance de comisiones ha llegado a su minimo de pago. Clic aqui para verlo."), this);
     text_->setObjectName(QStringLiteral("paymentNoticeText"));
-    text_->setTextFormat(Qt::PlainText);
     text_->setWordWrap(true);
-    QFont f = text_->font();
-    f.setPixelSize(13);
-    f.setWeight(QFont::DemiBold);
-    text_->setFont(f);
-    text_->setStyleSheet(QStringLiteral("color: #E65100;"));
+    ui::styleLabel(text_, {theme::type::body, QFont::DemiBold, theme::palette::orange900});
     row->addWidget(text_, 1);
   }
 
@@ -74,9 +68,9 @@ class PaymentNotice : public TapFrame {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).adjusted(6, 4, -6, -12);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 22));
+    p.setBrush(theme::shade(22));
     p.drawRoundedRect(card.translated(0, 2), 6, 6);
-    p.setBrush(underMouse() ? QColor(0xFF, 0xF8, 0xE1) : QColor(Qt::white));
+    p.setBrush(underMouse() ? theme::palette::amber50 : theme::surface);
     p.drawRoundedRect(card, 6, 6);
   }
 
@@ -102,8 +96,8 @@ IndicatorBand::IndicatorBand(QWidget* parent) : QWidget(parent) {
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(2);
     col->addStretch();
-    col->addWidget(cellLabel(label, 13, Qt::black, c));
-    *value = cellLabel(QString(), 30, QColor::fromRgba(0xFFFF9800), c);
+    col->addWidget(cellLabel(label, 13, theme::palette::black, c));
+    *value = cellLabel(QString(), 30, theme::accent, c);
     col->addWidget(*value);
     col->addStretch();
     row->addWidget(c, 1);
@@ -232,8 +226,8 @@ QWidget* OrderListView::makeRow(int index) {
   auto* swipe = new SwipeRow(row);
   swipe->setObjectName(QStringLiteral("archiveRow"));
   SwipeRow::Background band;
-  band.color = QColor::fromRgba(0xFFF44336);
-  band.icon = symbolIcon(QStringLiteral("box-seam"), 20, Qt::white);
+  band.color = theme::palette::red500;
+  band.icon = symbolIcon(QStringLiteral("box-seam"), 20, theme::surface);
   band.label = QStringLiteral("ARCHIVAR");
   swipe->setBackground(SwipeRow::Direction::EndToStart, band);
   QPointer<OrderListView> self(this);
@@ -245,9 +239,9 @@ QWidget* OrderListView::makeRow(int index) {
     auto answer = [frame](bool yes) {
       if (Route* r = Route::of(frame)) r->navigator()->removeRoute(r, yes);
     };
-    QPushButton* no = dialogActionButton(QStringLiteral("NO, cancelar"), QColor(0xEE, 0xEE, 0xEE), Qt::black);
+    QPushButton* no = dialogActionButton(QStringLiteral("NO, cancelar"), theme::palette::grey200, theme::palette::black);
     no->setObjectName(QStringLiteral("archiveNo"));
-    QPushButton* yes = dialogActionButton(QStringLiteral("SI, archivar"), QColor::fromRgba(0xFFF44336), Qt::white);
+    QPushButton* yes = dialogActionButton(QStringLiteral("SI, archivar"), theme::palette::red500, theme::surface);
     yes->setObjectName(QStringLiteral("archiveYes"));
     QObject::connect(no, &QPushButton::clicked, frame, [answer] { answer(false); });
     QObject::connect(yes, &QPushButton::clicked, frame, [answer] { answer(true); });

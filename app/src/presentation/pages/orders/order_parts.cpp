@@ -1,68 +1,56 @@
 #include "presentation/pages/orders/order_parts.h"
 
-#include "core/config/constants.h"
-#include "presentation/ui/dialogs.h"
-#include "presentation/utils/page_parts.h"
+#include "presentation/ui/buttons.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/layout.h"
 #include "presentation/widgets/icons.h"
 
 #include <QEvent>
-#include <QFrame>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace order_parts {
 
-QLabel* band(const QString& text, int height) {
-  QLabel* label = textLabel(text, 13, QFont::Bold, QColor(0x21, 0x21, 0x21));
-  label->setWordWrap(false);
-  label->setFixedHeight(height);
-  label->setStyleSheet(label->styleSheet() + QStringLiteral(" background: %1;").arg(colorDeshabilitadoBajo.name()));
-  return label;
+QLabel* text(const QString& s, int px, bool bold, const QColor& color, Qt::Alignment align, bool wrap) {
+  return ui::label(s, {px, bold ? QFont::Bold : QFont::Normal, color}, align, wrap);
 }
 
-QFrame* divider(const QColor& color, int thickness) {
-  auto* line = new QFrame;
-  line->setFrameShape(QFrame::NoFrame);
-  line->setFixedHeight(thickness);
-  line->setStyleSheet(QStringLiteral("background: %1;").arg(color.name()));
-  return line;
+QLabel* band(const QString& s, int height) {
+  QLabel* label = text(s, theme::type::body, true, theme::text, Qt::AlignCenter);
+  label->setFixedHeight(height);
+  label->setStyleSheet(label->styleSheet() + QStringLiteral(" background: %1;").arg(theme::css(theme::band)));
+  return label;
 }
 
 QPushButton* iconButton(const QString& symbol, const QString& text, const QColor& background, const QColor& foreground,
                         int radius, int pixelSize) {
-  QPushButton* b = dialogActionButton(text, background, foreground, radius);
+  ui::ButtonStyle style = ui::buttons::dialog(background, foreground, radius);
+  style.px = pixelSize;
+  style.weight = QFont::Bold;
+  style.padH = 16;
+  style.disabledFill = theme::disabled;
+  QPushButton* b = ui::button(text, style);
   if (!symbol.isEmpty()) {
     b->setIcon(QIcon(symbolIcon(symbol, pixelSize + 4, foreground)));
     b->setIconSize(QSize(pixelSize + 4, pixelSize + 4));
   }
-  QFont f = b->font();
-  f.setPixelSize(pixelSize);
-  f.setBold(true);
-  b->setFont(f);
-  b->setStyleSheet(b->styleSheet() + QStringLiteral("QPushButton { padding: 8px 16px; } QPushButton:disabled { background: #BDBDBD; }"));
   return b;
 }
 
-ScrollingPanel::ScrollingPanel(int radius, int width, QWidget* parent) : QWidget(parent), radius_(radius), width_(width) {
-  setAttribute(Qt::WA_TranslucentBackground);
+ScrollingPanel::ScrollingPanel(int radius, int width, QWidget* parent)
+    : ui::RoundedPanel(radius, theme::surface, parent), radius_(radius), width_(width) {
   auto* outer = new QVBoxLayout(this);
   // The white column stays clear of the rounded corners.
   outer->setContentsMargins(radius / 3, radius / 2, radius / 3, radius / 2);
-  scroll_ = new QScrollArea(this);
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setWidgetResizable(true);
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   body_ = new QWidget;
   body_->setObjectName(QStringLiteral("panelBody"));
-  scroll_->setStyleSheet(QStringLiteral("QScrollArea, #panelBody { background: white; }"));
   column_ = new QVBoxLayout(body_);
   column_->setContentsMargins(18, 10, 18, 10);
   column_->setSpacing(0);
-  scroll_->setWidget(body_);
+  scroll_ = ui::scrollArea(body_);
+  scroll_->setParent(this);
   outer->addWidget(scroll_);
   body_->installEventFilter(this);
 }
@@ -71,7 +59,7 @@ bool ScrollingPanel::eventFilter(QObject* watched, QEvent* event) {
   // The scroll area keeps the body's new height to itself (a message line shown): the panel
   // asks again, so its holder can make it taller before it has to scroll.
   if (watched == body_ && event->type() == QEvent::LayoutRequest) updateGeometry();
-  return QWidget::eventFilter(watched, event);
+  return ui::RoundedPanel::eventFilter(watched, event);
 }
 
 QSize ScrollingPanel::sizeHint() const { return {width_, heightForWidth(width_)}; }
@@ -85,13 +73,5 @@ int ScrollingPanel::heightForWidth(int width) const {
 }
 
 QSize ScrollingPanel::minimumSizeHint() const { return {280, 120}; }
-
-void ScrollingPanel::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  QPainterPath path;
-  path.addRoundedRect(QRectF(rect()), radius_, radius_);
-  p.fillPath(path, Qt::white);
-}
 
 }  // namespace order_parts

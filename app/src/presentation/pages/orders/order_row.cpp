@@ -1,5 +1,7 @@
 #include "presentation/pages/orders/order_row.h"
 
+#include "presentation/ui/label.h"
+#include "presentation/ui/theme.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/icons.h"
 
@@ -16,18 +18,10 @@ constexpr int kTitleLine = 22;
 constexpr int kKindLine = 32;
 constexpr int kAnswerLine = 44;
 
-const QColor kOrange = QColor::fromRgba(0xFFFF9800);
-const QColor kGrey = QColor::fromRgba(0xFF9E9E9E);
-const QColor kRed = QColor::fromRgba(0xFFF44336);
-const QColor kGreen = QColor::fromRgba(0xFF4CAF50);
-
 QPushButton* button(const QString& text, int pixelSize, QWidget* parent) {
   auto* b = new QPushButton(text, parent);
   b->setCursor(Qt::PointingHandCursor);
-  QFont f = b->font();
-  f.setPixelSize(pixelSize);
-  f.setWeight(QFont::DemiBold);
-  b->setFont(f);
+  ui::setFont(b, ui::text::body().with(QFont::DemiBold).sized(pixelSize));
   return b;
 }
 
@@ -39,11 +33,11 @@ QPushButton* outlined(const QString& text, const QString& symbol, const QColor& 
 }
 
 QString outlinedSheet(const QString& name, const QColor& color) {
-  return QStringLiteral("QPushButton#%1 { color: %2; background: white; border: 1px solid %2; border-radius: 4px;"
+  return QStringLiteral("QPushButton#%1 { color: %2; background: %4; border: 1px solid %2; border-radius: 4px;"
                         " padding: 6px 14px; }"
                         "QPushButton#%1[compact=\"true\"] { padding: 6px 6px; }"
                         "QPushButton#%1:hover { background: %3; }")
-      .arg(name, color.name(), color.lighter(190).name());
+      .arg(name, theme::css(color), theme::css(color.lighter(190)), theme::css(theme::surface));
 }
 
 }  // namespace
@@ -56,17 +50,18 @@ QFont modoFont(QFont::Weight weight) {
 }
 
 QColor modoColor(bool active, bool highlighted) {
-  if (!active) return kGrey;
-  return highlighted ? kOrange : QColor(Qt::black);
+  if (!active) return theme::textHint;
+  return highlighted ? theme::accent : theme::palette::black;
 }
 
 const QString& OrderRow::styleSheet() {
   static const QString sheet =
       QStringLiteral("QPushButton#verMas { color: %1; background: transparent; border: none; padding: 4px 8px;"
                      " border-radius: 4px; }"
-                     "QPushButton#verMas:hover { background: #FFF3E0; }")
-          .arg(kOrange.name()) +
-      outlinedSheet(QStringLiteral("rechazar"), kRed) + outlinedSheet(QStringLiteral("aceptar"), kGreen);
+                     "QPushButton#verMas:hover { background: %2; }")
+          .arg(theme::css(theme::accent), theme::css(theme::palette::orange50)) +
+      outlinedSheet(QStringLiteral("rechazar"), theme::palette::red500) +
+      outlinedSheet(QStringLiteral("aceptar"), theme::palette::green500);
   return sheet;
 }
 
@@ -80,10 +75,10 @@ OrderRow::OrderRow(const OrderModel& order, QWidget* parent) : QWidget(parent), 
   verMas_->setObjectName(QStringLiteral("verMas"));
   connect(verMas_, &QPushButton::clicked, this, &OrderRow::tapped);
 
-  rechazar_ = outlined(QStringLiteral("RECHAZAR"), QStringLiteral("x-circle"), kRed, this);
+  rechazar_ = outlined(QStringLiteral("RECHAZAR"), QStringLiteral("x-circle"), theme::palette::red500, this);
   rechazar_->setObjectName(QStringLiteral("rechazar"));
   connect(rechazar_, &QPushButton::clicked, this, &OrderRow::rechazarPressed);
-  aceptar_ = outlined(QStringLiteral("ACEPTAR"), QStringLiteral("check-circle"), kGreen, this);
+  aceptar_ = outlined(QStringLiteral("ACEPTAR"), QStringLiteral("check-circle"), theme::palette::green500, this);
   aceptar_->setObjectName(QStringLiteral("aceptar"));
   connect(aceptar_, &QPushButton::clicked, this, &OrderRow::aceptarPressed);
 
@@ -112,8 +107,8 @@ QString OrderRow::kindText() const {
 }
 QString OrderRow::kindIcon() const { return order_.delivery ? QStringLiteral("scooter") : QStringLiteral("box-seam"); }
 QColor OrderRow::kindIconColor() const {
-  if (!order_.delivery) return kOrange;
-  return order_.assigned ? kOrange : QColor(Qt::black);
+  if (!order_.delivery) return theme::accent;
+  return order_.assigned ? theme::accent : theme::palette::black;
 }
 QColor OrderRow::textColor(bool highlighted) const { return modoColor(isActive(), highlighted); }
 
@@ -153,7 +148,7 @@ void OrderRow::placeButtons() {
 void OrderRow::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  if (hover_) p.fillRect(rect().adjusted(0, 0, 0, -1), QColor(0, 0, 0, 10));
+  if (hover_) p.fillRect(rect().adjusted(0, 0, 0, -1), theme::shade(10));
   const bool active = isActive();
 
   // Title line: the title takes the free width, the time stands at the right.
@@ -188,7 +183,7 @@ void OrderRow::paintEvent(QPaintEvent*) {
              QFontMetrics(normal).elidedText(kindText(), Qt::ElideRight, kindWidth));
 
   // The divider below the tile.
-  p.setPen(QColor(0xE0, 0xE0, 0xE0));
+  p.setPen(theme::line);
   p.drawLine(0, height() - 1, width(), height() - 1);
 }
 

@@ -1,10 +1,12 @@
 #include "presentation/pages/orders/order_search_dialog.h"
 
-#include "core/config/constants.h"
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/order_provider.h"
 #include "presentation/pages/orders/order_detail_opener.h"
 #include "presentation/ui/dialogs.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/layout.h"
+#include "presentation/ui/theme.h"
 #include "presentation/widgets/read_view.h"
 
 #include <QHBoxLayout>
@@ -16,16 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QWidget* orangeDivider(QWidget* parent) {
-  auto* d = new QWidget(parent);
-  d->setFixedHeight(2);
-  d->setAutoFillBackground(true);
-  QPalette p = d->palette();
-  p.setColor(QPalette::Window, QColor::fromRgba(0xFFFF9800));
-  d->setPalette(p);
-  return d;
-}
 
 QCoro::Task<ApiResult<OrderDetailModel>> search(std::shared_ptr<OrderProvider> orders, QString folio, qint64 restaurantId) {
   const ApiResult<OrderDetailModel> answer = co_await orders->getOrderFromRestaurant(folio, restaurantId);
@@ -48,45 +40,10 @@ OrderSearchDialog::OrderSearchDialog(std::shared_ptr<OrderProvider> orders, QTim
     f.setBold(true);
     title->setFont(f);
   }
-  column->insertWidget(1, orangeDivider(frame));
+  column->insertWidget(1, ui::divider(theme::accent, 2));
+  column->addWidget(buildField(frame));
 
-  field_ = new QLineEdit(frame);
-  field_->setObjectName(QStringLiteral("folioField"));
-  field_->setPlaceholderText(QStringLiteral("Folio de la orden..."));
-  field_->setInputMethodHints(Qt::ImhDigitsOnly);
-  // A folio is a number: a desktop keyboard offers letters too.
-  field_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field_));
-  field_->setMinimumHeight(40);
-  field_->setStyleSheet(QStringLiteral("QLineEdit { border: none; border-bottom: 1px solid #BDBDBD; font-size: 15px; }"
-                                       "QLineEdit:focus { border-bottom: 2px solid #F9A825; }"));
-  column->addWidget(field_);
-
-  auto* content = new QWidget;
-  auto* contentColumn = new QVBoxLayout(content);
-  contentColumn->setContentsMargins(0, 8, 0, 0);
-  contentColumn->setSpacing(8);
-  contentColumn->addWidget(orangeDivider(content));
-  auto* heading = new QLabel(QStringLiteral("Resultados: "), content);
-  QFont bold = heading->font();
-  bold.setPixelSize(14);
-  bold.setBold(true);
-  heading->setFont(bold);
-  contentColumn->addWidget(heading);
-  auto* row = new QHBoxLayout;
-  line_ = new QLabel(content);
-  line_->setObjectName(QStringLiteral("searchResult"));
-  line_->setTextFormat(Qt::PlainText);
-  line_->setWordWrap(true);
-  row->addWidget(line_, 1);
-  verMas_ = new QPushButton(QStringLiteral("VER MAS..."), content);
-  verMas_->setObjectName(QStringLiteral("verMas"));
-  verMas_->setCursor(Qt::PointingHandCursor);
-  verMas_->setStyleSheet(QStringLiteral("QPushButton { color: #FF9800; background: transparent; border: none; font-weight: 600;"
-                                        " padding: 6px 8px; } QPushButton:hover { background: #FFF3E0; }"));
-  row->addWidget(verMas_);
-  contentColumn->addLayout(row);
-
-  results_ = new ReadView(QStringLiteral("Error al realizar la busqueda"), content, frame);
+  results_ = new ReadView(QStringLiteral("Error al realizar la busqueda"), buildResult(), frame);
   results_->setObjectName(QStringLiteral("searchResults"));
   results_->setMinimumHeight(90);
   results_->hide();
@@ -102,6 +59,46 @@ OrderSearchDialog::OrderSearchDialog(std::shared_ptr<OrderProvider> orders, QTim
     debounce_->setSingleShot(true);
     connect(debounce_, &QTimer::timeout, this, [this] { setQuery(field_->text()); });
   }
+}
+
+QLineEdit* OrderSearchDialog::buildField(QWidget* frame) {
+  field_ = new QLineEdit(frame);
+  field_->setObjectName(QStringLiteral("folioField"));
+  field_->setPlaceholderText(QStringLiteral("Folio de la orden..."));
+  field_->setInputMethodHints(Qt::ImhDigitsOnly);
+  // A folio is a number: a desktop keyboard offers letters too.
+  field_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field_));
+  field_->setMinimumHeight(40);
+  field_->setStyleSheet(QStringLiteral("QLineEdit { border: none; border-bottom: 1px solid %1; font-size: 15px; }"
+                                       "QLineEdit:focus { border-bottom: 2px solid %2; }")
+                            .arg(theme::css(theme::palette::grey400), theme::css(theme::brand)));
+  return field_;
+}
+
+QWidget* OrderSearchDialog::buildResult() {
+  auto* content = new QWidget;
+  auto* contentColumn = new QVBoxLayout(content);
+  contentColumn->setContentsMargins(0, 8, 0, 0);
+  contentColumn->setSpacing(8);
+  contentColumn->addWidget(ui::divider(theme::accent, 2));
+  auto* heading = new QLabel(QStringLiteral("Resultados: "), content);
+  ui::setFont(heading, ui::text::strong());
+  contentColumn->addWidget(heading);
+  auto* row = new QHBoxLayout;
+  line_ = new QLabel(content);
+  line_->setObjectName(QStringLiteral("searchResult"));
+  line_->setTextFormat(Qt::PlainText);
+  line_->setWordWrap(true);
+  row->addWidget(line_, 1);
+  verMas_ = new QPushButton(QStringLiteral("VER MAS..."), content);
+  verMas_->setObjectName(QStringLiteral("verMas"));
+  verMas_->setCursor(Qt::PointingHandCursor);
+  verMas_->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; font-weight: 600;"
+                                        " padding: 6px 8px; } QPushButton:hover { background: %2; }")
+                             .arg(theme::css(theme::accent), theme::css(theme::palette::orange50)));
+  row->addWidget(verMas_);
+  contentColumn->addLayout(row);
+  return content;
 }
 
 void OrderSearchDialog::setQuery(const QString& query) {

@@ -32,6 +32,9 @@ class OrderSearchDialog : public QWidget {
 
  private:
   void setQuery(const QString& query);
+  QLineEdit* buildField(QWidget* frame);
+  // The result's block: its heading, the order's line and "VER MAS...".
+  QWidget* buildResult();
 
   std::shared_ptr<OrderProvider> orders_;
   QPointer<QTimer> debounce_;

@@ -1,21 +1,21 @@
 #include "presentation/pages/orders/order_view.h"
 
 #include "core/async/task_utils.h"
-#include "core/config/constants.h"
 #include "core/debug_print.h"
 #include "presentation/framework/navigator.h"
 #include "domain/models/order_model.h"
 #include "presentation/pages/orders/order_parts.h"
-#include "presentation/ui/plain_text.h"
+#include "presentation/ui/buttons.h"
 #include "presentation/ui/dialogs.h"
-#include "presentation/utils/launchers.h"
-#include "presentation/utils/page_parts.h"
-#include "presentation/utils/utils.h"
 #include "presentation/ui/elided_label.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/layout.h"
+#include "presentation/ui/theme.h"
+#include "presentation/utils/launchers.h"
+#include "presentation/utils/utils.h"
 #include "presentation/widgets/flip_card.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/network_image.h"
-#include "presentation/widgets/tap_frame.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -29,49 +29,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using order_parts::kDeepOrange;
-using order_parts::kGreen;
-using order_parts::kGrey300;
-using order_parts::kOrange;
-using order_parts::kRed;
+using order_parts::text;
 
 namespace {
-
-const QColor kText(0x21, 0x21, 0x21);
-const QColor kGrey(0x75, 0x75, 0x75);
-
-QLabel* text(const QString& s, int px, bool bold = false, const QColor& color = kText, Qt::Alignment align = Qt::AlignLeft) {
-  QLabel* l = textLabel(s, px, bold ? QFont::Bold : QFont::Normal, color, align);
-  l->setWordWrap(false);
-  return l;
-}
-
-// A label that cuts its text with an ellipsis to the width it is given.
-class OneLineLabel : public QLabel {
- public:
-  OneLineLabel(const QString& full, int px, bool bold) : full_(full) {
-    setTextFormat(Qt::PlainText);
-    QFont f = font();
-    f.setPixelSize(px);
-    f.setBold(bold);
-    setFont(f);
-    setStyleSheet(QStringLiteral("color: #212121; background: transparent;"));
-    setMinimumWidth(20);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setText(full_);
-    ui::setPlainToolTip(this, full_);
-  }
-  const QString& fullText() const { return full_; }
-
- protected:
-  void resizeEvent(QResizeEvent* e) override {
-    QLabel::resizeEvent(e);
-    setText(fontMetrics().elidedText(full_, Qt::ElideRight, width()));
-  }
-
- private:
-  QString full_;
-};
 
 // The narrow strip of a card: a label turned a quarter turn anticlockwise.
 class StripLabel : public QWidget {
@@ -90,7 +50,7 @@ class StripLabel : public QWidget {
     f.setPixelSize(11);
     f.setBold(true);
     p.setFont(f);
-    p.setPen(kText);
+    p.setPen(theme::text);
     p.translate(0, height());
     p.rotate(-90);
     p.drawText(QRect(0, 0, height(), width()), Qt::AlignCenter, label_);
@@ -106,9 +66,9 @@ QLabel* arrowStrip(const QString& symbol, const QColor& background) {
   auto* l = new QLabel;
   l->setFixedWidth(40);
   l->setAlignment(Qt::AlignCenter);
-  l->setPixmap(symbolIcon(symbol, 20, Qt::white));
+  l->setPixmap(symbolIcon(symbol, 20, theme::surface));
   l->setAutoFillBackground(true);
-  l->setStyleSheet(QStringLiteral("background: %1;").arg(background.name()));
+  l->setStyleSheet(QStringLiteral("background: %1;").arg(theme::css(background)));
   return l;
 }
 
@@ -126,9 +86,9 @@ class RingedPicture : public QWidget {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(kOrange);
+    p.setBrush(theme::accent);
     p.drawEllipse(rect());
-    p.setBrush(Qt::white);
+    p.setBrush(theme::surface);
     p.drawEllipse(QRect(2, 2, 40, 40));
   }
 
@@ -179,18 +139,22 @@ class Dot : public QWidget {
   QColor color_;
 };
 
-// A row that answers a tap anywhere on it.
-class TapRow : public TapFrame {
+// A row that answers a tap anywhere on it; without an action it is a plain row.
+class TapRow : public ui::TapArea {
  public:
-  explicit TapRow(std::function<void()> onTap) : TapFrame(onTap) {
-    if (!onTap) unsetCursor();
+  explicit TapRow(std::function<void()> onTap) : ui::TapArea(onTap) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    if (onTap) return;
+    unsetCursor();
+    setFocusPolicy(Qt::NoFocus);
   }
 };
 
 QFrame* bordered(const QString& name) {
   auto* f = new QFrame;
   f->setObjectName(name);
-  f->setStyleSheet(QStringLiteral("#%1 { border: 1px solid %2; background: white; }").arg(name, kGrey300.name()));
+  f->setStyleSheet(QStringLiteral("#%1 { border: 1px solid %2; background: %3; }")
+                       .arg(name, theme::css(theme::line), theme::css(theme::surface)));
   return f;
 }
 
@@ -214,7 +178,7 @@ void showPhone(QWidget* context, int kind, const QString& phone) {
     f.setBold(true);
     message->setFont(f);
   }
-  QPushButton* ok = dialogActionButton(QStringLiteral("OK"), colorAmarilloZorp, Qt::white, 8);
+  QPushButton* ok = dialogActionButton(QStringLiteral("OK"), theme::brand, theme::surface, 8);
   ok->setObjectName(QStringLiteral("phoneOk"));
   QObject::connect(ok, &QPushButton::clicked, panel, [panel] { closeDialogOf(panel); });
   auto* row = new QHBoxLayout;
@@ -222,6 +186,103 @@ void showPhone(QWidget* context, int kind, const QString& phone) {
   row->addWidget(ok);
   static_cast<QVBoxLayout*>(panel->layout())->addLayout(row);
   nav->showDialog(panel, true, QStringLiteral("phone"));
+}
+
+// The picture of a card's front: the customer's placeholder, or the courier's photo.
+NetworkImage* cardPicture(int kind, const QString& image) {
+  auto* picture = new NetworkImage;
+  picture->setShape(NetworkImage::Shape::Circle);
+  picture->setBackground(theme::surface);
+  if (kind == 1) {
+    picture->setPlaceholderAsset(QStringLiteral("lib/src/assets/user_avatar.png"));
+  } else {
+    QObject::connect(picture, &NetworkImage::failed, picture,
+                     [] { debugPrint(QStringLiteral("La imagen de perfil no pudo ser mostrada")); });
+    picture->setUrl(NetworkImage::backendImageUrl(image));
+  }
+  return picture;
+}
+
+// A card's front: its kind on a grey strip, the ringed picture, the name over the second
+// line, and the arrow that turns it.
+QFrame* cardFront(int kind, const QString& name, const QString& secondLine, const QString& image) {
+  static const char* kinds[] = {"REPARTIDOR", "CLIENTE", "COMERCIO"};
+  const QString kindLabel = QString::fromLatin1(kinds[std::clamp(kind, 0, 2)]);
+  QFrame* front = bordered(QStringLiteral("cardFront"));
+  auto* frontRow = new QHBoxLayout(front);
+  frontRow->setContentsMargins(1, 1, 1, 1);
+  frontRow->setSpacing(0);
+  frontRow->addWidget(new StripLabel(kindLabel, theme::band));
+  frontRow->addSpacing(20);
+  frontRow->addWidget(new RingedPicture(cardPicture(kind, image)), 0, Qt::AlignVCenter);
+  frontRow->addSpacing(20);
+  auto* names = new QVBoxLayout;
+  names->setSpacing(4);
+  names->addStretch();
+  auto* nameLabel = new ElidedLabel(name);
+  nameLabel->setElideAnywhere(true);
+  ui::styleLabel(nameLabel, ui::text::strong());
+  nameLabel->setObjectName(QStringLiteral("cardName"));
+  names->addWidget(nameLabel);
+  // As many lines as the card's height holds.
+  auto* second = new ElidedLabel(secondLine, 3);
+  ui::styleLabel(second, ui::text::caption().in(theme::palette::grey700));
+  second->setObjectName(QStringLiteral("cardSecondLine"));
+  names->addWidget(second);
+  names->addStretch();
+  frontRow->addLayout(names, 1);
+  frontRow->addSpacing(8);
+  frontRow->addWidget(arrowStrip(QStringLiteral("arrow-right"), theme::brand));
+  return front;
+}
+
+// One of the actions of a card's back: a symbol filling its share of the row.
+QToolButton* cardAction(const QString& symbol, const QString& objectName, const QString& tip, std::function<void()> run) {
+  auto* b = new QToolButton;
+  b->setObjectName(objectName);
+  b->setToolTip(tip);
+  b->setIcon(QIcon(symbolIcon(symbol, 30, theme::text)));
+  b->setIconSize(QSize(30, 30));
+  b->setCursor(Qt::PointingHandCursor);
+  b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  b->setStyleSheet(QStringLiteral("QToolButton { border: none; background: %1; }"
+                                  "QToolButton:hover { background: %2; }")
+                       .arg(theme::css(theme::surface), theme::css(theme::palette::grey100)));
+  QObject::connect(b, &QToolButton::clicked, b, std::move(run));
+  return b;
+}
+
+QFrame* cardSeparator() {
+  auto* line = new QFrame;
+  line->setFixedWidth(1);
+  line->setStyleSheet(QStringLiteral("background: %1;").arg(theme::css(theme::line)));
+  return line;
+}
+
+// A card's back: the arrow that turns it back, then the phone, a message and the map.
+QFrame* cardBack(QWidget* context, int kind, const QString& phone, const QString& latitude, const QString& longitude) {
+  QFrame* back = bordered(QStringLiteral("cardBack"));
+  auto* backRow = new QHBoxLayout(back);
+  backRow->setContentsMargins(1, 1, 1, 1);
+  backRow->setSpacing(0);
+  backRow->addWidget(arrowStrip(QStringLiteral("arrow-left"), theme::palette::grey600));
+  QPointer<QWidget> self(context);
+  backRow->addWidget(cardAction(QStringLiteral("telephone"), QStringLiteral("cardPhone"), QStringLiteral("Teléfono"),
+                                [self, kind, phone] {
+                                  if (self) showPhone(self, kind, phone);
+                                }),
+                     1);
+  backRow->addWidget(cardSeparator());
+  backRow->addWidget(cardAction(QStringLiteral("whatsapp"), QStringLiteral("cardMessage"), QStringLiteral("Mensaje"),
+                                [phone] { async::fireAndForget(launchWhatsapp(phone), QStringLiteral("launchWhatsapp")); }),
+                     1);
+  backRow->addWidget(cardSeparator());
+  backRow->addWidget(cardAction(QStringLiteral("geo-alt"), QStringLiteral("cardMap"), QStringLiteral("Ubicación"),
+                                [latitude, longitude] {
+                                  async::fireAndForget(launchMap(latitude, longitude), QStringLiteral("launchMap"));
+                                }),
+                     1);
+  return back;
 }
 
 }  // namespace
@@ -386,69 +447,10 @@ void OrderView::arrange() {
   arrangement_->setObjectName(QStringLiteral("orderArrangement"));
   arrangement_->hide();  // shown, with everything in it, once it is filled
   layout()->addWidget(arrangement_);
-
-  auto scrolling = [this](QVBoxLayout** column, int side) {
-    auto* area = new QScrollArea;
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = new QWidget;
-    body->setObjectName(QStringLiteral("orderScrollBody"));
-    area->setStyleSheet(QStringLiteral("QScrollArea, #orderScrollBody { background: white; }"));
-    *column = new QVBoxLayout(body);
-    (*column)->setContentsMargins(side, 0, side, 0);
-    (*column)->setSpacing(0);
-    area->setWidget(body);
-    scrolls_ << area;
-    return area;
-  };
-  auto add = [](QVBoxLayout* column, Block& b) {
-    if (!b.widget) return;
-    column->addWidget(b.widget);
-    b.widget->show();
-  };
-  auto addBody = [&](QVBoxLayout* column) {
-    add(column, items_);
-    column->addSpacing(10);
-    add(column, payment_);
-    add(column, handOver_);
-    column->addStretch(1);
-  };
-
-  if (twoColumns_) {
-    auto* row = new QHBoxLayout(arrangement_);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    QVBoxLayout* left = nullptr;
-    QVBoxLayout* right = nullptr;
-    row->addWidget(scrolling(&left, 10), 1);
-    row->addWidget(scrolling(&right, 10), 1);
-    add(left, title_);
-    add(left, customer_);
-    add(left, courier_);
-    left->addStretch(1);
-    addBody(right);
-  } else {
-    auto* column = new QVBoxLayout(arrangement_);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    // The title and the cards stay in place above the scrolling part, unless they would
-    // leave it too little room: then they scroll with it.
-    QVBoxLayout* body = nullptr;
-    QVBoxLayout* header = headerScrolls_ ? nullptr : column;
-    if (header) {
-      add(header, title_);
-      add(header, customer_);
-      add(header, courier_);
-    }
-    column->addWidget(scrolling(&body, 0), 1);
-    if (!header) {
-      add(body, title_);
-      add(body, customer_);
-      add(body, courier_);
-    }
-    addBody(body);
-  }
+  if (twoColumns_)
+    arrangeTwoColumns();
+  else
+    arrangeOneColumn();
   arrangement_->show();
   if (sameShape) {
     QList<QPointer<QScrollArea>> areas = scrolls_;
@@ -457,6 +459,63 @@ void OrderView::arrange() {
         if (areas[i]) areas[i]->verticalScrollBar()->setValue(offsets[i]);
     });
   }
+}
+
+QScrollArea* OrderView::scrollingColumn(QVBoxLayout** column, int side) {
+  auto* body = new QWidget;
+  body->setObjectName(QStringLiteral("orderScrollBody"));
+  *column = new QVBoxLayout(body);
+  (*column)->setContentsMargins(side, 0, side, 0);
+  (*column)->setSpacing(0);
+  QScrollArea* area = ui::scrollArea(body);
+  scrolls_ << area;
+  return area;
+}
+
+void OrderView::addBlock(QVBoxLayout* column, Block& block) {
+  if (!block.widget) return;
+  column->addWidget(block.widget);
+  block.widget->show();
+}
+
+void OrderView::addHeader(QVBoxLayout* column) {
+  addBlock(column, title_);
+  addBlock(column, customer_);
+  addBlock(column, courier_);
+}
+
+void OrderView::addBody(QVBoxLayout* column) {
+  addBlock(column, items_);
+  column->addSpacing(10);
+  addBlock(column, payment_);
+  addBlock(column, handOver_);
+  column->addStretch(1);
+}
+
+void OrderView::arrangeTwoColumns() {
+  auto* row = new QHBoxLayout(arrangement_);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  QVBoxLayout* left = nullptr;
+  QVBoxLayout* right = nullptr;
+  row->addWidget(scrollingColumn(&left, 10), 1);
+  row->addWidget(scrollingColumn(&right, 10), 1);
+  addHeader(left);
+  left->addStretch(1);
+  addBody(right);
+}
+
+void OrderView::arrangeOneColumn() {
+  auto* column = new QVBoxLayout(arrangement_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  // The title and the cards stay in place above the scrolling part, unless they would
+  // leave it too little room: then they scroll with it.
+  if (!headerScrolls_) addHeader(column);
+  QVBoxLayout* body = nullptr;
+  column->addWidget(scrollingColumn(&body, 0), 1);
+  if (headerScrolls_) addHeader(body);
+  addBody(body);
 }
 
 void OrderView::resizeEvent(QResizeEvent* e) {
@@ -477,11 +536,11 @@ QWidget* OrderView::crearTitulo(const OrderDetailModel& order) {
   auto* column = new QVBoxLayout(block);
   column->setContentsMargins(10, 10, 10, 20);
   column->setSpacing(0);
-  QLabel* title = text(QStringLiteral("ORDEN #") + order.id, 20, true, kText, Qt::AlignCenter);
+  QLabel* title = text(QStringLiteral("ORDEN #") + order.id, 20, true, theme::text, Qt::AlignCenter);
   title->setObjectName(QStringLiteral("orderTitle"));
   column->addWidget(title);
   column->addSpacing(10);
-  QLabel* date = text(formateaFecha(order.created), 12, false, kGrey, Qt::AlignCenter);
+  QLabel* date = text(formateaFecha(order.created), 12, false, theme::textMuted, Qt::AlignCenter);
   date->setObjectName(QStringLiteral("orderDate"));
   column->addWidget(date);
   const OrderActions::Policy& policy = actions_->policy();
@@ -490,9 +549,11 @@ QWidget* OrderView::crearTitulo(const OrderDetailModel& order) {
     if (order.hotelAccepted == int(OrderAcceptance::pending)) {
       auto* row = new QHBoxLayout;
       row->setContentsMargins(0, 6, 0, 0);
-      QPushButton* reject = order_parts::iconButton(QStringLiteral("x-circle"), QStringLiteral("RECHAZAR"), kRed, Qt::white, 6);
+      QPushButton* reject = order_parts::iconButton(QStringLiteral("x-circle"), QStringLiteral("RECHAZAR"), theme::danger,
+                                                         theme::surface, 6);
       reject->setObjectName(QStringLiteral("rechazar"));
-      QPushButton* accept = order_parts::iconButton(QStringLiteral("check-circle"), QStringLiteral("ACEPTAR"), kGreen, Qt::white, 6);
+      QPushButton* accept = order_parts::iconButton(QStringLiteral("check-circle"), QStringLiteral("ACEPTAR"), theme::success,
+                                                         theme::surface, 6);
       accept->setObjectName(QStringLiteral("aceptar"));
       row->addStretch(1);
       row->addWidget(reject);
@@ -515,87 +576,7 @@ QWidget* OrderView::crearTitulo(const OrderDetailModel& order) {
 
 QWidget* OrderView::crearTarjeta(int kind, const QString& name, const QString& secondLine, const QString& phone,
                                  const QString& latitude, const QString& longitude, const QString& image) {
-  static const char* kinds[] = {"REPARTIDOR", "CLIENTE", "COMERCIO"};
-  const QString kindLabel = QString::fromLatin1(kinds[std::clamp(kind, 0, 2)]);
-
-  QFrame* front = bordered(QStringLiteral("cardFront"));
-  auto* frontRow = new QHBoxLayout(front);
-  frontRow->setContentsMargins(1, 1, 1, 1);
-  frontRow->setSpacing(0);
-  frontRow->addWidget(new StripLabel(kindLabel, colorDeshabilitadoBajo));
-  frontRow->addSpacing(20);
-  auto* picture = new NetworkImage;
-  picture->setShape(NetworkImage::Shape::Circle);
-  picture->setBackground(Qt::white);
-  if (kind == 1) {
-    picture->setPlaceholderAsset(QStringLiteral("lib/src/assets/user_avatar.png"));
-  } else {
-    connect(picture, &NetworkImage::failed, picture, [] { debugPrint(QStringLiteral("La imagen de perfil no pudo ser mostrada")); });
-    picture->setUrl(NetworkImage::backendImageUrl(image));
-  }
-  frontRow->addWidget(new RingedPicture(picture), 0, Qt::AlignVCenter);
-  frontRow->addSpacing(20);
-  auto* names = new QVBoxLayout;
-  names->setSpacing(4);
-  names->addStretch();
-  auto* nameLabel = new OneLineLabel(name, 14, true);
-  nameLabel->setObjectName(QStringLiteral("cardName"));
-  names->addWidget(nameLabel);
-  // As many lines as the card's height holds.
-  auto* second = new ElidedLabel(secondLine, 3);
-  QFont secondFont = second->font();
-  secondFont.setPixelSize(12);
-  second->setFont(secondFont);
-  second->setStyleSheet(QStringLiteral("color: #616161; background: transparent;"));
-  second->setObjectName(QStringLiteral("cardSecondLine"));
-  names->addWidget(second);
-  names->addStretch();
-  frontRow->addLayout(names, 1);
-  frontRow->addSpacing(8);
-  frontRow->addWidget(arrowStrip(QStringLiteral("arrow-right"), colorAmarilloZorp));
-
-  QFrame* back = bordered(QStringLiteral("cardBack"));
-  auto* backRow = new QHBoxLayout(back);
-  backRow->setContentsMargins(1, 1, 1, 1);
-  backRow->setSpacing(0);
-  backRow->addWidget(arrowStrip(QStringLiteral("arrow-left"), colorDeshabilitado));
-  QPointer<OrderView> self(this);
-  auto action = [&](const QString& symbol, const QString& objectName, const QString& tip, std::function<void()> run) {
-    auto* b = new QToolButton;
-    b->setObjectName(objectName);
-    b->setToolTip(tip);
-    b->setIcon(QIcon(symbolIcon(symbol, 30, kText)));
-    b->setIconSize(QSize(30, 30));
-    b->setCursor(Qt::PointingHandCursor);
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    b->setStyleSheet(QStringLiteral("QToolButton { border: none; background: white; }"
-                                    "QToolButton:hover { background: #F5F5F5; }"));
-    connect(b, &QToolButton::clicked, b, std::move(run));
-    return b;
-  };
-  auto separator = [] {
-    auto* line = new QFrame;
-    line->setFixedWidth(1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(kGrey300.name()));
-    return line;
-  };
-  backRow->addWidget(action(QStringLiteral("telephone"), QStringLiteral("cardPhone"), QStringLiteral("Teléfono"),
-                            [self, kind, phone] {
-                              if (self) showPhone(self, kind, phone);
-                            }),
-                     1);
-  backRow->addWidget(separator());
-  backRow->addWidget(action(QStringLiteral("whatsapp"), QStringLiteral("cardMessage"), QStringLiteral("Mensaje"),
-                            [phone] { async::fireAndForget(launchWhatsapp(phone), QStringLiteral("launchWhatsapp")); }),
-                     1);
-  backRow->addWidget(separator());
-  backRow->addWidget(action(QStringLiteral("geo-alt"), QStringLiteral("cardMap"), QStringLiteral("Ubicación"),
-                            [latitude, longitude] {
-                              async::fireAndForget(launchMap(latitude, longitude), QStringLiteral("launchMap"));
-                            }),
-                     1);
-
-  auto* card = new FlipCard(front, back);
+  auto* card = new FlipCard(cardFront(kind, name, secondLine, image), cardBack(this, kind, phone, latitude, longitude));
   card->setFixedHeight(90);
   card->setProperty("kind", kind);
 
@@ -606,7 +587,7 @@ QWidget* OrderView::crearTarjeta(int kind, const QString& name, const QString& s
   column->setSpacing(0);
   column->addWidget(card);
   column->addSpacing(3);
-  column->addWidget(order_parts::divider());
+  column->addWidget(ui::divider());
   column->addSpacing(3);
   return slot;
 }
@@ -642,13 +623,13 @@ QWidget* OrderView::crearItemExtraOrden(const OrderDetailItemExtraModel& extra) 
 QWidget* OrderView::itemRow(bool extra, const QString& name, const QString& quantity, const QString& value) {
   // An extra stands indented under its line, smaller, with a black dot and "x".
   const int px = extra ? 12 : 13;
-  const QColor ink = extra ? QColor(0x42, 0x42, 0x42) : kText;
+  const QColor ink = extra ? theme::textStrong : theme::text;
   auto* row = new ItemLine;
   row->setObjectName(extra ? QStringLiteral("orderExtra") : QStringLiteral("orderLine"));
   auto* h = new QHBoxLayout(row);
   h->setContentsMargins(extra ? 38 : 14, extra ? 2 : 5, 20, extra ? 2 : 5);
   h->setSpacing(8);
-  h->addWidget(new Dot(extra ? QColor(Qt::black) : kOrange), 0, Qt::AlignVCenter);
+  h->addWidget(new Dot(extra ? theme::palette::black : theme::accent), 0, Qt::AlignVCenter);
   auto* inner = new QBoxLayout(QBoxLayout::LeftToRight);
   inner->setSpacing(8);
   QLabel* nameLabel = text(name, px, false, ink);
@@ -659,7 +640,7 @@ QWidget* OrderView::itemRow(bool extra, const QString& name, const QString& quan
   auto* count = new QHBoxLayout(amounts);
   count->setContentsMargins(0, 0, 0, 0);
   count->setSpacing(extra ? 2 : 0);
-  count->addWidget(text(extra ? QStringLiteral("x") : QStringLiteral("Cant. x "), px, true, kOrange));
+  count->addWidget(text(extra ? QStringLiteral("x") : QStringLiteral("Cant. x "), px, true, theme::accent));
   count->addWidget(text(quantity, px, false, ink));
   count->addSpacing(20);
   QLabel* valueLabel = text(QStringLiteral("$") + value, px, false, ink, Qt::AlignRight);
@@ -679,7 +660,7 @@ QWidget* OrderView::crearInstruccionesOrden(const QString& instructions) {
   column->setSpacing(0);
   if (instructions.isEmpty()) return block;
   column->addSpacing(10);
-  column->addWidget(text(QStringLiteral("IMPORTANTE: "), 13, true, kDeepOrange));
+  column->addWidget(text(QStringLiteral("IMPORTANTE: "), 13, true, theme::warning));
   column->addSpacing(5);
   QLabel* body = text(instructions, 13);
   body->setWordWrap(true);
@@ -698,10 +679,10 @@ QWidget* OrderView::crearCuerpo(const OrderDetailModel& order, const QList<Payme
   column->addWidget(order_parts::band(QStringLiteral("DATOS DEL PAGO")));
   column->addSpacing(10);
   for (const auto& line : lines) {
-    if (line.bold) column->addWidget(order_parts::divider());
+    if (line.bold) column->addWidget(ui::divider());
     column->addWidget(itemCuerpo(line.label, line.value, line.bold, line.editable));
   }
-  column->addWidget(order_parts::divider());
+  column->addWidget(ui::divider());
   if (order.paymentMethodId == QLatin1String("0")) {
     QWidget* cash = itemCuerpo(QStringLiteral("METODO DE PAGO"), QStringLiteral("EFECTIVO"), true);
     cash->setObjectName(QStringLiteral("paymentMethod"));
@@ -709,10 +690,11 @@ QWidget* OrderView::crearCuerpo(const OrderDetailModel& order, const QList<Payme
     cash->setMinimumHeight(30);
     column->addWidget(cash);
   } else {
-    QLabel* card = text(QStringLiteral("PAGADO CON TARJETA"), 16, true, kText, Qt::AlignCenter);
+    QLabel* card = text(QStringLiteral("PAGADO CON TARJETA"), 16, true, theme::text, Qt::AlignCenter);
     card->setObjectName(QStringLiteral("paymentMethod"));
     card->setFixedHeight(30);
-    card->setStyleSheet(QStringLiteral("color: #212121; background: #FFCDD2;"));
+    card->setStyleSheet(QStringLiteral("color: %1; background: %2;")
+                            .arg(theme::css(theme::text), theme::css(theme::palette::red100)));
     column->addWidget(card);
   }
   return block;
@@ -733,13 +715,14 @@ QWidget* OrderView::itemCuerpo(const QString& label, const QString& value, bool 
   auto* h = new QHBoxLayout(row);
   h->setContentsMargins(isEditable ? 10 : 20, 5, 20, 5);
   h->setSpacing(0);
-  QLabel* l = text(label + QStringLiteral(": "), 12, bold || isEditable, isEditable ? QColor::fromRgba(0xFFE65100) : kText,
+  QLabel* l = text(label + QStringLiteral(": "), 12, bold || isEditable, isEditable ? theme::palette::orange900 : theme::text,
                    Qt::AlignLeft | Qt::AlignVCenter);
   if (isEditable) {
-    QColor chip = colorAmarilloZorp;
+    QColor chip = theme::brand;
     chip.setAlphaF(0.2);
-    l->setStyleSheet(QStringLiteral("color: #E65100; background: rgba(%1, %2, %3, %4); border-radius: 12px;"
+    l->setStyleSheet(QStringLiteral("color: %1; background: rgba(%2, %3, %4, %5); border-radius: 12px;"
                                     " padding: 4px 10px;")
+                         .arg(theme::css(theme::palette::orange900))
                          .arg(chip.red())
                          .arg(chip.green())
                          .arg(chip.blue())
@@ -756,11 +739,11 @@ QWidget* OrderView::itemCuerpo(const QString& label, const QString& value, bool 
   }
   if (isEditable) {
     auto* pencil = new QLabel;
-    pencil->setPixmap(symbolIcon(QStringLiteral("pencil"), 14, QColor(0x60, 0x7D, 0x8B)));
+    pencil->setPixmap(symbolIcon(QStringLiteral("pencil"), 14, theme::palette::blueGrey500));
     h->addWidget(pencil);
     h->addSpacing(5);
   }
-  QLabel* v = text(value, 12, bold, Qt::black, Qt::AlignRight | Qt::AlignVCenter);
+  QLabel* v = text(value, 12, bold, theme::palette::black, Qt::AlignRight | Qt::AlignVCenter);
   v->setObjectName(QStringLiteral("itemCuerpoValue"));
   h->addWidget(v);
   return row;
@@ -773,17 +756,15 @@ QWidget* OrderView::closePickupOrder(const OrderDetailModel& order) {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   column->addSpacing(50);
-  auto* button = new QPushButton(QStringLiteral("ENTREGAR"));
+  ui::ButtonStyle look = ui::buttons::brand();
+  look.radius = 11;
+  look.minHeight = 0;
+  look.padV = 13;
+  look.padH = 80;
+  look.pressedDarker = 0;
+  look.disabledFill = QColor();
+  QPushButton* button = ui::button(QStringLiteral("ENTREGAR"), look);
   button->setObjectName(QStringLiteral("entregar"));
-  button->setCursor(Qt::PointingHandCursor);
-  QFont f = button->font();
-  f.setPixelSize(15);
-  f.setBold(true);
-  button->setFont(f);
-  button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 11px;"
-                                       " padding: 13px 80px; }"
-                                       "QPushButton:hover { background: %2; }")
-                            .arg(colorAmarilloZorp.name(), colorAmarilloZorp.lighter(108).name()));
   column->addWidget(button, 0, Qt::AlignHCenter);
   column->addSpacing(actions_->policy().gapBelowHandOver);
   QPointer<OrderActions> actions = actions_;

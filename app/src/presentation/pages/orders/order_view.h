@@ -14,6 +14,7 @@
 #include <functional>
 
 class QScrollArea;
+class QVBoxLayout;
 
 class OrderView : public QWidget {
   Q_OBJECT
@@ -64,6 +65,13 @@ class OrderView : public QWidget {
   };
   void render();
   void arrange();
+  void arrangeTwoColumns();
+  void arrangeOneColumn();
+  // A scrolling part of the arrangement; `column` receives its layout.
+  QScrollArea* scrollingColumn(QVBoxLayout** column, int side);
+  static void addBlock(QVBoxLayout* column, Block& block);
+  void addHeader(QVBoxLayout* column);  // the title and the cards
+  void addBody(QVBoxLayout* column);    // the lines, the payment and the hand-over
   // The title and the cards would leave the scrolling part less than kMinScrollingHeight.
   bool headerCrowds() const;
   static constexpr int kMinScrollingHeight = 160;

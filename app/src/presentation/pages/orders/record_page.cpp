@@ -7,7 +7,9 @@
 #include "presentation/pages/orders/order_detail_opener.h"
 #include "presentation/pages/orders/order_parts.h"
 #include "presentation/ui/dialogs.h"
-#include "presentation/utils/page_parts.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/layout.h"
+#include "presentation/ui/theme.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/date_strip.h"
 #include "presentation/ui/fitting_label.h"
@@ -33,12 +35,9 @@
 #include <optional>
 #include <stdexcept>
 
-using order_parts::kOrange;
+using order_parts::text;
 
 namespace {
-
-const QColor kText(0x21, 0x21, 0x21);
-const QColor kGrey(0x75, 0x75, 0x75);
 
 // An amount as the backend writes it ("185.00", "-5"), read directly: QLocale's parse costs
 // about half a microsecond, and a long day has tens of thousands of amounts. Anything else is
@@ -89,12 +88,6 @@ QString soldText(qint64 c) {
   QString s = QString::number(double(c) / 100.0, 'f', QLocale::FloatingPointShortest);
   if (!s.contains(QLatin1Char('.'))) s += QStringLiteral(".0");
   return QStringLiteral("$") + s;
-}
-
-QLabel* text(const QString& s, int px, bool bold = false, const QColor& color = kText, Qt::Alignment align = Qt::AlignLeft) {
-  QLabel* l = textLabel(s, px, bold ? QFont::Bold : QFont::Normal, color, align);
-  l->setWordWrap(false);
-  return l;
 }
 
 // The wide layout's left column: the calendar, 0.3 of the window wide and 0.7 of it high,
@@ -148,6 +141,37 @@ class RecordRow : public QWidget {
   QWidget* soldAmount_ = nullptr;
 };
 
+// "AQUI VENDISTE: " after the kind's icon: orange, or black for a delivery without a courier.
+QWidget* soldCaption(const OrderModel& o) {
+  auto* soldLabel = new QWidget;
+  auto* soldRow = new QHBoxLayout(soldLabel);
+  soldRow->setContentsMargins(0, 0, 0, 0);
+  soldRow->setSpacing(6);
+  auto* icon = new QLabel;
+  const QColor iconColor = o.delivery && !o.assigned ? theme::palette::black : theme::accent;
+  icon->setPixmap(symbolIcon(o.delivery ? QStringLiteral("scooter") : QStringLiteral("box-seam"), 16, iconColor));
+  icon->setObjectName(o.delivery ? QStringLiteral("deliveryIcon") : QStringLiteral("pickupIcon"));
+  soldRow->addWidget(icon);
+  soldRow->addWidget(text(QStringLiteral("AQUI VENDISTE: "), 13, true, theme::accent));
+  soldRow->addStretch(1);
+  return soldLabel;
+}
+
+// How the order was paid, after its icon.
+QHBoxLayout* paymentLine(const OrderModel& o) {
+  auto* third = new QHBoxLayout;
+  third->setSpacing(6);
+  const bool cash = o.paymentMethodId == QLatin1String("0");
+  auto* payIcon = new QLabel;
+  payIcon->setPixmap(symbolIcon(cash ? QStringLiteral("coin") : QStringLiteral("credit-card"), 14, theme::textMuted));
+  third->addWidget(payIcon);
+  QLabel* pay = text(cash ? QStringLiteral("Pagado en efectivo") : QStringLiteral("Pagado con tarjeta"), 12, false,
+                     theme::textMuted);
+  pay->setObjectName(QStringLiteral("recordPayment"));
+  third->addWidget(pay, 1);
+  return third;
+}
+
 // Fits the rows to the list's viewport whenever it changes size.
 class RowsFitter : public QObject {
  public:
@@ -189,7 +213,7 @@ RecordPage::RecordPage(QWidget* parent) : RecordPage(std::make_shared<OrderProvi
 RecordPage::RecordPage(std::shared_ptr<OrderProvider> orders, QWidget* parent)
     : QWidget(parent), orders_(std::move(orders)), chosen_(wall_clock::today()) {
   setObjectName(QStringLiteral("record"));
-  paintWhite(this);
+  ui::paintWhite(this);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -222,7 +246,7 @@ RecordPage::RecordPage(std::shared_ptr<OrderProvider> orders, QWidget* parent)
   auto* narrowColumn = new QVBoxLayout(narrow_);
   narrowColumn->setContentsMargins(0, 4, 0, 0);
   narrowColumn->setSpacing(0);
-  QLabel* title = text(QStringLiteral("HISTORIAL"), 20, true, kText, Qt::AlignCenter);
+  QLabel* title = text(QStringLiteral("HISTORIAL"), 20, true, theme::text, Qt::AlignCenter);
   title->setObjectName(QStringLiteral("recordTitle"));
   narrowColumn->addWidget(title);
   narrowColumn->addSpacing(20);
@@ -322,7 +346,7 @@ QWidget* RecordPage::dayContent(const QList<OrderModel>& orders) {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   column->addWidget(crearIndicadores(int(orders.size()), income));
-  column->addWidget(order_parts::divider(QColor(0xBD, 0xBD, 0xBD)));
+  column->addWidget(ui::divider(theme::palette::grey400));
   if (orders.isEmpty()) {
     column->addWidget(muestraWidgetSinDatos(QStringLiteral("Este dia no tienes registro de servicios en tu historial."),
                                             QStringLiteral("lib/src/assets/shopping_bag.json")),
@@ -332,7 +356,7 @@ QWidget* RecordPage::dayContent(const QList<OrderModel>& orders) {
   auto* list = new LazyColumn;
   list->setObjectName(QStringLiteral("recordList"));
   // Painted as a scroll area with a white background: its scroll bar takes its shades from it.
-  list->setStyleSheet(QStringLiteral("LazyColumn { background: white; }"));
+  list->setStyleSheet(QStringLiteral("LazyColumn { background: %1; }").arg(theme::css(theme::surface)));
   // Only the rows on screen are built; each knows its order and amount from the day's copy.
   list->setRowBuilder([this, list, orders, sold](int i) -> QWidget* {
     return crearItemServicio(orders.at(i), soldText(sold.at(i)), list->viewport()->width());
@@ -355,12 +379,12 @@ QWidget* RecordPage::crearIndicadores(int count, qint64 income) {
   auto* grid = new QGridLayout(band);
   grid->setContentsMargins(10, 12, 10, 12);
   grid->setVerticalSpacing(2);
-  grid->addWidget(text(QStringLiteral("SERVICIOS:"), 13, true, Qt::black, Qt::AlignCenter), 0, 0);
-  grid->addWidget(text(QStringLiteral("INGRESOS:"), 13, true, Qt::black, Qt::AlignCenter), 0, 1);
+  grid->addWidget(text(QStringLiteral("SERVICIOS:"), 13, true, theme::palette::black, Qt::AlignCenter), 0, 0);
+  grid->addWidget(text(QStringLiteral("INGRESOS:"), 13, true, theme::palette::black, Qt::AlignCenter), 0, 1);
   // Large figures shrink to their half of a narrow day block.
-  QLabel* services = boldFigure(QString::number(count), 30, 14, kOrange);
+  QLabel* services = boldFigure(QString::number(count), 30, 14, theme::accent);
   services->setObjectName(QStringLiteral("recordServices"));
-  QLabel* money = boldFigure(incomeText(income), 30, 14, kOrange);
+  QLabel* money = boldFigure(incomeText(income), 30, 14, theme::accent);
   money->setObjectName(QStringLiteral("recordIncome"));
   grid->addWidget(services, 1, 0);
   grid->addWidget(money, 1, 1);
@@ -378,32 +402,35 @@ QWidget* RecordPage::crearItemServicio(const OrderModel& o, const QString& sold,
   column->setSpacing(4);
 
   auto* first = new QBoxLayout(QBoxLayout::LeftToRight);
-  QLabel* title = text(QStringLiteral("#") + o.id + QStringLiteral(" - ") + o.name, 13, true, Qt::black);
+  QLabel* title = text(QStringLiteral("#") + o.id + QStringLiteral(" - ") + o.name, 13, true, theme::palette::black);
   title->setWordWrap(true);
   first->addWidget(title, 1);
-  first->addWidget(text(formateaFecha(o.created), 12, false, kGrey, Qt::AlignRight | Qt::AlignVCenter));
+  first->addWidget(text(formateaFecha(o.created), 12, false, theme::textMuted, Qt::AlignRight | Qt::AlignVCenter));
   column->addLayout(first);
 
   // The sold line: the label and the amount, then "VER MAS..." at the right.
   auto* second = new QBoxLayout(QBoxLayout::LeftToRight);
   second->setSpacing(6);
-  auto* soldLabel = new QWidget;
-  auto* soldRow = new QHBoxLayout(soldLabel);
-  soldRow->setContentsMargins(0, 0, 0, 0);
-  soldRow->setSpacing(6);
-  auto* icon = new QLabel;
-  const QColor iconColor = o.delivery && !o.assigned ? QColor(Qt::black) : kOrange;
-  icon->setPixmap(symbolIcon(o.delivery ? QStringLiteral("scooter") : QStringLiteral("box-seam"), 16, iconColor));
-  icon->setObjectName(o.delivery ? QStringLiteral("deliveryIcon") : QStringLiteral("pickupIcon"));
-  soldRow->addWidget(icon);
-  soldRow->addWidget(text(QStringLiteral("AQUI VENDISTE: "), 13, true, kOrange));
-  soldRow->addStretch(1);
+  QWidget* soldLabel = soldCaption(o);
   second->addWidget(soldLabel);
+  QWidget* soldAmount = soldAmountWithMore(o, sold);
+  second->addWidget(soldAmount, 1);
+  column->addLayout(second);
+  row->setLines(first, second, soldLabel, soldAmount);
+  row->fitTo(width);
+
+  column->addLayout(paymentLine(o));
+  column->addSpacing(6);
+  column->addWidget(ui::divider(theme::palette::grey750));
+  return row;
+}
+
+QWidget* RecordPage::soldAmountWithMore(const OrderModel& o, const QString& sold) {
   auto* soldAmount = new QWidget;
   auto* amountRow = new QHBoxLayout(soldAmount);
   amountRow->setContentsMargins(0, 0, 0, 0);
   amountRow->setSpacing(6);
-  QLabel* amount = text(sold, 13, true, Qt::black);
+  QLabel* amount = text(sold, 13, true, theme::palette::black);
   amount->setObjectName(QStringLiteral("recordAmount"));
   amountRow->addWidget(amount);
   amountRow->addStretch(1);
@@ -411,33 +438,14 @@ QWidget* RecordPage::crearItemServicio(const OrderModel& o, const QString& sold,
   more->setObjectName(QStringLiteral("verMas"));
   more->setCursor(Qt::PointingHandCursor);
   more->setFlat(true);
-  QFont mf = more->font();
-  mf.setPixelSize(13);
-  mf.setBold(true);
-  more->setFont(mf);
+  ui::setFont(more, ui::text::strong().sized(theme::type::body));
   more->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; padding: 4px 8px; }"
-                                     "QPushButton:hover { background: #FFF3E0; border-radius: 6px; }")
-                          .arg(kOrange.name()));
+                                     "QPushButton:hover { background: %2; border-radius: 6px; }")
+                          .arg(theme::css(theme::accent), theme::css(theme::palette::orange50)));
   const QString id = o.id;
   const bool delivery = o.delivery;
   connect(more, &QPushButton::clicked, this, [this, id, delivery] { openOrderDetail(this, id, delivery); });
   amountRow->addWidget(more);
-  second->addWidget(soldAmount, 1);
-  column->addLayout(second);
-  row->setLines(first, second, soldLabel, soldAmount);
-  row->fitTo(width);
-
-  auto* third = new QHBoxLayout;
-  third->setSpacing(6);
-  const bool cash = o.paymentMethodId == QLatin1String("0");
-  auto* payIcon = new QLabel;
-  payIcon->setPixmap(symbolIcon(cash ? QStringLiteral("coin") : QStringLiteral("credit-card"), 14, kGrey));
-  third->addWidget(payIcon);
-  QLabel* pay = text(cash ? QStringLiteral("Pagado en efectivo") : QStringLiteral("Pagado con tarjeta"), 12, false, kGrey);
-  pay->setObjectName(QStringLiteral("recordPayment"));
-  third->addWidget(pay, 1);
-  column->addLayout(third);
-  column->addSpacing(6);
-  column->addWidget(order_parts::divider(QColor::fromRgba(0xFF4E4D4D)));
-  return row;
+  return soldAmount;
 }
+

@@ -63,6 +63,8 @@ class RecordPage : public QWidget {
   QWidget* crearIndicadores(int count, qint64 incomeCents);
   // A row laid out for a list `width` wide.
   QWidget* crearItemServicio(const OrderModel& order, const QString& sold, int width);
+  // The row's amount and its "VER MAS..." that opens the order.
+  QWidget* soldAmountWithMore(const OrderModel& order, const QString& sold);
   QWidget* dayContent(const QList<OrderModel>& orders);
 
   std::shared_ptr<OrderProvider> orders_;

@@ -8,7 +8,8 @@
 #include "domain/providers/restaurant_timing_provider.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/ui/dialogs.h"
-#include "presentation/utils/page_parts.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/theme.h"
 #include "presentation/widgets/switch_button_page.h"
 
 #include <QDateTime>
@@ -38,7 +39,7 @@ QDateTime local(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms); }
 QString shown(qint64 ms) { return local(ms).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")); }
 
 QLabel* line(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget*) {
-  return textLabel(text, pixelSize, weight, color);
+  return ui::label(text, {pixelSize, weight, color}, Qt::AlignCenter, true);
 }
 
 // A reminder's panel: "RECORDATORIO" centred over the given lines.
@@ -56,13 +57,13 @@ QWidget* panel(const QList<QLabel*>& lines) {
 }
 
 QPushButton* blackButton(const QString& text, QWidget* frame) {
-  QPushButton* b = dialogActionButton(text, Qt::black, Qt::white, 20);
+  QPushButton* b = dialogActionButton(text, theme::palette::black, theme::surface, 20);
   b->setParent(frame);
   return b;
 }
 
 QPushButton* textButton(const QString& text, QWidget* frame) {
-  QPushButton* b = dialogActionButton(text, Qt::white, QColor(0xE6, 0x51, 0x00), 20);
+  QPushButton* b = dialogActionButton(text, theme::surface, theme::palette::orange900, 20);
   b->setParent(frame);
   return b;
 }
@@ -92,8 +93,6 @@ QPushButton* goOrNo(QWidget* frame, Navigator* nav, const QString& goText, const
   addButtons(frame, {go, no});
   return no;
 }
-
-const QString kGrey = QStringLiteral("#757575");
 
 }  // namespace
 
@@ -135,8 +134,8 @@ QCoro::Task<> StartupReminders::showClosedReminder() {
   Navigator* nav = Navigator::of(page_);
   if (!nav) co_return;
 
-  QWidget* frame = panel({line(QStringLiteral("Tu comercio lleva más de 12 horas cerrado."), 16, QFont::Medium, Qt::black, nullptr),
-                          line(QStringLiteral("¿Deseas abrir ahora?"), 15, QFont::Normal, QColor(kGrey), nullptr)});
+  QWidget* frame = panel({line(QStringLiteral("Tu comercio lleva más de 12 horas cerrado."), 16, QFont::Medium, theme::palette::black, nullptr),
+                          line(QStringLiteral("¿Deseas abrir ahora?"), 15, QFont::Normal, theme::textMuted, nullptr)});
   QPointer<QWidget> guard(frame);
   auto onStatus = [guard](bool) {
     QTimer::singleShot(1000, guard, [guard] {
@@ -192,7 +191,7 @@ QCoro::Task<> StartupReminders::showTimingReminder() {
 
   QWidget* frame = panel({line(QStringLiteral("Han pasado 12 horas desde que deshabilitaste tus horarios. \n\n "
                                               "¿Deseas volver a habilitar tus horarios?"),
-                               15, QFont::Normal, Qt::black, nullptr)});
+                               15, QFont::Normal, theme::palette::black, nullptr)});
   QPushButton* no = goOrNo(frame, nav, QStringLiteral("Ir a Horarios"), QStringLiteral("irAHorarios"), QStringLiteral("timing"));
   auto nowFn = deps_.nowMillis;
   UserPreferencesRepositoryImpl* prefs = &prefs_;
@@ -212,8 +211,8 @@ QCoro::Task<> StartupReminders::showMenuAndTimingReminder() {
   if (!nav) co_return;
 
   QWidget* frame = panel({line(QStringLiteral("Recuerda mantener tus horarios y tu menú actualizados"), 16, QFont::Medium,
-                               Qt::black, nullptr),
-                          line(QStringLiteral("Así evitarás confusiones a tus clientes."), 15, QFont::Normal, QColor(kGrey),
+                               theme::palette::black, nullptr),
+                          line(QStringLiteral("Así evitarás confusiones a tus clientes."), 15, QFont::Normal, theme::textMuted,
                                nullptr)});
   QPushButton* ok = blackButton(QStringLiteral("Entendido"), frame);
   ok->setObjectName(QStringLiteral("entendido"));
@@ -241,10 +240,10 @@ QCoro::Task<> StartupReminders::showHolidayReminder() {
   if (!nav) co_return;
 
   QWidget* frame = panel(
-      {line(QStringLiteral("Mañana es día festivo"), 16, QFont::Medium, Qt::black, nullptr),
+      {line(QStringLiteral("Mañana es día festivo"), 16, QFont::Medium, theme::palette::black, nullptr),
        line(QStringLiteral("Recuerda que si no vas laborar deberás cerrar tu comercio desde el botón del perfil,"), 15,
-            QFont::Normal, QColor(kGrey), nullptr),
-       line(QStringLiteral("Así evitarás cancelaciones por comercio cerrado."), 15, QFont::Normal, QColor(kGrey), nullptr)});
+            QFont::Normal, theme::textMuted, nullptr),
+       line(QStringLiteral("Así evitarás cancelaciones por comercio cerrado."), 15, QFont::Normal, theme::textMuted, nullptr)});
   QPushButton* ok = blackButton(QStringLiteral("Entendido"), frame);
   ok->setObjectName(QStringLiteral("entendido"));
   QObject::connect(ok, &QPushButton::clicked, frame, [frame] { closeDialogOf(frame); });
@@ -283,7 +282,7 @@ QCoro::Task<> StartupReminders::showTipsReminder() {
 
   QWidget* frame = panel({line(QStringLiteral("Han pasado un par de meses desde tu última visita a la sección de Tips. \n\n "
                                               "¿Quieres ver algunos consejos para mejorar tu Comercio?"),
-                               15, QFont::Normal, Qt::black, nullptr)});
+                               15, QFont::Normal, theme::palette::black, nullptr)});
   goOrNo(frame, nav, QStringLiteral("Ir a Tips"), QStringLiteral("irATips"), QStringLiteral("TipsPage"));
   const RouteResult closed = nav->showDialog(frame, false, QStringLiteral("tipsReminder"));
   co_await closed;
