@@ -3,7 +3,7 @@
 // by page with pull-to-refresh, and the Mexican phone field.
 #pragma once
 
-#include "data/models/location_results_model.h"
+#include "core/models/location_results_model.h"
 #include "domain/models/address_model.h"
 #include "presentation/ui/fields.h"
 #include "presentation/widgets/edit_sheet.h"
