@@ -2,7 +2,7 @@
 // mapping) against nlohmann's bare parse of the same bytes. Prints the ratio.
 //   build/bench/data/bench_order_list_read [orders] [rounds]
 #include "data/datasources/order_remote_ds_impl.h"
-#include "data/json/json_reader.h"
+#include "core/json/json_reader.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // saved to bytes, the file written and flushed. Prints the median and the page count.
 //   build/bench/payments/bench_balance_pdf [orders] [rounds]
 #include "core/assets.h"
-#include "data/json/json_reader.h"
+#include "core/json/json_reader.h"
 #include "data/models/payment_summary_model_impl.h"
 #include "presentation/pages/payments/balance_pdf_export.h"
 

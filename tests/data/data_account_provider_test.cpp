@@ -2,10 +2,8 @@
 // refusal and stored state, logout, account closing and the upload's re-read.
 #include "data/preferences/user_preferences_repository_impl.h"
 #include "data_test_env.h"
-#include "presentation/framework/navigator.h"
 #include "support/test_support.h"
 
-#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -110,22 +108,16 @@ class DataAccountProviderTest : public QObject {
     QCOMPARE(prefs().getEstatusRestaurante(), storedAfter);
   }
 
-  void logoutRefusedShowsTheAlert() {
+  // The profile page tells the refusal and leaves for "login" (profile_page_test); here the
+  // provider's own part: the answer and the stored session.
+  void logoutRefusedKeepsTheSession() {
     testing_support::TempPreferences p;
     DataEnv env;
     awaitTask(prefs().setRestaurantId(57));
-    Navigator navigator;
-    navigator.resize(800, 600);
-    auto* page = new QWidget;
-    navigator.push(page, QStringLiteral("profile"));
     env.server.enqueue(reply(200, "{\"data\":[{\"id\":1}]}"));
-    awaitTask(env.user->logout(page, 57));
-    QCOMPARE(navigator.depth(), 2);
-    QCOMPARE(navigator.top()->kind(), Route::Kind::Dialog);
-    QStringList texts;
-    for (auto* label : navigator.top()->content()->findChildren<QLabel*>()) texts << label->text();
-    QVERIFY2(texts.contains(QStringLiteral("Importante")), qPrintable(texts.join('|')));
-    QVERIFY(texts.contains(QStringLiteral("No puedes cerrar sesión hasta finalizar los servicios que tienes en bandeja.")));
+    const ApiResult<bool> result = awaitTask(env.user->logout(57));
+    QVERIFY(result.isFailure());
+    QCOMPARE(result.failure(), QStringLiteral("No puedes cerrar sesión hasta finalizar los servicios que tienes en bandeja."));
     QCOMPARE(prefs().getRestaurantId(), 57);
   }
 
@@ -134,15 +126,9 @@ class DataAccountProviderTest : public QObject {
     DataEnv env;
     env.server.enqueue(ScriptedReply::json(200, fixture(QStringLiteral("account.json"))));
     awaitTask(loginDemo(env));
-    Navigator navigator;
-    navigator.setRouteTable({{QStringLiteral("login"), [](const QVariant&) { return new QWidget; }}});
-    navigator.push(new QWidget, QStringLiteral("home"));
-    auto* page = new QWidget;
-    navigator.push(page, QStringLiteral("profile"));
     env.server.enqueue(reply(200, "{\"data\":[]}"));
     env.server.enqueue(reply(200, "{\"data\":0}"));
-    awaitTask(env.user->logout(page, 57));
-    QCOMPARE(navigator.routeNames(), QStringList{QStringLiteral("login")});
+    QCOMPARE(summary(awaitTask(env.user->logout(57))), QStringLiteral("ok:false"));
     QCOMPARE(prefs().getRestaurantId(), 0);
     QCOMPARE(prefs().getRestaurantName(), QString());
     QCOMPARE(prefs().getEstatusRestaurante(), false);
@@ -155,7 +141,7 @@ class DataAccountProviderTest : public QObject {
     awaitTask(prefs().setRestaurantId(57));
     env.server.enqueue(reply(200, "{\"data\":[]}"));
     env.server.enqueue(reply(200, "not json"));
-    QVERIFY_THROWS_EXCEPTION(jsonread::ReplyFormatError, awaitTask(env.user->logout(nullptr, 57)));
+    QVERIFY_THROWS_EXCEPTION(jsonread::ReplyFormatError, awaitTask(env.user->logout(57)));
     QCOMPARE(prefs().getRestaurantId(), 57);
   }
 

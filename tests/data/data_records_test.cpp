@@ -2,8 +2,8 @@
 // defaults and equality, the place-result split, the benefit dates, and the payment intent's
 // reader and ordered writer.
 #include "data/models/benefits_model_impl.h"
-#include "data/models/location_results_model.h"
-#include "data/models/payment_intent_response.h"
+#include "core/models/location_results_model.h"
+#include "core/models/payment_intent_response.h"
 #include "data/models/rating_model_impl.h"
 #include "data/models/restaurant_menu_extra_section_model_impl.h"
 #include "data/models/restaurant_menu_item_model_impl.h"

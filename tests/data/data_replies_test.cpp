@@ -2,7 +2,7 @@
 // departures, offline, and the errors that end a task.
 #include "core/async/task_utils.h"
 #include "data/datasources/order_remote_ds_impl.h"
-#include "data/json/json_reader.h"
+#include "core/json/json_reader.h"
 #include "data/models/notifications_model_impl.h"
 #include "data/models/order_detail_model_impl.h"
 #include "data/models/order_model_impl.h"

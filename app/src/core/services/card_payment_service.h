@@ -8,7 +8,7 @@
 #pragma once
 
 #include "core/http/http_client.h"
-#include "data/models/payment_intent_response.h"
+#include "core/models/payment_intent_response.h"
 #include "domain/models/stripe_custom_response.h"
 
 #include <QCoro/QCoroTask>

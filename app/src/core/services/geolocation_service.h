@@ -9,8 +9,8 @@
 // A pasted link is followed by hand, over http and https only, at most 10 redirects.
 #pragma once
 
-#include "data/json/json_reader.h"
-#include "data/models/location_results_model.h"
+#include "core/json/json_reader.h"
+#include "core/models/location_results_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>

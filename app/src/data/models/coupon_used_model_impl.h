@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/json/json_reader.h"
+#include "core/json/json_reader.h"
 #include "domain/models/coupon_used_model.h"
 
 struct CouponUsedModelImpl : CouponUsedModel {

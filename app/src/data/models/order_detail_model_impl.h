@@ -1,7 +1,7 @@
 // The readers of a whole order, its lines and their extras.
 #pragma once
 
-#include "data/json/json_reader.h"
+#include "core/json/json_reader.h"
 #include "domain/models/order_detail_model.h"
 
 struct OrderDetailItemExtraModelImpl : OrderDetailItemExtraModel {

@@ -1,7 +1,7 @@
 // The reader of an order row.
 #pragma once
 
-#include "data/json/json_reader.h"
+#include "core/json/json_reader.h"
 #include "domain/models/order_model.h"
 
 struct OrderModelImpl : OrderModel {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/json/json_reader.h"
+#include "core/json/json_reader.h"
 #include "domain/models/payment_summary_model.h"
 
 struct PaymentSummaryDetailModelImpl : PaymentSummaryDetailModel {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/json/json_reader.h"
+#include "core/json/json_reader.h"
 #include "domain/models/versions_model.h"
 
 struct VersionsModelImpl : VersionsModel {

@@ -15,7 +15,7 @@
 #include "core/async/task_utils.h"
 #include "core/http/http_client.h"
 #include "core/network_info.h"
-#include "data/json/json_reader.h"
+#include "core/json/json_reader.h"
 #include "domain/api_result.h"
 
 #include <QByteArray>

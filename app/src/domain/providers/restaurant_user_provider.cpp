@@ -2,12 +2,8 @@
 
 #include "core/wall_clock.h"
 #include "data/preferences/user_preferences_repository_impl.h"
-#include "presentation/framework/navigator.h"
-#include "presentation/ui/dialogs.h"
 
 #include <QDate>
-#include <QPointer>
-#include <QWidget>
 
 namespace {
 
@@ -89,17 +85,12 @@ QCoro::Task<ApiResult<bool>> RestaurantUserProvider::switchMode(qint64 restauran
   co_return result;
 }
 
-QCoro::Task<> RestaurantUserProvider::logout(QWidget* context, qint64 restaurantId) {
-  QPointer<QWidget> page(context);
+QCoro::Task<ApiResult<bool>> RestaurantUserProvider::logout(qint64 restaurantId) {
   const ApiResult<bool> result = co_await switchMode(restaurantId, false);
-  if (result.isFailure()) {
-    if (page) muestraAlerta(page, QStringLiteral("Importante"), result.failure());
-    co_return;
-  }
+  if (result.isFailure()) co_return result;
   prefs().clearPreferences();
   store(prefs().setRestaurantId(0));
-  if (Navigator* navigator = page ? Navigator::of(page) : Navigator::root())
-    navigator->pushNamedAndRemoveUntil(QStringLiteral("login"));
+  co_return result;
 }
 
 QCoro::Task<bool> RestaurantUserProvider::closeAccount(qint64 userId) {

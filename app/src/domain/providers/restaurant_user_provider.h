@@ -11,8 +11,6 @@
 
 #include <memory>
 
-class QWidget;
-
 class RestaurantUserProvider {
  public:
   RestaurantUserProvider();  // its own repositories, each with its own HTTP client
@@ -26,9 +24,9 @@ class RestaurantUserProvider {
   // Refused in both directions while the restaurant has active orders (stores open then);
   // otherwise stores the confirmed state, or closed on any failure.
   QCoro::Task<ApiResult<bool>> switchMode(qint64 restaurantId, bool online);
-  // Switches closed; on a failure shows the alert "Importante" on context and stays; on a
-  // success ends the session and opens "login" alone.
-  QCoro::Task<> logout(QWidget* context, qint64 restaurantId);
+  // Switches closed; on a success ends the session. Answers the switch's result: the
+  // caller tells a failure and leaves for "login" on a success.
+  QCoro::Task<ApiResult<bool>> logout(qint64 restaurantId);
   QCoro::Task<bool> closeAccount(qint64 userId);
   QCoro::Task<bool> changePass(qint64 userId, QString oldPassword, QString newPassword);
   // 1 when uploaded and the account read back (logo and banner paths stored), else 0.

@@ -3,7 +3,7 @@
 // rebuilt on each notification.
 #pragma once
 
-#include "data/models/location_results_model.h"
+#include "core/models/location_results_model.h"
 #include "core/async/change_notifier.h"
 
 #include <QCoro/QCoroTask>

@@ -4,8 +4,8 @@
 // book opens afresh.
 #pragma once
 
-#include "data/json/json_reader.h"
-#include "data/models/location_results_model.h"
+#include "core/json/json_reader.h"
+#include "core/models/location_results_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -3,7 +3,7 @@
 // chips, and the list that loads page by page with pull-to-refresh.
 #pragma once
 
-#include "data/models/location_results_model.h"
+#include "core/models/location_results_model.h"
 #include "domain/models/address_model.h"
 #include "presentation/ui/buttons.h"
 

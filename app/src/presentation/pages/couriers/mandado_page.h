@@ -5,7 +5,7 @@
 // route preview beside the points.
 #pragma once
 
-#include "data/models/location_results_model.h"
+#include "core/models/location_results_model.h"
 #include "domain/models/address_model.h"
 #include "presentation/framework/navigator.h"
 

@@ -42,6 +42,18 @@ const QColor& kDarkRed = theme::palette::red900;
 const QLatin1String kCallCenter("CALL CENTER: ");
 QString shownLabel(const QString& label) { return label == kCallCenter ? label + prefs().getCallCenter() : label; }
 
+// A refusal is told over the dialog, which stays; a success leaves for "login" alone.
+QCoro::Task<> logoutFrom(QWidget* context, std::shared_ptr<RestaurantUserProvider> provider, qint64 restaurantId) {
+  QPointer<QWidget> page(context);
+  const ApiResult<bool> result = co_await provider->logout(restaurantId);
+  if (result.isFailure()) {
+    if (page) muestraAlerta(page, QStringLiteral("Importante"), result.failure());
+    co_return;
+  }
+  if (Navigator* navigator = page ? Navigator::of(page) : Navigator::root())
+    navigator->pushNamedAndRemoveUntil(QStringLiteral("login"));
+}
+
 // The profile's own avatar: the dashboard's, without opening the profile again.
 class ProfilePicture : public ProfileAvatar {
  public:
@@ -489,7 +501,7 @@ void ProfilePage::askLogout() {
   auto provider = services_.user;
   connect(confirm, &QPushButton::clicked, panel, [panel, provider] {
     // The dialog stays while the restaurant is switched closed; a refusal is told over it.
-    async::fireAndForget(provider->logout(panel, prefs().getRestaurantId()), QStringLiteral("logout"));
+    async::fireAndForget(logoutFrom(panel, provider, prefs().getRestaurantId()), QStringLiteral("logout"));
   });
   nav->showDialog(panel, true, QStringLiteral("logoutDialog"));
 }

@@ -1,4 +1,4 @@
-#include "data/json/json_reader.h"
+#include "core/json/json_reader.h"
 
 #include "core/json_nesting.h"
 

@@ -1,4 +1,4 @@
-#include "data/models/location_results_model.h"
+#include "core/models/location_results_model.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 // geocoding result split by the same rule).
 #pragma once
 
-#include "data/json/json_reader.h"
+#include "core/json/json_reader.h"
 
 #include <QString>
 

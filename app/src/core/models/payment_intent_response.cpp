@@ -1,6 +1,6 @@
-#include "data/models/payment_intent_response.h"
+#include "core/models/payment_intent_response.h"
 
-#include "data/json/json_reader.h"
+#include "core/json/json_reader.h"
 
 #include <stdexcept>
 #include <string>
