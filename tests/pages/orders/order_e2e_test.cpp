@@ -336,7 +336,13 @@ class OrderE2ETest : public QObject {
       QTRY_VERIFY(strip->horizontalScrollBar()->value() > 0);
       QTest::mouseClick(strip->widget(), Qt::LeftButton, {}, strip->widget()->mapFrom(strip, strip->cellRect(yesterday).center()));
     }
-    QVERIFY(waitUntil([&] { return page->findChildren<QWidget*>(QStringLiteral("recordRow")).size() == expected.size(); }, 10000));
+    // Yesterday is shown once its newest order leads the rows: today may hold as many orders.
+    const QString newest = QString::number(expected.first().toObject().value("id").toInteger());
+    QVERIFY(waitUntil([&] {
+      const auto rows = page->findChildren<QWidget*>(QStringLiteral("recordRow"));
+      return page->chosenDate() == yesterday && !rows.isEmpty() && rows.first()->property("orderId").toString() == newest;
+    }, 10000));
+    QCOMPARE(page->findChildren<QWidget*>(QStringLiteral("recordRow")).size(), expected.size());
     QCOMPARE(page->findChild<QLabel*>(QStringLiteral("recordServices"))->text(), QString::number(expected.size()));
     QCOMPARE(page->findChild<QLabel*>(QStringLiteral("recordIncome"))->text(), RecordPage::incomeText(cents));
     shoot(host, QStringLiteral("e2e_history_yesterday_") + QString::fromLatin1(QTest::currentDataTag()));
