@@ -5,7 +5,7 @@
 #include "core/services/local_notification_service.h"
 #include "core/services/push_notification_service.h"
 #include "core/services/sound_service.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/routes.h"
 #include "presentation/ui/theme.h"

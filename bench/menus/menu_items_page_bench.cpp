@@ -5,7 +5,7 @@
 // through the network image view.
 //   build/bench/menus/bench_menu_items_page [items] [step-px]
 #include "core/config/app_config.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "pages/fakes/fake_menu_repositories.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/menus/menus_item_page.h"

@@ -3,7 +3,7 @@
 //
 //   build/bench/socket/bench_socket_channel [events=10000] [warm-up=1000]
 #include "core/services/socket_service.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "sio_fixture.h"
 #include "support/test_support.h"
 

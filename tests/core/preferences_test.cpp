@@ -1,6 +1,6 @@
 // The preferences store: every key's type and default, the session's end, the ready flags,
 // and persistence across a restart (a second process reads what the first wrote).
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 
 #include "support/test_support.h"
 

@@ -1,6 +1,6 @@
 // What RestaurantUserProvider adds to forwarding: the stored session at login, the switch's
 // refusal and stored state, logout, account closing and the upload's re-read.
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "data_test_env.h"
 #include "support/test_support.h"
 

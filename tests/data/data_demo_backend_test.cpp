@@ -1,7 +1,7 @@
 // End to end against the real stand-in backend (tools/demo-backend): the providers as pages
 // make them, the configured backend address, the real connectivity check.
 #include "core/config/app_config.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "core/config/constants.h"
 #include "request_table.h"
 #include "support/test_support.h"

@@ -1,6 +1,6 @@
 // Every operation of the order, account, figures, versions and notification families sends
 // exactly the request it must: method, path, our headers, body bytes.
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "request_table.h"
 #include "support/test_support.h"
 

@@ -3,7 +3,7 @@
 #include "core/async/platform_channel.h"
 #include "core/async/task_utils.h"
 #include "core/services/geolocation_service.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "engine/channel.h"
 #include "fake_http_server.h"
 #include "pages/fakes/maps_fixture.h"

@@ -4,7 +4,7 @@
 // hold such text where Qt would render it as rich text (an <img> there loads a local file).
 #include "core/config/app_config.h"
 #include "pages/fakes/dashboard_fakes.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "pages/fakes/menus_fakes.h"
 #include "pages/fakes/order_fixture.h"
 #include "pages/page_host.h"

@@ -11,7 +11,7 @@
 
 #include "core/config/app_config.h"
 #include "core/services/socket_service.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "presentation/pages/couriers/address_page.h"
 #include "presentation/pages/couriers/mandado_address_page.h"
 #include "presentation/pages/orders/home_page.h"

@@ -3,7 +3,7 @@
 #include "main.h"
 
 #include "core/services/socket_service.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/orders/home_page.h"
 #include "presentation/routes.h"

@@ -1,6 +1,6 @@
 // The order channel against the real socket.io 2.5.1 server.
 #include "core/services/socket_service.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "sio_fixture.h"
 #include "support/test_support.h"
 

@@ -1,7 +1,7 @@
 #include "support/test_support.h"
 
 #include "core/async/platform_channel.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

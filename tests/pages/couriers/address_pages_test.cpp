@@ -5,7 +5,7 @@
 #include "core/config/constants.h"
 #include "core/services/geolocation_service.h"
 #include "core/async/task_utils.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/address_provider.h"
 #include "domain/repositories/address_repository.h"
 #include "fake_http_server.h"

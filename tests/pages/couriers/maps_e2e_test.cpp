@@ -1,6 +1,6 @@
 // A courier request end to end against the stand-in backend: the real root view, login,
 // routes, pages, data layer, maps web services and tiles; only the plugins are fakes.
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "main.h"
 #include "pages/fakes/maps_fixture.h"
 #include "presentation/pages/couriers/mandado_page.h"

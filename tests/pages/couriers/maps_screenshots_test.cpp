@@ -1,7 +1,7 @@
 // Renders the courier-request and address pages against the stand-in backend (its maps web
 // services and its tiles) into MAPS_SCREENSHOT_DIR, wide and narrow, and compares them with
 // their baselines.
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "pages/fakes/maps_fixture.h"
 #include "pages/page_host.h"
 #include "presentation/bloc/location_bloc.h"

@@ -6,7 +6,7 @@
 #include "core/async/task_utils.h"
 #include "core/config/app_config.h"
 #include "core/services/socket_service.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/notifications_provider.h"
 #include "domain/providers/order_provider.h"
 #include "domain/providers/restaurant_timing_provider.h"

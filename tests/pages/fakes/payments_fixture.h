@@ -5,7 +5,7 @@
 
 #include "core/async/task_utils.h"
 #include "core/config/app_config.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "domain/api_result.h"
 #include "fake_http_server.h"
 #include "pages/page_host.h"

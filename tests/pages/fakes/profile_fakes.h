@@ -2,7 +2,7 @@
 // session, the alert on top, and a day of the week's hours.
 #pragma once
 
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/notifications_provider.h"
 #include "domain/providers/rating_provider.h"
 #include "domain/providers/restaurant_timing_provider.h"

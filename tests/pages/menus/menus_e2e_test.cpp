@@ -1,7 +1,7 @@
 // The menu pages end to end against the stand-in backend, inside the real root view with the
 // real data layer (only the plugins are fakes): a category, an item with a photo and an
 // extra, a schedule, each seen again after the application starts anew.
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "main.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/shell/login_page.h"

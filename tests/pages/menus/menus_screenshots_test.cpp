@@ -2,7 +2,7 @@
 // into MENUS_SCREENSHOT_DIR and compares them with their baselines. Item photos come from a
 // local image server.
 #include "core/config/app_config.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "fake_http_server.h"
 #include "pages/fakes/menus_fakes.h"
 #include "pages/page_host.h"

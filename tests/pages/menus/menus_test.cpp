@@ -1,6 +1,6 @@
 // The menu pages driven through their controls against a scripted menu data layer: what each
 // list shows for each kind of answer, what every action sends, and how failures leave them.
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "pages/fakes/menus_fakes.h"
 #include "pages/page_host.h"
 #include "presentation/pages/menus/image_picker.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/services/socket_service.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "main.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/orders/home_alert.h"

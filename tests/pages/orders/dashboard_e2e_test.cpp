@@ -1,7 +1,7 @@
 // The dashboard end to end against the stand-in backend: its real REST interface and its real
 // Socket.IO 2.5.1 channel; only the plugins are fakes (the audio channel records the alert).
 #include "core/services/socket_service.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "main.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/orders/home_alert.h"

@@ -2,7 +2,7 @@
 // reject with their effects on the real channel's pending list, the packaging charge, "¡ORDEN
 // LISTA!" and the pickup hand-over, each with its failures.
 #include "core/services/socket_service.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "pages/fakes/order_fixture.h"
 #include "pages/page_host.h"
 #include "presentation/pages/orders/order_actions.h"

@@ -3,7 +3,7 @@
 // a courier is assigned; a pickup order is handed over; yesterday is browsed in the history.
 // Real pages, routes, providers and channel; only the plugins are fakes.
 #include "core/services/socket_service.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "support/demo_backend.h"
 #include "pages/page_host.h"
 #include "presentation/pages/orders/home_page.h"

@@ -5,7 +5,7 @@
 // with their baselines.
 #include "core/services/socket_service.h"
 #include "pages/fakes/dashboard_fakes.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "pages/fakes/order_fixture.h"
 #include "pages/page_host.h"
 #include "presentation/pages/orders/order_actions.h"

@@ -2,7 +2,7 @@
 // what each shows of the same order, when the packaging line, the hand-over and "¡ORDEN
 // LISTA!" are offered, the person cards and the detail page's two layouts.
 #include "core/services/socket_service.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "pages/fakes/order_fixture.h"
 #include "pages/page_host.h"
 #include "presentation/pages/orders/order_actions.h"

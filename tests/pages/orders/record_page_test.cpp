@@ -1,6 +1,6 @@
 // The order history: the day asked for, the day's sums and rows, the two ways of picking a
 // day and their range, the layouts, failures; the date strip and the month calendar.
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "pages/fakes/order_fixture.h"
 #include "pages/page_host.h"
 #include "presentation/pages/orders/order_detail_page.h"

@@ -3,7 +3,7 @@
 // and its PDF, a coupon created, edited and its statistics, a benefit edited, and a card
 // payment with its receipt and invoice request.
 #include "core/services/file_saver.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "main.h"
 #include "pages/fakes/payments_fixture.h"
 #include "support/demo_backend.h"

@@ -3,7 +3,7 @@
 // reopening, a cropped logo that the dashboard's avatar then shows, the password, and the
 // notifications that bring the badge down.
 #include "core/services/local_notification_service.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/notifications_provider.h"
 #include "main.h"
 #include "presentation/framework/navigator.h"

@@ -1,7 +1,7 @@
 // The crop view's geometry (what is cut out for a drag and a zoom), the cropped file (its
 // folder, name, format and size), and the logo and banner page from the pick to the upload.
 #include "core/async/platform_channel.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "pages/page_host.h"
 #include "presentation/pages/profile/restaurant_pick_image_page.h"
 #include "presentation/widgets/crop_view.h"

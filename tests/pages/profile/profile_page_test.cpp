@@ -2,7 +2,7 @@
 // the options' routes, logout, the about box and the deletion of the account.
 #include "core/app_info.h"
 #include "core/config/app_config.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "pages/page_host.h"
 #include "presentation/pages/profile/profile_page.h"
 #include "presentation/pages/profile/profile_parts.h"

@@ -1,7 +1,7 @@
 // The password change, the ratings with their star bar, the notifications list with its
 // last-seen id, the tips and the store.
 #include "core/config/app_config.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "pages/page_host.h"
 #include "presentation/pages/profile/clamped_text.h"
 #include "presentation/pages/profile/notifications_page.h"

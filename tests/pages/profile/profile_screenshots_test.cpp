@@ -1,6 +1,6 @@
 // Renders the profile pages at 1280 x 720 and at a narrow window into PROFILE_SCREENSHOT_DIR
 // and compares them with their baselines.
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "pages/page_host.h"
 #include "presentation/pages/profile/notifications_page.h"
 #include "presentation/pages/profile/change_pass_page.h"

@@ -1,6 +1,6 @@
 // The opening hours: the day rules, the open flag brought into line with the days, switching
 // days on and off, the closed-restaurant dialog, editing hours and the temporary closing.
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "pages/page_host.h"
 #include "presentation/bloc/switch_button_bloc.h"
 #include "presentation/pages/profile/timing_page.h"

@@ -1,6 +1,6 @@
 // The open/closed switch, the edit-sheet rows, the slides, the rocking logo and the shared
 // dialogs.
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "pages/page_host.h"
 #include "presentation/bloc/switch_button_bloc.h"
 #include "presentation/ui/dialogs.h"

@@ -1,7 +1,7 @@
 // The start-up path end to end against the stand-in backend: the real root view, routes,
 // pages and data layer; only the plugins are fakes.
 #include "core/config/app_config.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "main.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/shell/login_page.h"

@@ -1,7 +1,7 @@
 // The start checks of the loading page and the login page, driven through their controls with
 // a scripted data layer and fake plugins.
 #include "core/services/socket_service.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "pages/page_host.h"
 #include "presentation/pages/shell/blocked_user_page.h"
 #include "presentation/pages/shell/legals_page.h"

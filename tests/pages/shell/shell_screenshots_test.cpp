@@ -1,6 +1,6 @@
 // Renders the shell's pages at 1280 x 720 and at a narrow window into SHELL_SCREENSHOT_DIR and
 // compares them with their baselines; checks that the font has the Spanish glyphs the pages use.
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "pages/page_host.h"
 #include "presentation/pages/shell/blocked_user_page.h"
 #include "presentation/pages/shell/legals_page.h"

@@ -1,7 +1,7 @@
 // The shared formatting helpers, version texts, links and the legal texts' markup.
 #include "core/async/platform_channel.h"
 #include "core/config/app_config.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "presentation/pages/shell/legal_markup.h"
 #include "presentation/pages/shell/required_update_page.h"
 #include "presentation/utils/launchers.h"

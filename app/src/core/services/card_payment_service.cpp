@@ -1,7 +1,7 @@
 #include "core/services/card_payment_service.h"
 
 #include "core/config/app_config.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 
 #include <QUrl>
 

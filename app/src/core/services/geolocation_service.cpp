@@ -5,7 +5,7 @@
 #include "core/config/app_config.h"
 #include "core/debug_print.h"
 #include "core/http/no_cookie_jar.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroNetworkReply>

@@ -2,7 +2,7 @@
 
 #include "core/config/app_config.h"
 #include "core/debug_print.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 
 #include <QVariantMap>
 

@@ -1,7 +1,7 @@
 #include "domain/providers/restaurant_user_provider.h"
 
 #include "core/wall_clock.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 
 #include <QDate>
 

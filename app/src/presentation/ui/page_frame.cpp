@@ -1,6 +1,6 @@
 #include "presentation/ui/page_frame.h"
 
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "presentation/ui/layout.h"
 #include "presentation/ui/top_bar.h"
 #include "presentation/widgets/navigation_bar_page.h"

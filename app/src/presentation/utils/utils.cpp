@@ -2,7 +2,7 @@
 
 #include "core/config/app_config.h"
 #include "core/wall_clock.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/ui/theme.h"
 #include "presentation/widgets/icons.h"

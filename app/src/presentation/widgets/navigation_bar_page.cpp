@@ -3,7 +3,7 @@
 #include "core/assets.h"
 #include "core/async/task_utils.h"
 #include "core/config/constants.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/ui/theme.h"
 #include "presentation/widgets/icons.h"

@@ -1,7 +1,7 @@
 #include "presentation/widgets/profile_avatar.h"
 
 #include "core/debug_print.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/ui/theme.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/async/task_utils.h"
 #include "core/debug_print.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "presentation/bloc/switch_button_bloc.h"
 #include "presentation/app_scope.h"
 #include "presentation/framework/navigator.h"

@@ -4,7 +4,7 @@
 #include "core/config/constants.h"
 #include "core/debug_print.h"
 #include "core/services/geolocation_service.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/address_provider.h"
 #include "presentation/bloc/location_bloc.h"
 #include "presentation/app_scope.h"

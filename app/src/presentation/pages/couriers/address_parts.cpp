@@ -1,6 +1,6 @@
 #include "presentation/pages/couriers/address_parts.h"
 
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "presentation/ui/elided_label.h"
 #include "presentation/ui/label.h"
 #include "presentation/ui/layout.h"

@@ -5,7 +5,7 @@
 #include "core/config/constants.h"
 #include "core/debug_print.h"
 #include "core/services/geolocation_service.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/restaurant_location_provider.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/couriers/address_parts.h"

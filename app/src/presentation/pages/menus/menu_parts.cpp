@@ -1,7 +1,7 @@
 #include "presentation/pages/menus/menu_parts.h"
 
 #include "core/config/constants.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "presentation/ui/dialogs.h"
 #include "presentation/ui/layout.h"
 #include "presentation/widgets/bottom_sheet_switch.h"

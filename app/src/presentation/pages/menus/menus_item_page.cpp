@@ -2,7 +2,7 @@
 
 #include "core/async/task_utils.h"
 #include "core/debug_print.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "presentation/pages/menus/menu_item_pick_image_page.h"
 #include "presentation/pages/menus/restaurant_menu_details_page.h"
 #include "presentation/ui/elided_label.h"

@@ -2,7 +2,7 @@
 
 #include "core/async/task_utils.h"
 #include "core/debug_print.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "presentation/pages/menus/menus_item_page.h"
 #include "presentation/pages/menus/menus_schedules_page.h"
 #include "presentation/ui/dialogs.h"

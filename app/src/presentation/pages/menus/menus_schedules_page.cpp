@@ -3,7 +3,7 @@
 #include "core/async/task_utils.h"
 #include "core/config/constants.h"
 #include "core/debug_print.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "presentation/ui/dialogs.h"
 #include "presentation/widgets/bottom_sheet_switch.h"
 #include "presentation/widgets/edit_sheet.h"

@@ -1,6 +1,6 @@
 #include "presentation/pages/orders/home_dependencies.h"
 
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/notifications_provider.h"
 #include "domain/providers/order_provider.h"
 #include "domain/providers/restaurant_timing_provider.h"

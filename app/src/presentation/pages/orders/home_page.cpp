@@ -6,7 +6,7 @@
 #include "core/debug_print.h"
 #include "core/services/local_notification_service.h"
 #include "core/services/socket_service.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/order_provider.h"
 #include "domain/providers/restaurant_user_provider.h"
 #include "presentation/bloc/restaurant_payment_bloc.h"

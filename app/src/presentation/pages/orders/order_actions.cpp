@@ -3,7 +3,7 @@
 #include "core/async/task_utils.h"
 #include "core/debug_print.h"
 #include "core/services/socket_service.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "data/remote/backend_api.h"
 #include "domain/providers/notifications_provider.h"
 #include "domain/providers/order_provider.h"

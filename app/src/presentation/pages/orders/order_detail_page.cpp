@@ -1,7 +1,7 @@
 #include "presentation/pages/orders/order_detail_page.h"
 
 #include "core/services/socket_service.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/notifications_provider.h"
 #include "domain/providers/order_provider.h"
 #include "presentation/app_scope.h"

@@ -1,6 +1,6 @@
 #include "presentation/pages/orders/order_search_dialog.h"
 
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/order_provider.h"
 #include "presentation/pages/orders/order_detail_opener.h"
 #include "presentation/ui/dialogs.h"

@@ -1,7 +1,7 @@
 #include "presentation/pages/orders/record_page.h"
 
 #include "core/wall_clock.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/order_provider.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/orders/order_detail_opener.h"

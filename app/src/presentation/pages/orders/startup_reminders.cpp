@@ -3,7 +3,7 @@
 #include "core/async/task_utils.h"
 #include "core/debug_print.h"
 #include "core/services/local_notification_service.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/notifications_provider.h"
 #include "domain/providers/restaurant_timing_provider.h"
 #include "presentation/framework/navigator.h"

@@ -2,7 +2,7 @@
 
 #include "core/config/constants.h"
 #include "core/wall_clock.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/benefits_provider.h"
 #include "presentation/pages/payments/benefit_ticket.h"
 #include "presentation/pages/payments/create_benefits_page.h"

@@ -2,7 +2,7 @@
 
 #include "core/async/task_utils.h"
 #include "core/wall_clock.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/restaurant_coupons_provider.h"
 #include "presentation/pages/payments/coupons_details_page.h"
 #include "presentation/pages/payments/coupons_statistics_page.h"

@@ -4,7 +4,7 @@
 #include "core/config/constants.h"
 #include "core/debug_print.h"
 #include "core/wall_clock.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/benefits_provider.h"
 #include "presentation/pages/payments/payments_ui.h"
 #include "presentation/ui/dialogs.h"

@@ -1,7 +1,7 @@
 #include "presentation/pages/payments/payment_info_page.h"
 
 #include "core/config/app_config.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/tax_payment_info_provider.h"
 #include "presentation/pages/payments/payments_ui.h"
 #include "presentation/ui/buttons.h"

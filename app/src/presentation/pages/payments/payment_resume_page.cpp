@@ -4,7 +4,7 @@
 #include "core/config/constants.h"
 #include "core/debug_print.h"
 #include "core/services/card_payment_service.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/transaction_provider.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/payments/payments_ui.h"

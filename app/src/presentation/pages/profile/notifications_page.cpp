@@ -1,7 +1,7 @@
 #include "presentation/pages/profile/notifications_page.h"
 
 #include "core/async/task_utils.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/notifications_provider.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/profile/clamped_text.h"

@@ -1,6 +1,6 @@
 #include "presentation/pages/profile/profile_parts.h"
 
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "presentation/ui/buttons.h"
 #include "presentation/ui/dialogs.h"
 #include "presentation/ui/layout.h"

@@ -1,6 +1,6 @@
 #include "presentation/pages/profile/rating_page.h"
 
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/rating_provider.h"
 #include "presentation/pages/profile/profile_parts.h"
 #include "presentation/ui/dialogs.h"

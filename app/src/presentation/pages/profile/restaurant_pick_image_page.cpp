@@ -4,7 +4,7 @@
 #include "core/async/task_utils.h"
 #include "core/config/constants.h"
 #include "core/debug_print.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/restaurant_user_provider.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/profile/profile_parts.h"

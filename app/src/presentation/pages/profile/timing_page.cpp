@@ -3,7 +3,7 @@
 #include "core/async/task_utils.h"
 #include "core/config/constants.h"
 #include "core/debug_print.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/restaurant_timing_provider.h"
 #include "presentation/bloc/switch_button_bloc.h"
 #include "presentation/app_scope.h"

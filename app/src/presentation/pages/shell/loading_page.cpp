@@ -5,7 +5,7 @@
 #include "core/async/task_utils.h"
 #include "core/config/constants.h"
 #include "core/debug_print.h"
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "presentation/app_scope.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/shell/required_update_page.h"

@@ -1,4 +1,4 @@
-#include "data/preferences/user_preferences_repository_impl.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 
 #include "core/wall_clock.h"
 
