@@ -143,10 +143,6 @@ QPushButton* dialogActionButton(const QString& text, const QColor& background, c
   return b;
 }
 
-void closeDialogOf(QWidget* widget) {
-  if (Route* r = Route::of(widget)) r->navigator()->removeRoute(r);
-}
-
 QWidget* dialogPanel(const QString& title, const QString& message) {
   QWidget* frame = dialogFrame(title);
   auto* messageLabel = plainLabel(message, frame, 15);
@@ -170,7 +166,7 @@ void muestraAlerta(QWidget* context, const QString& title, const QString& messag
     QPushButton* ok = dialogActionButton(QStringLiteral("Entiendo"), theme::palette::black, theme::surface, 20);
     ok->setParent(frame);
     ok->setObjectName(QStringLiteral("dialogOk"));
-    QObject::connect(ok, &QPushButton::clicked, frame, [frame] { closeDialogOf(frame); });
+    QObject::connect(ok, &QPushButton::clicked, frame, [frame] { Navigator::closeRouteOf(frame); });
     buttons->addWidget(ok);
   } else {
     for (QWidget* a : actions) buttons->addWidget(a);

@@ -76,5 +76,3 @@ QWidget* dialogPanel(const QString& title, const QString& message);
 // A rounded button for a dialog's actions.
 QPushButton* dialogActionButton(const QString& text, const QColor& background, const QColor& foreground,
                                 int radius = 20);
-// Closes the dialog route that holds `widget` (one of its buttons, say).
-void closeDialogOf(QWidget* widget);

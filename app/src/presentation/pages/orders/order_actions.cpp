@@ -146,7 +146,7 @@ QCoro::Task<> sendAnswer(QPointer<OrderActions> self, std::shared_ptr<OrderProvi
     socket->removePendingOrder(orderId);
   }
   if (self && self->hooks().refresh) self->hooks().refresh();
-  if (dialog) closeDialogOf(dialog);
+  if (dialog) Navigator::closeRouteOf(dialog);
 }
 
 // "¡ORDEN LISTA!": green while the courier has not been told, grey once the flag is stored.
@@ -288,7 +288,7 @@ QCoro::Task<> sendOrderReady(QPointer<OrderActions> self, std::shared_ptr<Notifi
   // The wait dialog, then the confirmation.
   if (wait) wait->navigator()->removeRoute(wait);
   const bool stillShown = !confirmation.isNull();
-  if (confirmation) closeDialogOf(confirmation);
+  if (confirmation) Navigator::closeRouteOf(confirmation);
   if (!self) co_return;
   if (notified) {
     emit self->orderMarkedReady(order.id);
@@ -315,7 +315,7 @@ QCoro::Task<> sendHandOver(QPointer<OrderActions> self, std::shared_ptr<OrderPro
   }
   Navigator* nav = Navigator::of(dialog);
   QPointer<Route> pageRoute = Route::of(page);
-  closeDialogOf(dialog);
+  Navigator::closeRouteOf(dialog);
   if (!nav) co_return;
   nav->pushNamed(QStringLiteral("home"));
   if (pageRoute) nav->removeRoute(pageRoute);
@@ -412,7 +412,7 @@ QCoro::Task<> sendPackaging(QPointer<OrderActions> self, std::shared_ptr<OrderPr
     co_return;
   }
   if (!dialog || !self) co_return;  // closed meanwhile: the answer is not shown
-  closeDialogOf(dialog);
+  Navigator::closeRouteOf(dialog);
   if (result.isFailure()) {
     muestraAlerta(self->page(), QStringLiteral("Importante"), result.failure());
     co_return;

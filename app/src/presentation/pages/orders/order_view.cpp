@@ -180,7 +180,7 @@ void showPhone(QWidget* context, int kind, const QString& phone) {
   }
   QPushButton* ok = dialogActionButton(QStringLiteral("OK"), theme::brand, theme::surface, 8);
   ok->setObjectName(QStringLiteral("phoneOk"));
-  QObject::connect(ok, &QPushButton::clicked, panel, [panel] { closeDialogOf(panel); });
+  QObject::connect(ok, &QPushButton::clicked, panel, [panel] { Navigator::closeRouteOf(panel); });
   auto* row = new QHBoxLayout;
   row->addStretch();
   row->addWidget(ok);

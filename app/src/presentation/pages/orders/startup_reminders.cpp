@@ -86,10 +86,10 @@ QPushButton* goOrNo(QWidget* frame, Navigator* nav, const QString& goText, const
   no->setObjectName(QStringLiteral("noGracias"));
   QPointer<Navigator> navGuard(nav);
   QObject::connect(go, &QPushButton::clicked, frame, [frame, navGuard, route] {
-    closeDialogOf(frame);
+    Navigator::closeRouteOf(frame);
     if (navGuard) navGuard->pushNamed(route);
   });
-  QObject::connect(no, &QPushButton::clicked, frame, [frame] { closeDialogOf(frame); });
+  QObject::connect(no, &QPushButton::clicked, frame, [frame] { Navigator::closeRouteOf(frame); });
   addButtons(frame, {go, no});
   return no;
 }
@@ -139,7 +139,7 @@ QCoro::Task<> StartupReminders::showClosedReminder() {
   QPointer<QWidget> guard(frame);
   auto onStatus = [guard](bool) {
     QTimer::singleShot(1000, guard, [guard] {
-      if (guard) closeDialogOf(guard);
+      if (guard) Navigator::closeRouteOf(guard);
     });
   };
   auto* toggle = deps_.switchServices ? new SwitchButtonPage(onStatus, *deps_.switchServices, frame)
@@ -150,7 +150,7 @@ QCoro::Task<> StartupReminders::showClosedReminder() {
   UserPreferencesRepositoryImpl* prefs = &prefs_;
   QObject::connect(no, &QPushButton::clicked, frame, [frame, nowFn, prefs] {
     prefs->setRawInt(kSaveClosingTime, nowFn());
-    closeDialogOf(frame);
+    Navigator::closeRouteOf(frame);
   });
   auto* row = new QHBoxLayout;
   row->addWidget(toggle, 1);
@@ -216,7 +216,7 @@ QCoro::Task<> StartupReminders::showMenuAndTimingReminder() {
                                nullptr)});
   QPushButton* ok = blackButton(QStringLiteral("Entendido"), frame);
   ok->setObjectName(QStringLiteral("entendido"));
-  QObject::connect(ok, &QPushButton::clicked, frame, [frame] { closeDialogOf(frame); });
+  QObject::connect(ok, &QPushButton::clicked, frame, [frame] { Navigator::closeRouteOf(frame); });
   addButtons(frame, {ok});
   const RouteResult closed = nav->showDialog(frame, false, QStringLiteral("menuAndTimingReminder"));
   co_await closed;
@@ -246,7 +246,7 @@ QCoro::Task<> StartupReminders::showHolidayReminder() {
        line(QStringLiteral("Así evitarás cancelaciones por comercio cerrado."), 15, QFont::Normal, theme::textMuted, nullptr)});
   QPushButton* ok = blackButton(QStringLiteral("Entendido"), frame);
   ok->setObjectName(QStringLiteral("entendido"));
-  QObject::connect(ok, &QPushButton::clicked, frame, [frame] { closeDialogOf(frame); });
+  QObject::connect(ok, &QPushButton::clicked, frame, [frame] { Navigator::closeRouteOf(frame); });
   addButtons(frame, {ok});
   const RouteResult closed = nav->showDialog(frame, false, QStringLiteral("holidayReminder"));
   co_await closed;

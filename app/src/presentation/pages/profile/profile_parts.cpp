@@ -10,6 +10,7 @@
 #include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/navigation_bar_page.h"
 #include "presentation/ui/top_bar.h"
+#include "presentation/framework/navigator.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -122,7 +123,7 @@ QPushButton* addConfirmRow(QWidget* panel, const QString& confirm, const QColor&
   auto* column = static_cast<QVBoxLayout*>(panel->layout());
   column->addSpacing(6);
   column->addLayout(row);
-  QObject::connect(cancel, &QPushButton::clicked, panel, [panel] { closeDialogOf(panel); });
+  QObject::connect(cancel, &QPushButton::clicked, panel, [panel] { Navigator::closeRouteOf(panel); });
   return ok;
 }
 

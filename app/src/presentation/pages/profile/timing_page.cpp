@@ -384,7 +384,7 @@ void TimingPage::askToOpen() {
           if (!dialog || !self) return;
           self->setStatus(s);
           self->refresh();
-          closeDialogOf(dialog);
+          Navigator::closeRouteOf(dialog);
         });
       },
       services_.shell);
@@ -393,7 +393,7 @@ void TimingPage::askToOpen() {
   row->addStretch(1);
   QPushButton* no = dialogActionButton(QStringLiteral("No, gracias"), theme::line, theme::palette::black, 8);
   no->setObjectName(QStringLiteral("noGracias"));
-  connect(no, &QPushButton::clicked, panel, [panel] { closeDialogOf(panel); });
+  connect(no, &QPushButton::clicked, panel, [panel] { Navigator::closeRouteOf(panel); });
   row->addWidget(no);
   static_cast<QVBoxLayout*>(panel->layout())->addLayout(row);
   nav->showDialog(panel, false, QStringLiteral("closedDialog"));
@@ -448,6 +448,6 @@ QCoro::Task<> TimingPage::saveHours(QPointer<QWidget> sheet, QString day, QStrin
     debugPrint(QStringLiteral("setTimingDay: ") + QString::fromUtf8(e.what()));
   }
   wait.close();
-  if (sheet) closeDialogOf(sheet);
+  if (sheet) Navigator::closeRouteOf(sheet);
   if (self) self->refresh();
 }
