@@ -51,6 +51,10 @@ using nlohmann::json;
 
 namespace {
 
+// Pages of 100 KB texts lay out slowly when every core is busy: each wait is for its event,
+// bounded generously.
+constexpr int kBusy = 30000;
+
 // Every hostile text holds this word, so a check can tell that the text reached the page.
 const QString kMark = QStringLiteral("Zq9");
 
@@ -200,9 +204,9 @@ const QMap<QString, Scene>& scenes() {
          d.fakes.orders->orders = dashboard_testing::ok(QList<OrderModel>{dashboard_testing::row(QStringLiteral("41"), s, true, true, true)});
          d.fakes.orders->details.insert(QStringLiteral("41"), dashboard_testing::ok(hostileOrder(QStringLiteral("41"), s)));
          HomePage* page = d.openReady();
-         QVERIFY(waitUntil([&] { return page->listView()->rowCount() == 1; }));
+         QVERIFY(waitUntil([&] { return page->listView()->rowCount() == 1; }, kBusy));
          QTest::mouseClick(page->listView()->rowFor(QStringLiteral("41")), Qt::LeftButton, {}, QPoint(40, 12));
-         QVERIFY(waitUntil([&] { return page->isLoaded() && page->orderView()->order().id == QLatin1String("41"); }));
+         QVERIFY(waitUntil([&] { return page->isLoaded() && page->orderView()->order().id == QLatin1String("41"); }, kBusy));
        }},
       {QStringLiteral("order search"),
        [](Stage& st, const QString& s) {
@@ -214,7 +218,7 @@ const QMap<QString, Scene>& scenes() {
          OrderSearchDialog* dialog = page->crearEmergenteBuscador();
          QVERIFY(dialog);
          QTest::keyClicks(dialog->field(), QStringLiteral("77"));
-         QVERIFY(waitUntil([&] { return dialog->results()->showing() == ReadView::Showing::Content; }, 4000));
+         QVERIFY(waitUntil([&] { return dialog->results()->showing() == ReadView::Showing::Content; }, kBusy));
        }},
       {QStringLiteral("order detail"),
        [](Stage& st, const QString& s) {
@@ -222,7 +226,7 @@ const QMap<QString, Scene>& scenes() {
          st.orders.orderRepo->details[QStringLiteral("10110")] = ApiResult<OrderDetailModel>::success(hostileOrder(s, s));
          auto* page = new OrderDetailPage(QStringLiteral("10110"), true, st.orders.orders, st.orders.notifications);
          st.host().nav->push(page, QStringLiteral("orderdetail"));
-         QVERIFY(waitUntil([&] { return page->isLoaded(); }));
+         QVERIFY(waitUntil([&] { return page->isLoaded(); }, kBusy));
        }},
       {QStringLiteral("history"),
        [](Stage& st, const QString& s) {
@@ -232,7 +236,7 @@ const QMap<QString, Scene>& scenes() {
          st.orders.orderRepo->record = ApiResult<QList<OrderModel>>::success({row});
          auto* page = new RecordPage(st.orders.orders);
          st.host().nav->push(page, QStringLiteral("record"));
-         QVERIFY(waitUntil([&] { return page->dayView()->hasAnswered(); }));
+         QVERIFY(waitUntil([&] { return page->dayView()->hasAnswered(); }, kBusy));
        }},
       {QStringLiteral("coupon card"),
        [](Stage& st, const QString& s) {
@@ -247,7 +251,7 @@ const QMap<QString, Scene>& scenes() {
          st.host().nav->pushNamed(QStringLiteral("coupons"));
          auto* page = qobject_cast<CouponsPage*>(st.host().top());
          QVERIFY(page);
-         QVERIFY(waitUntil([&] { return page->coupons().has_value(); }));
+         QVERIFY(waitUntil([&] { return page->coupons().has_value(); }, kBusy));
        }},
       {QStringLiteral("coupon statistics"),
        [](Stage& st, const QString& s) {
@@ -267,7 +271,7 @@ const QMap<QString, Scene>& scenes() {
          repo->answer = ApiResult<QList<NotificationsModel>>::success({n});
          auto* page = new NotificationsPage(std::make_shared<NotificationsProvider>(repo));
          st.host().nav->push(page, QStringLiteral("notifications"));
-         QVERIFY(waitUntil([&] { return page->readView()->showing() == ReadView::Showing::Content; }));
+         QVERIFY(waitUntil([&] { return page->readView()->showing() == ReadView::Showing::Content; }, kBusy));
        }},
       {QStringLiteral("ratings"),
        [](Stage& st, const QString& s) {
@@ -280,7 +284,7 @@ const QMap<QString, Scene>& scenes() {
          repo->answer = ApiResult<QList<RatingModel>>::success({r});
          auto* page = new RatingPage(QStringLiteral("4.5"), std::make_shared<RatingProvider>(repo));
          st.host().nav->push(page, QStringLiteral("rating"));
-         QVERIFY(waitUntil([&] { return page->readView()->showing() == ReadView::Showing::Content; }));
+         QVERIFY(waitUntil([&] { return page->readView()->showing() == ReadView::Showing::Content; }, kBusy));
        }},
       {QStringLiteral("menu categories"),
        [](Stage& st, const QString& s) {
@@ -312,7 +316,7 @@ const QMap<QString, Scene>& scenes() {
          item.name = item.description = s;
          auto* page = new RestaurantMenuDetailsPage(57, item, fakeRepositories(state));
          st.host().nav->push(page, QStringLiteral("restaurantmenudetails"));
-         QVERIFY(waitUntil([&] { return !page->sections().isEmpty(); }));
+         QVERIFY(waitUntil([&] { return !page->sections().isEmpty(); }, kBusy));
        }},
       {QStringLiteral("address book"),
        [](Stage& st, const QString& s) {
@@ -327,7 +331,7 @@ const QMap<QString, Scene>& scenes() {
            return ScriptedReply::json(200, dataOf(first ? json::array({a}) : json::array()));
          });
          st.host().nav->pushNamed(QStringLiteral("address"));
-         QVERIFY(waitUntil([&] { return showsMark(st.host().nav); }));
+         QVERIFY(waitUntil([&] { return showsMark(st.host().nav); }, kBusy));
        }},
       {QStringLiteral("place search"),
        [](Stage& st, const QString& s) {
@@ -342,7 +346,7 @@ const QMap<QString, Scene>& scenes() {
          QVERIFY(field);
          field->setFocus();
          QTest::keyClicks(field, QStringLiteral("centro"));
-         QVERIFY(waitUntil([&] { return st.host().find<QWidget>(QStringLiteral("resultRow")) != nullptr; }, 4000));
+         QVERIFY(waitUntil([&] { return st.host().find<QWidget>(QStringLiteral("resultRow")) != nullptr; }, kBusy));
        }},
       {QStringLiteral("benefits"),
        [](Stage& st, const QString& s) {
@@ -355,7 +359,7 @@ const QMap<QString, Scene>& scenes() {
                    {"image", ""},     {"cover", ""}};
          st.backend->on("/benefits/getBenefits", 200, dataOf(json::array({b})));
          st.host().nav->pushNamed(QStringLiteral("benefits"));
-         QVERIFY(waitUntil([&] { return showsMark(st.host().nav); }));
+         QVERIFY(waitUntil([&] { return showsMark(st.host().nav); }, kBusy));
        }},
       {QStringLiteral("payment info"),
        [](Stage& st, const QString& s) {
@@ -441,7 +445,7 @@ class HostileTextTest : public QObject {
     scenes().value(scene)(stage, text);
     if (QTest::currentTestFailed()) return;
     QWidget* root = &stage.host().scope;
-    QVERIFY(waitUntil([&] { return showsMark(root); }));
+    QVERIFY(waitUntil([&] { return showsMark(root); }, kBusy));
     const QStringList holders = richHolders(root, tag);
     QVERIFY2(holders.isEmpty(), qPrintable(holders.join(QStringLiteral(", "))));
   }

@@ -443,10 +443,9 @@ class ProfilePagesTest : public QObject {
     auto* sheet = new EditSheet(QStringLiteral("Instrucciones"));
     for (int i = 0; i < 4; ++i) sheet->fields()->addWidget(new QLabel(QStringLiteral("campo")));
     EditSheet::show(page, sheet);
-    QTest::qWait(100);
-    const QImage shot = host.scope.grab().toImage();
-    const QPoint inBody = sheet->mapTo(&host.scope, QPoint(sheet->width() - 12, sheet->height() / 2));
-    QCOMPARE(shot.pixelColor(inBody), QColor(Qt::white));
+    // The sheet fades and slides in: on a busy machine that takes longer, so wait for its end.
+    const auto inBody = [&] { return sheet->mapTo(&host.scope, QPoint(sheet->width() - 12, sheet->height() / 2)); };
+    QTRY_COMPARE(host.scope.grab().toImage().pixelColor(inBody()), QColor(Qt::white));
   }
 
   void store() {
