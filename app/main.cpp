@@ -53,7 +53,7 @@ void MyApp::listenNotifications() {
 }
 
 void MyApp::build() {
-  navigator_->setRouteTable(routes_ ? *routes_ : getRutas());
+  navigator_->setRouteTable(routes_ ? *routes_ : getRutas(preferences_));
   navigator_->setGeometry(rect());
   navigator_->pushNamed(QStringLiteral("loading"));
 }

@@ -16,7 +16,8 @@ class UserPreferencesRepositoryImpl;
 class MyApp : public AppScope {
   Q_OBJECT
  public:
-  // `routes` replaces the named routes (tests); by default every build takes getRutas().
+  // `routes` replaces the named routes (tests); by default every build takes getRutas() over
+  // the process's preferences store, which the root view hands to every page it builds.
   explicit MyApp(QWidget* parent = nullptr, std::optional<RouteTable> routes = std::nullopt);
   ~MyApp() override;
 

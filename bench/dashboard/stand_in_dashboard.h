@@ -61,7 +61,7 @@ struct StandInDashboard {
       return false;
     }
     dashboard_testing::Fakes::quietSession(UserPreferencesRepositoryImpl::nowMillis());
-    RouteTable table = getRutas();
+    RouteTable table = getRutas(prefs());
     for (auto& [name, builder] : table)
       if (name == QLatin1String("loading")) builder = [](const QVariant&) -> QWidget* { return new QWidget; };
     app = std::make_unique<MyApp>(nullptr, table);

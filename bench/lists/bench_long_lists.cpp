@@ -289,7 +289,7 @@ class HistoryCase : public ReadCase<RecordPage> {
     repo_->record = ApiResult<QList<OrderModel>>::success(record_);
     clock.start();
     auto repo = repo_;
-    openWith(new RecordPage(std::make_shared<OrderProvider>(repo_)), QStringLiteral("record"),
+    openWith(new RecordPage(prefs(), std::make_shared<OrderProvider>(repo_)), QStringLiteral("record"),
              [repo] { return repo->script->count(QStringLiteral("getRecord")); }, [](RecordPage* p) { return p->dayView(); });
   }
   void rebuild() override {
@@ -314,7 +314,7 @@ class OrderSearchCase : public PageCase {
     order.userLastName = QStringLiteral("Sánchez");
     order.orderDetails = QList<OrderDetailItemModel>(rows);
     repo_->search = dashboard_testing::ok(order);
-    dialog_ = new OrderSearchDialog(std::make_shared<OrderProvider>(repo_), &debounce_);
+    dialog_ = new OrderSearchDialog(prefs(), std::make_shared<OrderProvider>(repo_), &debounce_);
     push(dialog_, QStringLiteral("orderSearch"));
     waitIdle();
     clock.start();
@@ -358,7 +358,7 @@ class NotificationsCase : public ReadCase<NotificationsPage> {
     repo_->answer = ApiResult<QList<NotificationsModel>>::success(list);
     clock.start();
     auto repo = repo_;
-    openWith(new NotificationsPage(std::make_shared<NotificationsProvider>(repo_)), QStringLiteral("notifications"),
+    openWith(new NotificationsPage(prefs(), std::make_shared<NotificationsProvider>(repo_)), QStringLiteral("notifications"),
              [repo] { return int(repo->script->calls.size()); }, [](NotificationsPage* p) { return p->readView(); });
   }
   void rebuild() override {
@@ -388,7 +388,7 @@ class RatingsCase : public ReadCase<RatingPage> {
     repo_->answer = ApiResult<QList<RatingModel>>::success(list);
     clock.start();
     auto repo = repo_;
-    openWith(new RatingPage(QStringLiteral("4.6"), std::make_shared<RatingProvider>(repo_)), QStringLiteral("rating"),
+    openWith(new RatingPage(prefs(), QStringLiteral("4.6"), std::make_shared<RatingProvider>(repo_)), QStringLiteral("rating"),
              [repo] { return int(repo->script->calls.size()); }, [](RatingPage* p) { return p->readView(); });
   }
   void rebuild() override {
@@ -421,7 +421,7 @@ class CouponsCase : public ReadCase<CouponsPage> {
     }
     clock.start();
     auto repo = repo_;
-    openWith(new CouponsPage(std::make_shared<RestaurantCouponsProvider>(repo_)), QStringLiteral("coupons"),
+    openWith(new CouponsPage(prefs(), std::make_shared<RestaurantCouponsProvider>(repo_)), QStringLiteral("coupons"),
              [repo] { return repo->reads(); }, [](CouponsPage* p) { return p->readView(); });
   }
   void rebuild() override {
@@ -481,7 +481,7 @@ class BenefitsCase : public ReadCase<BenefitsPage> {
     }
     clock.start();
     auto repo = repo_;
-    openWith(new BenefitsPage(std::make_shared<BenefitsProvider>(repo_)), QStringLiteral("benefits"),
+    openWith(new BenefitsPage(prefs(), std::make_shared<BenefitsProvider>(repo_)), QStringLiteral("benefits"),
              [repo] { return repo->reads(); }, [](BenefitsPage* p) { return p->readView(); });
   }
   void rebuild() override {
@@ -515,7 +515,7 @@ class AddressesCase : public PageCase {
       repo_->book << a;
     }
     clock.start();
-    page_ = new AddressPage(std::make_shared<AddressProvider>(repo_));
+    page_ = new AddressPage(prefs(), std::make_shared<AddressProvider>(repo_));
     push(page_, QStringLiteral("address"));
     until([&] { return repo_->reads() >= 1 && !page_->isLoading() && !page_->addresses().isEmpty(); });
   }
@@ -562,7 +562,7 @@ class PlacesCase : public PageCase {
  public:
   PlacesCase() { AppConfig::instance().setOverride(QStringLiteral("maps_url"), QStringLiteral("http://127.0.0.1:9")); }
   void open(int rows, QElapsedTimer& clock) override {
-    page_ = new MandadoPage(std::make_shared<OrderProvider>(orders_));
+    page_ = new MandadoPage(prefs(), std::make_shared<OrderProvider>(orders_));
     push(page_, QStringLiteral("mandado"));
     waitIdle();
     page_->openSearchSheet(false);
@@ -633,7 +633,7 @@ class MenuCategoriesCase : public MenuCase<MenusPage> {
     }
     clock.start();
     auto state = state_;
-    openWith(new MenusPage(fakeRepositories(state_)), QStringLiteral("menus"),
+    openWith(new MenusPage(prefs(), fakeRepositories(state_)), QStringLiteral("menus"),
              [state] { return int(state->callsOf(QStringLiteral("getRestaurantMenuHeaders")).size()); },
              [](MenusPage* p) { return p->readView(); });
   }
@@ -662,7 +662,7 @@ class SchedulesCase : public MenuCase<MenusSchedulesPage> {
     state_->schedules[201] = list;
     clock.start();
     auto state = state_;
-    openWith(new MenusSchedulesPage(201, fakeRepositories(state_)), QStringLiteral("menusschedules"),
+    openWith(new MenusSchedulesPage(prefs(), 201, fakeRepositories(state_)), QStringLiteral("menusschedules"),
              [state] { return int(state->callsOf(QStringLiteral("getTimingByRestaurantMenuId")).size()); },
              [](MenusSchedulesPage* p) { return p->readView(); });
   }
@@ -706,7 +706,7 @@ class ExtrasCase : public PageCase {
     }
     state_->extras[item_.itemid] = sections;
     clock.start();
-    page_ = new RestaurantMenuDetailsPage(57, item_, fakeRepositories(state_));
+    page_ = new RestaurantMenuDetailsPage(prefs(), 57, item_, fakeRepositories(state_));
     push(page_, QStringLiteral("menuItemExtras"));
     until([&] { return calls() >= 1 && page_->hasAnswered() && !page_->isReading(); });
   }
@@ -749,7 +749,7 @@ class BalanceCase : public ReadCase<BalancePaymentPage> {
     repo_->summary = ApiResult<PaymentSummaryModel>::success(summary_);
     clock.start();
     auto repo = repo_;
-    openWith(new BalancePaymentPage, QStringLiteral("balancePayment"),
+    openWith(new BalancePaymentPage(prefs()), QStringLiteral("balancePayment"),
              [repo] { return repo->script->count(QStringLiteral("getPaymentSummary")); },
              [](BalancePaymentPage* p) { return p->readView(); });
   }

@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
   auto openPage = [&](const QString& name, double* firstFrame, double* withRows) {
     QElapsedTimer open;
     open.start();
-    auto* page = new MenusItemPage(57, 201, name, repos);
+    auto* page = new MenusItemPage(prefs(), 57, 201, name, repos);
     nav->push(page, QStringLiteral("menusitems"));
     QApplication::processEvents();
     window.repaint();

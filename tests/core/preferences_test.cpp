@@ -1,5 +1,6 @@
 // The preferences store: every key's type and default, the session's end, the ready flags,
-// and persistence across a restart (a second process reads what the first wrote).
+// the change signals, and persistence across a restart (a second process reads what the
+// first wrote).
 #include "core/preferences/user_preferences_repository_impl.h"
 
 #include "support/test_support.h"
@@ -8,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 
 using testing_support::TempPreferences;
@@ -84,6 +86,77 @@ class PreferencesTest : public QObject {
     QVERIFY(p().getIsOrderReady(QStringLiteral("125")));
     QVERIFY(!p().getIsOrderReady(QStringLiteral("12")));
     QVERIFY(!p().getIsOrderReady(QStringLiteral("1250")));
+  }
+
+  // A setting's signal carries its new value once the getter answers it, and only when the
+  // answer changed.
+  void aChangedSettingIsSignalledOnce() {
+    TempPreferences store;
+    QSignalSpy id(&p(), &UserPreferencesRepositoryImpl::restaurantIdChanged);
+    QSignalSpy logo(&p(), &UserPreferencesRepositoryImpl::restaurantProfileImgChanged);
+    QSignalSpy open(&p(), &UserPreferencesRepositoryImpl::estatusRestauranteChanged);
+    QSignalSpy tab(&p(), &UserPreferencesRepositoryImpl::menuActivoChanged);
+    QSignalSpy ready(&p(), &UserPreferencesRepositoryImpl::orderReadyChanged);
+    qint64 seenId = -1;
+    connect(&p(), &UserPreferencesRepositoryImpl::restaurantIdChanged, this, [&] { seenId = p().getRestaurantId(); });
+
+    QCoro::waitFor(p().setRestaurantId(57));
+    QCoro::waitFor(p().setRestaurantId(57));
+    QCoro::waitFor(p().setRestaurantProfileImg(QStringLiteral("/images/logo.png")));
+    QCoro::waitFor(p().setRestaurantProfileImg(QStringLiteral("/images/logo.png")));
+    QCoro::waitFor(p().setEstatusRestaurante(false));  // false already: its default
+    QCoro::waitFor(p().setEstatusRestaurante(true));
+    QCoro::waitFor(p().setMenuActivo(1));  // 1 already: its default
+    QCoro::waitFor(p().setMenuActivo(2));
+    QCoro::waitFor(p().setIsOrderReady(QStringLiteral("125")));
+    QCoro::waitFor(p().setIsOrderReady(QStringLiteral("125")));
+
+    QCOMPARE(id.count(), 1);
+    QCOMPARE(id.first().first().toLongLong(), 57);
+    QCOMPARE(seenId, 57);  // the getter already answers it
+    QCOMPARE(logo.count(), 1);
+    QCOMPARE(logo.first().first().toString(), QStringLiteral("/images/logo.png"));
+    QCOMPARE(open.count(), 1);
+    QCOMPARE(open.first().first().toBool(), true);
+    QCOMPARE(tab.count(), 1);
+    QCOMPARE(tab.first().first().toLongLong(), 2);
+    QCOMPARE(ready.count(), 1);
+    QCOMPARE(ready.first().first().toString(), QStringLiteral("125"));
+  }
+
+  // The session's end tells every listener of a setting it changed, once the whole session
+  // is gone; the keys it keeps and the settings already empty say nothing. Opening the store
+  // again is no change either.
+  void theSessionsEndIsSignalledWhole() {
+    TempPreferences store;
+    QCoro::waitFor(p().setRestaurantId(57));
+    QCoro::waitFor(p().setRestaurantName(QStringLiteral("Taquería El Fogón")));
+    QCoro::waitFor(p().setEstatusRestaurante(true));
+    QCoro::waitFor(p().setUserId(301));
+    QSignalSpy id(&p(), &UserPreferencesRepositoryImpl::restaurantIdChanged);
+    QSignalSpy name(&p(), &UserPreferencesRepositoryImpl::restaurantNameChanged);
+    QSignalSpy open(&p(), &UserPreferencesRepositoryImpl::estatusRestauranteChanged);
+    QSignalSpy logo(&p(), &UserPreferencesRepositoryImpl::restaurantProfileImgChanged);
+    QSignalSpy user(&p(), &UserPreferencesRepositoryImpl::userIdChanged);
+    QStringList seen;
+    connect(&p(), &UserPreferencesRepositoryImpl::restaurantIdChanged, this, [&] {
+      seen << p().getRestaurantName() << QString::number(p().getEstatusRestaurante()) << p().getSubrole();
+    });
+    p().clearPreferences();
+    QCOMPARE(id.count(), 1);
+    QCOMPARE(id.first().first().toLongLong(), 0);
+    QCOMPARE(name.count(), 1);
+    QCOMPARE(name.first().first().toString(), QString());
+    QCOMPARE(open.count(), 1);
+    QCOMPARE(logo.count(), 0);
+    QCOMPARE(user.count(), 0);
+    QCOMPARE(seen, (QStringList{QString(), QStringLiteral("0"), QString()}));
+
+    QSignalSpy anyId(&p(), &UserPreferencesRepositoryImpl::restaurantIdChanged);
+    QCoro::waitFor(p().setRestaurantId(9));
+    TempPreferences another;  // a fresh file: the id reads 0 again, silently
+    QCOMPARE(p().getRestaurantId(), 0);
+    QCOMPARE(anyId.count(), 1);
   }
 
   void usingTheStoreBeforeItIsOpenIsAnError() {

@@ -224,7 +224,7 @@ const QMap<QString, Scene>& scenes() {
        [](Stage& st, const QString& s) {
          st.standalone(QSize(1000, 700));
          st.orders.orderRepo->details[QStringLiteral("10110")] = ApiResult<OrderDetailModel>::success(hostileOrder(s, s));
-         auto* page = new OrderDetailPage(QStringLiteral("10110"), true, st.orders.orders, st.orders.notifications);
+         auto* page = new OrderDetailPage(prefs(), QStringLiteral("10110"), true, st.orders.orders, st.orders.notifications);
          st.host().nav->push(page, QStringLiteral("orderdetail"));
          QVERIFY(waitUntil([&] { return page->isLoaded(); }, kBusy));
        }},
@@ -234,7 +234,7 @@ const QMap<QString, Scene>& scenes() {
          OrderModel row = order_testing::recordRow(s, QStringLiteral("185.00"), QStringLiteral("35.00"), QStringLiteral("10.00"));
          row.name = s;
          st.orders.orderRepo->record = ApiResult<QList<OrderModel>>::success({row});
-         auto* page = new RecordPage(st.orders.orders);
+         auto* page = new RecordPage(prefs(), st.orders.orders);
          st.host().nav->push(page, QStringLiteral("record"));
          QVERIFY(waitUntil([&] { return page->dayView()->hasAnswered(); }, kBusy));
        }},
@@ -269,7 +269,7 @@ const QMap<QString, Scene>& scenes() {
          n.body = s;
          n.created = QStringLiteral("2024-05-01T10:20:30.000Z");
          repo->answer = ApiResult<QList<NotificationsModel>>::success({n});
-         auto* page = new NotificationsPage(std::make_shared<NotificationsProvider>(repo));
+         auto* page = new NotificationsPage(prefs(), std::make_shared<NotificationsProvider>(repo));
          st.host().nav->push(page, QStringLiteral("notifications"));
          QVERIFY(waitUntil([&] { return page->readView()->showing() == ReadView::Showing::Content; }, kBusy));
        }},
@@ -282,7 +282,7 @@ const QMap<QString, Scene>& scenes() {
          r.comment = s;
          r.created = s;
          repo->answer = ApiResult<QList<RatingModel>>::success({r});
-         auto* page = new RatingPage(QStringLiteral("4.5"), std::make_shared<RatingProvider>(repo));
+         auto* page = new RatingPage(prefs(), QStringLiteral("4.5"), std::make_shared<RatingProvider>(repo));
          st.host().nav->push(page, QStringLiteral("rating"));
          QVERIFY(waitUntil([&] { return page->readView()->showing() == ReadView::Showing::Content; }, kBusy));
        }},
@@ -291,7 +291,7 @@ const QMap<QString, Scene>& scenes() {
          st.standalone();
          auto state = demoMenu();
          for (RestaurantMenuModel& c : state->categories) c.name = c.description = s;
-         auto* page = new MenusPage(fakeRepositories(state));
+         auto* page = new MenusPage(prefs(), fakeRepositories(state));
          st.host().nav->push(page, QStringLiteral("menus"));
          QVERIFY(answered(page->readView()));
        }},
@@ -300,7 +300,7 @@ const QMap<QString, Scene>& scenes() {
          st.standalone();
          auto state = demoMenu();
          for (RestaurantMenuItemModel& i : state->items[201]) i.name = i.description = s;
-         auto* page = new MenusItemPage(57, 201, s, fakeRepositories(state));
+         auto* page = new MenusItemPage(prefs(), 57, 201, s, fakeRepositories(state));
          st.host().nav->push(page, QStringLiteral("menusitems"));
          QVERIFY(answered(page->readView()));
        }},
@@ -314,7 +314,7 @@ const QMap<QString, Scene>& scenes() {
          }
          RestaurantMenuItemModel item = state->items[201].first();
          item.name = item.description = s;
-         auto* page = new RestaurantMenuDetailsPage(57, item, fakeRepositories(state));
+         auto* page = new RestaurantMenuDetailsPage(prefs(), 57, item, fakeRepositories(state));
          st.host().nav->push(page, QStringLiteral("restaurantmenudetails"));
          QVERIFY(waitUntil([&] { return !page->sections().isEmpty(); }, kBusy));
        }},
@@ -457,7 +457,7 @@ class HostileTextTest : public QObject {
     order_testing::FakeBackend backend;
     PageHost host(QSize(1000, 700));
     auto* page = new QWidget;
-    auto* actions = new OrderActions(OrderActions::Place::Dashboard, page, backend.orders, backend.notifications, {});
+    auto* actions = new OrderActions(OrderActions::Place::Dashboard, page, prefs(), backend.orders, backend.notifications, {});
     auto* view = new OrderView(actions);
     (new QVBoxLayout(page))->addWidget(view);
     host.nav->push(page, QStringLiteral("home"));

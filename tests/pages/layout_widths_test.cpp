@@ -311,7 +311,7 @@ bool dashboardShown(PageHost& h) {
 
 QList<PageCase> pageCases() {
   QList<PageCase> cases;
-  for (const auto& [route, builder] : getRutas()) {
+  for (const auto& [route, builder] : getRutas(prefs())) {
     const QString name = route;
     PageCase c{name, [name](PageHost& h) { h.nav->pushNamed(name); }};
     if (name == QLatin1String("home")) c.ready = dashboardShown;
@@ -335,14 +335,14 @@ QList<PageCase> pageCases() {
   }
   // Pages their openers push with data of their own.
   cases << PageCase{QStringLiteral("orderdetail 1048576"), [](PageHost& h) {
-                      h.nav->push(new OrderDetailPage(QStringLiteral("1048576"), true), QStringLiteral("orderdetail"));
+                      h.nav->push(new OrderDetailPage(prefs(), QStringLiteral("1048576"), true), QStringLiteral("orderdetail"));
                     }};
   cases << PageCase{QStringLiteral("menusitems 201"), [](PageHost& h) {
-                      h.nav->push(new MenusItemPage(57, 201, QStringLiteral("Tacos al pastor, de suadero, de longaniza y de bistec")),
+                      h.nav->push(new MenusItemPage(prefs(), 57, 201, QStringLiteral("Tacos al pastor, de suadero, de longaniza y de bistec")),
                                   QStringLiteral("menusitems"));
                     }};
   cases << PageCase{QStringLiteral("menusschedules 201"), [](PageHost& h) {
-                      h.nav->push(new MenusSchedulesPage(201), QStringLiteral("menusschedules"));
+                      h.nav->push(new MenusSchedulesPage(prefs(), 201), QStringLiteral("menusschedules"));
                     }};
   cases << PageCase{QStringLiteral("item extras 1001"),
                     [](PageHost& h) {
@@ -350,7 +350,7 @@ QList<PageCase> pageCases() {
                       item.itemid = 1001;
                       item.menuid = 201;
                       item.name = QStringLiteral("Orden de tacos al pastor con piña, cebolla, cilantro y salsa de la casa");
-                      h.nav->push(new RestaurantMenuDetailsPage(57, item), QStringLiteral("menuDetails"));
+                      h.nav->push(new RestaurantMenuDetailsPage(prefs(), 57, item), QStringLiteral("menuDetails"));
                     },
                     [](PageHost& h) {
                       auto* p = qobject_cast<RestaurantMenuDetailsPage*>(h.top());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/async/task_utils.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "presentation/app_scope.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/routes.h"
@@ -30,7 +31,7 @@ class PageHost {
   explicit PageHost(QSize size = {1280, 720}) {
     scope.resize(size);
     nav = new Navigator(&scope);
-    nav->setRouteTable(getRutas());
+    nav->setRouteTable(getRutas(prefs()));
     nav->setGeometry(scope.rect());
     scope.show();
   }

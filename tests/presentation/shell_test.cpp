@@ -24,11 +24,24 @@ namespace {
 // The real table with placeholders in place of the start page, so that nothing navigates
 // by itself.
 RouteTable quietRoutes() {
-  RouteTable t = getRutas();
+  RouteTable t = getRutas(prefs());
   for (auto& [name, builder] : t)
     if (name == QLatin1String("loading")) builder = [](const QVariant&) -> QWidget* { return new QWidget; };
   return t;
 }
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
 
 class ShellTest : public QObject {
   Q_OBJECT
@@ -47,7 +60,7 @@ class ShellTest : public QObject {
   }
 
   void theTableHoldsThe31NamesInOrder() {
-    const RouteTable t = getRutas();
+    const RouteTable t = getRutas(prefs());
     QStringList names;
     for (const auto& [name, builder] : t) names << name;
     QCOMPARE(names, (QStringList{"login", "loading", "requiredupdate", "blockeduser", "home", "profile", "record",
@@ -95,7 +108,7 @@ class ShellTest : public QObject {
     QFETCH(QString, opened);
     QCoro::waitFor(prefs().setSubrole(subrole));
     Navigator nav;
-    nav.setRouteTable(getRutas());
+    nav.setRouteTable(getRutas(prefs()));
     nav.pushNamed("profile");
     nav.pushNamed("rating");
     auto* bar = new NavigationBarPage(prefs(), nav.top()->content());
@@ -103,6 +116,25 @@ class ShellTest : public QObject {
     QCOMPARE(prefs().getMenuActivo(), qint64(stored));
     // Only the page that showed the bar is replaced.
     QCOMPARE(nav.routeNames(), (QStringList{"profile", opened}));
+  }
+
+  // Off the three tabs the bar shows the stored tab, and draws again when it changes.
+  void theBottomBarFollowsTheStoredTab() {
+    QCoro::waitFor(prefs().setMenuActivo(2));
+    Navigator nav;
+    nav.resize(400, 700);
+    nav.setRouteTable(getRutas(prefs()));
+    nav.pushNamed("rating");
+    nav.show();
+    auto* bar = nav.top()->content()->findChild<NavigationBarPage*>();
+    QVERIFY(bar);
+    QVERIFY(QTest::qWaitForWindowExposed(&nav));
+    QCOMPARE(bar->selectedIndex(), 2);
+    QTest::qWait(50);  // past the first paints
+    auto* counter = new PaintCounter(bar);
+    QCoro::waitFor(prefs().setMenuActivo(0));
+    QVERIFY(waitUntil([&] { return counter->paints > 0; }));
+    QCOMPARE(bar->selectedIndex(), 0);
   }
 
   void aNewOrderPushReplacesTheCurrentPage() {

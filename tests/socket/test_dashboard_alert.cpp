@@ -20,7 +20,7 @@ using sio_testing::SioServer;
 namespace {
 
 RouteTable quietRoutes() {
-  RouteTable t = getRutas();
+  RouteTable t = getRutas(prefs());
   for (auto& [name, builder] : t)
     if (name == QLatin1String("loading")) builder = [](const QVariant&) -> QWidget* { return new QWidget; };
   return t;

@@ -30,40 +30,56 @@
 #include "presentation/pages/profile/store_page.h"
 #include "presentation/pages/profile/tips_page.h"
 
-RouteTable getRutas() {
+namespace {
+
+// A page built from the store alone, and one that needs nothing.
+template <typename Page>
+RouteBuilder withStore(UserPreferencesRepositoryImpl& prefs) {
+  return [&prefs](const QVariant&) -> QWidget* { return new Page(prefs); };
+}
+template <typename Page>
+RouteBuilder plain() {
+  return [](const QVariant&) -> QWidget* { return new Page; };
+}
+
+}  // namespace
+
+RouteTable getRutas(UserPreferencesRepositoryImpl& prefs) {
   return {
-      {QStringLiteral("login"), [](const QVariant&) -> QWidget* { return new LoginPage; }},
-      {QStringLiteral("loading"), [](const QVariant&) -> QWidget* { return new LoadingPage; }},
+      {QStringLiteral("login"), withStore<LoginPage>(prefs)},
+      {QStringLiteral("loading"), withStore<LoadingPage>(prefs)},
       {QStringLiteral("requiredupdate"), [](const QVariant&) -> QWidget* { return new RequiredUpdatePage(QString()); }},
-      {QStringLiteral("blockeduser"), [](const QVariant&) -> QWidget* { return new BlockedUserPage; }},
-      {QStringLiteral("home"), [](const QVariant&) -> QWidget* { return new HomePage; }},
-      {QStringLiteral("profile"), [](const QVariant&) -> QWidget* { return new ProfilePage; }},
-      {QStringLiteral("record"), [](const QVariant&) -> QWidget* { return new RecordPage; }},
-      {QStringLiteral("notifications"), [](const QVariant&) -> QWidget* { return new NotificationsPage; }},
-      {QStringLiteral("rating"), [](const QVariant& average) -> QWidget* { return new RatingPage(average.toString()); }},
-      {QStringLiteral("changepass"), [](const QVariant&) -> QWidget* { return new ChangePassPage; }},
+      {QStringLiteral("blockeduser"), plain<BlockedUserPage>()},
+      {QStringLiteral("home"), withStore<HomePage>(prefs)},
+      {QStringLiteral("profile"), withStore<ProfilePage>(prefs)},
+      {QStringLiteral("record"), withStore<RecordPage>(prefs)},
+      {QStringLiteral("notifications"), withStore<NotificationsPage>(prefs)},
+      {QStringLiteral("rating"),
+       [&prefs](const QVariant& average) -> QWidget* { return new RatingPage(prefs, average.toString()); }},
+      {QStringLiteral("changepass"), withStore<ChangePassPage>(prefs)},
       // Its openers push the page with its order; the route itself opens none.
-      {QStringLiteral("orderdetail"), [](const QVariant&) -> QWidget* { return new OrderDetailPage(QString(), false); }},
-      {QStringLiteral("legals"), [](const QVariant&) -> QWidget* { return new LegalsPage; }},
-      {QStringLiteral("balancePayment"), [](const QVariant&) -> QWidget* { return new BalancePaymentPage; }},
-      {QStringLiteral("paymentResume"), [](const QVariant& a) -> QWidget* { return new PaymentResumePage(a); }},
-      {QStringLiteral("bill"), [](const QVariant& a) -> QWidget* { return new BillPage(a); }},
-      {QStringLiteral("mandados"), [](const QVariant&) -> QWidget* { return new MandadoPage; }},
-      {QStringLiteral("mandado_address"), [](const QVariant&) -> QWidget* { return new MandadoAddressPage; }},
-      {QStringLiteral("coupons"), [](const QVariant&) -> QWidget* { return new CouponsPage; }},
-      {QStringLiteral("timing"), [](const QVariant&) -> QWidget* { return new TimingPage; }},
-      {QStringLiteral("menus"), [](const QVariant&) -> QWidget* { return new MenusPage; }},
+      {QStringLiteral("orderdetail"),
+       [&prefs](const QVariant&) -> QWidget* { return new OrderDetailPage(prefs, QString(), false); }},
+      {QStringLiteral("legals"), plain<LegalsPage>()},
+      {QStringLiteral("balancePayment"), withStore<BalancePaymentPage>(prefs)},
+      {QStringLiteral("paymentResume"), [&prefs](const QVariant& a) -> QWidget* { return new PaymentResumePage(prefs, a); }},
+      {QStringLiteral("bill"), [&prefs](const QVariant& a) -> QWidget* { return new BillPage(prefs, a); }},
+      {QStringLiteral("mandados"), withStore<MandadoPage>(prefs)},
+      {QStringLiteral("mandado_address"), withStore<MandadoAddressPage>(prefs)},
+      {QStringLiteral("coupons"), withStore<CouponsPage>(prefs)},
+      {QStringLiteral("timing"), withStore<TimingPage>(prefs)},
+      {QStringLiteral("menus"), withStore<MenusPage>(prefs)},
       // Built without the category it needs; nothing opens it by name.
-      {QStringLiteral("menusitems"), [](const QVariant&) -> QWidget* { return new MenusItemPage(0, 0, QString()); }},
-      {QStringLiteral("StorePage"), [](const QVariant&) -> QWidget* { return new StorePage; }},
-      {QStringLiteral("benefits"), [](const QVariant&) -> QWidget* { return new BenefitsPage; }},
-      {QStringLiteral("menusschedules"), [](const QVariant&) -> QWidget* { return new MenusSchedulesPage(0); }},
-      {QStringLiteral("address"), [](const QVariant&) -> QWidget* { return new AddressPage; }},
-      {QStringLiteral("TipsPage"), [](const QVariant&) -> QWidget* { return new TipsPage; }},
-      {QStringLiteral("PaymentInfoPage"), [](const QVariant&) -> QWidget* { return new PaymentInfoPage; }},
-      {QStringLiteral("privacy"), [](const QVariant&) -> QWidget* { return new PrivacyPolicyPage; }},
-      {QStringLiteral("restaurantpicklocation"), [](const QVariant&) -> QWidget* { return new RestaurantPickLocationPage; }},
-      {QStringLiteral("restaurantpickimage"), [](const QVariant&) -> QWidget* { return new RestaurantPickImagePage; }},
-      {QStringLiteral("restaurantpicklocationwindows"), [](const QVariant&) -> QWidget* { return new RestaurantPickLocationWindowsPage; }},
+      {QStringLiteral("menusitems"), [&prefs](const QVariant&) -> QWidget* { return new MenusItemPage(prefs, 0, 0, QString()); }},
+      {QStringLiteral("StorePage"), plain<StorePage>()},
+      {QStringLiteral("benefits"), withStore<BenefitsPage>(prefs)},
+      {QStringLiteral("menusschedules"), [&prefs](const QVariant&) -> QWidget* { return new MenusSchedulesPage(prefs, 0); }},
+      {QStringLiteral("address"), withStore<AddressPage>(prefs)},
+      {QStringLiteral("TipsPage"), plain<TipsPage>()},
+      {QStringLiteral("PaymentInfoPage"), withStore<PaymentInfoPage>(prefs)},
+      {QStringLiteral("privacy"), plain<PrivacyPolicyPage>()},
+      {QStringLiteral("restaurantpicklocation"), withStore<RestaurantPickLocationPage>(prefs)},
+      {QStringLiteral("restaurantpickimage"), withStore<RestaurantPickImagePage>(prefs)},
+      {QStringLiteral("restaurantpicklocationwindows"), withStore<RestaurantPickLocationWindowsPage>(prefs)},
   };
 }

@@ -863,7 +863,7 @@ class AddressPagesTest : public QObject {
     const int n = 1000;
     auto repo = bookOf(n);
     PageHost host;
-    auto* book = new AddressPage(std::make_shared<AddressProvider>(repo));
+    auto* book = new AddressPage(prefs(), std::make_shared<AddressProvider>(repo));
     host.nav->push(book, QStringLiteral("address"));
     QVERIFY(waitUntil([&] { return book->addresses().size() == 10 && !book->isLoading(); }));
     QVERIFY(loadUntil(
@@ -904,7 +904,7 @@ class AddressPagesTest : public QObject {
   void bookPulledDownReadsAgain() {
     auto repo = bookOf(5);
     PageHost host;
-    auto* book = new AddressPage(std::make_shared<AddressProvider>(repo));
+    auto* book = new AddressPage(prefs(), std::make_shared<AddressProvider>(repo));
     host.nav->push(book, QStringLiteral("address"));
     QVERIFY(waitUntil([&] { return book->addresses().size() == 5 && !book->isLoading(); }));
     QWidget* card = book->list()->rowWidget(0)->findChild<QWidget*>(QStringLiteral("addressCard"));
@@ -935,7 +935,7 @@ class AddressPagesTest : public QObject {
     for (int index : {n - 1, 0}) {
       PageHost host;
       host.nav->push(new QWidget, QStringLiteral("base"));
-      auto* picker = new MandadoAddressPage(std::make_shared<AddressProvider>(repo));
+      auto* picker = new MandadoAddressPage(prefs(), std::make_shared<AddressProvider>(repo));
       RouteResult result = host.nav->push(picker, QStringLiteral("mandado_address"));
       QVERIFY(waitUntil([&] { return picker->addresses().size() == 10 && !picker->isLoading(); }));
       QVERIFY(loadUntil(

@@ -154,7 +154,7 @@ class DashboardHost {
   }
 
   HomePage* open() {
-    auto* page = new HomePage(fakes.deps());
+    auto* page = new HomePage(prefs(), fakes.deps());
     host.nav->push(page, QStringLiteral("home"));
     return page;
   }

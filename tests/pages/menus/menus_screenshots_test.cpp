@@ -93,7 +93,7 @@ class MenusScreenshotsTest : public QObject {
 
     {  // categories, their sheet, the delete dialog, a lifted row
       PageHost host(size);
-      auto* page = new MenusPage(repos);
+      auto* page = new MenusPage(prefs(), repos);
       host.nav->push(page, QStringLiteral("menus"));
       QVERIFY(waitUntil([&] { return page->readView()->hasAnswered(); }));
       shot(host, QStringLiteral("menus"));
@@ -119,14 +119,14 @@ class MenusScreenshotsTest : public QObject {
     {  // the empty list
       auto none = std::make_shared<MenuState>();
       PageHost host(size);
-      auto* page = new MenusPage(fakeRepositories(none));
+      auto* page = new MenusPage(prefs(), fakeRepositories(none));
       host.nav->push(page, QStringLiteral("menus"));
       QVERIFY(waitUntil([&] { return page->readView()->hasAnswered(); }));
       shot(host, QStringLiteral("menus_empty"));
     }
     {  // items, their sheet
       PageHost host(size);
-      auto* page = new MenusItemPage(57, 201, QStringLiteral("Tacos"), repos);
+      auto* page = new MenusItemPage(prefs(), 57, 201, QStringLiteral("Tacos"), repos);
       host.nav->push(page, QStringLiteral("menusitems"));
       QVERIFY(waitUntil([&] { return page->readView()->hasAnswered(); }));
       QVERIFY(photosIn(host));
@@ -158,7 +158,7 @@ class MenusScreenshotsTest : public QObject {
       for (const char* name : {"Mediano", "Familiar", "Jumbo", "Para compartir", "Media orden", "Orden completa"})
         sizes.append({503, 620 + sizes.size(), QString::fromUtf8(name), 10.0 * sizes.size(), 1});
       PageHost host(size);
-      auto* page = new RestaurantMenuDetailsPage(57, state->items[201][0], repos);
+      auto* page = new RestaurantMenuDetailsPage(prefs(), 57, state->items[201][0], repos);
       host.nav->push(page, QStringLiteral("menuItemExtras"));
       QVERIFY(waitUntil([&] { return page->hasAnswered(); }));
       QVERIFY(photosIn(host));
@@ -189,7 +189,7 @@ class MenusScreenshotsTest : public QObject {
     }
     {  // schedules and their sheet
       PageHost host(size);
-      auto* page = new MenusSchedulesPage(201, repos);
+      auto* page = new MenusSchedulesPage(prefs(), 201, repos);
       host.nav->push(page, QStringLiteral("menusschedules"));
       QVERIFY(waitUntil([&] { return page->readView()->hasAnswered(); }));
       shot(host, QStringLiteral("schedules"));

@@ -100,8 +100,8 @@ class MenusTest : public QObject {
       state_->schedules[201] << t;
     }
     PageHost host;
-    menus::MenuPageFrame* page = schedules ? static_cast<menus::MenuPageFrame*>(new MenusSchedulesPage(201, fakeRepositories(state_)))
-                                    : new MenusPage(fakeRepositories(state_));
+    menus::MenuPageFrame* page = schedules ? static_cast<menus::MenuPageFrame*>(new MenusSchedulesPage(prefs(), 201, fakeRepositories(state_)))
+                                    : new MenusPage(prefs(), fakeRepositories(state_));
     auto* categories = qobject_cast<MenusPage*>(page);
     auto* hours = qobject_cast<MenusSchedulesPage*>(page);
     host.nav->push(page, QStringLiteral("page"));
@@ -177,17 +177,17 @@ class MenusTest : public QObject {
     ReorderableList* list = nullptr;
     MenusSchedulesPage* schedules = nullptr;
     if (page == QLatin1String("menus")) {
-      auto* p = open(host, new MenusPage(fakeRepositories(state_)), QStringLiteral("menus"));
+      auto* p = open(host, new MenusPage(prefs(), fakeRepositories(state_)), QStringLiteral("menus"));
       view = p->readView();
       list = p->list();
       shownPage = p;
     } else if (page == QLatin1String("items")) {
-      auto* p = open(host, new MenusItemPage(57, 201, QStringLiteral("Tacos"), fakeRepositories(state_)), QStringLiteral("menusitems"));
+      auto* p = open(host, new MenusItemPage(prefs(), 57, 201, QStringLiteral("Tacos"), fakeRepositories(state_)), QStringLiteral("menusitems"));
       view = p->readView();
       list = p->list();
       shownPage = p;
     } else {
-      schedules = open(host, new MenusSchedulesPage(201, fakeRepositories(state_)), QStringLiteral("menusschedules"));
+      schedules = open(host, new MenusSchedulesPage(prefs(), 201, fakeRepositories(state_)), QStringLiteral("menusschedules"));
       view = schedules->readView();
       list = schedules->list();
       shownPage = schedules;
@@ -215,15 +215,15 @@ class MenusTest : public QObject {
   // extras and schedules.
   void sheetHeadingColours() {
     PageHost host;
-    auto* categories = open(host, new MenusPage(fakeRepositories(state_)), QStringLiteral("menus"));
+    auto* categories = open(host, new MenusPage(prefs(), fakeRepositories(state_)), QStringLiteral("menus"));
     QVERIFY(answered(categories->readView()));
-    auto* items = new MenusItemPage(57, 201, QStringLiteral("Tacos"), fakeRepositories(state_));
+    auto* items = new MenusItemPage(prefs(), 57, 201, QStringLiteral("Tacos"), fakeRepositories(state_));
     host.nav->push(items, QStringLiteral("menusitems"));
     QVERIFY(answered(items->readView()));
-    auto* extras = new RestaurantMenuDetailsPage(57, state_->items[201][0], fakeRepositories(state_));
+    auto* extras = new RestaurantMenuDetailsPage(prefs(), 57, state_->items[201][0], fakeRepositories(state_));
     host.nav->push(extras, QStringLiteral("menuItemExtras"));
     QVERIFY(waitUntil([&] { return extras->hasAnswered(); }));
-    auto* schedules = new MenusSchedulesPage(201, fakeRepositories(state_));
+    auto* schedules = new MenusSchedulesPage(prefs(), 201, fakeRepositories(state_));
     host.nav->push(schedules, QStringLiteral("menusschedules"));
     QVERIFY(answered(schedules->readView()));
     const QColor deepOrange(0xFF, 0x57, 0x22), orange(0xFF, 0x98, 0x00);
@@ -251,7 +251,7 @@ class MenusTest : public QObject {
   void onlyTheNewestReadIsShown() {
     PageHost host;
     state_->delays[QStringLiteral("getRestaurantMenuHeaders")] = 150;
-    auto* page = open(host, new MenusPage(fakeRepositories(state_)), QStringLiteral("menus"));
+    auto* page = open(host, new MenusPage(prefs(), fakeRepositories(state_)), QStringLiteral("menus"));
     QTest::qWait(20);
     // A later read with other data answers first; the late answer of the first is dropped.
     state_->categories.removeLast();
@@ -266,7 +266,7 @@ class MenusTest : public QObject {
 
   void categoryRows() {
     PageHost host;
-    auto* page = open(host, new MenusPage(fakeRepositories(state_)), QStringLiteral("menus"));
+    auto* page = open(host, new MenusPage(prefs(), fakeRepositories(state_)), QStringLiteral("menus"));
     QVERIFY(answered(page->readView()));
     QCOMPARE(textOf(page->list()->rowWidget(0), QStringLiteral("categoryTitle")), QStringLiteral("Menú: Tacos"));
     QCOMPARE(textOf(page->list()->rowWidget(1), QStringLiteral("categoryTitle")),
@@ -293,7 +293,7 @@ class MenusTest : public QObject {
     state_->categories[0].active = active;
     state_->delays[QStringLiteral("setMenuActive")] = 80;
     PageHost host;
-    auto* page = open(host, new MenusPage(fakeRepositories(state_)), QStringLiteral("menus"));
+    auto* page = open(host, new MenusPage(prefs(), fakeRepositories(state_)), QStringLiteral("menus"));
     QVERIFY(answered(page->readView()));
     auto* toggle = page->list()->rowWidget(0)->findChild<ToggleSwitch*>(QStringLiteral("categorySwitch"));
     QCOMPARE(toggle->isChecked(), active == 1);
@@ -320,7 +320,7 @@ class MenusTest : public QObject {
         state_->failures[QString::fromLatin1(op)] = QStringLiteral("Error de servidor");
     }
     PageHost host;
-    auto* page = open(host, new MenusPage(fakeRepositories(state_)), QStringLiteral("menus"));
+    auto* page = open(host, new MenusPage(prefs(), fakeRepositories(state_)), QStringLiteral("menus"));
     QVERIFY(answered(page->readView()));
     QTest::mouseClick(page->list()->rowWidget(1)->findChild<ToggleSwitch*>(QStringLiteral("categorySwitch")), Qt::LeftButton);
     QVERIFY(calledOnce(state_, QStringLiteral("setMenuActive 202 1")));
@@ -346,7 +346,7 @@ class MenusTest : public QObject {
     QFETCH(bool, toEnd);
     QFETCH(QString, sent);
     PageHost host;
-    auto* page = open(host, new MenusPage(fakeRepositories(state_)), QStringLiteral("menus"));
+    auto* page = open(host, new MenusPage(prefs(), fakeRepositories(state_)), QStringLiteral("menus"));
     QVERIFY(answered(page->readView()));
     QWidget* row = page->list()->rowWidget(from);
     page->list()->beginDrag(from, row->y() + 20);
@@ -360,7 +360,7 @@ class MenusTest : public QObject {
 
   void categoryDelete() {
     PageHost host;
-    auto* page = open(host, new MenusPage(fakeRepositories(state_)), QStringLiteral("menus"));
+    auto* page = open(host, new MenusPage(prefs(), fakeRepositories(state_)), QStringLiteral("menus"));
     QVERIFY(answered(page->readView()));
     auto* row = qobject_cast<SwipeRow*>(page->list()->rowWidget(1));
     QVERIFY(row);
@@ -402,7 +402,7 @@ class MenusTest : public QObject {
     QFETCH(QString, description);
     QFETCH(QString, sent);
     PageHost host;
-    auto* page = open(host, new MenusPage(fakeRepositories(state_)), QStringLiteral("menus"));
+    auto* page = open(host, new MenusPage(prefs(), fakeRepositories(state_)), QStringLiteral("menus"));
     QVERIFY(answered(page->readView()));
     if (row < 0)
       click(page, QStringLiteral("menuNew"));
@@ -433,7 +433,7 @@ class MenusTest : public QObject {
 
   void categorySheetRefusesEmptyFields() {
     PageHost host;
-    auto* page = open(host, new MenusPage(fakeRepositories(state_)), QStringLiteral("menus"));
+    auto* page = open(host, new MenusPage(prefs(), fakeRepositories(state_)), QStringLiteral("menus"));
     QVERIFY(answered(page->readView()));
     page->openNewSheet();
     QWidget* sheet = host.top();
@@ -455,7 +455,7 @@ class MenusTest : public QObject {
   void categorySaveWithoutAnswerKeepsTheSheet() {
     state_->throws << QStringLiteral("updateMenuHeader");
     PageHost host;
-    auto* page = open(host, new MenusPage(fakeRepositories(state_)), QStringLiteral("menus"));
+    auto* page = open(host, new MenusPage(prefs(), fakeRepositories(state_)), QStringLiteral("menus"));
     QVERIFY(answered(page->readView()));
     page->openEditSheet(0);
     QWidget* sheet = host.top();
@@ -468,7 +468,7 @@ class MenusTest : public QObject {
 
   void categoryButtonsOpenItemsAndSchedules() {
     PageHost host;
-    auto* page = open(host, new MenusPage(fakeRepositories(state_)), QStringLiteral("menus"));
+    auto* page = open(host, new MenusPage(prefs(), fakeRepositories(state_)), QStringLiteral("menus"));
     QVERIFY(answered(page->readView()));
     click(page->list()->rowWidget(0), QStringLiteral("categoryItems"));
     QCOMPARE(host.names(), (QStringList{"menus", "menusitems"}));
@@ -494,7 +494,7 @@ class MenusTest : public QObject {
 
   void itemRows() {
     PageHost host;
-    auto* page = open(host, new MenusItemPage(57, 201, QStringLiteral("Tacos"), fakeRepositories(state_)), QStringLiteral("menusitems"));
+    auto* page = open(host, new MenusItemPage(prefs(), 57, 201, QStringLiteral("Tacos"), fakeRepositories(state_)), QStringLiteral("menusitems"));
     QVERIFY(answered(page->readView()));
     QCOMPARE(state_->callsOf(QStringLiteral("getRestaurantMenu")), QStringList{"getRestaurantMenu 201 57"});
     QCOMPARE(textOf(page, QStringLiteral("pageHeading")), QStringLiteral("Tacos"));
@@ -514,7 +514,7 @@ class MenusTest : public QObject {
 
   void itemPriceField() {
     PageHost host;
-    auto* page = open(host, new MenusItemPage(57, 201, QStringLiteral("Tacos"), fakeRepositories(state_)), QStringLiteral("menusitems"));
+    auto* page = open(host, new MenusItemPage(prefs(), 57, 201, QStringLiteral("Tacos"), fakeRepositories(state_)), QStringLiteral("menusitems"));
     QVERIFY(answered(page->readView()));
     page->openEditSheet(1);
     QWidget* sheet = host.top();
@@ -558,7 +558,7 @@ class MenusTest : public QObject {
     QFETCH(int, row);
     QFETCH(QString, sent);
     PageHost host;
-    auto* page = open(host, new MenusItemPage(57, 201, QStringLiteral("Tacos"), fakeRepositories(state_)), QStringLiteral("menusitems"));
+    auto* page = open(host, new MenusItemPage(prefs(), 57, 201, QStringLiteral("Tacos"), fakeRepositories(state_)), QStringLiteral("menusitems"));
     QVERIFY(answered(page->readView()));
     if (row < 0) {
       click(page, QStringLiteral("itemNew"));
@@ -580,7 +580,7 @@ class MenusTest : public QObject {
 
   void itemActions() {
     PageHost host;
-    auto* page = open(host, new MenusItemPage(57, 201, QStringLiteral("Tacos"), fakeRepositories(state_)), QStringLiteral("menusitems"));
+    auto* page = open(host, new MenusItemPage(prefs(), 57, 201, QStringLiteral("Tacos"), fakeRepositories(state_)), QStringLiteral("menusitems"));
     QVERIFY(answered(page->readView()));
     QTest::mouseClick(page->list()->rowWidget(2)->findChild<ToggleSwitch*>(QStringLiteral("itemSwitch")), Qt::LeftButton);
     QVERIFY(calledOnce(state_, QStringLiteral("setMenuItemActive 1003 1")));
@@ -604,7 +604,7 @@ class MenusTest : public QObject {
 
   void itemPhotoAndExtrasPages() {
     PageHost host;
-    auto* page = open(host, new MenusItemPage(57, 201, QStringLiteral("Tacos"), fakeRepositories(state_)), QStringLiteral("menusitems"));
+    auto* page = open(host, new MenusItemPage(prefs(), 57, 201, QStringLiteral("Tacos"), fakeRepositories(state_)), QStringLiteral("menusitems"));
     QVERIFY(answered(page->readView()));
     auto* photo = page->list()->rowWidget(0)->findChild<menus::TappableImage*>(QStringLiteral("itemPhoto"));
     QTest::mouseClick(photo, Qt::LeftButton);
@@ -749,7 +749,7 @@ class MenusTest : public QObject {
 
   void extrasShowSections() {
     PageHost host;
-    auto* page = open(host, new RestaurantMenuDetailsPage(57, state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemExtras"));
+    auto* page = open(host, new RestaurantMenuDetailsPage(prefs(), 57, state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemExtras"));
     QVERIFY(waitUntil([&] { return page->hasAnswered(); }));
     QCOMPARE(state_->callsOf(QStringLiteral("getRestaurantMenuExtra")), QStringList{"getRestaurantMenuExtra 1001 57"});
     QCOMPARE(int(page->sections().size()), 3);
@@ -782,7 +782,7 @@ class MenusTest : public QObject {
     }
     state_->extras[1001] = sections;
     PageHost host;
-    auto* page = open(host, new RestaurantMenuDetailsPage(57, state_->items[201][0], fakeRepositories(state_)),
+    auto* page = open(host, new RestaurantMenuDetailsPage(prefs(), 57, state_->items[201][0], fakeRepositories(state_)),
                       QStringLiteral("menuItemExtras"));
     QVERIFY(waitUntil([&] { return page->hasAnswered() && !page->isReading(); }));
     LazyColumn* list = page->list();
@@ -829,7 +829,7 @@ class MenusTest : public QObject {
       state_->extras[1001][2].items.append({503, 670 + i, QStringLiteral("Tamaño %1").arg(i), 1, 1});
     }
     PageHost host({683, 600});
-    auto* page = open(host, new RestaurantMenuDetailsPage(57, state_->items[201][0], fakeRepositories(state_)),
+    auto* page = open(host, new RestaurantMenuDetailsPage(prefs(), 57, state_->items[201][0], fakeRepositories(state_)),
                       QStringLiteral("menuItemExtras"));
     QVERIFY(waitUntil([&] { return page->hasAnswered(); }));
     LazyColumn* list = page->list();
@@ -868,7 +868,7 @@ class MenusTest : public QObject {
   void extrasItemRowsUseTheirWidth() {
     QFETCH(int, width);
     PageHost host({width, 720});
-    auto* page = open(host, new RestaurantMenuDetailsPage(57, state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemExtras"));
+    auto* page = open(host, new RestaurantMenuDetailsPage(prefs(), 57, state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemExtras"));
     QVERIFY(waitUntil([&] { return page->hasAnswered(); }));
     QTest::qWait(50);
     const QList<QLabel*> names = page->findChildren<QLabel*>(QStringLiteral("extraItemName"));
@@ -904,7 +904,7 @@ class MenusTest : public QObject {
     else
       state_->failures[QStringLiteral("getRestaurantMenuExtra")] = QStringLiteral("No se encontraron datos");
     PageHost host;
-    auto* page = open(host, new RestaurantMenuDetailsPage(57, state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemExtras"));
+    auto* page = open(host, new RestaurantMenuDetailsPage(prefs(), 57, state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemExtras"));
     QVERIFY(waitUntil([&] { return page->hasAnswered(); }));
     QCOMPARE(page->message(), shown);
     QCOMPARE(int(page->sections().size()), 0);
@@ -914,7 +914,7 @@ class MenusTest : public QObject {
   void extrasOverlappingReadsShowTheNewestOnce() {
     state_->delays[QStringLiteral("getRestaurantMenuExtra")] = 80;
     PageHost host;
-    auto* page = open(host, new RestaurantMenuDetailsPage(57, state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemExtras"));
+    auto* page = open(host, new RestaurantMenuDetailsPage(prefs(), 57, state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemExtras"));
     page->refresh();
     page->refresh();
     QVERIFY(waitUntil([&] { return page->hasAnswered() && !page->isReading(); }));
@@ -923,7 +923,7 @@ class MenusTest : public QObject {
 
   void extrasRequiredToggle() {
     PageHost host;
-    auto* page = open(host, new RestaurantMenuDetailsPage(57, state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemExtras"));
+    auto* page = open(host, new RestaurantMenuDetailsPage(prefs(), 57, state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemExtras"));
     QVERIFY(waitUntil([&] { return page->hasAnswered(); }));
     click(page->sectionHeader(2), QStringLiteral("sectionRequired"));
     QCOMPARE(page->requiredSectionIds(), (QList<qint64>{501, 503}));
@@ -943,7 +943,7 @@ class MenusTest : public QObject {
     QFETCH(int, section);
     QFETCH(QString, sent);
     PageHost host;
-    auto* page = open(host, new RestaurantMenuDetailsPage(57, state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemExtras"));
+    auto* page = open(host, new RestaurantMenuDetailsPage(prefs(), 57, state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemExtras"));
     QVERIFY(waitUntil([&] { return page->hasAnswered(); }));
     if (section < 0) {
       click(page, QStringLiteral("sectionNew"));
@@ -970,7 +970,7 @@ class MenusTest : public QObject {
 
   void extrasItemSheet() {
     PageHost host;
-    auto* page = open(host, new RestaurantMenuDetailsPage(57, state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemExtras"));
+    auto* page = open(host, new RestaurantMenuDetailsPage(prefs(), 57, state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemExtras"));
     QVERIFY(waitUntil([&] { return page->hasAnswered(); }));
     click(page->sectionRows(0)[0], QStringLiteral("sectionAdd"));
     QWidget* sheet = host.top();
@@ -999,7 +999,7 @@ class MenusTest : public QObject {
 
   void extrasDeletes() {
     PageHost host;
-    auto* page = open(host, new RestaurantMenuDetailsPage(57, state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemExtras"));
+    auto* page = open(host, new RestaurantMenuDetailsPage(prefs(), 57, state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemExtras"));
     QVERIFY(waitUntil([&] { return page->hasAnswered(); }));
     qobject_cast<SwipeRow*>(page->sectionHeader(0))->swipe(SwipeRow::Direction::EndToStart);
     QCOMPARE(textOf(host.top(), QStringLiteral("dialogTitle")), QStringLiteral("Eliminar agrupador"));
@@ -1024,7 +1024,7 @@ class MenusTest : public QObject {
   void extrasChangesWithoutAnswerKeepTheirDialog() {
     state_->throws << QStringLiteral("deleteMenuExtraSection") << QStringLiteral("updateMenuExtraSection");
     PageHost host;
-    auto* page = open(host, new RestaurantMenuDetailsPage(57, state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemExtras"));
+    auto* page = open(host, new RestaurantMenuDetailsPage(prefs(), 57, state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemExtras"));
     QVERIFY(waitUntil([&] { return page->hasAnswered(); }));
     qobject_cast<SwipeRow*>(page->sectionHeader(1))->swipe(SwipeRow::Direction::EndToStart);
     click(host.top(), QStringLiteral("dialogDelete"));
@@ -1085,7 +1085,7 @@ class MenusTest : public QObject {
 
   void scheduleRows() {
     PageHost host;
-    auto* page = open(host, new MenusSchedulesPage(201, fakeRepositories(state_)), QStringLiteral("menusschedules"));
+    auto* page = open(host, new MenusSchedulesPage(prefs(), 201, fakeRepositories(state_)), QStringLiteral("menusschedules"));
     QVERIFY(answered(page->readView()));
     QCOMPARE(state_->callsOf(QStringLiteral("getTimingByRestaurantMenuId")), QStringList{"getTimingByRestaurantMenuId 57 201"});
     QCOMPARE(textOf(page->list()->rowWidget(0), QStringLiteral("scheduleDay")), QStringLiteral("Toda la semana"));
@@ -1098,7 +1098,7 @@ class MenusTest : public QObject {
 
   void wholeWeekScheduleEdit() {
     PageHost host;
-    auto* page = open(host, new MenusSchedulesPage(201, fakeRepositories(state_)), QStringLiteral("menusschedules"));
+    auto* page = open(host, new MenusSchedulesPage(prefs(), 201, fakeRepositories(state_)), QStringLiteral("menusschedules"));
     QVERIFY(answered(page->readView()));
     click(page->list()->rowWidget(0), QStringLiteral("scheduleEdit"));
     // The lookup of the day "" fails: the bounds stay; the whole week offers every hour.
@@ -1118,7 +1118,7 @@ class MenusTest : public QObject {
 
   void newSchedule() {
     PageHost host;
-    auto* page = open(host, new MenusSchedulesPage(201, fakeRepositories(state_)), QStringLiteral("menusschedules"));
+    auto* page = open(host, new MenusSchedulesPage(prefs(), 201, fakeRepositories(state_)), QStringLiteral("menusschedules"));
     QVERIFY(answered(page->readView()));
     click(page, QStringLiteral("scheduleNew"));
     QWidget* sheet = host.top();
@@ -1161,7 +1161,7 @@ class MenusTest : public QObject {
 
   void existingScheduleDayChangeReadsNothing() {
     PageHost host;
-    auto* page = open(host, new MenusSchedulesPage(201, fakeRepositories(state_)), QStringLiteral("menusschedules"));
+    auto* page = open(host, new MenusSchedulesPage(prefs(), 201, fakeRepositories(state_)), QStringLiteral("menusschedules"));
     QVERIFY(answered(page->readView()));
     await(page->editWithLookup(1));  // Sabado: 09:00 to 22:00
     QCOMPARE(page->openingBound(), QStringLiteral("09:00:00"));
@@ -1176,7 +1176,7 @@ class MenusTest : public QObject {
 
   void inactiveScheduleDoubleTap() {
     PageHost host;
-    auto* page = open(host, new MenusSchedulesPage(201, fakeRepositories(state_)), QStringLiteral("menusschedules"));
+    auto* page = open(host, new MenusSchedulesPage(prefs(), 201, fakeRepositories(state_)), QStringLiteral("menusschedules"));
     QVERIFY(answered(page->readView()));
     QTest::mouseDClick(page->list()->rowWidget(2)->findChild<QLabel*>(QStringLiteral("scheduleHours")), Qt::LeftButton);
     QVERIFY(page->sheet());
@@ -1190,7 +1190,7 @@ class MenusTest : public QObject {
 
   void scheduleSwitchAndDelete() {
     PageHost host;
-    auto* page = open(host, new MenusSchedulesPage(201, fakeRepositories(state_)), QStringLiteral("menusschedules"));
+    auto* page = open(host, new MenusSchedulesPage(prefs(), 201, fakeRepositories(state_)), QStringLiteral("menusschedules"));
     QVERIFY(answered(page->readView()));
     QTest::mouseClick(page->list()->rowWidget(2)->findChild<ToggleSwitch*>(QStringLiteral("scheduleSwitch")), Qt::LeftButton);
     QVERIFY(calledOnce(state_, QStringLiteral("setTimingDayOnOff 703 1")));
@@ -1208,7 +1208,7 @@ class MenusTest : public QObject {
   void scheduleLookupOrSaveWithoutAnswer() {
     state_->throws << QStringLiteral("getTimingByDayRestaurantId") << QStringLiteral("setTimingDay");
     PageHost host;
-    auto* page = open(host, new MenusSchedulesPage(201, fakeRepositories(state_)), QStringLiteral("menusschedules"));
+    auto* page = open(host, new MenusSchedulesPage(prefs(), 201, fakeRepositories(state_)), QStringLiteral("menusschedules"));
     QVERIFY(answered(page->readView()));
     // The lookup ends in an error: no sheet.
     click(page->list()->rowWidget(1), QStringLiteral("scheduleEdit"));

@@ -28,7 +28,7 @@ using namespace testing_support;
 namespace {
 
 RouteTable withoutStartChecks() {
-  RouteTable t = getRutas();
+  RouteTable t = getRutas(prefs());
   for (auto& [name, builder] : t)
     if (name == QLatin1String("loading")) builder = [](const QVariant&) -> QWidget* { return new QWidget; };
   return t;

@@ -216,7 +216,7 @@ class DashboardTest : public QObject {
     QVERIFY(waitUntil([&] { return first->isAlerting() && audioCount(d.platform, "play") >= 1; }));
     QVERIFY(waitUntil([] { return home_alert::pending() == 0; }));
     const int before = int(d.platform.audio.calls().size());
-    auto* second = new HomePage(d.fakes.deps());
+    auto* second = new HomePage(prefs(), d.fakes.deps());
     d.host.nav->pushReplacement(second, QStringLiteral("home"));
     QVERIFY(waitUntil([&] { return second->buildCount() >= 1; }));
     QVERIFY(waitUntil([] { return home_alert::pending() == 0; }));
@@ -595,7 +595,7 @@ class DashboardTest : public QObject {
     d.fakes.orders->details.insert(pickup.id, ok(pickup));
     d.host.nav->pushNamed(QStringLiteral("record"));
     HomeDependencies deps = d.fakes.deps();
-    auto* detail = new OrderDetailPage(pickup.id, false, deps.orders, deps.notifications);
+    auto* detail = new OrderDetailPage(prefs(), pickup.id, false, deps.orders, deps.notifications);
     d.host.nav->push(detail, QStringLiteral("orderdetail"));
     QVERIFY(waitUntil([&] { return detail->isLoaded(); }));
     QCOMPARE(detail->findChild<NavigationBarPage*>()->selectedIndex(), 0);  // not a tab: the stored one
@@ -649,12 +649,12 @@ class DashboardTest : public QObject {
 
     // The same answer again still reaches the readers.
     const int seen = states;
-    d.host.nav->pushReplacement(new HomePage(d.fakes.deps()), QStringLiteral("home"));
+    d.host.nav->pushReplacement(new HomePage(prefs(), d.fakes.deps()), QStringLiteral("home"));
     QVERIFY(waitUntil([&] { return states == seen + 1; }));
 
     // No answer: the state stays.
     d.fakes.script->throws << QStringLiteral("isOweningMoney");
-    d.host.nav->pushReplacement(new HomePage(d.fakes.deps()), QStringLiteral("home"));
+    d.host.nav->pushReplacement(new HomePage(prefs(), d.fakes.deps()), QStringLiteral("home"));
     DashboardHost::settle(150);
     QCOMPARE(states, seen + 1);
     QVERIFY(bloc.state()->isBlocked());
@@ -663,7 +663,7 @@ class DashboardTest : public QObject {
     d.fakes.script->throws.remove(QStringLiteral("isOweningMoney"));
     d.fakes.users->owing = ok(OwningModel{0.0, 1000, false});
     d.fakes.script->delays[QStringLiteral("isOweningMoney")] = 200;
-    d.host.nav->pushReplacement(new HomePage(d.fakes.deps()), QStringLiteral("home"));
+    d.host.nav->pushReplacement(new HomePage(prefs(), d.fakes.deps()), QStringLiteral("home"));
     DashboardHost::settle(30);
     d.host.nav->pushReplacementNamed(QStringLiteral("coupons"));
     DashboardHost::settle(400);
@@ -940,6 +940,10 @@ class DashboardTest : public QObject {
     actions.at(1)->trigger();
     QVERIFY(waitUntil([&] { return d.platform.share.methods().contains("shareText"); }));
     QVERIFY(d.platform.share.calls().back().arguments.toMap().value("text").toString().startsWith("*Taquería"));
+    // Each share names the restaurant stored at that moment.
+    testing_support::await(prefs().setRestaurantName(QStringLiteral("Cocina Doña Lupe")));
+    actions.at(0)->trigger();
+    QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("*Cocina Doña Lupe*")));
   }
 
   void everyTabPageCarriesTheBottomBar_data() {

@@ -47,7 +47,7 @@ class Stage {
     host.nav->push(new QWidget, QStringLiteral("base"));
     if (place == Place::Dashboard) {
       page_ = new QWidget;
-      actions_ = new OrderActions(place, page_, backend.orders, backend.notifications,
+      actions_ = new OrderActions(place, page_, prefs(), backend.orders, backend.notifications,
                                   {.stopFile = [this] { ++stops; }, .refresh = [this] { ++refreshes; }});
       view_ = new OrderView(actions_);
       auto* column = new QVBoxLayout(page_);
@@ -55,7 +55,7 @@ class Stage {
       host.nav->push(page_, QStringLiteral("home"));
       view_->setOrder(order, delivery);
     } else {
-      auto* page = new OrderDetailPage(order.id, delivery, backend.orders, backend.notifications);
+      auto* page = new OrderDetailPage(prefs(), order.id, delivery, backend.orders, backend.notifications);
       page_ = page;
       host.nav->push(page, QStringLiteral("orderdetail"));
       if (!waitUntil([page] { return page->isLoaded(); })) qWarning("the detail page did not show its order");

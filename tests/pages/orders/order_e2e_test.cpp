@@ -86,7 +86,7 @@ class OrderE2ETest : public QObject {
     const QVariantMap entry = socket.pendingOrders().last().toMap();
     QVERIFY2(entry.value(QStringLiteral("raduvere")).toInt() == 1, "the stand-in's first new order is a delivery order");
 
-    auto* page = new OrderDetailPage(id, true);
+    auto* page = new OrderDetailPage(prefs(), id, true);
     host.nav->push(page, QStringLiteral("orderdetail"));
     QVERIFY(waitUntil([&] { return page->isLoaded(); }));
     shoot(host, QStringLiteral("e2e_detail_new_order"));
@@ -132,7 +132,7 @@ class OrderE2ETest : public QObject {
     QTest::qWait(200);
     QVERIFY(!page->topBar()->findChild<QPushButton*>(QStringLiteral("ordenLista")));
     host.nav->pop();
-    page = new OrderDetailPage(id, true);
+    page = new OrderDetailPage(prefs(), id, true);
     host.nav->push(page, QStringLiteral("orderdetail"));
     QVERIFY(waitUntil([&] { return page->isLoaded(); }));
     QVERIFY(page->findChild<QWidget*>(QStringLiteral("courierCard")));
@@ -258,7 +258,7 @@ class OrderE2ETest : public QObject {
       if (v.toObject().value(QStringLiteral("raduvere")).toInt() == 0 && v.toObject().value(QStringLiteral("hotel_accepted")).toInt() == 0)
         id = QString::number(v.toObject().value(QStringLiteral("id")).toInt());
     QVERIFY(!id.isEmpty());
-    auto* page = new OrderDetailPage(id, false);
+    auto* page = new OrderDetailPage(prefs(), id, false);
     host.nav->push(page, QStringLiteral("orderdetail"));
     QVERIFY(waitUntil([&] { return page->isLoaded(); }));
     QTest::mouseClick(page->view()->findChild<QPushButton*>(QStringLiteral("rechazar")), Qt::LeftButton);
@@ -287,7 +287,7 @@ class OrderE2ETest : public QObject {
     const QStringList before = activePickups();
     QCOMPARE(before.size(), 1);
     const QString id = before.first();
-    auto* page = new OrderDetailPage(id, false);
+    auto* page = new OrderDetailPage(prefs(), id, false);
     host.nav->push(page, QStringLiteral("orderdetail"));
     QVERIFY(waitUntil([&] { return page->isLoaded(); }));
     shoot(host, QStringLiteral("e2e_detail_pickup"));

@@ -77,7 +77,7 @@ class OrderScreenshotsTest : public QObject {
       if (c.ready) QCoro::waitFor(prefs().setIsOrderReady(c.order.id));
       PageHost host(size);
       quietSocket(host);
-      auto* page = new OrderDetailPage(c.order.id, c.delivery, backend.orders, backend.notifications);
+      auto* page = new OrderDetailPage(prefs(), c.order.id, c.delivery, backend.orders, backend.notifications);
       host.nav->push(page, QStringLiteral("orderdetail"));
       QVERIFY(waitUntil([&] { return page->isLoaded(); }));
       shoot(host, QStringLiteral("detail_%1_%2").arg(QString::fromLatin1(c.name), tag));
@@ -198,7 +198,7 @@ class OrderScreenshotsTest : public QObject {
     backend.orderRepo->record = ApiResult<QList<OrderModel>>::success(day);
     {
       PageHost host(size);
-      auto* page = new RecordPage(backend.orders);
+      auto* page = new RecordPage(prefs(), backend.orders);
       host.nav->push(page, QStringLiteral("record"));
       QVERIFY(waitUntil([&] { return page->dayView()->hasAnswered(); }));
       shoot(host, QStringLiteral("history_") + tag);
@@ -206,7 +206,7 @@ class OrderScreenshotsTest : public QObject {
     backend.orderRepo->record = ApiResult<QList<OrderModel>>::success({});
     {
       PageHost host(size);
-      auto* page = new RecordPage(backend.orders);
+      auto* page = new RecordPage(prefs(), backend.orders);
       host.nav->push(page, QStringLiteral("record"));
       QVERIFY(waitUntil([&] { return page->dayView()->hasAnswered(); }));
       shoot(host, QStringLiteral("history_empty_") + tag);
@@ -217,7 +217,7 @@ class OrderScreenshotsTest : public QObject {
   static OrderDetailPage* openDetail(PageHost& host, FakeBackend& backend, const OrderDetailModel& order, bool delivery) {
     backend.orderRepo->details[order.id] = ApiResult<OrderDetailModel>::success(order);
     quietSocket(host);
-    auto* page = new OrderDetailPage(order.id, delivery, backend.orders, backend.notifications);
+    auto* page = new OrderDetailPage(prefs(), order.id, delivery, backend.orders, backend.notifications);
     host.nav->push(page, QStringLiteral("orderdetail"));
     return waitUntil([&] { return page->isLoaded(); }) ? page : nullptr;
   }

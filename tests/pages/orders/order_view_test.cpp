@@ -31,7 +31,7 @@ namespace {
 struct ViewHost {
   ViewHost(Place place, FakeBackend& backend, QSize size = {1000, 700}) : host(size) {
     page = new QWidget;
-    actions = new OrderActions(place, page, backend.orders, backend.notifications,
+    actions = new OrderActions(place, page, prefs(), backend.orders, backend.notifications,
                                {.stopFile = [this] { ++stops; }, .refresh = [this] { ++refreshes; }});
     view = new OrderView(actions);
     auto* column = new QVBoxLayout(page);
@@ -361,7 +361,7 @@ class OrderViewTest : public QObject {
     backend.orderRepo->details[QStringLiteral("10110")] = ApiResult<OrderDetailModel>::success(deliveryOrder());
     PageHost host(QSize(1000, 700));
     quietSocket(host);
-    auto* page = new OrderDetailPage(QStringLiteral("10110"), true, backend.orders, backend.notifications);
+    auto* page = new OrderDetailPage(prefs(), QStringLiteral("10110"), true, backend.orders, backend.notifications);
     host.nav->push(page, QStringLiteral("orderdetail"));
     QVERIFY(waitUntil([&] { return page->isLoaded(); }));
     QCOMPARE(backend.orderRepo->script->callsOf(QStringLiteral("getOrder")).size(), 1);
@@ -378,12 +378,12 @@ class OrderViewTest : public QObject {
 
     // A failure of the read shows its message; an error shows the page's own text.
     backend.orderRepo->details.clear();
-    auto* missing = new OrderDetailPage(QStringLiteral("1"), true, backend.orders, backend.notifications);
+    auto* missing = new OrderDetailPage(prefs(), QStringLiteral("1"), true, backend.orders, backend.notifications);
     host.nav->push(missing, QStringLiteral("orderdetail"));
     QVERIFY(waitUntil([&] { return missing->readView()->hasAnswered(); }));
     QCOMPARE(missing->readView()->message(), QStringLiteral("No se encontraron datos"));
     backend.orderRepo->script->throws << QStringLiteral("getOrder");
-    auto* broken = new OrderDetailPage(QStringLiteral("1"), true, backend.orders, backend.notifications);
+    auto* broken = new OrderDetailPage(prefs(), QStringLiteral("1"), true, backend.orders, backend.notifications);
     host.nav->push(broken, QStringLiteral("orderdetail"));
     QVERIFY(waitUntil([&] { return broken->readView()->hasAnswered(); }));
     QCOMPARE(broken->readView()->message(), QString::fromUtf8(OrderDetailPage::kErrorText));

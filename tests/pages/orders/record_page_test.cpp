@@ -199,7 +199,7 @@ class RecordPageTest : public QObject {
     for (const QSize size : {QSize(600, 760), QSize(601, 760)}) {
       backend.orderRepo->script->calls.clear();
       PageHost host(size);
-      auto* page = new RecordPage(backend.orders);
+      auto* page = new RecordPage(prefs(), backend.orders);
       host.nav->push(page, QStringLiteral("record"));
       QVERIFY(waitUntil([&] { return page->dayView()->hasAnswered(); }));
       QCOMPARE(page->isWide(), size.width() > 600);
@@ -248,13 +248,13 @@ class RecordPageTest : public QObject {
     FakeBackend backend;
     PageHost host(QSize(1280, 720));
     backend.orderRepo->record = ApiResult<QList<OrderModel>>::failure(QStringLiteral("Actualmente no tienes conexion a internet"));
-    auto* offline = new RecordPage(backend.orders);
+    auto* offline = new RecordPage(prefs(), backend.orders);
     host.nav->push(offline, QStringLiteral("record"));
     QVERIFY(waitUntil([&] { return offline->dayView()->hasAnswered(); }));
     QCOMPARE(offline->dayView()->message(), QStringLiteral("Actualmente no tienes conexion a internet"));
 
     backend.orderRepo->script->throws << QStringLiteral("getRecord");
-    auto* broken = new RecordPage(backend.orders);
+    auto* broken = new RecordPage(prefs(), backend.orders);
     host.nav->push(broken, QStringLiteral("record"));
     QVERIFY(waitUntil([&] { return broken->dayView()->hasAnswered(); }));
     QCOMPARE(broken->dayView()->message(), QStringLiteral("Error al consultar los indicadores"));
@@ -262,7 +262,7 @@ class RecordPageTest : public QObject {
     // An amount that is not a number: the error text, not a day with wrong sums.
     backend.orderRepo->script->throws.clear();
     backend.orderRepo->record = ApiResult<QList<OrderModel>>::success({recordRow("1", "100.0", "veinte", "0.0")});
-    auto* bad = new RecordPage(backend.orders);
+    auto* bad = new RecordPage(prefs(), backend.orders);
     host.nav->push(bad, QStringLiteral("record"));
     QVERIFY(waitUntil([&] { return bad->dayView()->hasAnswered(); }));
     QCOMPARE(bad->dayView()->message(), QStringLiteral("Error al consultar los indicadores"));
@@ -290,7 +290,7 @@ class RecordPageTest : public QObject {
   // The page pushed on `host`, once it has shown the day `backend` answers; null when it does not.
   static RecordPage* openDay(PageHost& host, FakeBackend& backend, const QList<OrderModel>& day) {
     backend.orderRepo->record = ApiResult<QList<OrderModel>>::success(day);
-    auto* page = new RecordPage(backend.orders);
+    auto* page = new RecordPage(prefs(), backend.orders);
     host.nav->push(page, QStringLiteral("record"));
     return waitUntil([&] { return page->dayView()->hasAnswered(); }) ? page : nullptr;
   }

@@ -193,7 +193,7 @@ class BenefitsTest : public QObject {
       repo->list << b;
     }
     PageHost host({1280, 720});
-    auto* page = new BenefitsPage(std::make_shared<BenefitsProvider>(repo));
+    auto* page = new BenefitsPage(prefs(), std::make_shared<BenefitsProvider>(repo));
     host.nav->push(page, QStringLiteral("benefits"));
     page->selectTab(0);
     QVERIFY(waitUntil([&] { return repo->reads() == 2 && page->readView()->hasAnswered() && !page->readView()->isReading(); }));
@@ -292,7 +292,7 @@ class BenefitsTest : public QObject {
     backend.on("/benefits/setBenefit", 500, "{}");
     PageHost host({420, 760});
     host.nav->push(new QWidget, QStringLiteral("benefits"));
-    auto* sheet = new CreateBenefitsPage(3, 41, QStringLiteral("2x1"), QStringLiteral("Fogón"), QStringLiteral("user"),
+    auto* sheet = new CreateBenefitsPage(prefs(), 3, 41, QStringLiteral("2x1"), QStringLiteral("Fogón"), QStringLiteral("user"),
                                          QStringLiteral("Puebla"), QStringLiteral("222"), QStringLiteral("1"), QStringLiteral("2"),
                                          QDateTime::currentDateTime().addDays(3), QString(), QString());
     CreateBenefitsPage::show(host.nav, sheet);
@@ -311,7 +311,7 @@ class BenefitsTest : public QObject {
   void emptyReadOnlyFieldBlocksTheSave() {
     BackendFake backend;
     PageHost host({420, 760});
-    auto* sheet = new CreateBenefitsPage(3, 0, QStringLiteral("2x1"), QStringLiteral("Fogón"), QStringLiteral("user"),
+    auto* sheet = new CreateBenefitsPage(prefs(), 3, 0, QStringLiteral("2x1"), QStringLiteral("Fogón"), QStringLiteral("user"),
                                          QStringLiteral("Puebla"), QString(), QStringLiteral("1"), QStringLiteral("2"),
                                          QDateTime::currentDateTime(), QString(), QString());
     host.nav->push(sheet, QStringLiteral("sheet"));
@@ -334,7 +334,7 @@ class BenefitsTest : public QObject {
     BackendFake backend;
     backend.on("/benefits/setBenefit", 200, one(benefit(50, "Taquería El Fogón", "user", day(0))));
     PageHost host({420, 760});
-    auto* sheet = new CreateBenefitsPage(3, 0, QString(), QStringLiteral("Fogón"), QStringLiteral("user"),
+    auto* sheet = new CreateBenefitsPage(prefs(), 3, 0, QString(), QStringLiteral("Fogón"), QStringLiteral("user"),
                                          QStringLiteral("Puebla"), QStringLiteral("222"), QStringLiteral("1"), QStringLiteral("2"),
                                          QDateTime::currentDateTime(), QString(), QString());
     host.nav->push(sheet, QStringLiteral("sheet"));
@@ -357,7 +357,7 @@ class BenefitsTest : public QObject {
     QFETCH(QString, typed);
     QFETCH(QString, kept);
     PageHost host({420, 760});
-    auto* sheet = new CreateBenefitsPage(3, 0, QString(), QStringLiteral("Fogón"), std::nullopt, QStringLiteral("Puebla"),
+    auto* sheet = new CreateBenefitsPage(prefs(), 3, 0, QString(), QStringLiteral("Fogón"), std::nullopt, QStringLiteral("Puebla"),
                                          QStringLiteral("222"), QString(), QString(), QDateTime::currentDateTime(), QString(),
                                          QString());
     host.nav->push(sheet, QStringLiteral("sheet"));
@@ -370,7 +370,7 @@ class BenefitsTest : public QObject {
   void datePicking() {
     PageHost host({420, 760});
     const QDateTime expiry = QDateTime::currentDateTime().addDays(10);
-    auto* sheet = new CreateBenefitsPage(3, 41, QStringLiteral("2x1"), QStringLiteral("Fogón"), QStringLiteral("user"),
+    auto* sheet = new CreateBenefitsPage(prefs(), 3, 41, QStringLiteral("2x1"), QStringLiteral("Fogón"), QStringLiteral("user"),
                                          QStringLiteral("Puebla"), QStringLiteral("222"), QString(), QString(), expiry, QString(),
                                          QString());
     host.nav->push(sheet, QStringLiteral("sheet"));

@@ -209,7 +209,7 @@ class CouponsTest : public QObject {
     }
     BackendFake backend;  // the statistics sheet reads from it
     PageHost host({1280, 720});
-    auto* page = new CouponsPage(std::make_shared<RestaurantCouponsProvider>(repo));
+    auto* page = new CouponsPage(prefs(), std::make_shared<RestaurantCouponsProvider>(repo));
     host.nav->push(page, QStringLiteral("coupons"));
     QVERIFY(waitUntil([&] { return page->coupons().has_value(); }));
     LazyColumn* column = page->column();
@@ -345,7 +345,7 @@ class CouponsTest : public QObject {
       const auto unstyled = qScopeGuard([] { qApp->setStyleSheet(QString()); });
       PageHost host({1280, 720});
       host.nav->push(new QWidget, QStringLiteral("coupons"));
-      auto* sheet = new CouponsDetailsPage(0, QString(), 10, now_, 10, 1);
+      auto* sheet = new CouponsDetailsPage(prefs(), 0, QString(), 10, now_, 10, 1);
       host.nav->showBottomSheet(sheet);
       QString why;
       QVERIFY2(listRowsReadable(sheet->discountList(), 2, &why), qPrintable(why));
@@ -364,7 +364,7 @@ class CouponsTest : public QObject {
   // The picker offers today up to 365 days later, opens on today; a cancel changes nothing.
   void datePicking() {
     PageHost host({420, 760});
-    auto* sheet = new CouponsDetailsPage(5, QStringLiteral("X"), 10, now_.addDays(40), 10, 1);
+    auto* sheet = new CouponsDetailsPage(prefs(), 5, QStringLiteral("X"), 10, now_.addDays(40), 10, 1);
     host.nav->push(sheet, QStringLiteral("sheet"));
     sheet->selectDate();
     auto* picker = host.nav->findChild<DatePickerDialog*>();
@@ -398,7 +398,7 @@ class CouponsTest : public QObject {
     backend.on("/restaurantcoupon/createCoupon", 200, "{\"data\":{}}");
     PageHost host({420, 760});
     host.nav->push(new QWidget, QStringLiteral("coupons"));
-    auto* sheet = new CouponsDetailsPage(0, code, 10, now_, 10, 1);
+    auto* sheet = new CouponsDetailsPage(prefs(), 0, code, 10, now_, 10, 1);
     host.nav->showBottomSheet(sheet);
     QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
     auto* error = sheet->findChild<QLabel*>(QStringLiteral("couponCodeError"));
@@ -423,7 +423,7 @@ class CouponsTest : public QObject {
     });
     PageHost host({420, 760});
     host.nav->push(new QWidget, QStringLiteral("coupons"));
-    auto* sheet = new CouponsDetailsPage(0, QStringLiteral("ENERO"), 10, now_, 10, 1);
+    auto* sheet = new CouponsDetailsPage(prefs(), 0, QStringLiteral("ENERO"), 10, now_, 10, 1);
     host.nav->showBottomSheet(sheet);
     QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
     QVERIFY(!sheet->saveButton()->isEnabled());
@@ -452,7 +452,7 @@ class CouponsTest : public QObject {
     backend.on("/restaurantcoupon/updateCoupon", status, "{}");
     PageHost host({420, 760});
     host.nav->push(new QWidget, QStringLiteral("coupons"));
-    auto* sheet = new CouponsDetailsPage(71, QStringLiteral("FOGON"), 10, now_.addDays(5), 10, 1);
+    auto* sheet = new CouponsDetailsPage(prefs(), 71, QStringLiteral("FOGON"), 10, now_.addDays(5), 10, 1);
     host.nav->showBottomSheet(sheet);
     QSignalSpy saved(sheet, &CouponsDetailsPage::saved);
     sheet->codeField()->setText(QStringLiteral("FOGON20"));
@@ -475,7 +475,7 @@ class CouponsTest : public QObject {
     });
     PageHost host({420, 760});
     host.nav->push(new QWidget, QStringLiteral("coupons"));
-    auto* sheet = new CouponsDetailsPage(0, QStringLiteral("ENERO"), 10, now_, 10, 1);
+    auto* sheet = new CouponsDetailsPage(prefs(), 0, QStringLiteral("ENERO"), 10, now_, 10, 1);
     host.nav->showBottomSheet(sheet);
     sheet->save();
     QVERIFY(backend.server.waitForRequests(1));

@@ -392,7 +392,7 @@ class PaymentsPagesTest : public QObject {
     QFETCH(QString, text);
     CardServiceStub stub;
     PageHost host({420, 760});
-    auto* page = new PaymentResumePage(QVariantList{150}, stub.service());
+    auto* page = new PaymentResumePage(prefs(), QVariantList{150}, stub.service());
     host.nav->push(page, QStringLiteral("paymentResume"));
     fill(page, number, expiry, holder, QStringLiteral("123"));
     QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("pagar")), Qt::LeftButton);
@@ -405,7 +405,7 @@ class PaymentsPagesTest : public QObject {
   void expiryAlertKeepsTheFormTogether() {
     CardServiceStub stub;
     PageHost host({420, 760});
-    auto* page = new PaymentResumePage(QVariantList{150}, stub.service());
+    auto* page = new PaymentResumePage(prefs(), QVariantList{150}, stub.service());
     host.nav->push(page, QStringLiteral("paymentResume"));
     fill(page, QStringLiteral("4242424242424242"), QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("123"));
     QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("pagar")), Qt::LeftButton);
@@ -438,7 +438,7 @@ class PaymentsPagesTest : public QObject {
     backend.on("/restaurant/getBillingInfo", 400, "{}");
     CardServiceStub stub;
     PageHost host({420, 760});
-    auto* page = new PaymentResumePage(QVariantList{150}, stub.service());
+    auto* page = new PaymentResumePage(prefs(), QVariantList{150}, stub.service());
     host.nav->push(page, QStringLiteral("paymentResume"));
     fill(page, QStringLiteral("4242 4242 4242 4242"), QStringLiteral("1230"), QStringLiteral("Ana"), QStringLiteral("123"));
     QSignalSpy done(page, &PaymentResumePage::payFinished);
@@ -463,7 +463,7 @@ class PaymentsPagesTest : public QObject {
     CardServiceStub stub;
     stub.method = ScriptedReply::json(402, "{\"error\":{\"message\":\"Your card's expiration year is invalid.\"}}");
     PageHost host({420, 760});
-    auto* page = new PaymentResumePage(QVariantList{150}, stub.service());
+    auto* page = new PaymentResumePage(prefs(), QVariantList{150}, stub.service());
     host.nav->push(page, QStringLiteral("paymentResume"));
     fill(page, QStringLiteral("4242424242424242"), QStringLiteral("1220"), QStringLiteral("Ana"), QStringLiteral("123"));
     QSignalSpy done(page, &PaymentResumePage::payFinished);
@@ -484,7 +484,7 @@ class PaymentsPagesTest : public QObject {
     backend.on("/restaurant/getBillingInfo", 400, "{}");
     CardServiceStub stub;
     PageHost host({420, 760});
-    auto* page = new PaymentResumePage(QVariantList{150}, stub.service());
+    auto* page = new PaymentResumePage(prefs(), QVariantList{150}, stub.service());
     host.nav->push(page, QStringLiteral("paymentResume"));
     fill(page, QStringLiteral("4242424242424242"), QStringLiteral("1230"), QStringLiteral("Ana"), QStringLiteral("123"));
     QSignalSpy done(page, &PaymentResumePage::payFinished);
@@ -655,7 +655,7 @@ class PaymentsPagesTest : public QObject {
     BackendFake backend;
     backend.on("/restaurant/getBillingInfo", 400, "{}");
     PageHost host({420, 760});
-    RouteTable table = getRutas();
+    RouteTable table = getRutas(prefs());
     for (auto& [name, build] : table)
       if (name == QLatin1String("home")) build = [](const QVariant&) -> QWidget* { return new QWidget; };
     host.nav->setRouteTable(table);

@@ -127,7 +127,7 @@ class ProfileE2ETest : public QObject {
     MyApp app;
     loginAndOpenProfile(app);
     QWidget* home = app.navigator()->routes().first()->content();
-    auto* dashboardAvatar = new ProfileAvatar(20, home);  // what the dashboard shows
+    auto* dashboardAvatar = new ProfileAvatar(prefs(), 20, ProfileAvatar::Placeholder::WhenNoneStored, home);  // what the dashboard shows
     dashboardAvatar->move(10, 10);
     auto* profile = top<ProfilePage>(app);
     const QString logoBefore = prefs().getRestaurantProfileImg();

@@ -567,7 +567,7 @@ class ProfileImageTest : public QObject {
     Pick(ProfileImageTest& test, std::shared_ptr<FakeUserRepository> users, const QString& chosen) {
       test.platform_->fileSelector.setAnswer(
           [chosen](const engine::MethodCall&, engine::MethodResult& r) { r.success(chosen); });
-      page = new RestaurantPickImagePage(std::make_shared<RestaurantUserProvider>(users, std::make_shared<FakeOrderRepository>()));
+      page = new RestaurantPickImagePage(prefs(), std::make_shared<RestaurantUserProvider>(users, std::make_shared<FakeOrderRepository>()));
       host.nav->push(page, QStringLiteral("restaurantpickimage"));
     }
     PageHost host;

@@ -41,7 +41,7 @@ struct ProfileFixture {
     timing = std::make_shared<FakeTimingRepository>();
     ProfilePage::Services s{std::make_shared<RestaurantUserProvider>(users, orders),
                             TimingPage::Services{std::make_shared<RestaurantTimingProvider>(timing), fake.services()}};
-    page = new ProfilePage(s);
+    page = new ProfilePage(prefs(), s);
     host.nav->push(new QWidget, QStringLiteral("home"));
     host.nav->push(page, QStringLiteral("profile"));
   }
@@ -141,8 +141,9 @@ class ProfilePageTest : public QObject {
       f.emplace(fake_);
       shown = f->page->findChild<ProfileAvatar*>();
     } else {
-      own = std::make_unique<ProfileAvatar>(20, avatar == QLatin1String("placeholder") ? ProfileAvatar::Placeholder::WhenNoneStored
-                                                                                      : ProfileAvatar::Placeholder::Never);
+      own = std::make_unique<ProfileAvatar>(prefs(), 20,
+                                            avatar == QLatin1String("placeholder") ? ProfileAvatar::Placeholder::WhenNoneStored
+                                                                                   : ProfileAvatar::Placeholder::Never);
       own->show();
       shown = own.get();
     }
@@ -151,6 +152,19 @@ class ProfilePageTest : public QObject {
     const QImage picture = shown->grab().toImage();
     const QColor centre = picture.pixelColor(picture.width() / 2, picture.height() / 2);
     QCOMPARE(centre != QColor(0x9E, 0x9E, 0x9E), placeholder);
+  }
+
+  // A shown avatar follows the stored logo: a new upload, and the session's end.
+  void avatarFollowsTheStoredLogo() {
+    AppConfig::instance().setOverride(QStringLiteral("image_url"), QStringLiteral("http://127.0.0.1:1"));  // refused
+    QCoro::waitFor(prefs().setRestaurantProfileImg(QString()));
+    ProfileAvatar avatar(prefs(), 20);
+    avatar.show();
+    QCOMPARE(avatar.url(), QString());
+    QCoro::waitFor(prefs().setRestaurantProfileImg(QStringLiteral("/images/nuevo.png")));
+    QCOMPARE(avatar.url(), NetworkImage::backendImageUrl(QStringLiteral("/images/nuevo.png")));
+    prefs().clearPreferences();
+    QCOMPARE(avatar.url(), QString());
   }
 
   void subAccountAndGps_data() {

@@ -193,7 +193,7 @@ class ProfilePagesTest : public QObject {
     QFETCH(bool, landscape);
     auto repo = std::make_shared<FakeRatingRepository>();
     PageHost host(QSize(width, 700));
-    auto* page = new RatingPage(QStringLiteral("4.5"), std::make_shared<RatingProvider>(repo));
+    auto* page = new RatingPage(prefs(), QStringLiteral("4.5"), std::make_shared<RatingProvider>(repo));
     host.nav->push(page, QStringLiteral("rating"));
     QVERIFY(waitUntil([&] { return page->isLandscape() == landscape; }));
   }
@@ -203,7 +203,7 @@ class ProfilePagesTest : public QObject {
     repo->answer = ApiResult<QList<RatingModel>>::success(
         {review(4, QStringLiteral("Muy rico"), QStringLiteral("2025-01-20T14:05:00")), review(2, QString(), QString())});
     PageHost host;
-    auto* page = new RatingPage(QStringLiteral("4.5"), std::make_shared<RatingProvider>(repo));
+    auto* page = new RatingPage(prefs(), QStringLiteral("4.5"), std::make_shared<RatingProvider>(repo));
     host.nav->push(page, QStringLiteral("rating"));
     QCOMPARE(page->findChild<QLabel*>(QStringLiteral("averageRating"))->text(), QStringLiteral("4.5"));
     QCOMPARE(page->findChild<QWidget*>(QStringLiteral("averageBlock"))->property("transitionTag").toString(),
@@ -240,7 +240,7 @@ class ProfilePagesTest : public QObject {
     if (kind == 1) repo->answer = ApiResult<QList<RatingModel>>::failure(QStringLiteral("No se encontraron datos"));
     if (kind == 2) repo->script->throws << QStringLiteral("getRating");
     PageHost host;
-    auto* page = new RatingPage(QStringLiteral("0"), std::make_shared<RatingProvider>(repo));
+    auto* page = new RatingPage(prefs(), QStringLiteral("0"), std::make_shared<RatingProvider>(repo));
     host.nav->push(page, QStringLiteral("rating"));
     QVERIFY(waitUntil([&] { return page->readView()->hasAnswered(); }));
     const QString text = kind == 0 ? page->findChild<QLabel*>(QStringLiteral("sinDatosMessage"))->text()
@@ -270,7 +270,7 @@ class ProfilePagesTest : public QObject {
     for (qint64 id : ids) list << notification(id);
     repo->answer = ApiResult<QList<NotificationsModel>>::success(list);
     PageHost host;
-    auto* page = new NotificationsPage(std::make_shared<NotificationsProvider>(repo));
+    auto* page = new NotificationsPage(prefs(), std::make_shared<NotificationsProvider>(repo));
     host.nav->push(page, QStringLiteral("notifications"));
     QVERIFY(waitUntil([&] { return page->readView()->showing() == ReadView::Showing::Content; }));
     QCOMPARE(repo->script->calls, QStringList{"getNotifications 3 301"});
@@ -300,7 +300,7 @@ class ProfilePagesTest : public QObject {
       repo->answer = ApiResult<QList<NotificationsModel>>::failure(QStringLiteral("Actualmente no tienes conexion a internet"));
     if (kind == 2) repo->script->throws << QStringLiteral("getNotifications");
     PageHost host;
-    auto* page = new NotificationsPage(std::make_shared<NotificationsProvider>(repo));
+    auto* page = new NotificationsPage(prefs(), std::make_shared<NotificationsProvider>(repo));
     host.nav->push(page, QStringLiteral("notifications"));
     QVERIFY(waitUntil([&] { return page->readView()->hasAnswered(); }));
     const QString text = kind == 0 ? page->findChild<QLabel*>(QStringLiteral("sinDatosMessage"))->text()
@@ -348,9 +348,9 @@ class ProfilePagesTest : public QObject {
     NotificationsPage* alertsPage = nullptr;
     RatingPage* reviewsPage = nullptr;
     if (notifications)
-      host.nav->push(alertsPage = new NotificationsPage(std::make_shared<NotificationsProvider>(alerts)));
+      host.nav->push(alertsPage = new NotificationsPage(prefs(), std::make_shared<NotificationsProvider>(alerts)));
     else
-      host.nav->push(reviewsPage = new RatingPage(QStringLiteral("4.5"), std::make_shared<RatingProvider>(reviews)));
+      host.nav->push(reviewsPage = new RatingPage(prefs(), QStringLiteral("4.5"), std::make_shared<RatingProvider>(reviews)));
     ReadView* view = notifications ? alertsPage->readView() : reviewsPage->readView();
     LazyColumn* list = notifications ? alertsPage->list() : reviewsPage->list();
     QVERIFY(waitUntil([&] { return view->showing() == ReadView::Showing::Content; }));
@@ -463,7 +463,7 @@ class ProfilePagesTest : public QObject {
     Pass() {
       users = std::make_shared<FakeUserRepository>();
       host.nav->push(new QWidget, QStringLiteral("profile"));
-      page = new ChangePassPage(std::make_shared<RestaurantUserProvider>(users, std::make_shared<FakeOrderRepository>()));
+      page = new ChangePassPage(prefs(), std::make_shared<RestaurantUserProvider>(users, std::make_shared<FakeOrderRepository>()));
       host.nav->push(page, QStringLiteral("changepass"));
     }
     PageHost host;

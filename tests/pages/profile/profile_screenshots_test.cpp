@@ -57,7 +57,7 @@ class ProfileScreenshotsTest : public QObject {
       repo->days = {day("Domingo", "10:00:00", "18:00:00"), day("Lunes"), day("_Martes"), day("Miercoles"),
                     day("Jueves"), day("Viernes", "09:00:00", "23:00:00"), day("Sabado", "10:00:00", "23:00:00")};
       PageHost host(size);
-      auto* page = new TimingPage(TimingPage::Services{std::make_shared<RestaurantTimingProvider>(repo), fake.services()});
+      auto* page = new TimingPage(prefs(), TimingPage::Services{std::make_shared<RestaurantTimingProvider>(repo), fake.services()});
       host.nav->push(page, QStringLiteral("timing"));
       QVERIFY(waitUntil([&] { return page->readView()->hasAnswered(); }));
       shoot(host, QStringLiteral("timing_") + tag);
@@ -78,7 +78,7 @@ class ProfileScreenshotsTest : public QObject {
     {
       auto repo = std::make_shared<FakeTimingRepository>();
       PageHost host(size);
-      auto* page = new TimingPage(TimingPage::Services{std::make_shared<RestaurantTimingProvider>(repo), fake.services()});
+      auto* page = new TimingPage(prefs(), TimingPage::Services{std::make_shared<RestaurantTimingProvider>(repo), fake.services()});
       host.nav->push(page, QStringLiteral("timing"));
       QVERIFY(waitUntil([&] { return page->readView()->hasAnswered(); }));
       shoot(host, QStringLiteral("timing_empty_") + tag);
@@ -96,7 +96,7 @@ class ProfileScreenshotsTest : public QObject {
                                                        std::make_shared<FakeTimingRepository>()),
                                                    fake.services()}};
       PageHost host(size);
-      auto* page = new ProfilePage(s);
+      auto* page = new ProfilePage(prefs(), s);
       host.nav->push(page, QStringLiteral("profile"));
       QVERIFY(waitUntil([&] { return page->indicators()->hasAnswered(); }));
       shoot(host, QStringLiteral("profile_") + tag);
@@ -133,7 +133,7 @@ class ProfileScreenshotsTest : public QObject {
       qputenv("TEMP", files.path().toUtf8());
       auto users = std::make_shared<FakeUserRepository>();
       PageHost host(size);
-      auto* page = new RestaurantPickImagePage(
+      auto* page = new RestaurantPickImagePage(prefs(), 
           std::make_shared<RestaurantUserProvider>(users, std::make_shared<FakeOrderRepository>()));
       host.nav->push(page, QStringLiteral("restaurantpickimage"));
       shoot(host, QStringLiteral("pick_image_") + tag);
@@ -153,7 +153,7 @@ class ProfileScreenshotsTest : public QObject {
     }
     {
       PageHost host(size);
-      auto* page = new ChangePassPage(std::make_shared<RestaurantUserProvider>(std::make_shared<FakeUserRepository>(),
+      auto* page = new ChangePassPage(prefs(), std::make_shared<RestaurantUserProvider>(std::make_shared<FakeUserRepository>(),
                                                                                std::make_shared<FakeOrderRepository>()));
       host.nav->push(page, QStringLiteral("changepass"));
       shoot(host, QStringLiteral("changepass_") + tag);
@@ -176,7 +176,7 @@ class ProfileScreenshotsTest : public QObject {
       }
       repo->answer = ApiResult<QList<RatingModel>>::success(reviews);
       PageHost host(size);
-      auto* page = new RatingPage(QStringLiteral("4.6"), std::make_shared<RatingProvider>(repo));
+      auto* page = new RatingPage(prefs(), QStringLiteral("4.6"), std::make_shared<RatingProvider>(repo));
       host.nav->push(page, QStringLiteral("rating"));
       QVERIFY(waitUntil([&] { return page->readView()->hasAnswered(); }));
       shoot(host, QStringLiteral("rating_") + tag);
@@ -206,7 +206,7 @@ class ProfileScreenshotsTest : public QObject {
       }
       repo->answer = ApiResult<QList<NotificationsModel>>::success(list);
       PageHost host(size);
-      auto* page = new NotificationsPage(std::make_shared<NotificationsProvider>(repo));
+      auto* page = new NotificationsPage(prefs(), std::make_shared<NotificationsProvider>(repo));
       host.nav->push(page, QStringLiteral("notifications"));
       QVERIFY(waitUntil([&] { return page->readView()->hasAnswered(); }));
       shoot(host, QStringLiteral("notifications_") + tag);

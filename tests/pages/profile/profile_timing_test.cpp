@@ -31,7 +31,7 @@ struct TimingFixture {
     repo = std::make_shared<FakeTimingRepository>();
     repo->days = std::move(days);
     TimingPage::Services s{std::make_shared<RestaurantTimingProvider>(repo), fake.services()};
-    page = new TimingPage(s);
+    page = new TimingPage(prefs(), s);
     host.nav->push(page, QStringLiteral("timing"));
   }
   bool answered() const { return page->readView()->hasAnswered() && !page->readView()->isReading(); }
@@ -185,7 +185,7 @@ class ProfileTimingTest : public QObject {
     else
       repo->script->failures.insert(QStringLiteral("getTimingByRestaurantId"), QStringLiteral("Actualmente no tienes conexion a internet"));
     PageHost host;
-    auto* page = new TimingPage(TimingPage::Services{std::make_shared<RestaurantTimingProvider>(repo), fake.services()});
+    auto* page = new TimingPage(prefs(), TimingPage::Services{std::make_shared<RestaurantTimingProvider>(repo), fake.services()});
     host.nav->push(page);
     QVERIFY(waitUntil([&] { return page->readView()->hasAnswered(); }));
     QCOMPARE(page->readView()->message(), shown);

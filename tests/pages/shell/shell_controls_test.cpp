@@ -30,7 +30,7 @@ const QString kActiveOrders =
 struct SwitchOnPage {
   SwitchOnPage(PageHost& host, FakeServices& fake) {
     page = new QWidget;
-    sw = new SwitchButtonPage([this](bool v) { callbacks << v; }, fake.services(), page);
+    sw = new SwitchButtonPage(prefs(), [this](bool v) { callbacks << v; }, fake.services(), page);
     sw->move(40, 40);
     host.nav->push(page, QStringLiteral("home"));
   }
@@ -196,7 +196,7 @@ class ShellControlsTest : public QObject {
   void twoSwitchesDoNotFollowEachOther() {
     PageHost host;
     SwitchOnPage a(host, fake_);
-    auto* b = new SwitchButtonPage([](bool) {}, fake_.services(), a.page);
+    auto* b = new SwitchButtonPage(prefs(), [](bool) {}, fake_.services(), a.page);
     b->move(40, 120);
     b->show();
     QVERIFY(waitUntil([&] { return a.ready() && b->view() == SwitchButtonPage::View::Switch; }));

@@ -95,7 +95,7 @@ class ShellPagesTest : public QObject {
     storeSession(onborded, restaurantId, menuActivo);
     PageHost host;
     quietChannel(host);
-    host.nav->push(new LoadingPage(fake_.services()), QStringLiteral("loading"));
+    host.nav->push(new LoadingPage(prefs(), fake_.services()), QStringLiteral("loading"));
     QVERIFY(leftLoading(host));
     QCOMPARE(host.names(), QStringList{route});
     // With a session the channel listens from the first page on, whichever tab it is; a run
@@ -131,7 +131,7 @@ class ShellPagesTest : public QObject {
     fake_.windows = published.isEmpty() ? ApiResult<QString>::failure(QStringLiteral("Error de servidor"))
                                         : ApiResult<QString>::success(published);
     PageHost host;
-    host.nav->push(new LoadingPage(fake_.services()), QStringLiteral("loading"));
+    host.nav->push(new LoadingPage(prefs(), fake_.services()), QStringLiteral("loading"));
     QVERIFY(leftLoading(host));
     auto* update = qobject_cast<RequiredUpdatePage*>(host.top());
     if (version == QLatin1String("-")) {
@@ -154,7 +154,7 @@ class ShellPagesTest : public QObject {
     fake_.windows = ApiResult<QString>::success(QStringLiteral("9.0.0"));
     fake_.blocked = ApiResult<bool>::success(true);
     PageHost host;
-    host.nav->push(new LoadingPage(fake_.services()), QStringLiteral("loading"));
+    host.nav->push(new LoadingPage(prefs(), fake_.services()), QStringLiteral("loading"));
     QVERIFY(leftLoading(host));
     QCOMPARE(fake_.calls, QStringList{"getActualVersion com.zorpraduvere.restaurants"});
     QCOMPARE(host.names(), QStringList{"home"});
@@ -164,7 +164,7 @@ class ShellPagesTest : public QObject {
     storeSession(true, 58, 1);
     fake_.blocked = ApiResult<bool>::success(true);
     PageHost host;
-    host.nav->push(new LoadingPage(fake_.services()), QStringLiteral("loading"));
+    host.nav->push(new LoadingPage(prefs(), fake_.services()), QStringLiteral("loading"));
     QVERIFY(leftLoading(host));
     QCOMPARE(host.names(), QStringList{"blockeduser"});
     QVERIFY(platform_->geolocation.calls().empty());
@@ -175,7 +175,7 @@ class ShellPagesTest : public QObject {
     storeSession(true, 57, 1);
     fake_.blocked = ApiResult<bool>::failure(QStringLiteral("Actualmente no tienes conexion a internet"));
     PageHost host;
-    auto* page = new LoadingPage(fake_.services());
+    auto* page = new LoadingPage(prefs(), fake_.services());
     host.nav->push(page, QStringLiteral("loading"));
     QVERIFY(waitUntil([&] { return fake_.calls.size() == 3; }));
     QTest::qWait(300);
@@ -194,7 +194,7 @@ class ShellPagesTest : public QObject {
       else r.success(QVariantMap{{"latitude", 1.0}, {"longitude", 2.0}});
     });
     PageHost host;
-    auto* page = new LoadingPage(fake_.services());
+    auto* page = new LoadingPage(prefs(), fake_.services());
     host.nav->push(page, QStringLiteral("loading"));
     QVERIFY(waitUntil([&] { return page->shownTab() == 0; }));
 
@@ -214,7 +214,7 @@ class ShellPagesTest : public QObject {
     bool serviceOn = false;
     platform_->geolocation.setAnswer([&](const engine::MethodCall&, engine::MethodResult& r) { r.success(serviceOn); });
     PageHost host;
-    auto* page = new LoadingPage(fake_.services());
+    auto* page = new LoadingPage(prefs(), fake_.services());
     host.nav->push(page, QStringLiteral("loading"));
     QVERIFY(waitUntil([&] { return page->shownTab() == 0; }));
     serviceOn = true;
@@ -231,7 +231,7 @@ class ShellPagesTest : public QObject {
       r.success(c.method == QLatin1String("requestPermission") ? request : check);
     });
     PageHost host;
-    auto* page = new LoadingPage(fake_.services());
+    auto* page = new LoadingPage(prefs(), fake_.services());
     host.nav->push(page, QStringLiteral("loading"));
     QVERIFY(waitUntil([&] { return page->shownTab() == 1; }));
     auto* configurar = page->findChild<QPushButton*>(QStringLiteral("configurar"));
@@ -270,7 +270,7 @@ class ShellPagesTest : public QObject {
       else r.error(QStringLiteral("timeout"), QStringLiteral("sin posición"));
     });
     PageHost host;
-    auto* page = new LoadingPage(fake_.services());
+    auto* page = new LoadingPage(prefs(), fake_.services());
     host.nav->push(page, QStringLiteral("loading"));
     QVERIFY(waitUntil([&] { return page->shownTab() == 1; }));
     check = QStringLiteral("granted");
@@ -286,7 +286,7 @@ class ShellPagesTest : public QObject {
     QString check = QStringLiteral("denied");
     platform_->permissions.setAnswer([&](const engine::MethodCall&, engine::MethodResult& r) { r.success(check); });
     PageHost host;
-    auto* page = new LoadingPage(fake_.services());
+    auto* page = new LoadingPage(prefs(), fake_.services());
     host.nav->push(page, QStringLiteral("loading"));
     QVERIFY(waitUntil([&] { return page->shownTab() == 1; }));
     check = QStringLiteral("granted");
@@ -314,7 +314,7 @@ class ShellPagesTest : public QObject {
     QFETCH(bool, untickPrivacy);
     QFETCH(QString, message);
     PageHost host;
-    auto* page = new LoginPage(fake_.services());
+    auto* page = new LoginPage(prefs(), fake_.services());
     host.nav->push(page, QStringLiteral("login"));
     QVERIFY(page->termsAccepted() && page->privacyAccepted() && !page->passwordShown());
     QVERIFY(page->message().isEmpty());
@@ -335,7 +335,7 @@ class ShellPagesTest : public QObject {
   void sendsWhatWasTypedAndShowsTheFailure() {
     fake_.loginAnswer = ApiResult<bool>::failure(kRefusal);
     PageHost host;
-    auto* page = new LoginPage(fake_.services());
+    auto* page = new LoginPage(prefs(), fake_.services());
     host.nav->push(page, QStringLiteral("login"));
     QTest::keyClicks(page->findChild<QLineEdit*>(QStringLiteral("emailField")), QStringLiteral("  demo@zorp.mx "));
     QTest::keyClicks(page->findChild<QLineEdit*>(QStringLiteral("passwordField")), QStringLiteral("  clave 1  "));
@@ -352,7 +352,7 @@ class ShellPagesTest : public QObject {
   void emptyFieldsAreSent() {
     fake_.loginAnswer = ApiResult<bool>::failure(kRefusal);
     PageHost host;
-    auto* page = new LoginPage(fake_.services());
+    auto* page = new LoginPage(prefs(), fake_.services());
     host.nav->push(page, QStringLiteral("login"));
     QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("ingresar")), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return page->message() == kRefusal; }));
@@ -361,7 +361,7 @@ class ShellPagesTest : public QObject {
 
   void successOpensHome() {
     PageHost host;
-    auto* page = new LoginPage(fake_.services());
+    auto* page = new LoginPage(prefs(), fake_.services());
     host.nav->push(page, QStringLiteral("login"));
     QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("ingresar")), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return host.names() == QStringList{"home"}; }));
@@ -395,7 +395,7 @@ class ShellPagesTest : public QObject {
           return new QWidget;
         };
     host.nav->setRouteTable(table);
-    auto* page = new LoginPage(fake_.services());
+    auto* page = new LoginPage(prefs(), fake_.services());
     host.nav->push(page, QStringLiteral("login"));
     QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("ingresar")), Qt::LeftButton);
     if (opened) {
@@ -414,7 +414,7 @@ class ShellPagesTest : public QObject {
   void requestErrorLeavesThePageUsable() {
     fake_.loginThrows = true;
     PageHost host;
-    auto* page = new LoginPage(fake_.services());
+    auto* page = new LoginPage(prefs(), fake_.services());
     host.nav->push(page, QStringLiteral("login"));
     auto* ingresar = page->findChild<QPushButton*>(QStringLiteral("ingresar"));
     QTest::mouseClick(ingresar, Qt::LeftButton);
@@ -428,7 +428,7 @@ class ShellPagesTest : public QObject {
     fake_.delayMs = 150;
     fake_.loginAnswer = ApiResult<bool>::failure(kRefusal);
     PageHost host;
-    auto* page = new LoginPage(fake_.services());
+    auto* page = new LoginPage(prefs(), fake_.services());
     host.nav->push(page, QStringLiteral("login"));
     auto* ingresar = page->findChild<QPushButton*>(QStringLiteral("ingresar"));
     QTest::mouseClick(ingresar, Qt::LeftButton);
@@ -439,7 +439,7 @@ class ShellPagesTest : public QObject {
 
   void boxesAndLinks() {
     PageHost host;
-    auto* page = new LoginPage(fake_.services());
+    auto* page = new LoginPage(prefs(), fake_.services());
     host.nav->push(page, QStringLiteral("login"));
     auto* terms = page->findChild<AcceptanceRow*>(QStringLiteral("termsRow"));
     auto* privacy = page->findChild<AcceptanceRow*>(QStringLiteral("privacyRow"));
@@ -487,7 +487,7 @@ class ShellPagesTest : public QObject {
     PageHost host;
     QWidget* page = nullptr;
     if (inSheet) {
-      auto* login = new LoginPage(fake_.services());
+      auto* login = new LoginPage(prefs(), fake_.services());
       host.nav->push(login, QStringLiteral("login"));
       auto* row = login->findChild<AcceptanceRow*>(QString::fromLatin1(privacy ? "privacyRow" : "termsRow"));
       QTest::mouseClick(row, Qt::LeftButton, {}, row->boxRect().center());
@@ -533,7 +533,7 @@ class ShellPagesTest : public QObject {
         [] { return new PrivacyPolicyPage; },
         [] { return new RequiredUpdatePage(QStringLiteral("2.1.0")); },
         [] { return new BlockedUserPage; },
-        [this] { return new LoginPage(fake_.services()); },
+        [this] { return new LoginPage(prefs(), fake_.services()); },
     };
     for (const auto& make : pages) {
       PageHost host(QSize(420, 300));
@@ -569,7 +569,7 @@ class ShellPagesTest : public QObject {
 
   void eyeShowsThePassword() {
     PageHost host;
-    auto* page = new LoginPage(fake_.services());
+    auto* page = new LoginPage(prefs(), fake_.services());
     host.nav->push(page, QStringLiteral("login"));
     auto* field = page->findChild<QLineEdit*>(QStringLiteral("passwordField"));
     QCOMPARE(field->echoMode(), QLineEdit::Password);

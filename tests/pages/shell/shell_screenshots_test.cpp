@@ -63,7 +63,7 @@ class ShellScreenshotsTest : public QObject {
       QCoro::waitFor(prefs().setRestaurantId(57));
       fake.blocked = ApiResult<bool>::failure(QStringLiteral("Error de servidor"));
       PageHost host(size);
-      host.nav->push(new LoadingPage(fake.services()), QStringLiteral("loading"));
+      host.nav->push(new LoadingPage(prefs(), fake.services()), QStringLiteral("loading"));
       QVERIFY(waitUntil([&] { return fake.calls.size() == 3; }));
       shoot(host, QStringLiteral("loading_loader_") + tag);
       QCoro::waitFor(prefs().setRestaurantId(0));
@@ -71,7 +71,7 @@ class ShellScreenshotsTest : public QObject {
     {
       platform_->geolocation.setAnswer([](const engine::MethodCall&, engine::MethodResult& r) { r.success(false); });
       PageHost host(size);
-      auto* page = new LoadingPage(fake.services());
+      auto* page = new LoadingPage(prefs(), fake.services());
       host.nav->push(page, QStringLiteral("loading"));
       QVERIFY(waitUntil([&] { return page->shownTab() == 0; }));
       shoot(host, QStringLiteral("loading_tab_gps_") + tag);
@@ -80,7 +80,7 @@ class ShellScreenshotsTest : public QObject {
       platform_.emplace();
       platform_->permissions.setAnswer([](const engine::MethodCall&, engine::MethodResult& r) { r.success(QStringLiteral("denied")); });
       PageHost host(size);
-      auto* page = new LoadingPage(fake.services());
+      auto* page = new LoadingPage(prefs(), fake.services());
       host.nav->push(page, QStringLiteral("loading"));
       QVERIFY(waitUntil([&] { return page->shownTab() == 1; }));
       shoot(host, QStringLiteral("loading_tab_location_") + tag);
@@ -90,7 +90,7 @@ class ShellScreenshotsTest : public QObject {
     }
     {
       PageHost host(size);
-      auto* page = new LoginPage(fake.services());
+      auto* page = new LoginPage(prefs(), fake.services());
       host.nav->push(page, QStringLiteral("login"));
       shoot(host, QStringLiteral("login_") + tag);
       for (const char* row : {"termsRow", "privacyRow"}) {
@@ -123,12 +123,12 @@ class ShellScreenshotsTest : public QObject {
       col->setContentsMargins(40, 40, 40, 40);
       col->setSpacing(18);
       QCoro::waitFor(prefs().setEstatusRestaurante(true));
-      col->addWidget(new SwitchButtonPage([](bool) {}, fake.services()));
+      col->addWidget(new SwitchButtonPage(prefs(), [](bool) {}, fake.services()));
       QCoro::waitFor(prefs().setEstatusRestaurante(false));
-      col->addWidget(new SwitchButtonPage([](bool) {}, fake.services()));
+      col->addWidget(new SwitchButtonPage(prefs(), [](bool) {}, fake.services()));
       FakeServices offline;
       offline.connected = false;
-      col->addWidget(new SwitchButtonPage([](bool) {}, offline.services()));
+      col->addWidget(new SwitchButtonPage(prefs(), [](bool) {}, offline.services()));
       auto* rows = new QHBoxLayout;
       auto* label = new QLabel(QStringLiteral("¿Está activo?: "));
       rows->addWidget(label);

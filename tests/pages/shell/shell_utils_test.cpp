@@ -151,17 +151,12 @@ class ShellUtilsTest : public QObject {
     QCOMPARE(getTodayDayofWeek(), week.at(QDate::currentDate().dayOfWeek() - 1));
   }
 
-  // The text names the restaurant logged in at the moment it is read.
-  void shareTextFollowsTheSession() {
-    TempPreferences temp;
+  void shareTextNamesTheRestaurant() {
     AppConfig::instance().setOverride(QStringLiteral("download_link"), QStringLiteral("https://descarga.example/app"));
-    QCoro::waitFor(prefs().setRestaurantName(QStringLiteral("Taquería El Fogón")));
-    const QStringList lines = shareText().split(QLatin1Char('\n'));
+    const QStringList lines = shareText(QStringLiteral("Taquería El Fogón")).split(QLatin1Char('\n'));
     QCOMPARE(lines, (QStringList{"*Taquería El Fogón*", "¡Ya estamos en Zorp Raduvere!🥳",
                                  "Vive la nueva experiencia de pedir a domicilio 📲", "", "Descarga la app aquí 👇", "",
                                  "https://descarga.example/app"}));
-    QCoro::waitFor(prefs().setRestaurantName(QStringLiteral("Cocina Doña Lupe")));
-    QCOMPARE(shareText().section(QLatin1Char('\n'), 0, 0), QStringLiteral("*Cocina Doña Lupe*"));
   }
 
   void versions_data() {

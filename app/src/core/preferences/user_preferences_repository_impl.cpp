@@ -106,56 +106,64 @@ QString UserPreferencesRepositoryImpl::readText(const QString& key, const QStrin
   return v.isValid() ? v.toString() : absent;
 }
 
-#define PREF_INT(Getter, Setter, key, absent)                                                         \
+// A setting with a change signal, and a reminder's time without one.
+#define PREF_INT(Getter, Setter, key, absent, Changed)                                                \
   qint64 UserPreferencesRepositoryImpl::Getter() const { return readInt(key, absent); }             \
+  QCoro::Task<> UserPreferencesRepositoryImpl::Setter(qint64 value) {                              \
+    change<qint64>(key, Getter(), value, &UserPreferencesRepositoryImpl::Changed);                  \
+    co_return;                                                                                      \
+  }
+#define PREF_TIME(Getter, Setter, key)                                                                \
+  qint64 UserPreferencesRepositoryImpl::Getter() const { return readInt(key, 0); }                  \
   QCoro::Task<> UserPreferencesRepositoryImpl::Setter(qint64 value) {                              \
     write(key, value);                                                                              \
     co_return;                                                                                      \
   }
-#define PREF_TEXT(Getter, Setter, key, absent)                                                        \
+#define PREF_TEXT(Getter, Setter, key, absent, Changed)                                               \
   QString UserPreferencesRepositoryImpl::Getter() const { return readText(key, absent); }           \
   QCoro::Task<> UserPreferencesRepositoryImpl::Setter(QString value) {                             \
-    write(key, value);                                                                              \
+    change<QString>(key, Getter(), value, &UserPreferencesRepositoryImpl::Changed);                 \
     co_return;                                                                                      \
   }
-#define PREF_BOOL(Getter, Setter, key)                                                                \
+#define PREF_BOOL(Getter, Setter, key, Changed)                                                       \
   bool UserPreferencesRepositoryImpl::Getter() const { return readBool(key); }                       \
   QCoro::Task<> UserPreferencesRepositoryImpl::Setter(bool value) {                                \
-    write(key, value);                                                                              \
+    change<bool>(key, Getter(), value, &UserPreferencesRepositoryImpl::Changed);                    \
     co_return;                                                                                      \
   }
 
-PREF_INT(getRestaurantId, setRestaurantId, kRestaurantId, 0)
-PREF_INT(getUserId, setUserId, kUserId, 0)
-PREF_INT(getCiudadId, setCiudadId, kCiudadId, 0)
-PREF_TEXT(getSubrole, setSubrole, kSubrole, QString())
-PREF_TEXT(getRestaurantName, setRestaurantName, kRestaurantName, QString())
-PREF_TEXT(getRestaurantPhone, setRestaurantPhone, kRestaurantPhone, QString())
-PREF_TEXT(getRestaurantEmail, setRestaurantEmail, kRestaurantEmail, QString())
-PREF_TEXT(getCityName, setCityName, kCity, QString())
-PREF_TEXT(getCallCenter, setCallCenter, kCallCenter, QString())
-PREF_TEXT(getRestaurantProfileImg, setRestaurantProfileImg, kProfileImg, QString())
-PREF_TEXT(getRestaurantCoverImg, setRestaurantCoverImg, kCoverImg, QString())
-PREF_TEXT(getLatitud, setLatitud, kLatitud, QStringLiteral("0"))
-PREF_TEXT(getLongitud, setLongitud, kLongitud, QStringLiteral("0"))
-PREF_BOOL(getEstatusRestaurante, setEstatusRestaurante, kEstatus)
-PREF_BOOL(getCapturaEmpaque, setCapturaEmpaque, kCapturaEmpaque)
-PREF_BOOL(getHasAgreements, setHasAgreements, kHasAgreements)
-PREF_BOOL(getCiudadPermitePagosOnline, setCiudadPermitePagosOnline, kPagosOnline)
-PREF_BOOL(getGPSAllowed, setGPSAllowed, kGpsAllowed)
-PREF_INT(getMenuActivo, setMenuActivo, kMenuActivo, 1)
-PREF_INT(getLastNotificationId, setLastNotificationId, kLastNotificationId, 0)
-PREF_INT(getLastCountHoliday, setLastCountHoliday, kLastCountHoliday, 0)
-PREF_INT(getLastShownHoliday, setLastShownHoliday, kLastShownHoliday, 0)
-PREF_INT(getLastShownMenuAndTiming, setLastShownMenuAndTiming, kLastShownMenuAndTiming, 0)
+PREF_INT(getRestaurantId, setRestaurantId, kRestaurantId, 0, restaurantIdChanged)
+PREF_INT(getUserId, setUserId, kUserId, 0, userIdChanged)
+PREF_INT(getCiudadId, setCiudadId, kCiudadId, 0, ciudadIdChanged)
+PREF_TEXT(getSubrole, setSubrole, kSubrole, QString(), subroleChanged)
+PREF_TEXT(getRestaurantName, setRestaurantName, kRestaurantName, QString(), restaurantNameChanged)
+PREF_TEXT(getRestaurantPhone, setRestaurantPhone, kRestaurantPhone, QString(), restaurantPhoneChanged)
+PREF_TEXT(getRestaurantEmail, setRestaurantEmail, kRestaurantEmail, QString(), restaurantEmailChanged)
+PREF_TEXT(getCityName, setCityName, kCity, QString(), cityNameChanged)
+PREF_TEXT(getCallCenter, setCallCenter, kCallCenter, QString(), callCenterChanged)
+PREF_TEXT(getRestaurantProfileImg, setRestaurantProfileImg, kProfileImg, QString(), restaurantProfileImgChanged)
+PREF_TEXT(getRestaurantCoverImg, setRestaurantCoverImg, kCoverImg, QString(), restaurantCoverImgChanged)
+PREF_TEXT(getLatitud, setLatitud, kLatitud, QStringLiteral("0"), latitudChanged)
+PREF_TEXT(getLongitud, setLongitud, kLongitud, QStringLiteral("0"), longitudChanged)
+PREF_BOOL(getEstatusRestaurante, setEstatusRestaurante, kEstatus, estatusRestauranteChanged)
+PREF_BOOL(getCapturaEmpaque, setCapturaEmpaque, kCapturaEmpaque, capturaEmpaqueChanged)
+PREF_BOOL(getHasAgreements, setHasAgreements, kHasAgreements, hasAgreementsChanged)
+PREF_BOOL(getCiudadPermitePagosOnline, setCiudadPermitePagosOnline, kPagosOnline, ciudadPermitePagosOnlineChanged)
+PREF_BOOL(getGPSAllowed, setGPSAllowed, kGpsAllowed, GPSAllowedChanged)
+PREF_INT(getMenuActivo, setMenuActivo, kMenuActivo, 1, menuActivoChanged)
+PREF_INT(getLastNotificationId, setLastNotificationId, kLastNotificationId, 0, lastNotificationIdChanged)
+PREF_TIME(getLastCountHoliday, setLastCountHoliday, kLastCountHoliday)
+PREF_TIME(getLastShownHoliday, setLastShownHoliday, kLastShownHoliday)
+PREF_TIME(getLastShownMenuAndTiming, setLastShownMenuAndTiming, kLastShownMenuAndTiming)
 
 #undef PREF_INT
+#undef PREF_TIME
 #undef PREF_TEXT
 #undef PREF_BOOL
 
 bool UserPreferencesRepositoryImpl::getOnborded() const { return readBool(kOnborded); }
 QCoro::Task<> UserPreferencesRepositoryImpl::setOnBorded() {
-  write(kOnborded, true);
+  change<bool>(kOnborded, getOnborded(), true, &UserPreferencesRepositoryImpl::onbordedChanged);
   co_return;
 }
 
@@ -174,7 +182,9 @@ bool UserPreferencesRepositoryImpl::getIsOrderReady(const QString& orderId) cons
   return readBool(kOrderReady + orderId);
 }
 QCoro::Task<> UserPreferencesRepositoryImpl::setIsOrderReady(const QString& orderId) {
+  const bool before = getIsOrderReady(orderId);
   write(kOrderReady + orderId, true);
+  if (!before) emit orderReadyChanged(orderId);
   co_return;
 }
 
@@ -196,6 +206,13 @@ QCoro::Task<> UserPreferencesRepositoryImpl::resetLastTimingDisabled() {
 }
 
 void UserPreferencesRepositoryImpl::clearPreferences() {
+  // Every value is stored before the first listener hears of it: a listener reads a whole
+  // ended session, never half of one.
+  const qint64 restaurantId = getRestaurantId();
+  const QString profileImg = getRestaurantProfileImg(), coverImg = getRestaurantCoverImg(),
+                name = getRestaurantName(), email = getRestaurantEmail(), phone = getRestaurantPhone(),
+                subrole = getSubrole();
+  const bool open = getEstatusRestaurante();
   write(kRestaurantId, qint64{0});
   write(kProfileImg, QString());
   write(kCoverImg, QString());
@@ -204,6 +221,14 @@ void UserPreferencesRepositoryImpl::clearPreferences() {
   write(kRestaurantPhone, QString());
   write(kEstatus, false);
   write(kSubrole, QString());
+  if (restaurantId != 0) emit restaurantIdChanged(0);
+  if (!profileImg.isEmpty()) emit restaurantProfileImgChanged(QString());
+  if (!coverImg.isEmpty()) emit restaurantCoverImgChanged(QString());
+  if (!name.isEmpty()) emit restaurantNameChanged(QString());
+  if (!email.isEmpty()) emit restaurantEmailChanged(QString());
+  if (!phone.isEmpty()) emit restaurantPhoneChanged(QString());
+  if (open) emit estatusRestauranteChanged(false);
+  if (!subrole.isEmpty()) emit subroleChanged(QString());
 }
 
 std::optional<qint64> UserPreferencesRepositoryImpl::getRawInt(const QString& key) const {

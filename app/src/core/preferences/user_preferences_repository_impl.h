@@ -1,9 +1,12 @@
 // The preferences store: the session, the application's settings and the dashboard's
 // reminders, persisted per user. One instance per process. Getters answer from memory;
-// setters change memory at once and never wait for the disk.
+// setters change memory at once and never wait for the disk. Widgets are handed the store by
+// the page that builds them and follow a setting through its change signal; only the layers
+// below the pages reach it through prefs().
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QObject>
 #include <QSettings>
 #include <QString>
 #include <QVariant>
@@ -11,7 +14,8 @@
 #include <memory>
 #include <optional>
 
-class UserPreferencesRepositoryImpl {
+class UserPreferencesRepositoryImpl : public QObject {
+  Q_OBJECT
  public:
   static UserPreferencesRepositoryImpl& instance();
 
@@ -92,8 +96,41 @@ class UserPreferencesRepositoryImpl {
   // Milliseconds since the epoch on the local clock, rounded down.
   static qint64 nowMillis();
 
+ signals:
+  // A setting's getter answers something new: sent once its setter (or the session's end) has
+  // stored it, with the new value. Writing the value a setting already has sends nothing, and
+  // neither does opening the store. The reminders' own bookkeeping has no signal.
+  void restaurantIdChanged(qint64 value);
+  void userIdChanged(qint64 value);
+  void ciudadIdChanged(qint64 value);
+  void subroleChanged(const QString& value);
+  void restaurantNameChanged(const QString& value);
+  void restaurantPhoneChanged(const QString& value);
+  void restaurantEmailChanged(const QString& value);
+  void cityNameChanged(const QString& value);
+  void callCenterChanged(const QString& value);
+  void restaurantProfileImgChanged(const QString& value);
+  void restaurantCoverImgChanged(const QString& value);
+  void latitudChanged(const QString& value);
+  void longitudChanged(const QString& value);
+  void estatusRestauranteChanged(bool value);
+  void capturaEmpaqueChanged(bool value);
+  void hasAgreementsChanged(bool value);
+  void ciudadPermitePagosOnlineChanged(bool value);
+  void GPSAllowedChanged(bool value);
+  void onbordedChanged(bool value);
+  void menuActivoChanged(qint64 value);
+  void orderReadyChanged(const QString& orderId);
+  void lastNotificationIdChanged(qint64 value);
+
  private:
   UserPreferencesRepositoryImpl() = default;
+  // Stores a setting and tells its listeners when its getter's answer changes.
+  template <typename T, typename Signal>
+  void change(const QString& key, const T& before, const T& value, Signal changed) {
+    write(key, value);
+    if (before != value) emit(this->*changed)(value);
+  }
   QSettings& store() const;  // throws std::logic_error before initPrefs
   QVariant read(const QString& key) const;
   void write(const QString& key, const QVariant& value);
@@ -107,5 +144,5 @@ class UserPreferencesRepositoryImpl {
   bool syncScheduled_ = false;
 };
 
-// The top-level handle on the single instance.
+// The top-level handle on the single instance, for the layers below the pages and for tests.
 inline UserPreferencesRepositoryImpl& prefs() { return UserPreferencesRepositoryImpl::instance(); }

@@ -1,6 +1,5 @@
 #include "presentation/ui/page_frame.h"
 
-#include "core/preferences/user_preferences_repository_impl.h"
 #include "presentation/ui/layout.h"
 #include "presentation/ui/top_bar.h"
 #include "presentation/widgets/navigation_bar_page.h"
@@ -30,7 +29,7 @@ PageFrame framePage(QWidget* page, const PageFrameSpec& spec) {
   frame.column->addWidget(frame.topBar);
   if (spec.body) frame.column->addWidget(spec.body, 1);
   if (spec.bottomBar) {
-    frame.bottomBar = new NavigationBarPage(prefs());
+    frame.bottomBar = spec.bottomBar;
     frame.column->addWidget(frame.bottomBar);
   }
   return frame;

@@ -17,7 +17,7 @@ struct PageFrameSpec {
   // The title in the middle, balanced at the right by a blank of the leading widget's size.
   bool centreTitle = false;
   QWidget* body = nullptr;  // null leaves the column below the bar to the page
-  bool bottomBar = false;
+  NavigationBarPage* bottomBar = nullptr;  // placed at the foot, where the page has one
 };
 
 struct PageFrame {

@@ -2,7 +2,6 @@
 
 #include "core/config/app_config.h"
 #include "core/wall_clock.h"
-#include "core/preferences/user_preferences_repository_impl.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/ui/theme.h"
 #include "presentation/widgets/icons.h"
@@ -72,9 +71,9 @@ QString cleanPhone(const QString& phone) {
   return digits;
 }
 
-QString shareText() {
+QString shareText(const QString& restaurantName) {
   return QStringList{
-      QStringLiteral("*") + prefs().getRestaurantName() + QStringLiteral("*"),
+      QStringLiteral("*") + restaurantName + QStringLiteral("*"),
       QStringLiteral("¡Ya estamos en Zorp Raduvere!🥳"),
       QStringLiteral("Vive la nueva experiencia de pedir a domicilio 📲"),
       QString(),

@@ -31,10 +31,10 @@ bool isPortrait(const QWidget* context);
 // The digits of a phone number; a 12-digit result starting with "52" loses that prefix.
 QString cleanPhone(const QString& phone);
 
-// The invitation text the dashboard shares: the logged-in restaurant's name between
-// asterisks, the promotional lines and the download link. Built at each call, so it always
-// names the restaurant logged in now.
-QString shareText();
+// The invitation text the dashboard shares: the restaurant's name between asterisks, the
+// promotional lines and the download link. The dashboard reads the stored name at each share,
+// so it always names the restaurant logged in now.
+QString shareText(const QString& restaurantName);
 
 // Puts the text on the clipboard and shows "Datos copiados al portapapeles" for 2 s over the
 // page that holds `context`. Returns at once.

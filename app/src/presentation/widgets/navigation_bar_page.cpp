@@ -16,6 +16,7 @@ NavigationBarPage::NavigationBarPage(UserPreferencesRepositoryImpl& prefs, QWidg
   setObjectName(QStringLiteral("NavigationBarPage"));
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   setCursor(Qt::PointingHandCursor);
+  connect(&prefs_, &UserPreferencesRepositoryImpl::menuActivoChanged, this, qOverload<>(&QWidget::update));
 }
 
 QSize NavigationBarPage::sizeHint() const { return {360, 64}; }

@@ -1,6 +1,6 @@
 // The bottom bar of the main pages: history, orders, coupons. Its selection is the tab of the
-// page it stands on, or on other pages the stored "menuActivo"; a tap stores the choice and
-// replaces the current page by the tab's page.
+// page it stands on, or on other pages the stored "menuActivo" (followed as it changes); a tap
+// stores the choice and replaces the current page by the tab's page.
 #pragma once
 
 #include <QWidget>

@@ -7,10 +7,8 @@
 
 #include <QMouseEvent>
 
-ProfileAvatar::ProfileAvatar(int radius, QWidget* parent) : ProfileAvatar(radius, Placeholder::WhenNoneStored, parent) {}
-
-ProfileAvatar::ProfileAvatar(int radius, Placeholder placeholder, QWidget* parent)
-    : NetworkImage(parent), radius_(radius), placeholder_(placeholder) {
+ProfileAvatar::ProfileAvatar(UserPreferencesRepositoryImpl& prefs, int radius, Placeholder placeholder, QWidget* parent)
+    : NetworkImage(parent), prefs_(prefs), radius_(radius), placeholder_(placeholder) {
   setObjectName(QStringLiteral("profileAvatar"));
   setProperty("transitionTag", QString::fromLatin1(kTransitionTag));
   setFixedSize(2 * radius, 2 * radius);
@@ -18,11 +16,12 @@ ProfileAvatar::ProfileAvatar(int radius, Placeholder placeholder, QWidget* paren
   setBackground(theme::textHint);
   setCursor(Qt::PointingHandCursor);
   connect(this, &NetworkImage::failed, this, [] { debugPrint(QStringLiteral("La imagen de perfil no pudo ser mostrada")); });
+  connect(&prefs_, &UserPreferencesRepositoryImpl::restaurantProfileImgChanged, this, &ProfileAvatar::refresh);
   refresh();
 }
 
 void ProfileAvatar::refresh() {
-  const QString path = prefs().getRestaurantProfileImg();
+  const QString path = prefs_.getRestaurantProfileImg();
   // The placeholder stands only for a picture never stored, not for one that fails to load.
   const bool placeholder = path.isEmpty() && placeholder_ == Placeholder::WhenNoneStored;
   if (placeholder != showsPlaceholder_) {

@@ -1,5 +1,6 @@
 // The restaurant's avatar in the top bar of the dashboard, the history and the coupons: a
-// circle on grey with the stored profile picture (through the network image's disk cache).
+// circle on grey with the stored profile picture (through the network image's disk cache),
+// following the stored path as it changes (an upload, the session's end).
 // With none stored, the dashboard's (and the profile's) shows the placeholder avatar; the
 // history's and the coupons' stay grey. A picture that cannot be loaded leaves the grey
 // circle. A tap opens "profile". It carries the transition tag "profile_pic", shared with the
@@ -8,26 +9,29 @@
 
 #include "presentation/widgets/network_image.h"
 
+class UserPreferencesRepositoryImpl;
+
 class ProfileAvatar : public NetworkImage {
   Q_OBJECT
  public:
   enum class Placeholder { WhenNoneStored, Never };
 
-  explicit ProfileAvatar(int radius = 20, QWidget* parent = nullptr);
-  ProfileAvatar(int radius, Placeholder placeholder, QWidget* parent = nullptr);
+  ProfileAvatar(UserPreferencesRepositoryImpl& prefs, int radius, Placeholder placeholder = Placeholder::WhenNoneStored,
+                QWidget* parent = nullptr);
 
   static constexpr const char* kTransitionTag = "profile_pic";
-
-  // Reads the stored picture path again (after an upload, say).
-  void refresh();
 
   QSize sizeHint() const override { return {2 * radius_, 2 * radius_}; }
 
  protected:
   void mouseReleaseEvent(QMouseEvent*) override;
+  // A picture that failed to load is asked for again when the avatar shows again.
   void showEvent(QShowEvent*) override;
 
  private:
+  void refresh();
+
+  UserPreferencesRepositoryImpl& prefs_;
   int radius_;
   Placeholder placeholder_;
   bool showsPlaceholder_ = false;

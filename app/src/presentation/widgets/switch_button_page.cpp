@@ -42,14 +42,16 @@ void sendToBloc(QWidget* w, bool online) {
 
 }  // namespace
 
-SwitchButtonPage::SwitchButtonPage(std::function<void(bool)> onStatusChanged, QWidget* parent)
-    : SwitchButtonPage(std::move(onStatusChanged), ShellServices::real(), parent) {}
+SwitchButtonPage::SwitchButtonPage(UserPreferencesRepositoryImpl& prefs, std::function<void(bool)> onStatusChanged,
+                                   QWidget* parent)
+    : SwitchButtonPage(prefs, std::move(onStatusChanged), ShellServices::real(), parent) {}
 
-SwitchButtonPage::SwitchButtonPage(std::function<void(bool)> onStatusChanged, ShellServices services, QWidget* parent)
+SwitchButtonPage::SwitchButtonPage(UserPreferencesRepositoryImpl& prefs, std::function<void(bool)> onStatusChanged,
+                                   ShellServices services, QWidget* parent)
     : QWidget(parent),
       onStatusChanged_(std::move(onStatusChanged)),
       services_(std::move(services)),
-      prefs_(prefs()),
+      prefs_(prefs),
       online_(prefs_.getEstatusRestaurante()) {
   setObjectName(QStringLiteral("SwitchButtonPage"));
   build();

@@ -20,9 +20,10 @@ class UserPreferencesRepositoryImpl;
 class SwitchButtonPage : public QWidget {
   Q_OBJECT
  public:
-  explicit SwitchButtonPage(std::function<void(bool)> onStatusChanged, QWidget* parent = nullptr);
+  SwitchButtonPage(UserPreferencesRepositoryImpl& prefs, std::function<void(bool)> onStatusChanged, QWidget* parent = nullptr);
   // Tests: the data layer and the reachability check given.
-  SwitchButtonPage(std::function<void(bool)> onStatusChanged, ShellServices services, QWidget* parent = nullptr);
+  SwitchButtonPage(UserPreferencesRepositoryImpl& prefs, std::function<void(bool)> onStatusChanged, ShellServices services,
+                   QWidget* parent = nullptr);
 
   bool online() const { return online_; }
   enum class View { Checking, Switch, Offline };

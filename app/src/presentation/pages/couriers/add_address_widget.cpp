@@ -76,8 +76,9 @@ class FormRow : public QWidget {
 
 }  // namespace
 
-AddAddressWidget::AddAddressWidget(std::shared_ptr<AddressProvider> provider, QWidget* parent)
-    : QWidget(parent), provider_(provider ? std::move(provider) : oAddressProvider()) {
+AddAddressWidget::AddAddressWidget(UserPreferencesRepositoryImpl& prefs, std::shared_ptr<AddressProvider> provider,
+                                   QWidget* parent)
+    : QWidget(parent), prefs_(prefs), provider_(provider ? std::move(provider) : oAddressProvider()) {
   setObjectName(QStringLiteral("addAddressSheet"));
   searchTimer_.setSingleShot(true);
   searchTimer_.setInterval(kSearchPauseMs);
@@ -350,7 +351,7 @@ QCoro::Task<> AddAddressWidget::guardar() {
   address.lng = longitude_;
   address.instructions = name_->text();
   address.defaultAddress = 1;
-  address.userId = prefs().getUserId();
+  address.userId = prefs_.getUserId();
   address.contactPhone = contactPhone_;
   debugPrint(QStringLiteral("AddressModel(street: %1, city: %2, zip: %3, country: %4, lat: %5, long: %6, "
                             "instructions: %7, defaultAddress: 1, user_id: %8, contact_phone: %9)")
@@ -375,7 +376,7 @@ QCoro::Task<> AddAddressWidget::guardar() {
                   QStringLiteral("No se pudo guardar la dirección. Revisa tu conexión a internet e intenta de nuevo."));
     co_return;
   }
-  if (answer->isSuccess()) co_await prefs().setDefaultAddress(answer->value().id);
+  if (answer->isSuccess()) co_await prefs_.setDefaultAddress(answer->value().id);
   if (!self) co_return;
   // Whatever the answer, the book opens afresh and shows what the backend holds.
   Route* sheetRoute = Route::of(self);

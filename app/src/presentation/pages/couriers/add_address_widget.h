@@ -16,6 +16,7 @@
 #include <optional>
 
 class AddressProvider;
+class UserPreferencesRepositoryImpl;
 namespace ui {
 class FilledField;
 }
@@ -29,7 +30,8 @@ class AddAddressWidget : public QWidget {
   Q_OBJECT
  public:
   // Without a provider the address book's own (oAddressProvider) is used.
-  explicit AddAddressWidget(std::shared_ptr<AddressProvider> provider = nullptr, QWidget* parent = nullptr);
+  explicit AddAddressWidget(UserPreferencesRepositoryImpl& prefs, std::shared_ptr<AddressProvider> provider = nullptr,
+                            QWidget* parent = nullptr);
   ~AddAddressWidget() override;
 
   double latitude() const { return latitude_; }
@@ -59,6 +61,7 @@ class AddAddressWidget : public QWidget {
   bool validate();
   LocationBloc* bloc();
 
+  UserPreferencesRepositoryImpl& prefs_;
   std::shared_ptr<AddressProvider> provider_;
   double latitude_ = 0.0;
   double longitude_ = 0.0;

@@ -36,14 +36,14 @@ std::shared_ptr<AddressProvider>& oAddressProvider() {
   return provider;
 }
 
-AddressPage::AddressPage(std::shared_ptr<AddressProvider> provider, QWidget* parent)
-    : QWidget(parent), provider_(provider ? std::move(provider) : oAddressProvider()) {
+AddressPage::AddressPage(UserPreferencesRepositoryImpl& prefs, std::shared_ptr<AddressProvider> provider, QWidget* parent)
+    : QWidget(parent), prefs_(prefs), provider_(provider ? std::move(provider) : oAddressProvider()) {
   setObjectName(QStringLiteral("address"));
   QVBoxLayout* column = ui::pageColumn(this);
   column->addWidget(pageBar(QString(), createAddAddress()));
   column->addWidget(createTitle());
   list_ = new PagedList;
-  list_->setEmptyView(muestraWidgetSinDatos(emptyAddressBookText()));
+  list_->setEmptyView(muestraWidgetSinDatos(emptyAddressBookText(prefs_.getRestaurantId() >= 1)));
   list_->setRowBuilder([this](int i) -> QWidget* {
     return i < addresses_.size() ? createAddressItem(addresses_[i]) : nullptr;
   });
@@ -138,7 +138,7 @@ void AddressPage::confirmDelete(const AddressModel& address) {
 QCoro::Task<> AddressPage::deleteAddress(AddressModel address, QWidget* dialogButton) {
   QPointer<AddressPage> self(this);
   QPointer<QWidget> dialog(dialogButton);
-  if (address.defaultAddress == 1) async::fireAndForget(prefs().setDefaultAddress(0), QStringLiteral("defaultAddress"));
+  if (address.defaultAddress == 1) async::fireAndForget(prefs_.setDefaultAddress(0), QStringLiteral("defaultAddress"));
   const std::shared_ptr<AddressProvider> provider = provider_;
   try {
     co_await provider->deleteAddress(address.id);  // the answer is not examined: the list shows the backend's
@@ -152,14 +152,15 @@ QCoro::Task<> AddressPage::deleteAddress(AddressModel address, QWidget* dialogBu
 
 QCoro::Task<> AddressPage::makeDefault(AddressModel address) {
   QPointer<AddressPage> self(this);
+  UserPreferencesRepositoryImpl& prefs = prefs_;  // written after the answer, page or not
   OpenRoute wait = ui::showWait(this, QStringLiteral("Un momento por favor..."));
   const std::shared_ptr<AddressProvider> provider = provider_;
   try {
-    co_await provider->setDefaultAddress(address.id, prefs().getUserId());
+    co_await provider->setDefaultAddress(address.id, prefs.getUserId());
   } catch (const std::exception& e) {
     debugPrint(QString::fromUtf8(e.what()));
   }
-  async::fireAndForget(prefs().setDefaultAddress(address.id), QStringLiteral("defaultAddress"));
+  async::fireAndForget(prefs.setDefaultAddress(address.id), QStringLiteral("defaultAddress"));
   wait.close();  // never left open
   if (self) co_await self->onRefresh();
 }
@@ -169,7 +170,7 @@ void AddressPage::openAddAddress() {
   if (!nav) return;
   // The form starts without the results of an earlier search.
   if (AppScope* scope = AppScope::of(this)) scope->locationBloc().setResults({});
-  nav->showBottomSheet(new AddAddressWidget(provider_), true, 0.85, QStringLiteral("addAddress"));
+  nav->showBottomSheet(new AddAddressWidget(prefs_, provider_), true, 0.85, QStringLiteral("addAddress"));
 }
 
 QCoro::Task<> AddressPage::addRecords() {
@@ -199,7 +200,7 @@ QCoro::Task<> AddressPage::load(int generation, int offset) {
   const std::shared_ptr<AddressProvider> provider = provider_;
   std::optional<ApiResult<QList<AddressModel>>> answer;
   try {
-    answer.emplace(co_await provider->getAddressbyUserId(prefs().getUserId(), offset));
+    answer.emplace(co_await provider->getAddressbyUserId(prefs_.getUserId(), offset));
   } catch (const std::exception& e) {
     debugPrint(QString::fromUtf8(e.what()));
   }

@@ -14,6 +14,7 @@
 class AddressProvider;
 class PagedList;
 class QLabel;
+class UserPreferencesRepositoryImpl;
 
 // The book's provider, shared with the add-address form; made at its first use, kept for
 // the run.
@@ -23,7 +24,8 @@ class AddressPage : public QWidget {
   Q_OBJECT
  public:
   // Without a provider the book's own (oAddressProvider) is used.
-  explicit AddressPage(std::shared_ptr<AddressProvider> provider = nullptr, QWidget* parent = nullptr);
+  explicit AddressPage(UserPreferencesRepositoryImpl& prefs, std::shared_ptr<AddressProvider> provider = nullptr,
+                       QWidget* parent = nullptr);
 
   const QList<AddressModel>& addresses() const { return addresses_; }
   int pageOffset() const { return offset_; }
@@ -48,6 +50,7 @@ class AddressPage : public QWidget {
   QCoro::Task<> deleteAddress(AddressModel address, QWidget* dialog);
   void showHint();
 
+  UserPreferencesRepositoryImpl& prefs_;
   std::shared_ptr<AddressProvider> provider_;
   QList<AddressModel> addresses_;
   int offset_ = 0;

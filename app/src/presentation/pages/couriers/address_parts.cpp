@@ -1,6 +1,5 @@
 #include "presentation/pages/couriers/address_parts.h"
 
-#include "core/preferences/user_preferences_repository_impl.h"
 #include "presentation/ui/elided_label.h"
 #include "presentation/ui/label.h"
 #include "presentation/ui/layout.h"
@@ -74,8 +73,8 @@ ui::IconButtonStyle orangeSquare() {
   return style;
 }
 
-QString emptyAddressBookText() {
-  if (prefs().getRestaurantId() < 1)
+QString emptyAddressBookText(bool loggedIn) {
+  if (!loggedIn)
     return QStringLiteral("El listado de direcciones frecuentes solo se puede \n\n mostrar si ya iniciaste sesión.");
   return QStringLiteral("Aún no tienes direcciones para mostrar \n\n en tu listado de ubicaciones frecuentes.");
 }
@@ -151,7 +150,7 @@ QWidget* pageBar(const QString& title, QWidget* trailing) {
   return bar;
 }
 
-QWidget* restaurantPicture(QWidget* parent) {
+QWidget* restaurantPicture(const QString& logo, QWidget* parent) {
   auto* ring = new QWidget(parent);
   ring->setObjectName(QStringLiteral("restaurantPicture"));
   ring->setFixedSize(32, 32);
@@ -161,7 +160,6 @@ QWidget* restaurantPicture(QWidget* parent) {
   image->setShape(NetworkImage::Shape::Circle);
   image->setBackground(theme::surface);
   image->setFit(NetworkImage::Fit::Cover);
-  const QString logo = prefs().getRestaurantProfileImg();
   if (!logo.isEmpty()) image->setUrl(NetworkImage::backendImageUrl(logo));
   return ring;
 }

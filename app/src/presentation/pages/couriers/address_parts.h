@@ -37,9 +37,9 @@ QWidget* sheetPanel();
 // A soft shadow under a card or a floating button.
 void softShadow(QWidget* widget, int blur = 10, int alpha = 45);
 
-// The restaurant's logo (image base address + stored path) in a white circle of radius 14
+// The restaurant's logo (image base address + its stored path) in a white circle of radius 14
 // inside an orange ring of radius 16.
-QWidget* restaurantPicture(QWidget* parent = nullptr);
+QWidget* restaurantPicture(const QString& logoPath, QWidget* parent = nullptr);
 
 // A saved address: marker, "contact ( phone )" in bold (cut with an ellipsis), the street in
 // grey 220 wide, and `trailing` (a chip) below.
@@ -56,7 +56,7 @@ QLabel* iconLabel(const QString& symbol, int size, const QColor& color);
 QWidget* placeRow(const LocationResultsModel& place, int pinSize, int arrowSize, std::function<void()> onTap);
 
 // The text of an empty address list: it asks to log in when no restaurant is logged in.
-QString emptyAddressBookText();
+QString emptyAddressBookText(bool loggedIn);
 
 // A rounded chip, filled or outlined.
 QWidget* chipButton(const QString& text, const QColor& fill, const QColor& border, const QColor& textColor,

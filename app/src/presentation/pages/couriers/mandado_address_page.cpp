@@ -34,8 +34,9 @@ std::shared_ptr<AddressProvider>& MandadoAddressPage::addressProvider() {
   return provider;
 }
 
-MandadoAddressPage::MandadoAddressPage(std::shared_ptr<AddressProvider> provider, QWidget* parent)
-    : QWidget(parent), provider_(provider ? std::move(provider) : addressProvider()) {
+MandadoAddressPage::MandadoAddressPage(UserPreferencesRepositoryImpl& prefs, std::shared_ptr<AddressProvider> provider,
+                                       QWidget* parent)
+    : QWidget(parent), prefs_(prefs), provider_(provider ? std::move(provider) : addressProvider()) {
   setObjectName(QStringLiteral("mandado_address"));
   QVBoxLayout* column = ui::pageColumn(this);
   column->addWidget(pageBar());
@@ -104,7 +105,7 @@ QWidget* MandadoAddressPage::createTitle() {
 }
 
 void MandadoAddressPage::createList() {
-  list_->setEmptyView(muestraWidgetSinDatos(emptyAddressBookText()));
+  list_->setEmptyView(muestraWidgetSinDatos(emptyAddressBookText(prefs_.getRestaurantId() >= 1)));
   list_->setRowBuilder([this](int i) -> QWidget* {
     return i < addresses_.size() ? createAddressItem(addresses_[i]) : nullptr;
   });
@@ -154,7 +155,7 @@ QCoro::Task<> MandadoAddressPage::addRecords() {
 QCoro::Task<> MandadoAddressPage::load(int generation, QString text, int skip) {
   QPointer<MandadoAddressPage> self(this);
   const std::shared_ptr<AddressProvider> provider = provider_;
-  const qint64 userId = prefs().getUserId();
+  const qint64 userId = prefs_.getUserId();
   std::optional<ApiResult<QList<AddressModel>>> answer;
   try {
     if (text.isEmpty()) answer.emplace(co_await provider->getAddressbyUserId(userId, skip));

@@ -17,12 +17,14 @@ class AddressProvider;
 class PagedList;
 class QLineEdit;
 class QToolButton;
+class UserPreferencesRepositoryImpl;
 
 class MandadoAddressPage : public QWidget {
   Q_OBJECT
  public:
   // Without a provider the page's own (addressProvider) is used.
-  explicit MandadoAddressPage(std::shared_ptr<AddressProvider> provider = nullptr, QWidget* parent = nullptr);
+  explicit MandadoAddressPage(UserPreferencesRepositoryImpl& prefs, std::shared_ptr<AddressProvider> provider = nullptr,
+                              QWidget* parent = nullptr);
 
   // The page's own provider, made at its first use and kept for the run.
   static std::shared_ptr<AddressProvider>& addressProvider();
@@ -49,6 +51,7 @@ class MandadoAddressPage : public QWidget {
   QCoro::Task<> load(int generation, QString text, int skip);
   void showRows();
 
+  UserPreferencesRepositoryImpl& prefs_;
   std::shared_ptr<AddressProvider> provider_;
   int skip_ = 0;
   bool loading_ = false;

@@ -127,10 +127,11 @@ QPlainTextEdit* threeLines(const QString& hint) {
 
 }  // namespace
 
-MandadoPage::MandadoPage(QWidget* parent) : MandadoPage(std::make_shared<OrderProvider>(), parent) {}
+MandadoPage::MandadoPage(UserPreferencesRepositoryImpl& prefs, QWidget* parent)
+    : MandadoPage(prefs, std::make_shared<OrderProvider>(), parent) {}
 
-MandadoPage::MandadoPage(std::shared_ptr<OrderProvider> orders, QWidget* parent)
-    : QWidget(parent), orders_(std::move(orders)) {
+MandadoPage::MandadoPage(UserPreferencesRepositoryImpl& prefs, std::shared_ptr<OrderProvider> orders, QWidget* parent)
+    : QWidget(parent), prefs_(prefs), orders_(std::move(orders)) {
   setObjectName(QStringLiteral("mandados"));
   initState();
 
@@ -219,7 +220,7 @@ MandadoPage::~MandadoPage() { debounce_.stop(); }
 RaduverePreviewMapWindows* MandadoPage::previewMap() const { return map_; }
 
 void MandadoPage::initState() {
-  UserPreferencesRepositoryImpl& store = prefs();
+  UserPreferencesRepositoryImpl& store = prefs_;
   // The page's own list: the shared one never changes.
   chargeTypes_ = tipoCobro();
   const bool agreements = store.getHasAgreements();
@@ -257,7 +258,7 @@ QWidget* MandadoPage::pointRow(const QString& objectName, const QString& title, 
   leading->setSpacing(2);
   *picture = new QStackedWidget;
   (*picture)->setFixedSize(32, 32);
-  (*picture)->addWidget(restaurantPicture());
+  (*picture)->addWidget(restaurantPicture(prefs_.getRestaurantProfileImg()));
   (*picture)->addWidget(iconLabel(QStringLiteral("pin-map"), 26, theme::accent));
   leading->addWidget(*picture, 0, Qt::AlignHCenter);
   *caption = ui::label(QString(), ui::text::secondary().sized(theme::type::caption));
@@ -423,7 +424,7 @@ void MandadoPage::applyLayout(bool wide) {
 // State on screen.
 
 void MandadoPage::refresh() {
-  const QString restaurant = prefs().getRestaurantName();
+  const QString restaurant = prefs_.getRestaurantName();
   originText_->setText(originName_);
   destinationText_->setText(destinationName_);
   originPicture_->setCurrentIndex(originName_ == restaurant ? 0 : 1);
@@ -537,7 +538,8 @@ QWidget* MandadoPage::buildSheetRow(int index) {
       row = resultsHeading();
       break;
     case SheetRow::Restaurant:
-      row = listRow(restaurantPicture(), prefs().getRestaurantName(), QStringLiteral("Ubicación registrada del comercio"), {},
+      row = listRow(restaurantPicture(prefs_.getRestaurantProfileImg()), prefs_.getRestaurantName(),
+                    QStringLiteral("Ubicación registrada del comercio"), {},
                     [self] {
                       if (self) self->chooseRestaurant();
                     },
@@ -624,7 +626,7 @@ QCoro::Task<> MandadoPage::chooseResult(LocationResultsModel result) {
 }
 
 void MandadoPage::chooseRestaurant() {
-  UserPreferencesRepositoryImpl& store = prefs();
+  UserPreferencesRepositoryImpl& store = prefs_;
   const QString name = store.getRestaurantName();
   const double lat = storedDecimal(store.getLatitud());
   const double lng = storedDecimal(store.getLongitud());
@@ -677,7 +679,7 @@ QCoro::Task<bool> MandadoPage::quote() {
   QPointer<MandadoPage> self(this);
   const int generation = ++quoteGeneration_;
   const std::shared_ptr<OrderProvider> orders = orders_;
-  UserPreferencesRepositoryImpl& store = prefs();
+  UserPreferencesRepositoryImpl& store = prefs_;
   const ApiResult<double> answer =
       co_await orders->calculateServicePrice(store.getCiudadId(), store.getRestaurantId(), chargeType_, distance_);
   // A quote asked for later owns the price.
@@ -703,7 +705,7 @@ void MandadoPage::swapPoints() {
 QString MandadoPage::summaryText() const {
   QString s = QStringLiteral("\n\nMANDADO: \n");
   s += QStringLiteral(" - Se ENTREGA en: ") + destinationName_ + QLatin1Char('\n');
-  if (originName_ != prefs().getRestaurantName()) s += QStringLiteral(" - Se RECOGE en: ") + originName_ + QLatin1Char('\n');
+  if (originName_ != prefs_.getRestaurantName()) s += QStringLiteral(" - Se RECOGE en: ") + originName_ + QLatin1Char('\n');
   s += QStringLiteral(" - Datos adicionales: ") + additional_ + QLatin1Char('\n');
   s += QStringLiteral(" - Preguntar por: ") + contact_ + QLatin1Char('\n');
   s += QStringLiteral(" - Telefono: ") + phone_ + QLatin1Char('\n');
@@ -727,7 +729,7 @@ void MandadoPage::solicitar() {
 
 QCoro::Task<> MandadoPage::send() {
   QPointer<MandadoPage> self(this);
-  UserPreferencesRepositoryImpl& store = prefs();
+  UserPreferencesRepositoryImpl& store = prefs_;
   const std::shared_ptr<OrderProvider> orders = orders_;
   std::optional<ApiResult<bool>> answer;
   QString error;

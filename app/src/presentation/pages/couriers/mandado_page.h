@@ -32,12 +32,13 @@ class QStackedLayout;
 class QStackedWidget;
 class QVBoxLayout;
 class RaduverePreviewMapWindows;
+class UserPreferencesRepositoryImpl;
 
 class MandadoPage : public QWidget {
   Q_OBJECT
  public:
-  explicit MandadoPage(QWidget* parent = nullptr);
-  explicit MandadoPage(std::shared_ptr<OrderProvider> orders, QWidget* parent = nullptr);
+  explicit MandadoPage(UserPreferencesRepositoryImpl& prefs, QWidget* parent = nullptr);
+  MandadoPage(UserPreferencesRepositoryImpl& prefs, std::shared_ptr<OrderProvider> orders, QWidget* parent = nullptr);
   ~MandadoPage() override;
 
   // The page's state, for the tests.
@@ -131,6 +132,7 @@ class MandadoPage : public QWidget {
   QTimer debounce_;
   int quoteGeneration_ = 0;
   int searchGeneration_ = 0;
+  UserPreferencesRepositoryImpl& prefs_;
   std::shared_ptr<OrderProvider> orders_;
 
   // Views.

@@ -81,12 +81,12 @@ class MapWithButtons : public QWidget {
 
 }  // namespace
 
-RestaurantPickLocationWindowsPage::RestaurantPickLocationWindowsPage(QWidget* parent)
-    : RestaurantPickLocationWindowsPage(std::make_shared<RestaurantLocationProvider>(), parent) {}
+RestaurantPickLocationWindowsPage::RestaurantPickLocationWindowsPage(UserPreferencesRepositoryImpl& prefs, QWidget* parent)
+    : RestaurantPickLocationWindowsPage(prefs, std::make_shared<RestaurantLocationProvider>(), parent) {}
 
 RestaurantPickLocationWindowsPage::RestaurantPickLocationWindowsPage(
-    std::shared_ptr<RestaurantLocationProvider> provider, QWidget* parent)
-    : QWidget(parent), provider_(std::move(provider)) {
+    UserPreferencesRepositoryImpl& prefs, std::shared_ptr<RestaurantLocationProvider> provider, QWidget* parent)
+    : QWidget(parent), prefs_(prefs), provider_(std::move(provider)) {
   setObjectName(QStringLiteral("restaurantpicklocationwindows"));
   QVBoxLayout* column = ui::pageColumn(this);
   column->addWidget(pageBar());
@@ -95,7 +95,7 @@ RestaurantPickLocationWindowsPage::RestaurantPickLocationWindowsPage(
 
   // Read once, when the page opens; every later build shows the same answer.
   const std::shared_ptr<RestaurantLocationProvider> locations = provider_;
-  read_->read<RestaurantLocationModel>(locations->getRestaurantLocation(prefs().getRestaurantId()),
+  read_->read<RestaurantLocationModel>(locations->getRestaurantLocation(prefs_.getRestaurantId()),
                                        [this](const RestaurantLocationModel& location) { showLocation(location); });
 }
 
@@ -167,7 +167,7 @@ QPixmap RestaurantPickLocationWindowsPage::markerPicture() const {
   bold.setBold(true);
   QFont small = QApplication::font();
   small.setPixelSize(11);
-  const QString name = prefs().getRestaurantName();
+  const QString name = prefs_.getRestaurantName();
   const QString shownName = QFontMetrics(small).elidedText(name, Qt::ElideRight, box.width() - 24);
   const QRectF card(4, 4, box.width() - 8, 48);
   // Soft shadow, then the white card, its caret and the pin whose tip is the point.
@@ -249,7 +249,7 @@ QCoro::Task<> RestaurantPickLocationWindowsPage::seleccionar() {
   waitDialog_ = ui::showWait(this, QStringLiteral("Un momento por favor..."));
   saving_ = true;
   updateButtons();
-  UserPreferencesRepositoryImpl& store = prefs();
+  UserPreferencesRepositoryImpl& store = prefs_;
   const std::shared_ptr<RestaurantLocationProvider> provider = provider_;
   std::optional<ApiResult<RestaurantLocationModel>> answer;
   try {
@@ -277,6 +277,7 @@ QCoro::Task<> RestaurantPickLocationWindowsPage::seleccionar() {
   Navigator::closeRouteOf(self);
 }
 
-RestaurantPickLocationPage::RestaurantPickLocationPage(QWidget* parent) : RestaurantPickLocationWindowsPage(parent) {
+RestaurantPickLocationPage::RestaurantPickLocationPage(UserPreferencesRepositoryImpl& prefs, QWidget* parent)
+    : RestaurantPickLocationWindowsPage(prefs, parent) {
   setObjectName(QStringLiteral("restaurantpicklocation"));
 }

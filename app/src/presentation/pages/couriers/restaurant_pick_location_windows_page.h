@@ -20,13 +20,14 @@ class QToolButton;
 class RasterMapView;
 class ReadView;
 class RestaurantLocationProvider;
+class UserPreferencesRepositoryImpl;
 
 class RestaurantPickLocationWindowsPage : public QWidget {
   Q_OBJECT
  public:
-  explicit RestaurantPickLocationWindowsPage(QWidget* parent = nullptr);
-  explicit RestaurantPickLocationWindowsPage(std::shared_ptr<RestaurantLocationProvider> provider,
-                                             QWidget* parent = nullptr);
+  explicit RestaurantPickLocationWindowsPage(UserPreferencesRepositoryImpl& prefs, QWidget* parent = nullptr);
+  RestaurantPickLocationWindowsPage(UserPreferencesRepositoryImpl& prefs, std::shared_ptr<RestaurantLocationProvider> provider,
+                                    QWidget* parent = nullptr);
 
   ReadView* readView() const { return read_; }
   RasterMapView* map() const { return map_; }
@@ -50,6 +51,7 @@ class RestaurantPickLocationWindowsPage : public QWidget {
   void showLocation(const RestaurantLocationModel& location);
   void updateButtons();
 
+  UserPreferencesRepositoryImpl& prefs_;
   std::shared_ptr<RestaurantLocationProvider> provider_;
   ReadView* read_;
   std::optional<RestaurantLocationModel> location_;
@@ -69,5 +71,5 @@ class RestaurantPickLocationWindowsPage : public QWidget {
 class RestaurantPickLocationPage : public RestaurantPickLocationWindowsPage {
   Q_OBJECT
  public:
-  explicit RestaurantPickLocationPage(QWidget* parent = nullptr);
+  explicit RestaurantPickLocationPage(UserPreferencesRepositoryImpl& prefs, QWidget* parent = nullptr);
 };

@@ -64,7 +64,7 @@ QImage readPicture(const QString& path) {
 }  // namespace
 
 MenuItemPickImagePage::MenuItemPickImagePage(RestaurantMenuItemModel item, MenuRepositories repositories, QWidget* parent)
-    : MenuPageFrame(QStringLiteral("check-lg"), QStringLiteral("photoDone"), false, 0, parent),
+    : MenuPageFrame(QStringLiteral("check-lg"), QStringLiteral("photoDone"), nullptr, 0, parent),
       item_(std::move(item)),
       provider_(repositories.items()) {
   setObjectName(QStringLiteral("menuItemPhoto"));

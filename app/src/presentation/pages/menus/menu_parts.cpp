@@ -1,7 +1,6 @@
 #include "presentation/pages/menus/menu_parts.h"
 
 #include "core/config/constants.h"
-#include "core/preferences/user_preferences_repository_impl.h"
 #include "presentation/ui/dialogs.h"
 #include "presentation/ui/layout.h"
 #include "presentation/widgets/bottom_sheet_switch.h"
@@ -47,7 +46,7 @@ QToolButton* roundButton(const QString& symbol, const QString& objectName, const
   return b;
 }
 
-MenuPageFrame::MenuPageFrame(const QString& actionSymbol, const QString& actionName, bool bottomBar,
+MenuPageFrame::MenuPageFrame(const QString& actionSymbol, const QString& actionName, NavigationBarPage* bottomBar,
                              double bodyHeightFactor, QWidget* parent)
     : QWidget(parent), bodyHeightFactor_(bodyHeightFactor) {
   QVBoxLayout* column = ui::pageColumn(this);
@@ -65,7 +64,7 @@ MenuPageFrame::MenuPageFrame(const QString& actionSymbol, const QString& actionN
   body_->setContentsMargins(16, 4, 16, 0);
   body_->setSpacing(6);
   column->addWidget(bodyHolder_, 1);
-  if (bottomBar) column->addWidget(new NavigationBarPage(prefs()));
+  if (bottomBar) column->addWidget(bottomBar);
 }
 
 void MenuPageFrame::closePage() {

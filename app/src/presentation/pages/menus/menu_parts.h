@@ -28,6 +28,7 @@
 #include <memory>
 
 class EditSheet;
+class NavigationBarPage;
 class QFrame;
 class QHBoxLayout;
 class QLineEdit;
@@ -88,8 +89,9 @@ class MenuPageFrame : public QWidget {
   Q_OBJECT
  public:
   // `bodyHeightFactor`: the body's height limit as a part of the window's (0: none).
-  MenuPageFrame(const QString& actionSymbol, const QString& actionName, bool bottomBar, double bodyHeightFactor,
-                QWidget* parent = nullptr);
+  // `bottomBar`: the page's bottom bar, or null for none.
+  MenuPageFrame(const QString& actionSymbol, const QString& actionName, NavigationBarPage* bottomBar,
+                double bodyHeightFactor, QWidget* parent = nullptr);
   QVBoxLayout* body() const { return body_; }
   QToolButton* actionButton() const { return action_; }
   QToolButton* backButton() const { return back_; }

@@ -11,6 +11,7 @@
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/bottom_sheet_switch.h"
 #include "presentation/widgets/edit_sheet.h"
+#include "presentation/widgets/navigation_bar_page.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/reorderable_list.h"
 #include "presentation/widgets/swipe_row.h"
@@ -24,9 +25,10 @@
 
 using namespace menus;
 
-MenusItemPage::MenusItemPage(qint64 restaurantId, qint64 categoryId, QString categoryName,
-                             MenuRepositories repositories, QWidget* parent)
-    : MenuPageFrame(QStringLiteral("plus-lg"), QStringLiteral("itemNew"), true, 0.87, parent),
+MenusItemPage::MenusItemPage(UserPreferencesRepositoryImpl& prefs, qint64 restaurantId, qint64 categoryId,
+                             QString categoryName, MenuRepositories repositories, QWidget* parent)
+    : MenuPageFrame(QStringLiteral("plus-lg"), QStringLiteral("itemNew"), new NavigationBarPage(prefs), 0.87, parent),
+      prefs_(prefs),
       restaurantId_(restaurantId),
       categoryId_(categoryId),
       categoryName_(std::move(categoryName)),
@@ -261,6 +263,6 @@ RouteResult MenusItemPage::openPhoto(int index) {
 void MenusItemPage::openExtras(int index) {
   if (index < 0 || index >= menuItems_.size()) return;
   if (Navigator* nav = Navigator::of(this))
-    nav->push(new RestaurantMenuDetailsPage(prefs().getRestaurantId(), menuItems_[index], repositories_),
+    nav->push(new RestaurantMenuDetailsPage(prefs_, prefs_.getRestaurantId(), menuItems_[index], repositories_),
               QStringLiteral("menuItemExtras"));
 }

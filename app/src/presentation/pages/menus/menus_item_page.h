@@ -15,11 +15,12 @@
 class MoneyLineEdit;
 class QHBoxLayout;
 class QVBoxLayout;
+class UserPreferencesRepositoryImpl;
 
 class MenusItemPage : public menus::MenuPageFrame {
   Q_OBJECT
  public:
-  MenusItemPage(qint64 restaurantId, qint64 categoryId, QString categoryName,
+  MenusItemPage(UserPreferencesRepositoryImpl& prefs, qint64 restaurantId, qint64 categoryId, QString categoryName,
                 MenuRepositories repositories = MenuRepositories::real(), QWidget* parent = nullptr);
 
   void refresh() override;
@@ -61,6 +62,7 @@ class MenusItemPage : public menus::MenuPageFrame {
   QCoro::Task<> deleteItem(qint64 id, QPointer<QWidget> dialog);
   QCoro::Task<> save(QPointer<EditSheet> sheet, qint64 id);
 
+  UserPreferencesRepositoryImpl& prefs_;
   qint64 restaurantId_;
   qint64 categoryId_;
   QString categoryName_;

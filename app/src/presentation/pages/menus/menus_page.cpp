@@ -8,6 +8,7 @@
 #include "presentation/ui/dialogs.h"
 #include "presentation/widgets/bottom_sheet_switch.h"
 #include "presentation/widgets/edit_sheet.h"
+#include "presentation/widgets/navigation_bar_page.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/reorderable_list.h"
 #include "presentation/widgets/swipe_row.h"
@@ -21,8 +22,9 @@
 
 using namespace menus;
 
-MenusPage::MenusPage(MenuRepositories repositories, QWidget* parent)
-    : MenuPageFrame(QStringLiteral("plus-lg"), QStringLiteral("menuNew"), true, 0.87, parent),
+MenusPage::MenusPage(UserPreferencesRepositoryImpl& prefs, MenuRepositories repositories, QWidget* parent)
+    : MenuPageFrame(QStringLiteral("plus-lg"), QStringLiteral("menuNew"), new NavigationBarPage(prefs), 0.87, parent),
+      prefs_(prefs),
       repositories_(std::move(repositories)),
       provider_(repositories_.menu()),
       area_(QStringLiteral("Error al consultar las calificaciones"),
@@ -43,7 +45,7 @@ MenusPage::MenusPage(MenuRepositories repositories, QWidget* parent)
 }
 
 void MenusPage::refresh() {
-  auto task = provider_.getRestaurantMenu(prefs().getRestaurantId());
+  auto task = provider_.getRestaurantMenu(prefs_.getRestaurantId());
   readView()->read<QList<RestaurantMenuModel>>(std::move(task),
                                                [this](const QList<RestaurantMenuModel>& menu) { area_.show(menu_, menu); });
 }
@@ -166,7 +168,7 @@ QCoro::Task<> MenusPage::save(QPointer<EditSheet> sheet, qint64 id, bool hasItem
   const QString name = sheetName_;
   const QString description = sheetDescription_;
   auto task =
-      id == 0 ? settleAndClose(provider_.createMenuHeader(active, description, name, prefs().getRestaurantId()), sheet.data())
+      id == 0 ? settleAndClose(provider_.createMenuHeader(active, description, name, prefs_.getRestaurantId()), sheet.data())
               : settleAndClose(provider_.updateMenuHeader(active, description, hasItems ? 1 : 0, id, name), sheet.data());
   co_await task;
 }
@@ -183,7 +185,7 @@ QCoro::Task<> MenusPage::switchActive(int index) {
 QCoro::Task<> MenusPage::reorder(int oldIndex, int newIndex) {
   if (oldIndex < 0 || oldIndex >= menu_.size()) co_return;
   const qint64 id = menu_[oldIndex].id;
-  auto task = settleAndRefresh(provider_.setOrderRestaurantMenu(prefs().getRestaurantId(), id, newIndex));
+  auto task = settleAndRefresh(provider_.setOrderRestaurantMenu(prefs_.getRestaurantId(), id, newIndex));
   co_await task;
 }
 
@@ -208,11 +210,11 @@ void MenusPage::openItems(int index) {
   if (index < 0 || index >= menu_.size()) return;
   const RestaurantMenuModel& c = menu_[index];
   if (Navigator* nav = Navigator::of(this))
-    nav->push(new MenusItemPage(prefs().getRestaurantId(), c.id, c.name, repositories_), QStringLiteral("menusitems"));
+    nav->push(new MenusItemPage(prefs_, prefs_.getRestaurantId(), c.id, c.name, repositories_), QStringLiteral("menusitems"));
 }
 
 void MenusPage::openSchedules(int index) {
   if (index < 0 || index >= menu_.size()) return;
   if (Navigator* nav = Navigator::of(this))
-    nav->push(new MenusSchedulesPage(menu_[index].id, repositories_), QStringLiteral("menusschedules"));
+    nav->push(new MenusSchedulesPage(prefs_, menu_[index].id, repositories_), QStringLiteral("menusschedules"));
 }

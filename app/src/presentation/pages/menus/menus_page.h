@@ -11,10 +11,13 @@
 #include <QList>
 #include <QPointer>
 
+class UserPreferencesRepositoryImpl;
+
 class MenusPage : public menus::MenuPageFrame {
   Q_OBJECT
  public:
-  explicit MenusPage(MenuRepositories repositories = MenuRepositories::real(), QWidget* parent = nullptr);
+  explicit MenusPage(UserPreferencesRepositoryImpl& prefs, MenuRepositories repositories = MenuRepositories::real(),
+                     QWidget* parent = nullptr);
 
   // Reads the list again (what every rebuild of the page does).
   void refresh() override;
@@ -49,6 +52,7 @@ class MenusPage : public menus::MenuPageFrame {
   QCoro::Task<> deleteCategory(qint64 id, QPointer<QWidget> dialog);
   QCoro::Task<> save(QPointer<EditSheet> sheet, qint64 id, bool hasItems);
 
+  UserPreferencesRepositoryImpl& prefs_;
   MenuRepositories repositories_;
   RestaurantMenuProvider provider_;
   QList<RestaurantMenuModel> menu_;

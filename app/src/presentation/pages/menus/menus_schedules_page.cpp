@@ -69,8 +69,10 @@ bool MenusSchedulesPage::opensBeforeCloses(const QString& opening, const QString
   return horarios().indexOf(opening) < horarios().indexOf(closing);
 }
 
-MenusSchedulesPage::MenusSchedulesPage(qint64 categoryId, MenuRepositories repositories, QWidget* parent)
-    : MenuPageFrame(QStringLiteral("plus-lg"), QStringLiteral("scheduleNew"), false, 0, parent),
+MenusSchedulesPage::MenusSchedulesPage(UserPreferencesRepositoryImpl& prefs, qint64 categoryId,
+                                       MenuRepositories repositories, QWidget* parent)
+    : MenuPageFrame(QStringLiteral("plus-lg"), QStringLiteral("scheduleNew"), nullptr, 0, parent),
+      prefs_(prefs),
       categoryId_(categoryId),
       schedulesProvider_(repositories.schedules()),
       timingProvider_(repositories.timing()),
@@ -92,7 +94,7 @@ MenusSchedulesPage::MenusSchedulesPage(qint64 categoryId, MenuRepositories repos
 }
 
 void MenusSchedulesPage::refresh() {
-  auto read = schedulesProvider_.getTimingByRestaurantMenuId(prefs().getRestaurantId(), categoryId_);
+  auto read = schedulesProvider_.getTimingByRestaurantMenuId(prefs_.getRestaurantId(), categoryId_);
   readView()->read<std::optional<Schedules>>(failureAsNothing(std::move(read)), [this](const std::optional<Schedules>& s) {
     if (s)
       area_.show(menuschedules_, *s);
@@ -170,7 +172,7 @@ QCoro::Task<> MenusSchedulesPage::editWithLookup(int index) {
   const RestaurantMenuSchedulesModel s = menuschedules_[index];
   QPointer<MenusSchedulesPage> self(this);
   // A lookup without an answer stops here: no sheet.
-  auto task = timingProvider_.getTimingByDayRestaurantId(s.day, prefs().getRestaurantId());
+  auto task = timingProvider_.getTimingByDayRestaurantId(s.day, prefs_.getRestaurantId());
   const ApiResult<RestaurantTimingModel> day = co_await task;
   if (!self) co_return;
   if (day.isSuccess()) {
@@ -260,7 +262,7 @@ QCoro::Task<> MenusSchedulesPage::chooseDay(QString day) {
   const QPointer<EditSheet> sheet = sheet_;
   std::optional<ApiResult<RestaurantTimingModel>> answer;
   try {
-    auto task = timingProvider_.getTimingByDayRestaurantId(day, prefs().getRestaurantId());
+    auto task = timingProvider_.getTimingByDayRestaurantId(day, prefs_.getRestaurantId());
     answer.emplace(co_await task);
   } catch (const std::exception& e) {
     // No answer: the choice changes nothing.
@@ -296,7 +298,7 @@ QCoro::Task<> MenusSchedulesPage::save(QPointer<EditSheet> sheet, qint64 schedul
   }
   QPointer<MenusSchedulesPage> self(this);
   // A request without an answer is not caught: the sheet stays open and nothing is read.
-  auto task = schedulesProvider_.setTimingDay(scheduleId, day_, prefs().getRestaurantId(), categoryId, opening_, closing_,
+  auto task = schedulesProvider_.setTimingDay(scheduleId, day_, prefs_.getRestaurantId(), categoryId, opening_, closing_,
                                               active_ ? 1 : 0);
   co_await task;
   if (!self || !self->isShown()) co_return;

@@ -17,11 +17,13 @@
 
 #include <optional>
 
+class UserPreferencesRepositoryImpl;
+
 class MenusSchedulesPage : public menus::MenuPageFrame {
   Q_OBJECT
  public:
-  explicit MenusSchedulesPage(qint64 categoryId, MenuRepositories repositories = MenuRepositories::real(),
-                              QWidget* parent = nullptr);
+  MenusSchedulesPage(UserPreferencesRepositoryImpl& prefs, qint64 categoryId,
+                     MenuRepositories repositories = MenuRepositories::real(), QWidget* parent = nullptr);
 
   // The hours the sheet offers: every hour for the whole week; for one day, the hours from
   // the opening bound to the closing bound, both included; none when a bound is not one of
@@ -71,6 +73,7 @@ class MenusSchedulesPage : public menus::MenuPageFrame {
   QCoro::Task<> save(QPointer<EditSheet> sheet, qint64 scheduleId, qint64 categoryId);
   QCoro::Task<> deleteSchedule(qint64 id, QPointer<QWidget> dialog);
 
+  UserPreferencesRepositoryImpl& prefs_;
   qint64 categoryId_;
   RestaurantMenuSchedulesProvider schedulesProvider_;
   RestaurantTimingProvider timingProvider_;

@@ -199,9 +199,10 @@ void keepHeight(QWidget* row) {
 
 }  // namespace
 
-RestaurantMenuDetailsPage::RestaurantMenuDetailsPage(qint64 restaurantId, RestaurantMenuItemModel item,
-                                                     MenuRepositories repositories, QWidget* parent)
-    : QWidget(parent), restaurantId_(restaurantId), item_(std::move(item)), provider_(repositories.extras()) {
+RestaurantMenuDetailsPage::RestaurantMenuDetailsPage(UserPreferencesRepositoryImpl& prefs, qint64 restaurantId,
+                                                     RestaurantMenuItemModel item, MenuRepositories repositories,
+                                                     QWidget* parent)
+    : QWidget(parent), prefs_(prefs), restaurantId_(restaurantId), item_(std::move(item)), provider_(repositories.extras()) {
   setObjectName(QStringLiteral("menuItemExtras"));
   setAutoFillBackground(true);
   QPalette pal = palette();
@@ -610,7 +611,7 @@ QCoro::Task<> RestaurantMenuDetailsPage::saveSection(QPointer<EditSheet> sheet, 
   const int required = sectionRequired_.value_or(false) ? 1 : 0;
   // A request without an answer is not caught: the sheet stays open and nothing is read.
   if (sectionId == 0) {
-    auto task = provider_.createMenuExtraSection(active, name, required, prefs().getRestaurantId(), item_.itemid);
+    auto task = provider_.createMenuExtraSection(active, name, required, prefs_.getRestaurantId(), item_.itemid);
     co_await task;
   } else {
     auto task = provider_.updateMenuExtraSection(active, sectionId, name, required);

@@ -19,11 +19,12 @@
 
 class LazyColumn;
 class QLabel;
+class UserPreferencesRepositoryImpl;
 
 class RestaurantMenuDetailsPage : public QWidget {
   Q_OBJECT
  public:
-  RestaurantMenuDetailsPage(qint64 restaurantId, RestaurantMenuItemModel item,
+  RestaurantMenuDetailsPage(UserPreferencesRepositoryImpl& prefs, qint64 restaurantId, RestaurantMenuItemModel item,
                             MenuRepositories repositories = MenuRepositories::real(), QWidget* parent = nullptr);
 
   // Reads the sections again; they are replaced when the answer comes.
@@ -100,6 +101,7 @@ class RestaurantMenuDetailsPage : public QWidget {
   QCoro::Task<> deleteSection(qint64 id, QPointer<QWidget> dialog);
   QCoro::Task<> deleteItem(qint64 id, QPointer<QWidget> dialog);
 
+  UserPreferencesRepositoryImpl& prefs_;
   qint64 restaurantId_;
   RestaurantMenuItemModel item_;
   RestaurantMenuExtraSectionProvider provider_;

@@ -149,10 +149,10 @@ QCoro::Task<> share(QString text) {
 
 }  // namespace
 
-HomePage::HomePage(QWidget* parent) : HomePage(HomeDependencies{}, parent) {}
+HomePage::HomePage(UserPreferencesRepositoryImpl& prefs, QWidget* parent) : HomePage(prefs, HomeDependencies{}, parent) {}
 
-HomePage::HomePage(HomeDependencies deps, QWidget* parent)
-    : QWidget(parent), deps_(deps.completed()), prefs_(prefs()) {
+HomePage::HomePage(UserPreferencesRepositoryImpl& prefs, HomeDependencies deps, QWidget* parent)
+    : QWidget(parent), deps_(deps.completed()), prefs_(prefs) {
   setObjectName(QStringLiteral("home"));
   ui::paintWhite(this);
 
@@ -207,13 +207,13 @@ void HomePage::createActions() {
   hooks.refresh = [self] {
     if (self) self->scheduleBuild();
   };
-  actions_ = new OrderActions(OrderActions::Place::Dashboard, this, deps_.orders, deps_.notifications, hooks);
+  actions_ = new OrderActions(OrderActions::Place::Dashboard, this, prefs_, deps_.orders, deps_.notifications, hooks);
 }
 
 QWidget* HomePage::buildTopBar() {
   // Top bar: the avatar, then "¡ORDEN LISTA!" when it applies, the share menu and the bell.
   topBar_ = new TopBar;
-  topBar_->setLeading(new ProfileAvatar(20));
+  topBar_->setLeading(new ProfileAvatar(prefs_, 20));
   readyHolder_ = new QWidget;
   auto* readyRow = new QHBoxLayout(readyHolder_);
   readyRow->setContentsMargins(0, 0, 0, 0);
@@ -515,7 +515,7 @@ void HomePage::onRowTapped(const OrderModel& order) {
   if (list_->selectInPlace())
     selectOrder(order.id, order.delivery);
   else
-    openOrderDetail(this, order.id, order.delivery, deps_.orders, deps_.notifications);
+    openOrderDetail(this, prefs_, order.id, order.delivery, deps_.orders, deps_.notifications);
 }
 
 void HomePage::selectOrder(const QString& orderId, bool delivery) {
@@ -552,7 +552,7 @@ void HomePage::startReminders() {
 OrderSearchDialog* HomePage::crearEmergenteBuscador() {
   Navigator* nav = Navigator::of(this);
   if (!nav) return nullptr;
-  auto* dialog = new OrderSearchDialog(deps_.orders, searchDebounce_);
+  auto* dialog = new OrderSearchDialog(prefs_, deps_.orders, searchDebounce_);
   nav->showDialog(dialog, true, QStringLiteral("orderSearch"));
   dialog->field()->setFocus();
   return dialog;
@@ -573,11 +573,10 @@ QMenu* HomePage::createShareMenu(const QPoint& globalPos) {
                                   QStringLiteral("Copiar enlace"));
   QAction* send = menu->addAction(QIcon(symbolIcon(QStringLiteral("share"), 20, theme::textStrong)),
                                   QStringLiteral("Compartir"));
-  QPointer<HomePage> self(this);
-  connect(copy, &QAction::triggered, this, [self] {
-    if (self) copyToClipboard(self, shareText());
+  connect(copy, &QAction::triggered, this, [this] { copyToClipboard(this, shareText(prefs_.getRestaurantName())); });
+  connect(send, &QAction::triggered, this, [this] {
+    async::fireAndForget(share(shareText(prefs_.getRestaurantName())), QStringLiteral("shareText"));
   });
-  connect(send, &QAction::triggered, this, [] { async::fireAndForget(share(shareText()), QStringLiteral("shareText")); });
   shareMenu_ = menu;
   menu->popup(globalPos);
   return menu;

@@ -40,9 +40,9 @@ class HomePage : public QWidget {
  public:
   enum class Layout { None, Narrow, Tablet, Landscape };
 
-  explicit HomePage(QWidget* parent = nullptr);
+  explicit HomePage(UserPreferencesRepositoryImpl& prefs, QWidget* parent = nullptr);
   // Tests and benchmarks: other providers, clock and random source.
-  explicit HomePage(HomeDependencies deps, QWidget* parent = nullptr);
+  HomePage(UserPreferencesRepositoryImpl& prefs, HomeDependencies deps, QWidget* parent = nullptr);
   ~HomePage() override;
 
   // The chooser: narrow up to 600 wide; else tablet from 400 high; else landscape.

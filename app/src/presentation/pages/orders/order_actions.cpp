@@ -152,7 +152,7 @@ QCoro::Task<> sendAnswer(QPointer<OrderActions> self, std::shared_ptr<OrderProvi
 // "¡ORDEN LISTA!": green while the courier has not been told, grey once the flag is stored.
 class OrderReadyButton : public QPushButton {
  public:
-  OrderReadyButton(const QString& orderId) : orderId_(orderId) {
+  OrderReadyButton(UserPreferencesRepositoryImpl& prefs, const QString& orderId) : prefs_(prefs), orderId_(orderId) {
     setObjectName(QStringLiteral("ordenLista"));
     setText(QStringLiteral("¡ORDEN LISTA!"));
     setCursor(Qt::PointingHandCursor);
@@ -163,9 +163,14 @@ class OrderReadyButton : public QPushButton {
     setFont(f);
     setMinimumHeight(36);
     follow();
+    connect(&prefs_, &UserPreferencesRepositoryImpl::orderReadyChanged, this, [this](const QString& id) {
+      if (id == orderId_) follow();
+    });
   }
+
+ private:
   void follow() {
-    const bool ready = prefs().getIsOrderReady(orderId_);
+    const bool ready = prefs_.getIsOrderReady(orderId_);
     setEnabled(!ready);
     const QColor fg = ready ? theme::palette::grey600 : theme::surface;
     setIcon(QIcon(symbolIcon(QStringLiteral("check-circle"), 16, fg)));
@@ -177,16 +182,8 @@ class OrderReadyButton : public QPushButton {
                       .arg(theme::css(ready ? spent : theme::success), theme::css(fg),
                            theme::css(ready ? spent : theme::success.lighter(110))));
   }
-  const QString& orderId() const { return orderId_; }
 
- protected:
-  void showEvent(QShowEvent* e) override {
-    // Another page may have stored the flag meanwhile.
-    follow();
-    QPushButton::showEvent(e);
-  }
-
- private:
+  UserPreferencesRepositoryImpl& prefs_;
   QString orderId_;
 };
 
@@ -269,11 +266,13 @@ Confirmation confirmation(const QString& name, const QStringList& lines, const Q
   return {panel, yes};
 }
 
-QCoro::Task<> sendOrderReady(QPointer<OrderActions> self, std::shared_ptr<NotificationsProvider> notifications,
-                             OrderDetailModel order, QPointer<QWidget> confirmation, QPointer<Route> wait) {
+// The store outlives every page, so it is still there when the answer comes.
+QCoro::Task<> sendOrderReady(QPointer<OrderActions> self, UserPreferencesRepositoryImpl& prefs,
+                             std::shared_ptr<NotificationsProvider> notifications, OrderDetailModel order,
+                             QPointer<QWidget> confirmation, QPointer<Route> wait) {
   const QString body = QStringLiteral("La orden #") + order.id + QStringLiteral(" de ") + order.restaurantName +
                        QStringLiteral(" te está esperando. ¡Ya puedes pasar por ella!");
-  const qint64 city = prefs().getCiudadId();
+  const qint64 city = prefs.getCiudadId();
   const qint64 courier = OrderActions::courierId(order);
   bool answered = false;
   ApiResult<NotificationsModel> result;
@@ -284,14 +283,13 @@ QCoro::Task<> sendOrderReady(QPointer<OrderActions> self, std::shared_ptr<Notifi
     debugPrint(QString::fromUtf8(e.what()));
   }
   const bool notified = answered && result.isSuccess();
-  if (notified) co_await prefs().setIsOrderReady(order.id);
+  if (notified) co_await prefs.setIsOrderReady(order.id);  // the button follows the flag
   // The wait dialog, then the confirmation.
   if (wait) wait->navigator()->removeRoute(wait);
   const bool stillShown = !confirmation.isNull();
   if (confirmation) Navigator::closeRouteOf(confirmation);
   if (!self) co_return;
   if (notified) {
-    emit self->orderMarkedReady(order.id);
     if (self->policy().rebuildReads && self->hooks().refresh) self->hooks().refresh();
     if (stillShown) muestraAlerta(self->page(), QStringLiteral("¡Éxito!"), QStringLiteral("El repartidor ha sido notificado."));
     co_return;
@@ -425,11 +423,13 @@ QCoro::Task<> sendPackaging(QPointer<OrderActions> self, std::shared_ptr<OrderPr
 
 }  // namespace
 
-OrderActions::OrderActions(Place place, QWidget* page, std::shared_ptr<OrderProvider> orders,
-                           std::shared_ptr<NotificationsProvider> notifications, Hooks hooks)
+OrderActions::OrderActions(Place place, QWidget* page, UserPreferencesRepositoryImpl& prefs,
+                           std::shared_ptr<OrderProvider> orders, std::shared_ptr<NotificationsProvider> notifications,
+                           Hooks hooks)
     : QObject(page),
       place_(place),
       page_(page),
+      prefs_(prefs),
       orders_(std::move(orders)),
       notifications_(std::move(notifications)),
       hooks_(std::move(hooks)) {}
@@ -445,8 +445,8 @@ bool OrderActions::orderReadyShown(const OrderDetailModel& order, bool loaded, b
          courierId(order) > 0;
 }
 
-bool OrderActions::packagingEditable(const OrderDetailModel& order) {
-  return prefs().getCapturaEmpaque() && order.hotelAccepted == int(OrderAcceptance::accepted) && order.status != 2;
+bool OrderActions::packagingEditable(const OrderDetailModel& order) const {
+  return prefs_.getCapturaEmpaque() && order.hotelAccepted == int(OrderAcceptance::accepted) && order.status != 2;
 }
 
 bool OrderActions::handOverShown(const OrderDetailModel& order, bool delivery) const {
@@ -573,7 +573,8 @@ void OrderActions::confirmOrderReady(const OrderDetailModel& order) {
     mostrarLoading(dialog, QStringLiteral("espere un momento..."));
     Navigator* n = Navigator::of(dialog);
     QPointer<Route> wait = n ? n->top() : nullptr;
-    async::fireAndForget(sendOrderReady(self, self->notifications(), order, dialog, wait), QStringLiteral("createNotification"));
+    async::fireAndForget(sendOrderReady(self, self->preferences(), self->notifications(), order, dialog, wait),
+                         QStringLiteral("createNotification"));
   });
   nav->showDialog(c.panel, true, QStringLiteral("ordenLista"));
 }
@@ -596,13 +597,10 @@ void OrderActions::confirmHandOver(const OrderDetailModel& order) {
 
 QWidget* OrderActions::orderReadyButton(const OrderDetailModel& order, bool loaded, bool delivery) {
   if (!orderReadyShown(order, loaded, delivery)) return nullptr;
-  auto* button = new OrderReadyButton(order.id);
+  auto* button = new OrderReadyButton(prefs_, order.id);
   QPointer<OrderActions> self(this);
   connect(button, &QPushButton::clicked, button, [self, order] {
     if (self) self->confirmOrderReady(order);
-  });
-  connect(this, &OrderActions::orderMarkedReady, button, [button](const QString& id) {
-    if (id == button->orderId()) button->follow();
   });
   return button;
 }

@@ -17,6 +17,7 @@
 class NotificationsProvider;
 class OrderProvider;
 class QPushButton;
+class UserPreferencesRepositoryImpl;
 
 class OrderActions : public QObject {
   Q_OBJECT
@@ -53,12 +54,13 @@ class OrderActions : public QObject {
     std::function<void()> refresh;
   };
 
-  OrderActions(Place place, QWidget* page, std::shared_ptr<OrderProvider> orders,
+  OrderActions(Place place, QWidget* page, UserPreferencesRepositoryImpl& prefs, std::shared_ptr<OrderProvider> orders,
                std::shared_ptr<NotificationsProvider> notifications, Hooks hooks);
 
   Place place() const { return place_; }
   const Policy& policy() const { return policyOf(place_); }
   QWidget* page() const { return page_; }
+  UserPreferencesRepositoryImpl& preferences() const { return prefs_; }
   const std::shared_ptr<OrderProvider>& orders() const { return orders_; }
   const std::shared_ptr<NotificationsProvider>& notifications() const { return notifications_; }
   const Hooks& hooks() const { return hooks_; }
@@ -74,12 +76,12 @@ class OrderActions : public QObject {
 
   // "¡ORDEN LISTA!" for the top bar, or null when it is not shown for this order. `loaded`:
   // the page has shown the order once; `delivery`: the order is a delivery order. The button
-  // follows the order's ready flag by itself (disabled once it is set).
+  // follows the order's stored ready flag (disabled once it is set).
   QWidget* orderReadyButton(const OrderDetailModel& order, bool loaded, bool delivery);
 
   // When each thing is offered.
   static bool orderReadyShown(const OrderDetailModel& order, bool loaded, bool delivery);
-  static bool packagingEditable(const OrderDetailModel& order);
+  bool packagingEditable(const OrderDetailModel& order) const;
   bool handOverShown(const OrderDetailModel& order, bool delivery) const;
   // The courier's user id, or 0 when the order has none (empty, "0", not a whole number).
   static qint64 courierId(const OrderDetailModel& order);
@@ -90,14 +92,13 @@ class OrderActions : public QObject {
  signals:
   // The backend took a packaging amount: `amount` with exactly two decimals ("12.50").
   void packagingChanged(const QString& orderId, const QString& amount);
-  // "¡ORDEN LISTA!" was sent and stored for the order.
-  void orderMarkedReady(const QString& orderId);
 
  private:
   void openAnswerDialog(const QString& orderId, bool accept);
 
   Place place_;
   QPointer<QWidget> page_;
+  UserPreferencesRepositoryImpl& prefs_;
   std::shared_ptr<OrderProvider> orders_;
   std::shared_ptr<NotificationsProvider> notifications_;
   Hooks hooks_;

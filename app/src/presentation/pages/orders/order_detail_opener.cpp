@@ -5,8 +5,8 @@
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/orders/order_detail_page.h"
 
-void openOrderDetail(QWidget* from, const QString& orderId, bool isRaduvere, std::shared_ptr<OrderProvider> orders,
-                     std::shared_ptr<NotificationsProvider> notifications) {
+void openOrderDetail(QWidget* from, UserPreferencesRepositoryImpl& prefs, const QString& orderId, bool isRaduvere,
+                     std::shared_ptr<OrderProvider> orders, std::shared_ptr<NotificationsProvider> notifications) {
   Navigator* nav = Navigator::of(from);
   if (!nav) return;
   if (!orders) orders = std::make_shared<OrderProvider>();
@@ -14,6 +14,6 @@ void openOrderDetail(QWidget* from, const QString& orderId, bool isRaduvere, std
   QVariantMap argument;
   argument.insert(QStringLiteral("orderId"), orderId);
   argument.insert(QStringLiteral("isRaduvere"), isRaduvere);
-  nav->push(new OrderDetailPage(orderId, isRaduvere, std::move(orders), std::move(notifications)),
+  nav->push(new OrderDetailPage(prefs, orderId, isRaduvere, std::move(orders), std::move(notifications)),
             QStringLiteral("orderdetail"), argument);
 }

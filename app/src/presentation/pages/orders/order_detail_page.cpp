@@ -18,12 +18,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-OrderDetailPage::OrderDetailPage(QString orderId, bool isRaduvere, QWidget* parent)
-    : OrderDetailPage(std::move(orderId), isRaduvere, std::make_shared<OrderProvider>(),
+OrderDetailPage::OrderDetailPage(UserPreferencesRepositoryImpl& prefs, QString orderId, bool isRaduvere, QWidget* parent)
+    : OrderDetailPage(prefs, std::move(orderId), isRaduvere, std::make_shared<OrderProvider>(),
                       std::make_shared<NotificationsProvider>(), parent) {}
 
-OrderDetailPage::OrderDetailPage(QString orderId, bool isRaduvere, std::shared_ptr<OrderProvider> orders,
-                                 std::shared_ptr<NotificationsProvider> notifications, QWidget* parent)
+OrderDetailPage::OrderDetailPage(UserPreferencesRepositoryImpl& prefs, QString orderId, bool isRaduvere,
+                                 std::shared_ptr<OrderProvider> orders, std::shared_ptr<NotificationsProvider> notifications,
+                                 QWidget* parent)
     : QWidget(parent),
       orderId_(std::move(orderId)),
       isRaduvere_(isRaduvere),
@@ -31,7 +32,7 @@ OrderDetailPage::OrderDetailPage(QString orderId, bool isRaduvere, std::shared_p
       notifications_(std::move(notifications)) {
   setObjectName(QStringLiteral("orderdetail"));
   ui::paintWhite(this);
-  actions_ = new OrderActions(OrderActions::Place::DetailPage, this, orders_, notifications_,
+  actions_ = new OrderActions(OrderActions::Place::DetailPage, this, prefs, orders_, notifications_,
                               {.stopFile = {}, .refresh = [this] { readOrder(); }});
 
   auto* column = new QVBoxLayout(this);
@@ -45,7 +46,7 @@ OrderDetailPage::OrderDetailPage(QString orderId, bool isRaduvere, std::shared_p
   view_ = new OrderView(actions_);
   read_ = new ReadView(QString::fromUtf8(kErrorText), view_);
   column->addWidget(read_, 1);
-  column->addWidget(new NavigationBarPage(prefs(), this));
+  column->addWidget(new NavigationBarPage(prefs, this));
 
   connect(view_, &OrderView::shown, this, [this] {
     subscribe();

@@ -16,14 +16,16 @@ class OrderView;
 class ReadView;
 class SocketService;
 class TopBar;
+class UserPreferencesRepositoryImpl;
 
 class OrderDetailPage : public QWidget {
   Q_OBJECT
  public:
-  OrderDetailPage(QString orderId, bool isRaduvere, QWidget* parent = nullptr);
+  OrderDetailPage(UserPreferencesRepositoryImpl& prefs, QString orderId, bool isRaduvere, QWidget* parent = nullptr);
   // Tests: the providers the page uses.
-  OrderDetailPage(QString orderId, bool isRaduvere, std::shared_ptr<OrderProvider> orders,
-                  std::shared_ptr<NotificationsProvider> notifications, QWidget* parent = nullptr);
+  OrderDetailPage(UserPreferencesRepositoryImpl& prefs, QString orderId, bool isRaduvere,
+                  std::shared_ptr<OrderProvider> orders, std::shared_ptr<NotificationsProvider> notifications,
+                  QWidget* parent = nullptr);
 
   const QString& orderId() const { return orderId_; }
   bool isRaduvere() const { return isRaduvere_; }

@@ -27,8 +27,9 @@ QCoro::Task<ApiResult<OrderDetailModel>> search(std::shared_ptr<OrderProvider> o
 
 }  // namespace
 
-OrderSearchDialog::OrderSearchDialog(std::shared_ptr<OrderProvider> orders, QTimer* debounce, QWidget* parent)
-    : QWidget(parent), orders_(std::move(orders)), debounce_(debounce) {
+OrderSearchDialog::OrderSearchDialog(UserPreferencesRepositoryImpl& prefs, std::shared_ptr<OrderProvider> orders,
+                                     QTimer* debounce, QWidget* parent)
+    : QWidget(parent), prefs_(prefs), orders_(std::move(orders)), debounce_(debounce) {
   setObjectName(QStringLiteral("orderSearch"));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -49,7 +50,7 @@ OrderSearchDialog::OrderSearchDialog(std::shared_ptr<OrderProvider> orders, QTim
   results_->hide();
   column->addWidget(results_);
 
-  connect(verMas_, &QPushButton::clicked, this, [this] { openOrderDetail(this, query_, true, orders_); });
+  connect(verMas_, &QPushButton::clicked, this, [this] { openOrderDetail(this, prefs_, query_, true, orders_); });
   connect(field_, &QLineEdit::textChanged, this, [this] {
     if (!debounce_) return;
     debounce_->stop();
@@ -109,7 +110,7 @@ void OrderSearchDialog::setQuery(const QString& query) {
   }
   results_->show();
   QPointer<OrderSearchDialog> self(this);
-  results_->read<OrderDetailModel>(search(orders_, query_, prefs().getRestaurantId()), [self](const OrderDetailModel& o) {
+  results_->read<OrderDetailModel>(search(orders_, query_, prefs_.getRestaurantId()), [self](const OrderDetailModel& o) {
     if (!self) return;
     self->line_->setText(QStringLiteral("#") + o.id + QStringLiteral(" - ") + o.userFirstName + QLatin1Char(' ') +
                          o.userLastName);

@@ -16,12 +16,14 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class ReadView;
+class UserPreferencesRepositoryImpl;
 
 class OrderSearchDialog : public QWidget {
   Q_OBJECT
  public:
   // `debounce` is the page's one-shot timer, restarted at each change of the field.
-  OrderSearchDialog(std::shared_ptr<OrderProvider> orders, QTimer* debounce, QWidget* parent = nullptr);
+  OrderSearchDialog(UserPreferencesRepositoryImpl& prefs, std::shared_ptr<OrderProvider> orders, QTimer* debounce,
+                    QWidget* parent = nullptr);
 
   QLineEdit* field() const { return field_; }
   const QString& query() const { return query_; }
@@ -36,6 +38,7 @@ class OrderSearchDialog : public QWidget {
   // The result's block: its heading, the order's line and "VER MAS...".
   QWidget* buildResult();
 
+  UserPreferencesRepositoryImpl& prefs_;
   std::shared_ptr<OrderProvider> orders_;
   QPointer<QTimer> debounce_;
   QString query_;

@@ -329,9 +329,9 @@ QList<OrderView::PaymentLine> OrderView::paymentLines(const OrderDetailModel& or
 }
 
 void OrderView::setOrder(const OrderDetailModel& order, bool delivery) {
-  const OrderActions::Policy& policy = OrderActions::policyOf(actions_ ? actions_->place() : OrderActions::Place::Dashboard);
+  const OrderActions::Policy& policy = actions_->policy();
   // Everything that can fail is worked out before anything on screen changes.
-  QList<PaymentLine> lines = paymentLines(order, policy, OrderActions::packagingEditable(order));
+  QList<PaymentLine> lines = paymentLines(order, policy, actions_->packagingEditable(order));
   for (const auto& line : order.orderDetails) {
     lineValue(line, policy);
     for (const auto& extra : line.orderMenuExtraItems) extraValue(extra, policy);
@@ -348,7 +348,7 @@ void OrderView::rebuild() {
   if (!hasOrder_) return;
   const OrderActions::Policy& policy = actions_->policy();
   try {
-    lines_ = paymentLines(order_, policy, OrderActions::packagingEditable(order_));
+    lines_ = paymentLines(order_, policy, actions_->packagingEditable(order_));
   } catch (const std::exception& e) {
     debugPrint(QString::fromUtf8(e.what()));
     return;

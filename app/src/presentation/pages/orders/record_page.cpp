@@ -208,10 +208,11 @@ QString RecordPage::rowAmount(const OrderModel& o) {
   return soldText(incomeOf(o) + cents(o.walletPayment, "wallet_payment"));
 }
 
-RecordPage::RecordPage(QWidget* parent) : RecordPage(std::make_shared<OrderProvider>(), parent) {}
+RecordPage::RecordPage(UserPreferencesRepositoryImpl& prefs, QWidget* parent)
+    : RecordPage(prefs, std::make_shared<OrderProvider>(), parent) {}
 
-RecordPage::RecordPage(std::shared_ptr<OrderProvider> orders, QWidget* parent)
-    : QWidget(parent), orders_(std::move(orders)), chosen_(wall_clock::today()) {
+RecordPage::RecordPage(UserPreferencesRepositoryImpl& prefs, std::shared_ptr<OrderProvider> orders, QWidget* parent)
+    : QWidget(parent), prefs_(prefs), orders_(std::move(orders)), chosen_(wall_clock::today()) {
   setObjectName(QStringLiteral("record"));
   ui::paintWhite(this);
   auto* column = new QVBoxLayout(this);
@@ -222,7 +223,7 @@ RecordPage::RecordPage(std::shared_ptr<OrderProvider> orders, QWidget* parent)
   auto* avatarHolder = new QWidget;
   auto* avatarRow = new QHBoxLayout(avatarHolder);
   avatarRow->setContentsMargins(8, 0, 0, 0);
-  avatarRow->addWidget(new ProfileAvatar(20, ProfileAvatar::Placeholder::Never));
+  avatarRow->addWidget(new ProfileAvatar(prefs_, 20, ProfileAvatar::Placeholder::Never));
   top->setLeading(avatarHolder);
   column->addWidget(top);
 
@@ -267,7 +268,7 @@ RecordPage::RecordPage(std::shared_ptr<OrderProvider> orders, QWidget* parent)
   layouts_->addWidget(wideHolder_);
 
   column->addWidget(body, 1);
-  column->addWidget(new NavigationBarPage(prefs(), this));
+  column->addWidget(new NavigationBarPage(prefs_, this));
   // The layout, and with it the first read, waits for the page's first size.
 }
 
@@ -318,7 +319,7 @@ void RecordPage::showEvent(QShowEvent* e) {
 
 void RecordPage::crearListado() {
   QPointer<RecordPage> self(this);
-  day_->read<QList<OrderModel>>(orders_->getRecord(prefs().getRestaurantId(), dateText(chosen_)),
+  day_->read<QList<OrderModel>>(orders_->getRecord(prefs_.getRestaurantId(), dateText(chosen_)),
                                 [self](const QList<OrderModel>& list) {
                                   if (!self) return;
                                   // Worked out first: an amount that is not a number leaves the
@@ -444,7 +445,7 @@ QWidget* RecordPage::soldAmountWithMore(const OrderModel& o, const QString& sold
                           .arg(theme::css(theme::accent), theme::css(theme::palette::orange50)));
   const QString id = o.id;
   const bool delivery = o.delivery;
-  connect(more, &QPushButton::clicked, this, [this, id, delivery] { openOrderDetail(this, id, delivery); });
+  connect(more, &QPushButton::clicked, this, [this, id, delivery] { openOrderDetail(this, prefs_, id, delivery); });
   amountRow->addWidget(more);
   return soldAmount;
 }

@@ -19,13 +19,14 @@ class OrderProvider;
 class QStackedLayout;
 class QVBoxLayout;
 class ReadView;
+class UserPreferencesRepositoryImpl;
 
 class RecordPage : public QWidget {
   Q_OBJECT
  public:
-  explicit RecordPage(QWidget* parent = nullptr);
+  explicit RecordPage(UserPreferencesRepositoryImpl& prefs, QWidget* parent = nullptr);
   // Tests: the provider the page reads with.
-  explicit RecordPage(std::shared_ptr<OrderProvider> orders, QWidget* parent = nullptr);
+  RecordPage(UserPreferencesRepositoryImpl& prefs, std::shared_ptr<OrderProvider> orders, QWidget* parent = nullptr);
 
   static constexpr int kDaysBack = 180;
   static constexpr int kWideLayout = 600;
@@ -67,6 +68,7 @@ class RecordPage : public QWidget {
   QWidget* soldAmountWithMore(const OrderModel& order, const QString& sold);
   QWidget* dayContent(const QList<OrderModel>& orders);
 
+  UserPreferencesRepositoryImpl& prefs_;
   std::shared_ptr<OrderProvider> orders_;
   QDate chosen_;
   QList<OrderModel> ordenes_;

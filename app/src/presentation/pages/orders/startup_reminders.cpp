@@ -142,8 +142,8 @@ QCoro::Task<> StartupReminders::showClosedReminder() {
       if (guard) Navigator::closeRouteOf(guard);
     });
   };
-  auto* toggle = deps_.switchServices ? new SwitchButtonPage(onStatus, *deps_.switchServices, frame)
-                                      : new SwitchButtonPage(onStatus, frame);
+  auto* toggle = deps_.switchServices ? new SwitchButtonPage(prefs_, onStatus, *deps_.switchServices, frame)
+                                      : new SwitchButtonPage(prefs_, onStatus, frame);
   QPushButton* no = blackButton(QStringLiteral("No, gracias"), frame);
   no->setObjectName(QStringLiteral("noGracias"));
   auto nowFn = deps_.nowMillis;

@@ -150,8 +150,8 @@ class FadingLabel : public QLabel {
 
 }  // namespace
 
-BalancePaymentPage::BalancePaymentPage(QWidget* parent)
-    : QWidget(parent), cutDate_(payments_ui::dateTimeText()), provider_(std::make_shared<RestaurantUserProvider>()) {
+BalancePaymentPage::BalancePaymentPage(UserPreferencesRepositoryImpl& prefs, QWidget* parent)
+    : QWidget(parent), prefs_(prefs), cutDate_(payments_ui::dateTimeText()), provider_(std::make_shared<RestaurantUserProvider>()) {
   setObjectName(QStringLiteral("balancePayment"));
   const ui::PageFrame frame = ui::framePage(this, {.leading = ui::backButton(payments_ui::squareButton())});
   TopBar* bar = frame.topBar;
@@ -374,7 +374,7 @@ void BalancePaymentPage::read() {
     dateLine_->setText(QStringLiteral("CORTE AL: ") + (wide_ ? payments_ui::dateTimeText() : cutDate_));
   auto provider = provider_;
   QPointer<BalancePaymentPage> self(this);
-  read_->read<PaymentSummaryModel>(provider->getPaymentSummary(prefs().getRestaurantId(), includeAgreements_),
+  read_->read<PaymentSummaryModel>(provider->getPaymentSummary(prefs_.getRestaurantId(), includeAgreements_),
                                    [self](const PaymentSummaryModel& s) {
                                      if (self) self->showSummary(s);
                                    });
@@ -402,7 +402,7 @@ void BalancePaymentPage::showSummary(const PaymentSummaryModel& s) {
 
   if (pay_) pay_->deleteLater();
   pay_ = nullptr;
-  if (prefs().getCiudadPermitePagosOnline() && balance::owes(b)) {
+  if (prefs_.getCiudadPermitePagosOnline() && balance::owes(b)) {
     auto* button = static_cast<QPushButton*>(crearBotonPago());
     pay_ = button;
     payHolder_->addWidget(button);
@@ -468,7 +468,7 @@ QCoro::Task<> exportBalance(std::shared_ptr<RestaurantUserProvider> provider, qi
 
 QCoro::Task<> BalancePaymentPage::PDFExport(QString fileTitle) {
   // Everything the export needs is taken now: the page may go while it runs.
-  return exportBalance(provider_, prefs().getRestaurantId(), includeAgreements_, std::move(fileTitle));
+  return exportBalance(provider_, prefs_.getRestaurantId(), includeAgreements_, std::move(fileTitle));
 }
 
 void BalancePaymentPage::exportPdf() {

@@ -23,11 +23,12 @@ class QVBoxLayout;
 class ReadView;
 class RestaurantUserProvider;
 class BalanceDetailModel;
+class UserPreferencesRepositoryImpl;
 
 class BalancePaymentPage : public QWidget {
   Q_OBJECT
  public:
-  explicit BalancePaymentPage(QWidget* parent = nullptr);
+  explicit BalancePaymentPage(UserPreferencesRepositoryImpl& prefs, QWidget* parent = nullptr);
   ~BalancePaymentPage() override;
 
   static constexpr int kWideAbove = 600;
@@ -70,6 +71,7 @@ class BalancePaymentPage : public QWidget {
   int screenHeight() const;
 
   bool includeAgreements_ = true;
+  UserPreferencesRepositoryImpl& prefs_;
   QString cutDate_;
   std::shared_ptr<RestaurantUserProvider> provider_;
   bool wide_ = false;

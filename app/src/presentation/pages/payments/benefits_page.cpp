@@ -57,8 +57,8 @@ QCoro::Task<> deleteBenefitTask(std::shared_ptr<BenefitsProvider> provider, qint
 
 }  // namespace
 
-BenefitsPage::BenefitsPage(std::shared_ptr<BenefitsProvider> provider, QWidget* parent)
-    : QWidget(parent), provider_(provider ? std::move(provider) : std::make_shared<BenefitsProvider>()) {
+BenefitsPage::BenefitsPage(UserPreferencesRepositoryImpl& prefs, std::shared_ptr<BenefitsProvider> provider, QWidget* parent)
+    : QWidget(parent), prefs_(prefs), provider_(provider ? std::move(provider) : std::make_shared<BenefitsProvider>()) {
   setObjectName(QStringLiteral("benefits"));
   const ui::PageFrame frame = ui::framePage(this, {.leading = ui::backButton(payments_ui::squareButton())});
   TopBar* bar = frame.topBar;
@@ -126,7 +126,7 @@ void BenefitsPage::styleTabs() {
 void BenefitsPage::refresh() {
   QPointer<BenefitsPage> self(this);
   auto provider = provider_;
-  read_->read<QList<BenefitsModel>>(provider->getBenefits(prefs().getCiudadId(), role(), prefs().getRestaurantName()),
+  read_->read<QList<BenefitsModel>>(provider->getBenefits(prefs_.getCiudadId(), role(), prefs_.getRestaurantName()),
                                     [self](const QList<BenefitsModel>& list) {
                                       if (self) self->showBenefits(list);
                                     });
@@ -176,15 +176,15 @@ RouteResult BenefitsPage::openEditor(const BenefitsModel* b) {
   if (b) {
     const QDateTime parsed = payments_ui::parseDateTime(b->expireDate);
     const QDateTime expiry = !b->expireDate.isEmpty() && parsed.isValid() ? parsed : wall_clock::now();
-    sheet = new CreateBenefitsPage(b->taxId, b->id, b->benefit, b->commerce, b->role, b->otherField, b->contact, b->lat,
-                                   b->lng, expiry, b->image, b->cover);
+    sheet = new CreateBenefitsPage(prefs_, b->taxId, b->id, b->benefit, b->commerce, b->role, b->otherField, b->contact,
+                                   b->lat, b->lng, expiry, b->image, b->cover);
   } else {
     std::optional<QString> audience;
     if (role() != QLatin1String("hotel")) audience = role();
-    sheet = new CreateBenefitsPage(prefs().getCiudadId(), 0, QString(), prefs().getRestaurantName(), audience,
-                                   prefs().getCityName(), prefs().getRestaurantPhone(), prefs().getLatitud(),
-                                   prefs().getLongitud(), wall_clock::now(), prefs().getRestaurantProfileImg(),
-                                   QStringLiteral("Sin imagen"));
+    const UserPreferencesRepositoryImpl& p = prefs_;
+    sheet = new CreateBenefitsPage(prefs_, p.getCiudadId(), 0, QString(), p.getRestaurantName(), audience, p.getCityName(),
+                                   p.getRestaurantPhone(), p.getLatitud(), p.getLongitud(), wall_clock::now(),
+                                   p.getRestaurantProfileImg(), QStringLiteral("Sin imagen"));
   }
   RouteResult r = CreateBenefitsPage::show(this, sheet);
   r.then(this, [this](const QVariant&) { refresh(); });

@@ -18,6 +18,7 @@ class BenefitsProvider;
 class LazyColumn;
 class QPushButton;
 class ReadView;
+class UserPreferencesRepositoryImpl;
 namespace payments_ui {
 class LazyList;
 }
@@ -25,7 +26,8 @@ class LazyList;
 class BenefitsPage : public QWidget {
   Q_OBJECT
  public:
-  explicit BenefitsPage(std::shared_ptr<BenefitsProvider> provider = nullptr, QWidget* parent = nullptr);
+  explicit BenefitsPage(UserPreferencesRepositoryImpl& prefs, std::shared_ptr<BenefitsProvider> provider = nullptr,
+                        QWidget* parent = nullptr);
   ~BenefitsPage() override;
 
   const QString& role() const { return roles_.at(selected_); }
@@ -49,6 +51,7 @@ class BenefitsPage : public QWidget {
   const QStringList roles_{QStringLiteral("user"), QStringLiteral("hotel"), QStringLiteral("rider")};
   int selected_ = 1;  // "MIS BENEFICIOS"
   std::optional<QList<BenefitsModel>> benefits_;
+  UserPreferencesRepositoryImpl& prefs_;
   std::shared_ptr<BenefitsProvider> provider_;
   QPushButton* tabs_[3];
   ReadView* read_;

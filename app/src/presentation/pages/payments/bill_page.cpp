@@ -107,10 +107,10 @@ QLineEdit* formField(const QString& hint) {
   return f;
 }
 
-QCoro::Task<> loadBillingInfo(std::shared_ptr<RestaurantUserProvider> provider, QPointer<BillPage> page,
-                              std::function<void(const BillingInfoModel&)> fill) {
+QCoro::Task<> loadBillingInfo(std::shared_ptr<RestaurantUserProvider> provider, qint64 restaurantId,
+                              QPointer<BillPage> page, std::function<void(const BillingInfoModel&)> fill) {
   try {
-    const ApiResult<BillingInfoModel> r = co_await provider->getBillingInfo(prefs().getRestaurantId());
+    const ApiResult<BillingInfoModel> r = co_await provider->getBillingInfo(restaurantId);
     if (!page) co_return;
     fill(r.isSuccess() ? r.value() : BillingInfoModel{});
   } catch (const std::exception& e) {
@@ -119,13 +119,14 @@ QCoro::Task<> loadBillingInfo(std::shared_ptr<RestaurantUserProvider> provider, 
 }
 
 struct InvoiceRequest {
+  qint64 restaurantId;
   QString name, amount, email, rfc, razonSocial, direccion, cp, ciudad, correo, regimen;
 };
 
 QCoro::Task<bool> requestInvoice(std::shared_ptr<TransactionProvider> provider, InvoiceRequest r, QPointer<BillPage> page) {
   QString failure;
   try {
-    const RequestOutcome outcome = co_await provider->billingRequest(prefs().getRestaurantId(), r.name, r.amount, r.email,
+    const RequestOutcome outcome = co_await provider->billingRequest(r.restaurantId, r.name, r.amount, r.email,
                                                                      r.rfc, r.razonSocial, r.direccion, r.cp, r.ciudad,
                                                                      r.correo, r.regimen);
     if (!outcome.sent)
@@ -171,8 +172,9 @@ QCoro::Task<> shareImage(QImage image, QPointer<BillPage> page) {
 
 }  // namespace
 
-BillPage::BillPage(const QVariant& argument, QWidget* parent)
+BillPage::BillPage(UserPreferencesRepositoryImpl& prefs, const QVariant& argument, QWidget* parent)
     : QWidget(parent),
+      prefs_(prefs),
       argument_(argument),
       user_(std::make_shared<RestaurantUserProvider>()),
       transactions_(std::make_shared<TransactionProvider>()) {
@@ -209,7 +211,7 @@ BillPage::BillPage(const QVariant& argument, QWidget* parent)
   });
 
   QPointer<BillPage> self(this);
-  async::fireAndForget(loadBillingInfo(user_, self,
+  async::fireAndForget(loadBillingInfo(user_, prefs_.getRestaurantId(), self,
                                        [self](const BillingInfoModel& info) {
                                          if (self) self->fill(info);
                                        }),
@@ -292,11 +294,11 @@ QWidget* BillPage::crearComprobante() {
   QVBoxLayout* boxCol = box->column();
   QLabel* paid = ui::label(QStringLiteral("PAGADO"), {24, QFont::Bold, theme::palette::black}, Qt::AlignCenter, true);
   boxCol->addWidget(paid);
-  QLabel* name = textLabel(prefs().getRestaurantName(), 14, QFont::Bold);
+  QLabel* name = textLabel(prefs_.getRestaurantName(), 14, QFont::Bold);
   name->setObjectName(QStringLiteral("receiptName"));
   boxCol->addWidget(name);
   const QColor& grey = theme::textMuted;
-  boxCol->addWidget(textLabel(QStringLiteral("Restaurante: #") + QString::number(prefs().getRestaurantId()), 14, QFont::Bold, grey));
+  boxCol->addWidget(textLabel(QStringLiteral("Restaurante: #") + QString::number(prefs_.getRestaurantId()), 14, QFont::Bold, grey));
   QLabel* amount = ui::label(QStringLiteral("$") + amountText_, {26, QFont::Bold, theme::palette::black}, Qt::AlignCenter, true);
   amount->setObjectName(QStringLiteral("receiptAmount"));
   boxCol->addWidget(amount);
@@ -418,8 +420,8 @@ void BillPage::setPosition(ReceiptPosition position) {
 }
 
 void BillPage::sendRequest() {
-  InvoiceRequest r{prefs().getRestaurantName(), amountText_, billingEmail_, rfc_->text(), razonSocial_->text(),
-                   direccion_->text(), cp_->text(), ciudad_, correoFacturacion_, regimen_};
+  InvoiceRequest r{prefs_.getRestaurantId(), prefs_.getRestaurantName(), amountText_, billingEmail_, rfc_->text(),
+                   razonSocial_->text(), direccion_->text(), cp_->text(), ciudad_, correoFacturacion_, regimen_};
   QPointer<BillPage> self(this);
   auto run = [](std::shared_ptr<TransactionProvider> provider, InvoiceRequest request, QPointer<BillPage> page) -> QCoro::Task<> {
     const bool sent = co_await requestInvoice(std::move(provider), std::move(request), page);

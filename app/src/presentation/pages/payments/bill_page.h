@@ -20,6 +20,7 @@ class QPushButton;
 class QStackedLayout;
 class RestaurantUserProvider;
 class TransactionProvider;
+class UserPreferencesRepositoryImpl;
 
 class BillPage : public QWidget {
   Q_OBJECT
@@ -29,7 +30,7 @@ class BillPage : public QWidget {
   static constexpr int kFormTop = 250;
 
   // `argument`: a list whose first element is the paid amount as a decimal text.
-  explicit BillPage(const QVariant& argument, QWidget* parent = nullptr);
+  BillPage(UserPreferencesRepositoryImpl& prefs, const QVariant& argument, QWidget* parent = nullptr);
   ~BillPage() override;
 
   const QString& amountText() const { return amountText_; }
@@ -73,6 +74,7 @@ class BillPage : public QWidget {
   void placeReceipt();
   void fill(const BillingInfoModel& info);
 
+  UserPreferencesRepositoryImpl& prefs_;
   QVariant argument_;
   QString amountText_;
   ReceiptPosition position_ = ReceiptPosition::InPlace;

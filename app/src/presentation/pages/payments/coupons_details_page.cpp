@@ -53,12 +53,12 @@ QLineEdit* filledField(const QString& hint) {
 }
 
 
-QCoro::Task<> sendCoupon(std::shared_ptr<RestaurantCouponsProvider> provider, qint64 id, QString code, qint64 discount,
-                         QString expiry, qint64 limit, int visible, QPointer<CouponsDetailsPage> page) {
+QCoro::Task<> sendCoupon(std::shared_ptr<RestaurantCouponsProvider> provider, qint64 restaurantId, qint64 id, QString code,
+                         qint64 discount, QString expiry, qint64 limit, int visible, QPointer<CouponsDetailsPage> page) {
   std::optional<ApiResult<RestaurantCouponsModel>> answer;
   try {
     if (id < 1)
-      answer.emplace(co_await provider->createCoupon(prefs().getRestaurantId(), code, discount, expiry, limit, visible));
+      answer.emplace(co_await provider->createCoupon(restaurantId, code, discount, expiry, limit, visible));
     else
       answer.emplace(co_await provider->updateCoupon(id, code, discount, expiry, limit, visible));
   } catch (const std::exception& e) {
@@ -78,9 +78,10 @@ QCoro::Task<> sendCoupon(std::shared_ptr<RestaurantCouponsProvider> provider, qi
 
 }  // namespace
 
-CouponsDetailsPage::CouponsDetailsPage(qint64 id, QString code, qint64 discount, QDateTime expiry, qint64 limit,
-                                       qint64 visible, QWidget* parent)
+CouponsDetailsPage::CouponsDetailsPage(UserPreferencesRepositoryImpl& prefs, qint64 id, QString code, qint64 discount,
+                                       QDateTime expiry, qint64 limit, qint64 visible, QWidget* parent)
     : QWidget(parent),
+      prefs_(prefs),
       id_(id),
       provider_(std::make_shared<RestaurantCouponsProvider>()),
       today_(wall_clock::now()),
@@ -245,7 +246,7 @@ void CouponsDetailsPage::save() {
   setSaving(true);
   bool ok = false;
   const qint64 discount = discountText_.toLongLong(&ok);
-  async::fireAndForget(sendCoupon(provider_, id_, codeText_, ok ? discount : 0, selectedDate_.toString(kDateFormat), limit_,
+  async::fireAndForget(sendCoupon(provider_, prefs_.getRestaurantId(), id_, codeText_, ok ? discount : 0, selectedDate_.toString(kDateFormat), limit_,
                                   visible_, QPointer<CouponsDetailsPage>(this)),
                        QStringLiteral("saveCoupon"));
 }

@@ -17,12 +17,13 @@ class QLineEdit;
 class QPushButton;
 class RestaurantCouponsProvider;
 class RollingToggle;
+class UserPreferencesRepositoryImpl;
 
 class CouponsDetailsPage : public QWidget {
   Q_OBJECT
  public:
-  CouponsDetailsPage(qint64 id, QString code, qint64 discount, QDateTime expiry, qint64 limit, qint64 visible,
-                     QWidget* parent = nullptr);
+  CouponsDetailsPage(UserPreferencesRepositoryImpl& prefs, qint64 id, QString code, qint64 discount, QDateTime expiry,
+                     qint64 limit, qint64 visible, QWidget* parent = nullptr);
   ~CouponsDetailsPage() override;
 
   // 0 for "PRIVADO", 1 for any other text.
@@ -65,6 +66,7 @@ class CouponsDetailsPage : public QWidget {
   // "Campo requerido" under the code while it holds nothing but blanks.
   bool checkCode();
 
+  UserPreferencesRepositoryImpl& prefs_;
   qint64 id_;
   std::shared_ptr<RestaurantCouponsProvider> provider_;
   QDateTime today_;

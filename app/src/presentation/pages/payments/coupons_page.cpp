@@ -99,8 +99,9 @@ static QCoro::Task<> deleteCouponTask(std::shared_ptr<RestaurantCouponsProvider>
   co_await provider->deleteCoupon(id);
 }
 
-CouponsPage::CouponsPage(std::shared_ptr<RestaurantCouponsProvider> provider, QWidget* parent)
-    : QWidget(parent), provider_(provider ? std::move(provider) : std::make_shared<RestaurantCouponsProvider>()) {
+CouponsPage::CouponsPage(UserPreferencesRepositoryImpl& prefs, std::shared_ptr<RestaurantCouponsProvider> provider,
+                         QWidget* parent)
+    : QWidget(parent), prefs_(prefs), provider_(provider ? std::move(provider) : std::make_shared<RestaurantCouponsProvider>()) {
   setObjectName(QStringLiteral("coupons"));
   const ui::PageFrame frame = ui::framePage(this, {});
   QVBoxLayout* column = frame.column;
@@ -119,7 +120,7 @@ CouponsPage::CouponsPage(std::shared_ptr<RestaurantCouponsProvider> provider, QW
   read_->setObjectName(QStringLiteral("couponsRead"));
   column->addWidget(read_, 1);
 
-  column->addWidget(new NavigationBarPage(prefs(), this));
+  column->addWidget(new NavigationBarPage(prefs_, this));
 }
 
 CouponsPage::~CouponsPage() = default;
@@ -168,14 +169,14 @@ void CouponsPage::updateLeading() {
   if (canPop)
     bar_->setLeading(ui::backButton(payments_ui::squareButton()));
   else
-    bar_->setLeading(new ProfileAvatar(20, ProfileAvatar::Placeholder::Never));
+    bar_->setLeading(new ProfileAvatar(prefs_, 20, ProfileAvatar::Placeholder::Never));
 }
 
 void CouponsPage::refresh() {
   QPointer<CouponsPage> self(this);
   auto provider = provider_;
   read_->read<std::optional<QList<RestaurantCouponsModel>>>(
-      orNothing(provider->getCouponsbyRestaurantId(prefs().getRestaurantId())),
+      orNothing(provider->getCouponsbyRestaurantId(prefs_.getRestaurantId())),
       [self](const std::optional<QList<RestaurantCouponsModel>>& coupons) {
         if (self) self->showCoupons(coupons);
       });
@@ -303,8 +304,8 @@ SwipeRow::Background CouponsPage::closeBand() {
 }
 
 RouteResult CouponsPage::openDetails(const RestaurantCouponsModel* c) {
-  auto* sheet = c ? new CouponsDetailsPage(c->id, c->couponCode, c->discount, expiryOf(*c), c->limitUsers, c->visible)
-                  : new CouponsDetailsPage(0, QString(), 10, wall_clock::now(), 10, 1);
+  auto* sheet = c ? new CouponsDetailsPage(prefs_, c->id, c->couponCode, c->discount, expiryOf(*c), c->limitUsers, c->visible)
+                  : new CouponsDetailsPage(prefs_, 0, QString(), 10, wall_clock::now(), 10, 1);
   RouteResult r = BarBottomSheet::show(this, sheet);
   r.then(this, [this](const QVariant&) { refresh(); });
   return r;

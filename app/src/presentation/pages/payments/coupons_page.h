@@ -23,6 +23,7 @@ class QVBoxLayout;
 class ReadView;
 class RestaurantCouponsProvider;
 class TopBar;
+class UserPreferencesRepositoryImpl;
 namespace payments_ui {
 class LazyList;
 }
@@ -30,7 +31,8 @@ class LazyList;
 class CouponsPage : public QWidget {
   Q_OBJECT
  public:
-  explicit CouponsPage(std::shared_ptr<RestaurantCouponsProvider> provider = nullptr, QWidget* parent = nullptr);
+  explicit CouponsPage(UserPreferencesRepositoryImpl& prefs, std::shared_ptr<RestaurantCouponsProvider> provider = nullptr,
+                       QWidget* parent = nullptr);
   ~CouponsPage() override;
 
   // Builds the list again: a new read.
@@ -67,6 +69,7 @@ class CouponsPage : public QWidget {
   QLayout* cardChips(const RestaurantCouponsModel& coupon, bool valid);
   static SwipeRow::Background closeBand();
 
+  UserPreferencesRepositoryImpl& prefs_;
   std::shared_ptr<RestaurantCouponsProvider> provider_;
   std::optional<QList<RestaurantCouponsModel>> coupons_;
   TopBar* bar_;

@@ -88,10 +88,12 @@ QCoro::Task<> sendBenefit(std::shared_ptr<BenefitsProvider> provider, BenefitVal
 
 }  // namespace
 
-CreateBenefitsPage::CreateBenefitsPage(qint64 taxId, qint64 id, QString benefit, QString commerce,
-                                       std::optional<QString> role, QString otherField, QString contact, QString latitude,
-                                       QString longitude, QDateTime expiry, QString image, QString cover, QWidget* parent)
+CreateBenefitsPage::CreateBenefitsPage(UserPreferencesRepositoryImpl& prefs, qint64 taxId, qint64 id, QString benefit,
+                                       QString commerce, std::optional<QString> role, QString otherField, QString contact,
+                                       QString latitude, QString longitude, QDateTime expiry, QString image, QString cover,
+                                       QWidget* parent)
     : SheetPanel(parent, 24),
+      prefs_(prefs),
       taxId_(taxId),
       id_(id),
       image_(std::move(image)),
@@ -369,7 +371,7 @@ void CreateBenefitsPage::save() {
   setSaving(true);
   BenefitValues v;
   v.id = id_;
-  v.taxId = id_ < 1 ? prefs().getCiudadId() : taxId_;
+  v.taxId = id_ < 1 ? prefs_.getCiudadId() : taxId_;
   v.role = role_.value_or(QString());
   v.commerce = commerce_->text().trimmed();
   v.benefit = benefit_->toPlainText().trimmed();

@@ -20,6 +20,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
+class UserPreferencesRepositoryImpl;
 
 struct RoleOption {
   QString value;
@@ -29,9 +30,9 @@ struct RoleOption {
 class CreateBenefitsPage : public SheetPanel {
   Q_OBJECT
  public:
-  CreateBenefitsPage(qint64 taxId, qint64 id, QString benefit, QString commerce, std::optional<QString> role,
-                     QString otherField, QString contact, QString latitude, QString longitude, QDateTime expiry,
-                     QString image, QString cover, QWidget* parent = nullptr);
+  CreateBenefitsPage(UserPreferencesRepositoryImpl& prefs, qint64 taxId, qint64 id, QString benefit, QString commerce,
+                     std::optional<QString> role, QString otherField, QString contact, QString latitude, QString longitude,
+                     QDateTime expiry, QString image, QString cover, QWidget* parent = nullptr);
   ~CreateBenefitsPage() override;
 
   static constexpr int kMaxBenefitLength = 50;
@@ -79,6 +80,7 @@ class CreateBenefitsPage : public SheetPanel {
   void checkField(const Field& f);
   void setSaving(bool saving);
 
+  UserPreferencesRepositoryImpl& prefs_;
   qint64 taxId_;
   qint64 id_;
   QString image_;

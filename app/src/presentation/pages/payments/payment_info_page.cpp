@@ -30,8 +30,8 @@ QLabel* justified(const QString& text, bool bold) {
 
 }  // namespace
 
-PaymentInfoPage::PaymentInfoPage(QWidget* parent)
-    : QWidget(parent), provider_(std::make_shared<TaxPaymentInfoProvider>()) {
+PaymentInfoPage::PaymentInfoPage(UserPreferencesRepositoryImpl& prefs, QWidget* parent)
+    : QWidget(parent), prefs_(prefs), provider_(std::make_shared<TaxPaymentInfoProvider>()) {
   setObjectName(QStringLiteral("PaymentInfoPage"));
   QVBoxLayout* column = ui::framePage(this, {.leading = ui::backButton(payments_ui::squareButton())}).column;
   column->addWidget(ui::label(QStringLiteral("INFORMACIÓN DE PAGO"), {theme::type::small, QFont::Bold, theme::palette::black},
@@ -74,7 +74,7 @@ PaymentInfoPage::PaymentInfoPage(QWidget* parent)
   // The one read of the page.
   QPointer<PaymentInfoPage> self(this);
   auto provider = provider_;
-  read_->read<TaxPaymentInfoModel>(provider->getPaymentInfo(prefs().getCiudadId()),
+  read_->read<TaxPaymentInfoModel>(provider->getPaymentInfo(prefs_.getCiudadId()),
                                    [self](const TaxPaymentInfoModel& info) {
                                      if (self) self->showInfo(info);
                                    });

@@ -12,11 +12,12 @@
 class QVBoxLayout;
 class ReadView;
 class TaxPaymentInfoProvider;
+class UserPreferencesRepositoryImpl;
 
 class PaymentInfoPage : public QWidget {
   Q_OBJECT
  public:
-  explicit PaymentInfoPage(QWidget* parent = nullptr);
+  explicit PaymentInfoPage(UserPreferencesRepositoryImpl& prefs, QWidget* parent = nullptr);
   ~PaymentInfoPage() override;
 
   ReadView* readView() const { return read_; }
@@ -30,6 +31,7 @@ class PaymentInfoPage : public QWidget {
                       int number);
   void copyValue(const QString& value);
 
+  UserPreferencesRepositoryImpl& prefs_;
   std::shared_ptr<TaxPaymentInfoProvider> provider_;
   TaxPaymentInfoModel data_;
   ReadView* read_;

@@ -54,6 +54,7 @@ struct PaymentFlow {
   static QCoro::Task<> run(QPointer<PaymentResumePage> page, std::shared_ptr<StripeService> service,
                            std::shared_ptr<TransactionProvider> provider, CardDetails card, double amount) {
     QPointer<Navigator> nav = Navigator::of(page);
+    UserPreferencesRepositoryImpl& prefs = page->prefs_;  // outlives the page
     QString intent = page->unrecorded_;
     QString cutDate = page->unrecordedCutDate_;
     OpenRoute wait = ui::showWait(page);  // closed on every way out, an exception's too
@@ -75,7 +76,7 @@ struct PaymentFlow {
     }
     QString failure;
     try {
-      const ApiResult<qint64> recorded = co_await provider->createTransaction(prefs().getRestaurantId(), intent, cutDate, amount);
+      const ApiResult<qint64> recorded = co_await provider->createTransaction(prefs.getRestaurantId(), intent, cutDate, amount);
       if (recorded.isFailure()) failure = recorded.failure();
     } catch (const std::exception& e) {
       debugPrint(QString::fromUtf8(e.what()));
@@ -94,11 +95,13 @@ struct PaymentFlow {
   }
 };
 
-PaymentResumePage::PaymentResumePage(const QVariant& argument, QWidget* parent)
-    : PaymentResumePage(argument, std::make_shared<StripeService>(), parent) {}
+PaymentResumePage::PaymentResumePage(UserPreferencesRepositoryImpl& prefs, const QVariant& argument, QWidget* parent)
+    : PaymentResumePage(prefs, argument, std::make_shared<StripeService>(), parent) {}
 
-PaymentResumePage::PaymentResumePage(const QVariant& argument, std::shared_ptr<StripeService> service, QWidget* parent)
+PaymentResumePage::PaymentResumePage(UserPreferencesRepositoryImpl& prefs, const QVariant& argument,
+                                     std::shared_ptr<StripeService> service, QWidget* parent)
     : QWidget(parent),
+      prefs_(prefs),
       argument_(argument),
       montoPagar_(amountOf(argument)),
       service_(std::move(service)),

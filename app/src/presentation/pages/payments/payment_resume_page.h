@@ -14,14 +14,16 @@
 class QLabel;
 class StripeService;
 class TransactionProvider;
+class UserPreferencesRepositoryImpl;
 
 class PaymentResumePage : public QWidget {
   Q_OBJECT
  public:
   // `argument`: a list whose first element is the amount to pay.
-  explicit PaymentResumePage(const QVariant& argument, QWidget* parent = nullptr);
+  PaymentResumePage(UserPreferencesRepositoryImpl& prefs, const QVariant& argument, QWidget* parent = nullptr);
   // Tests give their own service.
-  PaymentResumePage(const QVariant& argument, std::shared_ptr<StripeService> service, QWidget* parent = nullptr);
+  PaymentResumePage(UserPreferencesRepositoryImpl& prefs, const QVariant& argument, std::shared_ptr<StripeService> service,
+                    QWidget* parent = nullptr);
   ~PaymentResumePage() override;
 
   static constexpr int kWideAbove = 600;
@@ -53,6 +55,7 @@ class PaymentResumePage : public QWidget {
   QWidget* crearBotonPago();
   friend struct PaymentFlow;
 
+  UserPreferencesRepositoryImpl& prefs_;
   QVariant argument_;
   double montoPagar_ = 0;
   CreditCardModel card_;

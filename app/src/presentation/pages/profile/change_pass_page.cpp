@@ -10,6 +10,7 @@
 #include "presentation/ui/dialogs.h"
 #include "presentation/utils/page_parts.h"
 #include "presentation/widgets/icons.h"
+#include "presentation/widgets/navigation_bar_page.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,8 +39,9 @@ class FormColumn : public QWidget {
 
 }  // namespace
 
-ChangePassPage::ChangePassPage(std::shared_ptr<RestaurantUserProvider> provider, QWidget* parent)
-    : QWidget(parent), provider_(provider ? std::move(provider) : std::make_shared<RestaurantUserProvider>()) {
+ChangePassPage::ChangePassPage(UserPreferencesRepositoryImpl& prefs, std::shared_ptr<RestaurantUserProvider> provider,
+                               QWidget* parent)
+    : QWidget(parent), prefs_(prefs), provider_(provider ? std::move(provider) : std::make_shared<RestaurantUserProvider>()) {
   setObjectName(QStringLiteral("ChangePassPage"));
   auto* body = new QWidget;
   auto* column = new QVBoxLayout(body);
@@ -74,7 +76,7 @@ ChangePassPage::ChangePassPage(std::shared_ptr<RestaurantUserProvider> provider,
   column->addStretch(1);
 
   // A window too low for the form scrolls it rather than squeezing its fields.
-  framePage(this, whiteScroll(body, QStringLiteral("changePassScroll")), BackShape::Round, true);
+  framePage(this, whiteScroll(body, QStringLiteral("changePassScroll")), BackShape::Round, new NavigationBarPage(prefs_));
 }
 
 QWidget* ChangePassPage::creaCampoPassword(Field& field, const QString& label, const QString& name) {
@@ -153,7 +155,7 @@ QCoro::Task<> ChangePassPage::changePass(QString oldPassword, QString newPasswor
   auto provider = provider_;
   bool changed = false;
   try {
-    changed = co_await provider->changePass(prefs().getUserId(), oldPassword, newPassword);
+    changed = co_await provider->changePass(prefs_.getUserId(), oldPassword, newPassword);
   } catch (const std::exception&) {
     // No answer: nothing to tell, the page stays as it is. The request holds the passwords,
     // so its error is not printed either.

@@ -14,11 +14,13 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class RestaurantUserProvider;
+class UserPreferencesRepositoryImpl;
 
 class ChangePassPage : public QWidget {
   Q_OBJECT
  public:
-  explicit ChangePassPage(std::shared_ptr<RestaurantUserProvider> provider = nullptr, QWidget* parent = nullptr);
+  explicit ChangePassPage(UserPreferencesRepositoryImpl& prefs, std::shared_ptr<RestaurantUserProvider> provider = nullptr,
+                          QWidget* parent = nullptr);
 
   // The message a field shows for its text, or none when it is valid.
   static std::optional<QString> validatePassword(const QString& text);
@@ -39,6 +41,7 @@ class ChangePassPage : public QWidget {
   void btnCambiarPass();
   QCoro::Task<> changePass(QString oldPassword, QString newPassword);
 
+  UserPreferencesRepositoryImpl& prefs_;
   std::shared_ptr<RestaurantUserProvider> provider_;
   Field oldField_;
   Field newField_;

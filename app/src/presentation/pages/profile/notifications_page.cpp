@@ -85,22 +85,24 @@ QWidget* crearItemNotification(const NotificationsModel& n, bool unread, int win
 
 }  // namespace
 
-NotificationsPage::NotificationsPage(std::shared_ptr<NotificationsProvider> provider, QWidget* parent)
+NotificationsPage::NotificationsPage(UserPreferencesRepositoryImpl& prefs, std::shared_ptr<NotificationsProvider> provider,
+                                     QWidget* parent)
     : QWidget(parent),
+      prefs_(prefs),
       provider_(provider ? std::move(provider) : std::make_shared<NotificationsProvider>()),
-      lastSeen_(prefs().getLastNotificationId()) {
+      lastSeen_(prefs.getLastNotificationId()) {
   setObjectName(QStringLiteral("NotificationsPage"));
   list_ = lazyCardList(QStringLiteral("notificationList"), QStringLiteral("Aún no tienes notificaciones \n\n en tu historial."),
                    QMargins(12, 8, 12, 12), 10);
   read_ = new ReadView(QStringLiteral("Error al consultar las notificaciones"), list_.views);
-  framePage(this, read_, BackShape::Round, false, QStringLiteral("NOTIFICACIONES"));
+  framePage(this, read_, BackShape::Round, nullptr, QStringLiteral("NOTIFICACIONES"));
   onSettledResize(this, [this] { refresh(); });
   refresh();
 }
 
 void NotificationsPage::refresh() {
   auto provider = provider_;
-  auto& p = prefs();
+  auto& p = prefs_;
   read_->read<QList<NotificationsModel>>(provider->getNotifications(p.getCiudadId(), p.getUserId()),
                                          [this](const QList<NotificationsModel>& list) { showNotifications(list); });
 }
@@ -115,5 +117,5 @@ void NotificationsPage::showNotifications(const QList<NotificationsModel>& list)
 }
 
 void NotificationsPage::setNotificationBadgeCount(qint64 firstId) {
-  async::fireAndForget(prefs().setLastNotificationId(firstId));
+  async::fireAndForget(prefs_.setLastNotificationId(firstId));
 }

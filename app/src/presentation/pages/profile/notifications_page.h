@@ -14,11 +14,13 @@
 class NotificationsProvider;
 class LazyColumn;
 class ReadView;
+class UserPreferencesRepositoryImpl;
 
 class NotificationsPage : public QWidget {
   Q_OBJECT
  public:
-  explicit NotificationsPage(std::shared_ptr<NotificationsProvider> provider = nullptr, QWidget* parent = nullptr);
+  explicit NotificationsPage(UserPreferencesRepositoryImpl& prefs, std::shared_ptr<NotificationsProvider> provider = nullptr,
+                             QWidget* parent = nullptr);
 
   void refresh();
   qint64 lastSeenId() const { return lastSeen_; }
@@ -31,6 +33,7 @@ class NotificationsPage : public QWidget {
   void showNotifications(const QList<NotificationsModel>& list);
   void setNotificationBadgeCount(qint64 firstId);
 
+  UserPreferencesRepositoryImpl& prefs_;
   std::shared_ptr<NotificationsProvider> provider_;
   qint64 lastSeen_ = 0;
   QList<NotificationsModel> notifications_;

@@ -17,6 +17,7 @@
 #include "presentation/ui/elided_label.h"
 #include "presentation/ui/fitting_label.h"
 #include "presentation/widgets/icons.h"
+#include "presentation/widgets/navigation_bar_page.h"
 #include "presentation/widgets/profile_avatar.h"
 #include "presentation/widgets/read_view.h"
 
@@ -38,9 +39,7 @@ namespace {
 
 const QColor& kDarkRed = theme::palette::red900;
 
-// The call center's option is shown with the number stored at the time.
 const QLatin1String kCallCenter("CALL CENTER: ");
-QString shownLabel(const QString& label) { return label == kCallCenter ? label + prefs().getCallCenter() : label; }
 
 // A refusal is told over the dialog, which stays; a success leaves for "login" alone.
 QCoro::Task<> logoutFrom(QWidget* context, std::shared_ptr<RestaurantUserProvider> provider, qint64 restaurantId) {
@@ -57,7 +56,7 @@ QCoro::Task<> logoutFrom(QWidget* context, std::shared_ptr<RestaurantUserProvide
 // The profile's own avatar: the dashboard's, without opening the profile again.
 class ProfilePicture : public ProfileAvatar {
  public:
-  ProfilePicture() : ProfileAvatar(60) {
+  explicit ProfilePicture(UserPreferencesRepositoryImpl& prefs) : ProfileAvatar(prefs, 60) {
     setObjectName(QStringLiteral("profilePicture"));
     setCursor(Qt::ArrowCursor);
   }
@@ -175,14 +174,15 @@ ProfilePage::Services ProfilePage::Services::real() {
   return Services{std::make_shared<RestaurantUserProvider>(), TimingPage::Services::real()};
 }
 
-ProfilePage::ProfilePage(QWidget* parent) : ProfilePage(Services::real(), parent) {}
+ProfilePage::ProfilePage(UserPreferencesRepositoryImpl& prefs, QWidget* parent) : ProfilePage(prefs, Services::real(), parent) {}
 
-ProfilePage::ProfilePage(Services services, QWidget* parent) : QWidget(parent), services_(std::move(services)) {
+ProfilePage::ProfilePage(UserPreferencesRepositoryImpl& prefs, Services services, QWidget* parent)
+    : QWidget(parent), prefs_(prefs), services_(std::move(services)) {
   setObjectName(QStringLiteral("ProfilePage"));
   holder_ = new QWidget;
   auto* holderLayout = new QVBoxLayout(holder_);
   holderLayout->setContentsMargins(0, 0, 0, 0);
-  framePage(this, holder_, BackShape::Square, true);
+  framePage(this, holder_, BackShape::Square, new NavigationBarPage(prefs_));
   landscape_ = width() > 600;
   buildBody();
   onSettledResize(this, [this] { refresh(); });
@@ -262,7 +262,7 @@ void ProfilePage::buildBody() {
 QWidget* ProfilePage::crearImagenPerfil() {
   auto* box = new QWidget;
   box->setFixedSize(124, 124);
-  auto* picture = new ProfilePicture;
+  auto* picture = new ProfilePicture(prefs_);
   picture->setParent(box);
   picture->move(2, 2);
   auto* badge = new ui::TapArea(box);
@@ -377,13 +377,13 @@ QList<ProfilePage::Option> ProfilePage::options() {
       {QStringLiteral("CONFIGURAR HORARIO"), QStringLiteral("clock"), false, false,
        [this] {
          // Pushed as a page of its own, not through the route table.
-         if (Navigator* nav = Navigator::of(this)) nav->push(new TimingPage(services_.timing));
+         if (Navigator* nav = Navigator::of(this)) nav->push(new TimingPage(prefs_, services_.timing));
        }},
       {QStringLiteral("TIPS"), QStringLiteral("lightbulb"), true, false, [this] { open(QStringLiteral("TipsPage")); }},
       {QStringLiteral("CAMBIAR CONTRASEÑA"), QStringLiteral("lock"), true, false,
        [this] { open(QStringLiteral("changepass")); }},
       {kCallCenter, QStringLiteral("telephone"), false, false,
-       [] { async::fireAndForget(launchPhoneCall(prefs().getCallCenter()), QStringLiteral("launchPhoneCall")); }},
+       [this] { async::fireAndForget(launchPhoneCall(prefs_.getCallCenter()), QStringLiteral("launchPhoneCall")); }},
       {QStringLiteral("TÉRMINOS Y CONDICIONES DE USO"), QStringLiteral("file-earmark-text"), false, false,
        [this] { open(QStringLiteral("legals")); }},
       {QStringLiteral("AVISO DE PRIVACIDAD"), QStringLiteral("file-earmark-text"), false, false,
@@ -437,7 +437,7 @@ QWidget* ProfilePage::crearOpcionesPerfil() {
 }
 
 void ProfilePage::fillData() {
-  auto& p = prefs();
+  auto& p = prefs_;
   const bool main = p.getSubrole().isEmpty();
   const bool gps = p.getGPSAllowed();
   if (name_) showText(name_, p.getRestaurantName());
@@ -469,6 +469,11 @@ void ProfilePage::fillData() {
 
 void ProfilePage::refresh() { fillData(); }
 
+QString ProfilePage::shownLabel(const QString& label) const {
+  // The call center's option is shown with the number stored at the time.
+  return label == kCallCenter ? label + prefs_.getCallCenter() : label;
+}
+
 QStringList ProfilePage::optionLabels() const {
   QStringList labels;
   for (const auto& [option, row] : optionRows_)
@@ -499,9 +504,9 @@ void ProfilePage::askLogout() {
   QPushButton* confirm = addConfirmRow(panel, QStringLiteral("Cerrar sesión"), colorAmarilloZorp, Qt::white,
                                        QStringLiteral("confirmarCerrarSesion"));
   auto provider = services_.user;
-  connect(confirm, &QPushButton::clicked, panel, [panel, provider] {
+  connect(confirm, &QPushButton::clicked, panel, [panel, provider, &prefs = prefs_] {
     // The dialog stays while the restaurant is switched closed; a refusal is told over it.
-    async::fireAndForget(logoutFrom(panel, provider, prefs().getRestaurantId()), QStringLiteral("logout"));
+    async::fireAndForget(logoutFrom(panel, provider, prefs.getRestaurantId()), QStringLiteral("logout"));
   });
   nav->showDialog(panel, true, QStringLiteral("logoutDialog"));
 }
@@ -580,7 +585,7 @@ QCoro::Task<> ProfilePage::deleteAccount() {
   auto provider = services_.user;
   bool closed = false;
   try {
-    closed = co_await provider->closeAccount(prefs().getUserId());
+    closed = co_await provider->closeAccount(prefs_.getUserId());
   } catch (const std::exception& e) {
     debugPrint(QStringLiteral("closeAccount: ") + QString::fromUtf8(e.what()));
   }

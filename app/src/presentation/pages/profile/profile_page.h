@@ -18,6 +18,7 @@ class QBoxLayout;
 class QLabel;
 class ReadView;
 class RestaurantUserProvider;
+class UserPreferencesRepositoryImpl;
 
 class ProfilePage : public QWidget {
   Q_OBJECT
@@ -28,8 +29,8 @@ class ProfilePage : public QWidget {
     static Services real();
   };
 
-  explicit ProfilePage(QWidget* parent = nullptr);
-  explicit ProfilePage(Services services, QWidget* parent = nullptr);
+  explicit ProfilePage(UserPreferencesRepositoryImpl& prefs, QWidget* parent = nullptr);
+  ProfilePage(UserPreferencesRepositoryImpl& prefs, Services services, QWidget* parent = nullptr);
   ~ProfilePage() override;
 
   // The stored values and, for the main account, the indicators read again.
@@ -62,12 +63,14 @@ class ProfilePage : public QWidget {
   QWidget* crearIndicadores();
   QWidget* crearOpcionesPerfil();
   QList<Option> options();
+  QString shownLabel(const QString& label) const;
   void open(const QString& route, const QVariant& argument = {});
   void askLogout();
   void showAbout();
   void askDeleteAccount();
   QCoro::Task<> deleteAccount();
 
+  UserPreferencesRepositoryImpl& prefs_;
   Services services_;
   bool landscape_ = false;
   bool shownOnce_ = false;

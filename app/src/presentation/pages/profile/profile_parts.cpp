@@ -1,6 +1,5 @@
 #include "presentation/pages/profile/profile_parts.h"
 
-#include "core/preferences/user_preferences_repository_impl.h"
 #include "presentation/ui/buttons.h"
 #include "presentation/ui/dialogs.h"
 #include "presentation/ui/layout.h"
@@ -26,7 +25,7 @@
 
 namespace profile_ui {
 
-PageFrame framePage(QWidget* page, QWidget* body, BackShape back, bool withBottomBar, const QString& title) {
+TopBar* framePage(QWidget* page, QWidget* body, BackShape back, NavigationBarPage* bottomBar, const QString& title) {
   // A white left arrow on an orange square or circle.
   ui::IconButtonStyle style = back == BackShape::Round ? ui::iconButtons::round(20, 38) : ui::iconButtons::square(20, 38);
   style.hoverFill = theme::accent.darker(110);
@@ -35,9 +34,8 @@ PageFrame framePage(QWidget* page, QWidget* body, BackShape back, bool withBotto
   spec.title = title;
   spec.centreTitle = true;
   spec.body = body;
-  spec.bottomBar = withBottomBar;
-  const ui::PageFrame frame = ui::framePage(page, spec);
-  return PageFrame{frame.topBar, frame.bottomBar};
+  spec.bottomBar = bottomBar;
+  return ui::framePage(page, spec).topBar;
 }
 
 QFrame* divider() {

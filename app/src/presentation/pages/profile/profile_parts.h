@@ -37,13 +37,9 @@ using ui::RoundedPanel;
 
 enum class BackShape { Square, Round };
 
-struct PageFrame {
-  TopBar* topBar = nullptr;
-  NavigationBarPage* bottomBar = nullptr;
-};
 // Lays out `page` on white: the top bar with the orange back button (and `title`, centred,
-// when given), `body` taking the rest, and the bottom bar when `withBottomBar`.
-PageFrame framePage(QWidget* page, QWidget* body, BackShape back, bool withBottomBar, const QString& title = {});
+// when given), `body` taking the rest, and the page's bottom bar where it has one.
+TopBar* framePage(QWidget* page, QWidget* body, BackShape back, NavigationBarPage* bottomBar, const QString& title = {});
 
 // A thin light-grey line across a column, as a horizontal frame line draws it.
 QFrame* divider();

@@ -6,6 +6,7 @@
 #include "presentation/ui/dialogs.h"
 #include "presentation/utils/page_parts.h"
 #include "presentation/widgets/icons.h"
+#include "presentation/widgets/navigation_bar_page.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/star_rating_bar.h"
 
@@ -39,8 +40,10 @@ QWidget* crearItemRating(const RatingModel& review) {
 
 }  // namespace
 
-RatingPage::RatingPage(QString averageRating, std::shared_ptr<RatingProvider> provider, QWidget* parent)
+RatingPage::RatingPage(UserPreferencesRepositoryImpl& prefs, QString averageRating, std::shared_ptr<RatingProvider> provider,
+                       QWidget* parent)
     : QWidget(parent),
+      prefs_(prefs),
       average_(std::move(averageRating)),
       provider_(provider ? std::move(provider) : std::make_shared<RatingProvider>()) {
   setObjectName(QStringLiteral("RatingPage"));
@@ -80,7 +83,7 @@ RatingPage::RatingPage(QString averageRating, std::shared_ptr<RatingProvider> pr
 
   bodyLayout_->addWidget(side_);
   bodyLayout_->addWidget(read_, 1);
-  framePage(this, body_, BackShape::Round, true);
+  framePage(this, body_, BackShape::Round, new NavigationBarPage(prefs_));
   applyLayout();
   onSettledResize(this, [this] { refresh(); });
   refresh();
@@ -106,7 +109,7 @@ void RatingPage::applyLayout() {
 
 void RatingPage::refresh() {
   auto provider = provider_;
-  read_->read<QList<RatingModel>>(provider->getRating(prefs().getRestaurantId()),
+  read_->read<QList<RatingModel>>(provider->getRating(prefs_.getRestaurantId()),
                                   [this](const QList<RatingModel>& reviews) { showReviews(reviews); });
 }
 

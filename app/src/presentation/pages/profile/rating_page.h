@@ -15,12 +15,13 @@ class LazyColumn;
 class QBoxLayout;
 class RatingProvider;
 class ReadView;
+class UserPreferencesRepositoryImpl;
 
 class RatingPage : public QWidget {
   Q_OBJECT
  public:
-  explicit RatingPage(QString averageRating, std::shared_ptr<RatingProvider> provider = nullptr,
-                      QWidget* parent = nullptr);
+  RatingPage(UserPreferencesRepositoryImpl& prefs, QString averageRating, std::shared_ptr<RatingProvider> provider = nullptr,
+             QWidget* parent = nullptr);
 
   void refresh();
   bool isLandscape() const { return landscape_; }
@@ -35,6 +36,7 @@ class RatingPage : public QWidget {
   void applyLayout();
   void showReviews(const QList<RatingModel>& reviews);
 
+  UserPreferencesRepositoryImpl& prefs_;
   QString average_;
   std::shared_ptr<RatingProvider> provider_;
   QList<RatingModel> calificaciones_;

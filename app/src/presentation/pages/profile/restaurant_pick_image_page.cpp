@@ -245,10 +245,11 @@ const RestaurantPickImagePage::Kind& RestaurantPickImagePage::bannerKind() {
   return kind;
 }
 
-RestaurantPickImagePage::RestaurantPickImagePage(std::shared_ptr<RestaurantUserProvider> provider, QWidget* parent)
-    : QWidget(parent), provider_(provider ? std::move(provider) : std::make_shared<RestaurantUserProvider>()) {
+RestaurantPickImagePage::RestaurantPickImagePage(UserPreferencesRepositoryImpl& prefs,
+                                                 std::shared_ptr<RestaurantUserProvider> provider, QWidget* parent)
+    : QWidget(parent), prefs_(prefs), provider_(provider ? std::move(provider) : std::make_shared<RestaurantUserProvider>()) {
   setObjectName(QStringLiteral("RestaurantPickImagePage"));
-  framePage(this, menuItemImage(), BackShape::Round, false);
+  framePage(this, menuItemImage(), BackShape::Round, nullptr);
   fillPreviews();
 }
 
@@ -322,7 +323,7 @@ QWidget* RestaurantPickImagePage::card(const Kind& kind, QWidget* preview) {
 }
 
 void RestaurantPickImagePage::fillPreviews() {
-  auto& p = prefs();
+  auto& p = prefs_;
   auto show = [](NetworkImage* view, const QString& file, const QString& stored) {
     if (!file.isEmpty()) {
       view->setImage(previewOf(file));
@@ -409,7 +410,7 @@ QCoro::Task<> RestaurantPickImagePage::pickImage(bool isLogo, bool isBanner) {
   const std::shared_ptr<QTemporaryDir> cropDir = cropDir_;  // the file stays while it is read
   const QString upload = isLogo ? logoFile_ : bannerFile_;
   // The result is not shown: on success the provider has stored the new paths.
-  co_await provider->uploadPhoto(upload, prefs().getRestaurantId(), isLogo);
+  co_await provider->uploadPhoto(upload, prefs_.getRestaurantId(), isLogo);
   if (self) self->fillPreviews();
 }
 

@@ -16,6 +16,7 @@
 class NetworkImage;
 class QTemporaryDir;
 class RestaurantUserProvider;
+class UserPreferencesRepositoryImpl;
 
 class RestaurantPickImagePage : public QWidget {
   Q_OBJECT
@@ -30,8 +31,8 @@ class RestaurantPickImagePage : public QWidget {
   static const Kind& logoKind();
   static const Kind& bannerKind();
 
-  explicit RestaurantPickImagePage(std::shared_ptr<RestaurantUserProvider> provider = nullptr,
-                                   QWidget* parent = nullptr);
+  explicit RestaurantPickImagePage(UserPreferencesRepositoryImpl& prefs,
+                                   std::shared_ptr<RestaurantUserProvider> provider = nullptr, QWidget* parent = nullptr);
 
   // Where the folder of the cropped files is made: TEMP, else TMP, else the system's
   // temporary folder.
@@ -68,6 +69,7 @@ class RestaurantPickImagePage : public QWidget {
   void refuse(const QString& reason);
   void fillPreviews();
 
+  UserPreferencesRepositoryImpl& prefs_;
   std::shared_ptr<RestaurantUserProvider> provider_;
   QString logoFile_;
   QString bannerFile_;

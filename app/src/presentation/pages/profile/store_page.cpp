@@ -17,7 +17,7 @@ StorePage::StorePage(QWidget* parent) : QWidget(parent) {
   column->addStretch(1);
   column->addWidget(comingSoon(), 0, Qt::AlignCenter);
   column->addStretch(1);
-  framePage(this, body, BackShape::Round, false);
+  framePage(this, body, BackShape::Round, nullptr);
 }
 
 QWidget* StorePage::comingSoon() {

@@ -14,6 +14,7 @@
 #include "presentation/widgets/bottom_sheet_switch.h"
 #include "presentation/widgets/edit_sheet.h"
 #include "presentation/widgets/icons.h"
+#include "presentation/widgets/navigation_bar_page.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/switch_button_page.h"
 
@@ -163,10 +164,10 @@ TimingPage::Services TimingPage::Services::real() {
   return Services{std::make_shared<RestaurantTimingProvider>(), ShellServices::real()};
 }
 
-TimingPage::TimingPage(QWidget* parent) : TimingPage(Services::real(), parent) {}
+TimingPage::TimingPage(UserPreferencesRepositoryImpl& prefs, QWidget* parent) : TimingPage(prefs, Services::real(), parent) {}
 
-TimingPage::TimingPage(Services services, QWidget* parent)
-    : QWidget(parent), services_(std::move(services)), status_(prefs().getEstatusRestaurante()) {
+TimingPage::TimingPage(UserPreferencesRepositoryImpl& prefs, Services services, QWidget* parent)
+    : QWidget(parent), prefs_(prefs), services_(std::move(services)), status_(prefs.getEstatusRestaurante()) {
   setObjectName(QStringLiteral("TimingPage"));
 
   auto* body = new QWidget;
@@ -220,7 +221,7 @@ TimingPage::TimingPage(Services services, QWidget* parent)
   centred->addStretch(1);
   bodyColumn->addLayout(centred, 1);
 
-  framePage(this, body, BackShape::Square, true);
+  framePage(this, body, BackShape::Square, new NavigationBarPage(prefs_));
   replaceClosingSwitch();
   onSettledResize(this, [this] { refresh(); });
   refresh();
@@ -279,7 +280,7 @@ bool TimingPage::closingBeforeOpening(const QString& opening, const QString& clo
 
 void TimingPage::refresh() {
   auto provider = services_.timing;
-  read_->read<QList<RestaurantTimingModel>>(provider->getTimingByRestaurantId(prefs().getRestaurantId()),
+  read_->read<QList<RestaurantTimingModel>>(provider->getTimingByRestaurantId(prefs_.getRestaurantId()),
                                             [this](const QList<RestaurantTimingModel>& days) { showDays(days); });
 }
 
@@ -291,8 +292,8 @@ void TimingPage::showDays(const QList<RestaurantTimingModel>& days) {
   debugPrint(QStringLiteral("Horarios: [") + shown.join(QStringLiteral(", ")) + QLatin1Char(']'));
 
   const bool open = derivedOpen(days);
-  if (open != prefs().getEstatusRestaurante()) {
-    async::fireAndForget(prefs().setEstatusRestaurante(open));
+  if (open != prefs_.getEstatusRestaurante()) {
+    async::fireAndForget(prefs_.setEstatusRestaurante(open));
     Navigator::afterNextFrame(this, [this, open] {
       if (AppScope* scope = AppScope::of(this)) scope->switchButtonBloc().add(std::make_shared<SwitchStatusEvent>(open));
       setStatus(open);
@@ -334,6 +335,7 @@ void TimingPage::replaceClosingSwitch() {
   if (closingSwitch_) closingSwitch_->deleteLater();
   QPointer<TimingPage> self(this);
   auto* sw = new SwitchButtonPage(
+      prefs_,
       [self](bool s) {
         if (!self) return;
         self->setStatus(s);
@@ -347,7 +349,7 @@ void TimingPage::replaceClosingSwitch() {
 }
 
 void TimingPage::onDaySwitched(const RestaurantTimingModel& day, bool value) {
-  if (prefs().getEstatusRestaurante())
+  if (prefs_.getEstatusRestaurante())
     async::fireAndForget(switchDay(day.day, value), QStringLiteral("setTimingDayOff"));
   else
     askToOpen();
@@ -359,7 +361,7 @@ QCoro::Task<> TimingPage::switchDay(QString day, bool value) {
   auto provider = services_.timing;
   try {
     // The answer is not read: the list read again shows what the backend holds.
-    co_await provider->setTimingDayOff(day, prefs().getRestaurantId(), value ? 1 : 0);
+    co_await provider->setTimingDayOff(day, prefs_.getRestaurantId(), value ? 1 : 0);
   } catch (const std::exception& e) {
     debugPrint(QStringLiteral("setTimingDayOff: ") + QString::fromUtf8(e.what()));
   }
@@ -379,6 +381,7 @@ void TimingPage::askToOpen() {
   QPointer<TimingPage> self(this);
   QPointer<QWidget> dialog(panel);
   auto* sw = new SwitchButtonPage(
+      prefs_,
       [self, dialog](bool s) {
         QTimer::singleShot(1000, dialog, [self, dialog, s] {
           if (!dialog || !self) return;
@@ -443,7 +446,7 @@ QCoro::Task<> TimingPage::saveHours(QPointer<QWidget> sheet, QString day, QStrin
   OpenRoute wait = ui::showWait(sheet);
   auto provider = services_.timing;
   try {
-    co_await provider->setTimingDay(day, prefs().getRestaurantId(), opening, closing);
+    co_await provider->setTimingDay(day, prefs_.getRestaurantId(), opening, closing);
   } catch (const std::exception& e) {
     debugPrint(QStringLiteral("setTimingDay: ") + QString::fromUtf8(e.what()));
   }

@@ -25,6 +25,7 @@ class ReadView;
 class RestaurantTimingProvider;
 class SwitchButtonPage;
 class TimingDayCard;
+class UserPreferencesRepositoryImpl;
 
 class TimingPage : public QWidget {
   Q_OBJECT
@@ -35,8 +36,8 @@ class TimingPage : public QWidget {
     static Services real();
   };
 
-  explicit TimingPage(QWidget* parent = nullptr);
-  explicit TimingPage(Services services, QWidget* parent = nullptr);
+  explicit TimingPage(UserPreferencesRepositoryImpl& prefs, QWidget* parent = nullptr);
+  TimingPage(UserPreferencesRepositoryImpl& prefs, Services services, QWidget* parent = nullptr);
   ~TimingPage() override;
 
   // The day flags, by the weekday's name with or without its leading "_"; any other name
@@ -73,6 +74,7 @@ class TimingPage : public QWidget {
   void editHours(const RestaurantTimingModel& day);
   QCoro::Task<> saveHours(QPointer<QWidget> sheet, QString day, QString opening, QString closing);
 
+  UserPreferencesRepositoryImpl& prefs_;
   Services services_;
   QList<RestaurantTimingModel> timings_;
   bool status_ = false;

@@ -104,7 +104,7 @@ TipsPage::TipsPage(QWidget* parent) : QWidget(parent) {
   headerColumn->addWidget(line);
   column->addWidget(header);
   column->addWidget(crearCuerpo(), 1);
-  framePage(this, body, BackShape::Round, false);
+  framePage(this, body, BackShape::Round, nullptr);
 }
 
 QWidget* TipsPage::crearCuerpo() {

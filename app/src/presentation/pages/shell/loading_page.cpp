@@ -112,9 +112,11 @@ QPushButton* outlinedButton(const QString& text) {
 
 }  // namespace
 
-LoadingPage::LoadingPage(QWidget* parent) : LoadingPage(ShellServices::real(), parent) {}
+LoadingPage::LoadingPage(UserPreferencesRepositoryImpl& prefs, QWidget* parent)
+    : LoadingPage(prefs, ShellServices::real(), parent) {}
 
-LoadingPage::LoadingPage(ShellServices services, QWidget* parent) : QWidget(parent), services_(std::move(services)) {
+LoadingPage::LoadingPage(UserPreferencesRepositoryImpl& prefs, ShellServices services, QWidget* parent)
+    : QWidget(parent), prefs_(prefs), services_(std::move(services)) {
   setObjectName(QStringLiteral("LoadingPage"));
   paintWhite(this);
 
@@ -214,7 +216,7 @@ QCoro::Task<std::optional<bool>> LoadingPage::checkPreviews() {
       co_return false;
     }
 
-    const qint64 restaurantId = prefs().getRestaurantId();
+    const qint64 restaurantId = prefs_.getRestaurantId();
     if (restaurantId < 1) co_return true;
 
     const ApiResult<bool> blocked = co_await isRestaurantBlocked(restaurantId, getTodayDayofWeek());
@@ -243,7 +245,7 @@ QCoro::Task<int> LoadingPage::checkNextTab(bool forceTab, int tabForced) {
     oTabController_->setCurrentIndex(1);
     co_return 1;
   }
-  auto& p = prefs();
+  auto& p = prefs_;
   async::fireAndForget(p.setGPSAllowed(serviceOn));
   if (p.getOnborded()) {
     getRedirect();
@@ -255,7 +257,7 @@ QCoro::Task<int> LoadingPage::checkNextTab(bool forceTab, int tabForced) {
 }
 
 void LoadingPage::getRedirect() {
-  auto& p = prefs();
+  auto& p = prefs_;
   if (p.getRestaurantId() < 1) {
     replaceNamedAfterFrame(QStringLiteral("login"));
     return;
@@ -388,7 +390,7 @@ QWidget* LoadingPage::disclosureLocation() {
 }
 
 QCoro::Task<> LoadingPage::omitir() {
-  async::fireAndForget(prefs().setGPSAllowed(false));
+  async::fireAndForget(prefs_.setGPSAllowed(false));
   runLocationStep(true, 2);
   co_return;
 }
@@ -398,7 +400,7 @@ QCoro::Task<> LoadingPage::siguienteGps() {
   const bool on = co_await isLocationServiceEnabled();
   if (!self) co_return;
   if (on) {
-    async::fireAndForget(prefs().setGPSAllowed(true));
+    async::fireAndForget(prefs_.setGPSAllowed(true));
     runLocationStep();
   } else {
     muestraAlerta(this, QStringLiteral("IMPORTANTE"),
@@ -448,7 +450,7 @@ QCoro::Task<> LoadingPage::storePosition() {
   // Whatever the outcome, the wait dialog closes.
   if (dialog && dialog->isActive()) dialog->navigator()->removeRoute(dialog);
   if (!self || !position) co_return;
-  auto& p = prefs();
+  auto& p = prefs_;
   async::fireAndForget(p.setLatitud(shortest(position->first)));
   async::fireAndForget(p.setLongitud(shortest(position->second)));
 }

@@ -16,13 +16,14 @@
 class QPushButton;
 class QStackedLayout;
 class QStackedWidget;
+class UserPreferencesRepositoryImpl;
 
 class LoadingPage : public QWidget {
   Q_OBJECT
  public:
-  explicit LoadingPage(QWidget* parent = nullptr);
+  explicit LoadingPage(UserPreferencesRepositoryImpl& prefs, QWidget* parent = nullptr);
   // Tests: the data layer given.
-  explicit LoadingPage(ShellServices services, QWidget* parent = nullptr);
+  LoadingPage(UserPreferencesRepositoryImpl& prefs, ShellServices services, QWidget* parent = nullptr);
   ~LoadingPage() override;
 
   // -1 while the start-up view shows, else the explanation tab shown (0 service, 1 permission).
@@ -59,6 +60,7 @@ class LoadingPage : public QWidget {
   // Reads the device position under the wait dialog and stores it; answers once the dialog is closed.
   QCoro::Task<> storePosition();
 
+  UserPreferencesRepositoryImpl& prefs_;
   ShellServices services_;
   bool configureOffered_ = true;
   bool navigationScheduled_ = false;

@@ -134,10 +134,10 @@ void AcceptanceRow::paintEvent(QPaintEvent*) {
 
 // ---- LoginPage ----------------------------------------------------------------------------
 
-LoginPage::LoginPage(QWidget* parent) : LoginPage(ShellServices::real(), parent) {}
+LoginPage::LoginPage(UserPreferencesRepositoryImpl& prefs, QWidget* parent) : LoginPage(prefs, ShellServices::real(), parent) {}
 
-LoginPage::LoginPage(ShellServices services, QWidget* parent)
-    : QWidget(parent), services_(std::move(services)), logo_(assetPath(QStringLiteral("lib/src/assets/logo.png"))) {
+LoginPage::LoginPage(UserPreferencesRepositoryImpl& prefs, ShellServices services, QWidget* parent)
+    : QWidget(parent), prefs_(prefs), services_(std::move(services)), logo_(assetPath(QStringLiteral("lib/src/assets/logo.png"))) {
   setObjectName(QStringLiteral("LoginPage"));
   crearFondo();
 
@@ -376,7 +376,7 @@ QCoro::Task<> LoginPage::login() {
   auto loginFn = services_.login;  // lives in this frame while the request runs
   std::optional<ApiResult<bool>> result;
   try {
-    result.emplace(co_await loginFn(email_, password_, prefs().getTokenFB(), QStringLiteral("hotel")));
+    result.emplace(co_await loginFn(email_, password_, prefs_.getTokenFB(), QStringLiteral("hotel")));
   } catch (const std::exception& e) {
     // No answer, or not the expected one: no message; the page stays usable.
     debugPrint(QStringLiteral("login: ") + QString::fromUtf8(e.what()));

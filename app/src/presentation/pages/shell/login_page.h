@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class UserPreferencesRepositoryImpl;
 
 // One acceptance row: a check box and its label (yellow, bold where marked), drawn as one
 // piece and scaled down as a whole when it is wider than its room. A tap on the box changes
@@ -51,9 +52,9 @@ class AcceptanceRow : public QWidget {
 class LoginPage : public QWidget {
   Q_OBJECT
  public:
-  explicit LoginPage(QWidget* parent = nullptr);
+  explicit LoginPage(UserPreferencesRepositoryImpl& prefs, QWidget* parent = nullptr);
   // Tests: the data layer given.
-  explicit LoginPage(ShellServices services, QWidget* parent = nullptr);
+  LoginPage(UserPreferencesRepositoryImpl& prefs, ShellServices services, QWidget* parent = nullptr);
 
   const QString& email() const { return email_; }
   const QString& password() const { return password_; }
@@ -88,6 +89,7 @@ class LoginPage : public QWidget {
   void updateLayout();
   void updateEye();
 
+  UserPreferencesRepositoryImpl& prefs_;
   ShellServices services_;
   QString email_;
   QString password_;
