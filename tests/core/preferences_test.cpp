@@ -98,7 +98,8 @@ class PreferencesTest : public QObject {
     QSignalSpy tab(&p(), &UserPreferencesRepositoryImpl::menuActivoChanged);
     QSignalSpy ready(&p(), &UserPreferencesRepositoryImpl::orderReadyChanged);
     qint64 seenId = -1;
-    connect(&p(), &UserPreferencesRepositoryImpl::restaurantIdChanged, this, [&] { seenId = p().getRestaurantId(); });
+    QObject listener;  // the connection goes with the test's locals
+    connect(&p(), &UserPreferencesRepositoryImpl::restaurantIdChanged, &listener, [&] { seenId = p().getRestaurantId(); });
 
     QCoro::waitFor(p().setRestaurantId(57));
     QCoro::waitFor(p().setRestaurantId(57));
@@ -139,7 +140,8 @@ class PreferencesTest : public QObject {
     QSignalSpy logo(&p(), &UserPreferencesRepositoryImpl::restaurantProfileImgChanged);
     QSignalSpy user(&p(), &UserPreferencesRepositoryImpl::userIdChanged);
     QStringList seen;
-    connect(&p(), &UserPreferencesRepositoryImpl::restaurantIdChanged, this, [&] {
+    QObject listener;  // the connection goes with the test's locals
+    connect(&p(), &UserPreferencesRepositoryImpl::restaurantIdChanged, &listener, [&] {
       seen << p().getRestaurantName() << QString::number(p().getEstatusRestaurante()) << p().getSubrole();
     });
     p().clearPreferences();

@@ -125,13 +125,18 @@ class ShellTest : public QObject {
     nav.resize(400, 700);
     nav.setRouteTable(getRutas(prefs()));
     nav.pushNamed("rating");
-    nav.show();
     auto* bar = nav.top()->content()->findChild<NavigationBarPage*>();
     QVERIFY(bar);
-    QVERIFY(QTest::qWaitForWindowExposed(&nav));
-    QCOMPARE(bar->selectedIndex(), 2);
-    QTest::qWait(50);  // past the first paints
     auto* counter = new PaintCounter(bar);
+    nav.show();
+    QVERIFY(waitUntil([&] { return counter->paints > 0; }));
+    QCOMPARE(bar->selectedIndex(), 2);
+    // Once the bar has gone quiet, only the change can paint it again.
+    QVERIFY(waitUntil([&] {
+      counter->paints = 0;
+      QTest::qWait(100);
+      return counter->paints == 0;
+    }));
     QCoro::waitFor(prefs().setMenuActivo(0));
     QVERIFY(waitUntil([&] { return counter->paints > 0; }));
     QCOMPARE(bar->selectedIndex(), 0);

@@ -9,7 +9,9 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 const QString kRestaurantId = QStringLiteral("restaurantId");
@@ -106,28 +108,28 @@ QString UserPreferencesRepositoryImpl::readText(const QString& key, const QStrin
   return v.isValid() ? v.toString() : absent;
 }
 
-// A setting with a change signal, and a reminder's time without one.
-#define PREF_INT(Getter, Setter, key, absent, Changed)                                                \
+// A setting with a change signal, and a number of the reminders' own without one.
+#define PREF_INT(Getter, Setter, key, absent, Changed)                                              \
   qint64 UserPreferencesRepositoryImpl::Getter() const { return readInt(key, absent); }             \
-  QCoro::Task<> UserPreferencesRepositoryImpl::Setter(qint64 value) {                              \
+  QCoro::Task<> UserPreferencesRepositoryImpl::Setter(qint64 value) {                               \
     change<qint64>(key, Getter(), value, &UserPreferencesRepositoryImpl::Changed);                  \
     co_return;                                                                                      \
   }
-#define PREF_TIME(Getter, Setter, key)                                                                \
+#define PREF_REMINDER(Getter, Setter, key)                                                          \
   qint64 UserPreferencesRepositoryImpl::Getter() const { return readInt(key, 0); }                  \
-  QCoro::Task<> UserPreferencesRepositoryImpl::Setter(qint64 value) {                              \
+  QCoro::Task<> UserPreferencesRepositoryImpl::Setter(qint64 value) {                               \
     write(key, value);                                                                              \
     co_return;                                                                                      \
   }
-#define PREF_TEXT(Getter, Setter, key, absent, Changed)                                               \
+#define PREF_TEXT(Getter, Setter, key, absent, Changed)                                             \
   QString UserPreferencesRepositoryImpl::Getter() const { return readText(key, absent); }           \
-  QCoro::Task<> UserPreferencesRepositoryImpl::Setter(QString value) {                             \
+  QCoro::Task<> UserPreferencesRepositoryImpl::Setter(QString value) {                              \
     change<QString>(key, Getter(), value, &UserPreferencesRepositoryImpl::Changed);                 \
     co_return;                                                                                      \
   }
-#define PREF_BOOL(Getter, Setter, key, Changed)                                                       \
-  bool UserPreferencesRepositoryImpl::Getter() const { return readBool(key); }                       \
-  QCoro::Task<> UserPreferencesRepositoryImpl::Setter(bool value) {                                \
+#define PREF_BOOL(Getter, Setter, key, Changed)                                                     \
+  bool UserPreferencesRepositoryImpl::Getter() const { return readBool(key); }                      \
+  QCoro::Task<> UserPreferencesRepositoryImpl::Setter(bool value) {                                 \
     change<bool>(key, Getter(), value, &UserPreferencesRepositoryImpl::Changed);                    \
     co_return;                                                                                      \
   }
@@ -152,12 +154,12 @@ PREF_BOOL(getCiudadPermitePagosOnline, setCiudadPermitePagosOnline, kPagosOnline
 PREF_BOOL(getGPSAllowed, setGPSAllowed, kGpsAllowed, GPSAllowedChanged)
 PREF_INT(getMenuActivo, setMenuActivo, kMenuActivo, 1, menuActivoChanged)
 PREF_INT(getLastNotificationId, setLastNotificationId, kLastNotificationId, 0, lastNotificationIdChanged)
-PREF_TIME(getLastCountHoliday, setLastCountHoliday, kLastCountHoliday)
-PREF_TIME(getLastShownHoliday, setLastShownHoliday, kLastShownHoliday)
-PREF_TIME(getLastShownMenuAndTiming, setLastShownMenuAndTiming, kLastShownMenuAndTiming)
+PREF_REMINDER(getLastCountHoliday, setLastCountHoliday, kLastCountHoliday)
+PREF_REMINDER(getLastShownHoliday, setLastShownHoliday, kLastShownHoliday)
+PREF_REMINDER(getLastShownMenuAndTiming, setLastShownMenuAndTiming, kLastShownMenuAndTiming)
 
 #undef PREF_INT
-#undef PREF_TIME
+#undef PREF_REMINDER
 #undef PREF_TEXT
 #undef PREF_BOOL
 
@@ -208,27 +210,22 @@ QCoro::Task<> UserPreferencesRepositoryImpl::resetLastTimingDisabled() {
 void UserPreferencesRepositoryImpl::clearPreferences() {
   // Every value is stored before the first listener hears of it: a listener reads a whole
   // ended session, never half of one.
-  const qint64 restaurantId = getRestaurantId();
-  const QString profileImg = getRestaurantProfileImg(), coverImg = getRestaurantCoverImg(),
-                name = getRestaurantName(), email = getRestaurantEmail(), phone = getRestaurantPhone(),
-                subrole = getSubrole();
-  const bool open = getEstatusRestaurante();
+  std::vector<std::function<void()>> tell;
+  auto clearText = [&](const QString& key, void (UserPreferencesRepositoryImpl::*changed)(const QString&)) {
+    if (!readText(key).isEmpty()) tell.push_back([this, changed] { emit(this->*changed)(QString()); });
+    write(key, QString());
+  };
+  if (getRestaurantId() != 0) tell.push_back([this] { emit restaurantIdChanged(0); });
   write(kRestaurantId, qint64{0});
-  write(kProfileImg, QString());
-  write(kCoverImg, QString());
-  write(kRestaurantName, QString());
-  write(kRestaurantEmail, QString());
-  write(kRestaurantPhone, QString());
+  clearText(kProfileImg, &UserPreferencesRepositoryImpl::restaurantProfileImgChanged);
+  clearText(kCoverImg, &UserPreferencesRepositoryImpl::restaurantCoverImgChanged);
+  clearText(kRestaurantName, &UserPreferencesRepositoryImpl::restaurantNameChanged);
+  clearText(kRestaurantEmail, &UserPreferencesRepositoryImpl::restaurantEmailChanged);
+  clearText(kRestaurantPhone, &UserPreferencesRepositoryImpl::restaurantPhoneChanged);
+  if (getEstatusRestaurante()) tell.push_back([this] { emit estatusRestauranteChanged(false); });
   write(kEstatus, false);
-  write(kSubrole, QString());
-  if (restaurantId != 0) emit restaurantIdChanged(0);
-  if (!profileImg.isEmpty()) emit restaurantProfileImgChanged(QString());
-  if (!coverImg.isEmpty()) emit restaurantCoverImgChanged(QString());
-  if (!name.isEmpty()) emit restaurantNameChanged(QString());
-  if (!email.isEmpty()) emit restaurantEmailChanged(QString());
-  if (!phone.isEmpty()) emit restaurantPhoneChanged(QString());
-  if (open) emit estatusRestauranteChanged(false);
-  if (!subrole.isEmpty()) emit subroleChanged(QString());
+  clearText(kSubrole, &UserPreferencesRepositoryImpl::subroleChanged);
+  for (const auto& t : tell) t();
 }
 
 std::optional<qint64> UserPreferencesRepositoryImpl::getRawInt(const QString& key) const {

@@ -376,7 +376,7 @@ QCoro::Task<> AddAddressWidget::guardar() {
                   QStringLiteral("No se pudo guardar la dirección. Revisa tu conexión a internet e intenta de nuevo."));
     co_return;
   }
-  if (answer->isSuccess()) co_await prefs_.setDefaultAddress(answer->value().id);
+  if (answer->isSuccess()) co_await self->prefs_.setDefaultAddress(answer->value().id);
   if (!self) co_return;
   // Whatever the answer, the book opens afresh and shows what the backend holds.
   Route* sheetRoute = Route::of(self);

@@ -43,7 +43,7 @@ AddressPage::AddressPage(UserPreferencesRepositoryImpl& prefs, std::shared_ptr<A
   column->addWidget(pageBar(QString(), createAddAddress()));
   column->addWidget(createTitle());
   list_ = new PagedList;
-  list_->setEmptyView(muestraWidgetSinDatos(emptyAddressBookText(prefs_.getRestaurantId() >= 1)));
+  list_->setEmptyView(muestraWidgetSinDatos(emptyAddressBookText(prefs_.getRestaurantId())));
   list_->setRowBuilder([this](int i) -> QWidget* {
     return i < addresses_.size() ? createAddressItem(addresses_[i]) : nullptr;
   });

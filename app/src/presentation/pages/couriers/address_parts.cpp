@@ -73,8 +73,8 @@ ui::IconButtonStyle orangeSquare() {
   return style;
 }
 
-QString emptyAddressBookText(bool loggedIn) {
-  if (!loggedIn)
+QString emptyAddressBookText(qint64 restaurantId) {
+  if (restaurantId < 1)
     return QStringLiteral("El listado de direcciones frecuentes solo se puede \n\n mostrar si ya iniciaste sesión.");
   return QStringLiteral("Aún no tienes direcciones para mostrar \n\n en tu listado de ubicaciones frecuentes.");
 }

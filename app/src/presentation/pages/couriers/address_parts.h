@@ -56,7 +56,7 @@ QLabel* iconLabel(const QString& symbol, int size, const QColor& color);
 QWidget* placeRow(const LocationResultsModel& place, int pinSize, int arrowSize, std::function<void()> onTap);
 
 // The text of an empty address list: it asks to log in when no restaurant is logged in.
-QString emptyAddressBookText(bool loggedIn);
+QString emptyAddressBookText(qint64 restaurantId);
 
 // A rounded chip, filled or outlined.
 QWidget* chipButton(const QString& text, const QColor& fill, const QColor& border, const QColor& textColor,

@@ -105,7 +105,7 @@ QWidget* MandadoAddressPage::createTitle() {
 }
 
 void MandadoAddressPage::createList() {
-  list_->setEmptyView(muestraWidgetSinDatos(emptyAddressBookText(prefs_.getRestaurantId() >= 1)));
+  list_->setEmptyView(muestraWidgetSinDatos(emptyAddressBookText(prefs_.getRestaurantId())));
   list_->setRowBuilder([this](int i) -> QWidget* {
     return i < addresses_.size() ? createAddressItem(addresses_[i]) : nullptr;
   });

@@ -329,9 +329,9 @@ QList<OrderView::PaymentLine> OrderView::paymentLines(const OrderDetailModel& or
 }
 
 void OrderView::setOrder(const OrderDetailModel& order, bool delivery) {
-  const OrderActions::Policy& policy = actions_->policy();
+  const OrderActions::Policy& policy = OrderActions::policyOf(actions_ ? actions_->place() : OrderActions::Place::Dashboard);
   // Everything that can fail is worked out before anything on screen changes.
-  QList<PaymentLine> lines = paymentLines(order, policy, actions_->packagingEditable(order));
+  QList<PaymentLine> lines = paymentLines(order, policy, actions_ && actions_->packagingEditable(order));
   for (const auto& line : order.orderDetails) {
     lineValue(line, policy);
     for (const auto& extra : line.orderMenuExtraItems) extraValue(extra, policy);
