@@ -2,6 +2,7 @@
 // the logic library, frames and their one-shot callback, and the C interface for hosts.
 #include "engine/engine.h"
 #include "engine/engine_api.h"
+#include "native_view.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,10 +21,6 @@
 #include <cstdio>
 #include <memory>
 #include <vector>
-
-#if defined(_WIN32)
-#include <windows.h>
-#endif
 
 namespace {
 
@@ -71,26 +68,6 @@ void ensureApplication() {
   new QApplication(argc, argv);
 }
 
-#if defined(_WIN32)
-// The effective DPI of a monitor (per-monitor aware hosts), or of the screen when the system
-// has no per-monitor DPI.
-unsigned monitorDpi(HMONITOR monitor) {
-  using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-  constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
-  if (HMODULE shcore = LoadLibraryW(L"Shcore.dll")) {
-    auto getDpi = reinterpret_cast<GetDpiForMonitorFn>(reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")));
-    UINT x = 0, y = 0;
-    const bool answered = getDpi && monitor && SUCCEEDED(getDpi(monitor, kEffectiveDpi, &x, &y)) && x > 0;
-    FreeLibrary(shcore);
-    if (answered) return x;
-  }
-  HDC screen = GetDC(nullptr);
-  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
-  if (screen) ReleaseDC(nullptr, screen);
-  return dpi > 0 ? static_cast<unsigned>(dpi) : 96u;
-}
-#endif
-
 class EngineViewWidget;
 
 }  // namespace
@@ -128,6 +105,7 @@ struct EnginePluginRegistrarState : public engine::PluginRegistrar {
 
 struct EngineViewState {
   QPointer<QWidget> widget;
+  void* nativeWindow = nullptr;  // what the host adopts
 };
 
 struct EngineViewControllerState {
@@ -185,7 +163,7 @@ void EngineState::scheduleFrame() {
 void EngineState::drawFrame() {
   frameScheduled = false;
   if (!viewWidget || !contentWidget) return;  // no frame before the logic shows something
-  if (viewWidget->isVisible()) {
+  if (native_view::isOnScreen(viewWidget)) {
     viewWidget->repaint();
   } else {
     // A hidden view still draws its frame, into an image, so that the host can show its
@@ -221,21 +199,10 @@ QWidget* PluginRegistrar::view() const { return engine_ ? engine_->view() : null
 extern "C" {
 
 unsigned EngineGetDpiForMonitor(void* monitor) {
-#if defined(_WIN32)
-  // Asked before any view exists: the system knows the monitor's DPI without Qt.
-  return monitorDpi(static_cast<HMONITOR>(monitor));
-#else
   // The host asks before the first view controller, which would create the application:
   // create it now, so that the screens (and their DPI) are known from the first call.
   ensureApplication();
-  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-  if (!app) return 96;
-  QScreen* screen = app->primaryScreen();
-  for (QScreen* s : app->screens())
-    if (static_cast<void*>(s) == monitor) screen = s;
-  if (!screen) return 96;
-  return static_cast<unsigned>(qRound(screen->logicalDotsPerInch() * screen->devicePixelRatio()));
-#endif
+  return native_view::monitorDpi(monitor);
 }
 
 void EngineRebindOutputStreams(void) {
@@ -289,10 +256,10 @@ EngineViewControllerRef EngineViewControllerCreate(int width, int height,
   }
 
   auto* view = new EngineViewWidget(engine);
-  view->resize(width, height);
   engine->viewWidget = view;
   controller->view = std::make_unique<EngineViewState>();
   controller->view->widget = view;
+  controller->view->nativeWindow = native_view::prepare(view, width, height);
 
   // The logic starts on the loop's next turn, once the host has registered its plugins.
   QTimer::singleShot(0, view, [engine, entry, args = std::move(args)]() mutable {
@@ -311,6 +278,7 @@ void EngineViewControllerDestroy(EngineViewControllerRef controller) {
   EngineState* engine = controller->engine.get();
   if (currentEngine == engine) currentEngine = nullptr;
   if (engine && engine->viewWidget) delete engine->viewWidget.data();
+  if (controller->view) native_view::release(controller->view->nativeWindow);
   delete controller;
 }
 
@@ -338,11 +306,7 @@ bool EngineViewControllerHandleTopLevelMessage(EngineViewControllerRef controlle
 
 void* EngineViewGetNativeWindow(EngineViewRef view) {
   if (!view || !view->widget) return nullptr;
-#if defined(_WIN32)
-  return reinterpret_cast<void*>(view->widget->winId());
-#else
-  return view->widget.data();
-#endif
+  return view->nativeWindow;
 }
 
 void EngineSetNextFrameCallback(EngineRef engine, EngineFrameCallback callback, void* user_data) {

@@ -1,11 +1,24 @@
 #!/usr/bin/env bash
-# Builds restaurant.exe and its stand-in libraries with mingw-w64 and runs their tests under
-# wine, headless: one Xvfb display and one throwaway wine prefix for the whole run.
-# Extra arguments go to ctest (e.g. -R host_tests, --repeat until-fail:5).
+# The Windows tests under wine, headless: one Xvfb display and one throwaway wine prefix for the
+# whole run.
+#  1. the host program against stand-in engine and plugin libraries (built here, in
+#     build-windows/standins), for what only stand-ins can show;
+#  2. the Windows build's own tests (build-windows/app, from scripts/windows-build): the logic's
+#     platform services on the system's interfaces, against the stand-in backend;
+#  3. the real program, the bundle build-windows/bundle and its installer, end to end
+#     (host/windows/e2e/e2e.mjs).
+# WITH_WINDOWS_APP=0 runs only the first. Extra arguments go to the first ctest
+# (e.g. -R host_tests, --repeat until-fail:5).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
-build=${WINDOWS_BUILD_DIR:-$root/build-windows}
+out=${WINDOWS_BUILD_DIR:-$root/build-windows}
+build=$out/standins
+with_app=${WITH_WINDOWS_APP:-1}
+if [ "$with_app" = 1 ] && [ ! -f "$out/bundle/restaurant.exe" ]; then
+  echo "test.sh: no $out/bundle/restaurant.exe: run scripts/windows-build first (WITH_WINDOWS_APP=0 skips the real program)" >&2
+  exit 1
+fi
 
 for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres wine wineserver Xvfb cmake ninja; do
   command -v "$tool" >/dev/null || { echo "test.sh: $tool is missing (scripts/setup installs it)" >&2; exit 1; }
@@ -18,7 +31,12 @@ cmake --build "$build" -- -j3
 
 xvfb_pid=""
 prefix=""
+backend_pid=""
 cleanup() {
+  if [ -n "$backend_pid" ]; then
+    kill "$backend_pid" 2>/dev/null || true
+    wait "$backend_pid" 2>/dev/null || true
+  fi
   if [ -n "$prefix" ]; then
     WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
     rm -rf "$prefix"
@@ -66,7 +84,22 @@ WINEDLLOVERRIDES="mscoree,mshtml=" wine wineboot </dev/null >/dev/null 2>&1
 wine "$build/bin/win32_window_tests.exe" class_and_window </dev/null >/dev/null 2>&1 || true
 echo "prefix ready in $((SECONDS - start)) s"
 
-echo "== windows host: tests under wine =="
+echo "== windows host: tests under wine (stand-in libraries) =="
 status=0
 ctest --test-dir "$build" --output-on-failure -j4 --timeout 120 "$@" </dev/null || status=$?
+[ "$with_app" = 1 ] || exit $status
+
+echo "== windows: platform services under wine =="
+# The stand-in backend, with its real Socket.IO 2.5.1 server, on a free port.
+coproc BACKEND { exec node "$root/tools/demo-backend/server.js" --port 0 2>/dev/null; }
+backend_pid=$BACKEND_PID
+read -r line <&"${BACKEND[0]}"
+export RESTAURANT_TEST_BACKEND=${line##* }
+ctest --test-dir "$out/app" --output-on-failure -j2 --timeout 180 </dev/null || status=$?
+
+echo "== windows: the real program end to end =="
+setup=$(ls "$out"/Zorp_Raduvere_Comercios_Setup_v*.exe 2>/dev/null | head -1 || true)
+node "$root/host/windows/e2e/e2e.mjs" --bundle "$out/bundle" --tools "$out/app/tests-bin" \
+  --baselines "$root/tests/baselines/windows" --out "$out/e2e" ${setup:+--installer "$setup"} ${E2E_ONLY:+--only "$E2E_ONLY"} \
+  </dev/null || status=$?
 exit $status

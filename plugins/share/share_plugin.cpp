@@ -12,8 +12,8 @@
 #include "plugins/native_plugins.h"
 
 #include "common/plugin_support.h"
+#include "common/system_open.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
 #include <QUrlQuery>
@@ -48,7 +48,7 @@ void handle(const engine::MethodCall& call, engine::MethodResult& result) {
       invalidArguments(result, QStringLiteral("falta el texto a compartir"));
       return;
     }
-    result.success(QDesktopServices::openUrl(mailLink(*subject, *text)));
+    result.success(system_open::open(mailLink(*subject, *text)));
   } else if (call.method == QLatin1String("shareFile")) {
     const auto path = plugin_support::textArgument(args, QStringLiteral("path"));
     if (!path || path->isEmpty()) {
@@ -60,7 +60,7 @@ void handle(const engine::MethodCall& call, engine::MethodResult& result) {
       result.success(false);
       return;
     }
-    result.success(QDesktopServices::openUrl(QUrl::fromLocalFile(file.absolutePath())));
+    result.success(system_open::open(QUrl::fromLocalFile(file.absolutePath())));
   } else {
     result.notImplemented();
   }

@@ -7,12 +7,12 @@
 //                             the system's handler; the desktop has no in-app browser.
 // Errors: "invalid_args" (url missing or not a text).
 //
-// The link goes to QDesktopServices as a parsed QUrl; no command line is ever built from it.
+// The link goes to the system as a parsed QUrl; no command line is ever built from it.
 #include "plugins/native_plugins.h"
 
 #include "common/plugin_support.h"
+#include "common/system_open.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -46,7 +46,7 @@ void handle(const engine::MethodCall& call, engine::MethodResult& result) {
     result.success(false);
     return;
   }
-  result.success(can ? true : QDesktopServices::openUrl(url));
+  result.success(can ? true : system_open::open(url));
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 #include "core/app_info.h"
 
-#include <QStringList>
+#include "core/platform/product_version.h"
 
-#ifndef APP_PRODUCT_VERSION
-#define APP_PRODUCT_VERSION "0.0.0"
-#endif
+#include <QStringList>
 #ifndef APP_PACKAGE_NAME
 #define APP_PACKAGE_NAME "restaurant"
 #endif
@@ -28,7 +26,7 @@ PackageInfo& packageInfo() {
 
 QString AppInfo::productVersion() {
   const QString fromEnv = qEnvironmentVariable("RESTAURANT_PRODUCT_VERSION");
-  return fromEnv.isEmpty() ? QStringLiteral(APP_PRODUCT_VERSION) : fromEnv;
+  return fromEnv.isEmpty() ? platform::programProductVersion() : fromEnv;
 }
 
 QCoro::Task<> AppInfo::initializeAppInfo() {

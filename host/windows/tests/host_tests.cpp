@@ -516,7 +516,7 @@ TEST_CASE(resources) {
   };
   for (const Entry& entry : {Entry{L"FileDescription", L"restaurant"}, Entry{L"InternalName", L"restaurant"},
                              Entry{L"ProductName", L"restaurant"}, Entry{L"OriginalFilename", L"restaurant.exe"},
-                             Entry{L"FileVersion", L"2.0.63"}, Entry{L"ProductVersion", L"2.0.63"}}) {
+                             Entry{L"FileVersion", L"2.0.63"}, Entry{L"ProductVersion", L"2.0.63+63"}}) {
     wchar_t* value = nullptr;
     const std::wstring query = std::wstring(L"\\StringFileInfo\\040904e4\\") + entry.name;
     CHECK_MSG(VerQueryValueW(block.data(), query.c_str(), reinterpret_cast<void**>(&value), &length),

@@ -1,6 +1,6 @@
 #include "core/socketio/socket_io_client.h"
 
-#include <QWebSocket>
+#include "core/socketio/websocket_transport.h"
 
 namespace socketio {
 
@@ -19,7 +19,7 @@ SocketIoClient::SocketIoClient(QUrl url, ClientOptions options, QObject* parent)
   connect(&silenceTimer_, &QTimer::timeout, this, [this] { lose(QStringLiteral("ping timeout")); });
   connect(&reconnectTimer_, &QTimer::timeout, this, [this] { startAttempt(); });
   connect(&pingTimer_, &QTimer::timeout, this, [this] {
-    if (ws_ && engineOpen_) ws_->sendTextMessage(pingFrame());
+    if (ws_ && engineOpen_) ws_->sendText(pingFrame());
   });
   if (options_.autoConnect) open();
 }
@@ -55,24 +55,18 @@ void SocketIoClient::startAttempt() {
     scheduleReconnect();
     return;
   }
-  auto* ws = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+  WebSocketTransport* ws = WebSocketTransport::create(this);
   ws_ = ws;
-  connect(ws, &QWebSocket::textMessageReceived, this, [this, ws](const QString& frame) {
+  connect(ws, &WebSocketTransport::textReceived, this, [this, ws](const QString& frame) {
     if (ws == ws_) onText(frame);
   });
-  connect(ws, &QWebSocket::binaryMessageReceived, this, [this, ws](const QByteArray&) {
+  connect(ws, &WebSocketTransport::binaryReceived, this, [this, ws] {
     // Binary attachments are not used by this channel; they still show the server is there.
     if (ws == ws_ && engineOpen_) silenceTimer_.start();
   });
-  connect(ws, &QWebSocket::disconnected, this, [this, ws] {
-    if (ws == ws_) lose(QStringLiteral("transport close"));
+  connect(ws, &WebSocketTransport::ended, this, [this, ws](bool closedByPeer) {
+    if (ws == ws_) lose(closedByPeer ? QStringLiteral("transport close") : QStringLiteral("transport error"));
   });
-  connect(ws, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
-          [this, ws](QAbstractSocket::SocketError error) {
-            if (ws != ws_) return;
-            lose(error == QAbstractSocket::RemoteHostClosedError ? QStringLiteral("transport close")
-                                                                 : QStringLiteral("transport error"));
-          });
   connectTimer_.start(options_.timeoutMs);
   ws->open(url_);
 }
@@ -138,7 +132,7 @@ void SocketIoClient::dropTransport() {
   pingTimer_.stop();
   silenceTimer_.stop();
   engineOpen_ = false;
-  if (QWebSocket* ws = ws_) {
+  if (WebSocketTransport* ws = ws_) {
     ws_ = nullptr;
     ws->disconnect(this);
     ws->abort();

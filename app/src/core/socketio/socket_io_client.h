@@ -15,9 +15,9 @@
 #include <functional>
 #include <vector>
 
-class QWebSocket;
-
 namespace socketio {
+
+class WebSocketTransport;
 
 struct ClientOptions {
   bool autoConnect = true;
@@ -67,7 +67,7 @@ class SocketIoClient : public QObject {
   QUrl url_;
   ClientOptions options_;
   Backoff backoff_;
-  QPointer<QWebSocket> ws_;
+  QPointer<WebSocketTransport> ws_;
   Handshake handshake_;
   bool engineOpen_ = false;
   bool connected_ = false;

@@ -1,11 +1,14 @@
 #include "presentation/widgets/icons.h"
 
+#include "presentation/widgets/symbol_masks.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSvgRenderer>
+
+#include <cstring>
 
 namespace {
 
@@ -252,7 +255,37 @@ QPixmap appIcon(AppIcon icon, int size, const QColor& color) {
   return pm;
 }
 
-bool hasSymbolIcon(const QString& name) { return QFile::exists(QStringLiteral(":/symbols/") + name + QStringLiteral(".svg")); }
+namespace {
+
+QString maskPath(const QString& name, int px) {
+  return QStringLiteral(":/symbol-masks/") + name + QLatin1Char('/') + QString::number(px) + QStringLiteral(".png");
+}
+
+// The coverage of `name` at px x px device pixels: its mask of that size, else the next larger
+// one scaled down (or the largest, scaled up); null for a name the logic does not carry.
+QImage symbolMask(const QString& name, int px) {
+  int chosen = 0;
+  for (int n = 0; n < symbol_masks::count(); ++n) {
+    const int size = symbol_masks::pixelSize(n);
+    const int best = symbol_masks::pixelSize(chosen);
+    if ((size >= px && (best < px || size < best)) || (best < px && size > best)) chosen = n;
+  }
+  const int size = symbol_masks::pixelSize(chosen);
+  QImage grey(maskPath(name, size));
+  if (grey.isNull()) return {};
+  grey = grey.convertToFormat(QImage::Format_Grayscale8);
+  if (size != px) grey = grey.scaled(px, px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  // The grey level is the alpha.
+  QImage alpha(px, px, QImage::Format_Alpha8);
+  for (int y = 0; y < px; ++y) std::memcpy(alpha.scanLine(y), grey.constScanLine(y), size_t(px));
+  return alpha;
+}
+
+}  // namespace
+
+bool hasSymbolIcon(const QString& name) {
+  return QFile::exists(maskPath(name, symbol_masks::pixelSize(0)));
+}
 
 QPixmap symbolIcon(const QString& name, int size, const QColor& color) {
   const qreal dpr = qMax<qreal>(2.0, qApp ? qApp->devicePixelRatio() : 1.0);
@@ -260,20 +293,18 @@ QPixmap symbolIcon(const QString& name, int size, const QColor& color) {
   static QHash<QString, QPixmap> cache;
   if (auto it = cache.constFind(key); it != cache.constEnd()) return *it;
 
-  QPixmap pm(int(size * dpr), int(size * dpr));
-  pm.setDevicePixelRatio(dpr);
-  pm.fill(Qt::transparent);
-  QFile file(QStringLiteral(":/symbols/") + name + QStringLiteral(".svg"));
-  if (file.open(QIODevice::ReadOnly)) {
-    // The set draws in "currentColor".
-    QByteArray svg = file.readAll();
-    svg.replace("currentColor", color.name(QColor::HexRgb).toLatin1());
-    QSvgRenderer renderer(svg);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setOpacity(color.alphaF());
-    renderer.render(&p, QRectF(0, 0, size, size));
+  const int px = int(size * dpr);
+  QImage image(px, px, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  const QImage mask = symbolMask(name, px);
+  if (!mask.isNull()) {
+    image.fill(color);
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    p.drawImage(0, 0, mask);
   }
+  QPixmap pm = QPixmap::fromImage(std::move(image));
+  pm.setDevicePixelRatio(dpr);
   cache.insert(key, pm);
   return pm;
 }

@@ -1,0 +1,71 @@
+// Draws the icon set's symbols that the logic names as alpha masks (see
+// presentation/widgets/symbol_masks.h): rasterise_symbols <svg folder> <out folder> <name>...
+// Each <name>.svg becomes <out folder>/<name>/<pixels>.png, grey images whose level is the alpha.
+#include "presentation/widgets/symbol_masks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <cstdio>
+
+namespace {
+
+// The coverage of the symbol px x px, as a grey image.
+QImage mask(QSvgRenderer& renderer, int px) {
+  QImage square(px, px, QImage::Format_ARGB32_Premultiplied);
+  square.fill(Qt::transparent);
+  QPainter p(&square);
+  p.setRenderHint(QPainter::Antialiasing);
+  renderer.render(&p, QRectF(0, 0, px, px));
+  p.end();
+  QImage out(px, px, QImage::Format_Grayscale8);
+  for (int y = 0; y < px; ++y) {
+    const QRgb* from = reinterpret_cast<const QRgb*>(square.constScanLine(y));
+    uchar* to = out.scanLine(y);
+    for (int x = 0; x < px; ++x) to[x] = uchar(qAlpha(from[x]));
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: rasterise_symbols <svg folder> <out folder> <name>...\n");
+    return 2;
+  }
+  const QDir svgs(QString::fromLocal8Bit(argv[1]));
+  const QDir out(QString::fromLocal8Bit(argv[2]));
+  if (!QDir().mkpath(out.path())) return 1;
+  int failures = 0;
+  for (int i = 3; i < argc; ++i) {
+    const QString name = QString::fromLocal8Bit(argv[i]);
+    QFile file(svgs.filePath(name + QStringLiteral(".svg")));
+    if (!file.open(QIODevice::ReadOnly)) {
+      std::fprintf(stderr, "rasterise_symbols: no %s.svg\n", argv[i]);
+      ++failures;
+      continue;
+    }
+    QByteArray svg = file.readAll();
+    // The set draws in "currentColor"; only the coverage is kept.
+    svg.replace("currentColor", "#000000");
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid() || !QDir().mkpath(out.filePath(name))) {
+      std::fprintf(stderr, "rasterise_symbols: %s.svg does not render\n", argv[i]);
+      ++failures;
+      continue;
+    }
+    for (int n = 0; n < symbol_masks::count(); ++n) {
+      const int px = symbol_masks::pixelSize(n);
+      const QString target = out.filePath(name + QLatin1Char('/') + QString::number(px) + QStringLiteral(".png"));
+      if (!mask(renderer, px).save(target, "PNG", 0)) ++failures;  // 0: the smallest file
+    }
+  }
+  return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,399 @@
+// End-to-end tests of the real Windows program under wine, as a restaurant uses it: the
+// bundle's restaurant.exe against the stand-in backend on a free port, with a PulseAudio null
+// sink of its own whose monitor is recorded. host/windows/test.sh runs it with the display
+// (Xvfb), the wine prefix and its server already up.
+//
+//   node e2e.mjs --bundle <dir> --tools <dir with window_tool.exe> --baselines <dir> --out <dir>
+//               [--installer <setup.exe>] [--only name,name]
+//
+// Pictures of the window are compared with tests/baselines/windows/<name>.png (8 levels a
+// channel may differ, and a few dozen pixels); UPDATE_SCREENSHOT_BASELINES=1 writes the ones
+// that differ or are missing. Each case prints "ok <name>" or "FAIL <name>: why".
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../../..');
+const opts = parseArgs(process.argv.slice(2));
+const update = process.env.UPDATE_SCREENSHOT_BASELINES === '1';
+const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'restaurant-e2e-'));
+const cleanups = [];
+const title = 'restaurant';
+// The stand-in's clock stands still: the demo data and the day's figures look the same on
+// every run.
+const demoNow = '2025-06-10T15:00:00Z';
+
+function parseArgs(argv) {
+  const o = {};
+  for (let i = 0; i < argv.length; i += 2) o[argv[i].replace(/^--/, '')] = argv[i + 1];
+  for (const need of ['bundle', 'tools', 'baselines', 'out'])
+    if (!o[need]) throw new Error(`e2e: --${need} is missing`);
+  return o;
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const winPath = (p) => 'Z:' + path.resolve(p).replace(/\//g, '\\');
+
+// Runs a command to its end: its exit code and output.
+function run(cmd, args, { env, timeoutMs = 60000 } = {}) {
+  return new Promise((resolve) => {
+    const child = spawn(cmd, args, { env: { ...process.env, ...env }, stdio: ['ignore', 'pipe', 'pipe'] });
+    let stdout = '';
+    let stderr = '';
+    child.stdout.on('data', (d) => (stdout += d));
+    child.stderr.on('data', (d) => (stderr += d));
+    const timer = setTimeout(() => child.kill('SIGKILL'), timeoutMs);
+    child.on('close', (code, signal) => {
+      clearTimeout(timer);
+      resolve({ code: signal ? -1 : code, stdout, stderr });
+    });
+  });
+}
+
+async function waitFor(what, check, timeoutMs = 30000, everyMs = 200) {
+  const end = Date.now() + timeoutMs;
+  let last;
+  for (;;) {
+    last = await check();
+    if (last) return last;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(everyMs);
+  }
+}
+
+// --- the stand-in backend --------------------------------------------------------------------
+async function startBackend() {
+  const child = spawn(process.execPath, [path.join(root, 'tools/demo-backend/server.js'), '--port', '0'], {
+    env: { ...process.env, DEMO_NOW: demoNow },
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  cleanups.push(() => child.kill('SIGTERM'));
+  const url = await new Promise((resolve, reject) => {
+    let out = '';
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = out.match(/listening on (http:\/\/\S+)/);
+      if (m) resolve(m[1]);
+    });
+    child.on('exit', () => reject(new Error('the stand-in backend ended')));
+    setTimeout(() => reject(new Error('the stand-in backend did not start')), 15000);
+  });
+  return url;
+}
+
+let backend;
+async function demo(pathName, body) {
+  const res = await fetch(backend + pathName, {
+    method: body === undefined ? 'GET' : 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  return res.json();
+}
+const requests = () => demo('/demo/requests');
+
+// --- sound -----------------------------------------------------------------------------------
+const sink = 'e2e_sink';
+const rate = 48000;
+async function startPulse() {
+  const dir = path.join(tmp, 'pulse');
+  for (const sub of ['home', 'run', 'config', 'state']) fs.mkdirSync(path.join(dir, sub), { recursive: true });
+  const socket = path.join(dir, 'native');
+  const clientConf = path.join(dir, 'client.conf');
+  fs.writeFileSync(clientConf, 'autospawn = no\nenable-shm = no\n');
+  const env = {
+    ...process.env,
+    HOME: path.join(dir, 'home'),
+    XDG_RUNTIME_DIR: path.join(dir, 'run'),
+    XDG_CONFIG_HOME: path.join(dir, 'config'),
+    PULSE_RUNTIME_PATH: path.join(dir, 'run'),
+    PULSE_STATE_PATH: path.join(dir, 'state'),
+  };
+  delete env.PULSE_SERVER;
+  const log = fs.openSync(path.join(dir, 'pulseaudio.log'), 'w');
+  const child = spawn('pulseaudio', ['-n', '--daemonize=no', '--system=no', '--exit-idle-time=-1',
+    '--use-pid-file=no', '--disable-shm=yes', '--realtime=no', '--high-priority=no', '--log-target=stderr',
+    '-L', `module-null-sink sink_name=${sink} rate=${rate} channels=2`,
+    '-L', `module-native-protocol-unix auth-anonymous=1 socket=${socket}`], { env, stdio: ['ignore', log, log] });
+  cleanups.push(() => child.kill('SIGTERM'));
+  const server = `unix:${socket}`;
+  await waitFor('pulseaudio', async () => (await run('pactl', ['--server=' + server, 'info'])).stdout.includes(sink), 15000);
+  await run('pactl', ['--server=' + server, 'set-default-sink', sink]);
+  return { server, clientConf };
+}
+
+// The sink's monitor as 16-bit mono samples, as they arrive.
+function record(pulse) {
+  const chunks = [];
+  let bytes = 0;
+  const child = spawn('parec', ['--server=' + pulse.server, `--device=${sink}.monitor`, '--format=s16le',
+    `--rate=${rate}`, '--channels=1', '--raw', '--latency-msec=10'], { stdio: ['ignore', 'pipe', 'ignore'] });
+  child.stdout.on('data', (d) => {
+    chunks.push(d);
+    bytes += d.length;
+  });
+  cleanups.push(() => child.kill('SIGKILL'));
+  return {
+    mark: () => bytes / 2,
+    // The loudest 50 ms window after a mark, as RMS of full scale.
+    loudestSince(mark) {
+      const all = Buffer.concat(chunks);
+      const window = rate / 20;
+      let loudest = 0;
+      for (let start = mark; start + window <= all.length / 2; start += window) {
+        let sum = 0;
+        for (let i = start; i < start + window; i++) {
+          const s = all.readInt16LE(i * 2) / 32768;
+          sum += s * s;
+        }
+        loudest = Math.max(loudest, Math.sqrt(sum / window));
+      }
+      return loudest;
+    },
+  };
+}
+
+// --- the program -----------------------------------------------------------------------------
+const tool = (...args) => run('wine', [path.join(opts.tools, 'window_tool.exe'), ...args], { timeoutMs: 90000 });
+
+function appEnvironment(prefsFile, pulse) {
+  return {
+    RESTAURANT_BACKEND_URL: backend,
+    RESTAURANT_IMAGE_URL: backend,
+    RESTAURANT_MAKER_URL: backend,
+    RESTAURANT_MAPS_URL: backend,
+    RESTAURANT_MAPS_KEY: 'demo-maps-key',
+    RESTAURANT_TILES_URL: backend,
+    RESTAURANT_REACHABILITY_HOST: 'localhost',
+    RESTAURANT_PREFS_FILE: winPath(prefsFile),
+    RESTAURANT_CACHE_DIR: winPath(path.join(tmp, 'cache')),
+    PULSE_SERVER: pulse.server,
+    PULSE_CLIENTCONFIG: pulse.clientConf,
+    WINEDEBUG: '-all',
+  };
+}
+
+// Starts the program; `ended` resolves to its exit code.
+function startProgram(exe, env) {
+  const child = spawn('wine', [exe], { env: { ...process.env, ...env }, stdio: ['ignore', 'pipe', 'pipe'] });
+  let output = '';
+  child.stdout.on('data', (d) => (output += d));
+  child.stderr.on('data', (d) => (output += d));
+  const ended = new Promise((resolve) => child.on('close', (code, signal) => resolve(signal ? -1 : code)));
+  cleanups.push(() => child.kill('SIGKILL'));
+  return { ended, output: () => output };
+}
+
+async function windowRect() {
+  const r = await tool('wait', title, '60000');
+  if (r.code !== 0) throw new Error('the window did not appear');
+  const [x, y, width, height, dpi] = r.stdout.trim().split(/\s+/).map(Number);
+  return { x, y, width, height, dpi };
+}
+
+async function closeProgram(program) {
+  const asked = await tool('close', title);
+  if (asked.code !== 0) throw new Error('no window to close');
+  const code = await Promise.race([program.ended, sleep(30000).then(() => 'still running')]);
+  if (code !== 0) throw new Error(`the program ended with ${code}, not 0\n${program.output().slice(-2000)}`);
+}
+
+// A session of restaurant 57 for which no start-up reminder is due, as the login stores it.
+function storedSession(file) {
+  const now = Date.now();
+  fs.writeFileSync(file, [
+    '[General]', 'restaurantId=57', 'userId=301', 'ciudadId=3', 'subrole=',
+    'estatusrestaurante=true', 'capturaempaque=true', 'onborded=true', 'menuActivo=1',
+    `lastShownMenuAndTiming=${now}`, 'lastNotificationId=500', `installTime=${now}`,
+    `nextTipsReminder=${now + 30 * 86400000}`, '',
+  ].join('\n'));
+}
+
+// --- pictures --------------------------------------------------------------------------------
+async function grab(rect, file) {
+  const r = await run('import', ['-window', 'root', '-crop', `${rect.width}x${rect.height}+${rect.x}+${rect.y}`,
+    '+repage', file]);
+  if (r.code !== 0) throw new Error('import failed: ' + r.stderr);
+}
+
+async function masked(file, masks) {
+  if (!masks.length) return;
+  const draw = masks.flatMap((m) => ['-draw', `rectangle ${m.x},${m.y} ${m.x + m.w - 1},${m.y + m.h - 1}`]);
+  await run('convert', [file, '-fill', '#000000', ...draw, file]);
+}
+
+// Differing pixels beyond 8 levels a channel, or Infinity when the sizes differ.
+async function differingPixels(a, b, diff) {
+  const r = await run('compare', ['-metric', 'AE', '-fuzz', '3.2%', a, b, diff]);
+  const n = parseFloat(r.stderr);
+  return r.code === 2 || Number.isNaN(n) ? Infinity : n;
+}
+
+// Waits until the window looks like its baseline (the program may still be drawing).
+async function looksLike(name, rect, { masks = [], timeoutMs = 30000, tolerance = 60 } = {}) {
+  fs.mkdirSync(opts.out, { recursive: true });
+  const baseline = path.join(opts.baselines, `${name}.png`);
+  const actual = path.join(opts.out, `${name}.png`);
+  const diff = path.join(opts.out, `${name}.diff.png`);
+  const end = Date.now() + timeoutMs;
+  let pixels = Infinity;
+  for (;;) {
+    await grab(rect, actual);
+    await masked(actual, masks);
+    if (fs.existsSync(baseline)) {
+      pixels = await differingPixels(baseline, actual, diff);
+      if (pixels <= tolerance) return;
+    }
+    if (Date.now() > end) break;
+    await sleep(500);
+  }
+  if (update) {
+    fs.mkdirSync(opts.baselines, { recursive: true });
+    fs.copyFileSync(actual, baseline);
+    console.log(`  wrote baseline ${baseline}`);
+    return;
+  }
+  throw new Error(fs.existsSync(baseline)
+    ? `${pixels} pixels differ from ${baseline} (see ${actual} and ${diff})`
+    : `no baseline ${baseline} (the picture is ${actual})`);
+}
+
+// --- the cases -------------------------------------------------------------------------------
+const cases = [];
+const test = (name, fn) => cases.push({ name, fn });
+
+let pulse;
+let recorder;
+const bundleExe = () => path.join(opts.bundle, 'restaurant.exe');
+
+async function reachDashboard() {
+  const prefs = path.join(tmp, `prefs-${Date.now()}.ini`);
+  storedSession(prefs);
+  await demo('/demo/reset', {});
+  const program = startProgram(bundleExe(), appEnvironment(prefs, pulse));
+  const rect = await windowRect();
+  // No location service under wine: the start checks stop at the GPS step, which is skipped.
+  await waitFor('the orders read', async () =>
+    (await requests()).some((r) => r.path === '/order/getRestaurantOrders'), 60000, 500).catch(async () => {
+    await skipLocationStep(rect);
+    await waitFor('the orders read', async () =>
+      (await requests()).some((r) => r.path === '/order/getRestaurantOrders'), 60000, 500);
+  });
+  return { program, rect, prefs };
+}
+
+async function skipLocationStep(rect) {
+  await looksLike('location_step', rect);
+  // "OMITIR" on the GPS explanation.
+  const omitir = JSON.parse(fs.readFileSync(path.join(here, 'places.json'), 'utf8')).omitir;
+  await tool('click', title, String(omitir.x), String(omitir.y));
+}
+
+test('login page', async () => {
+  const prefs = path.join(tmp, 'prefs-login.ini');
+  const program = startProgram(bundleExe(), appEnvironment(prefs, pulse));
+  const rect = await windowRect();
+  if (rect.width !== 1280 || rect.height !== 720) throw new Error(`client area ${rect.width}x${rect.height}`);
+  await skipLocationStep(rect);
+  await looksLike('login', rect);
+  await closeProgram(program);
+});
+
+test('stored session, new order heard and accepted', async () => {
+  const { program, rect } = await reachDashboard();
+  const places = JSON.parse(fs.readFileSync(path.join(here, 'places.json'), 'utf8'));
+  await looksLike('dashboard', rect, { masks: places.dashboardMasks });
+  const before = (await requests()).length;
+  const mark = recorder.mark();
+  const emitted = await demo('/demo/emit', { event: 'newOrder', restaurant_id: 57 });
+  if (!emitted.ok || emitted.clients < 1) throw new Error('the channel has no client: ' + JSON.stringify(emitted));
+  await waitFor('the list read again', async () =>
+    (await requests()).slice(before).some((r) => r.path === '/order/getRestaurantOrders'), 20000, 300);
+  await waitFor('the alert on the sink', async () => recorder.loudestSince(mark) > 0.05, 20000, 300);
+  await looksLike('dashboard_new_order', rect, { masks: places.dashboardMasks });
+  // The new order's row, then the answer dialog's own button.
+  await tool('click', title, String(places.acceptOnRow.x), String(places.acceptOnRow.y));
+  await sleep(800);
+  await tool('click', title, String(places.acceptInDialog.x), String(places.acceptInDialog.y));
+  await waitFor('the acceptance', async () => (await requests()).some((r) =>
+    r.path === '/order/restaurantResponseOrder' && r.body && r.body.order_id === emitted.order_id &&
+    r.body.hotel_accepted === 1), 20000, 300);
+  await closeProgram(program);
+});
+
+test('144 DPI', async () => {
+  await run('wine', ['reg', 'add', 'HKCU\\Control Panel\\Desktop', '/v', 'LogPixels', '/t', 'REG_DWORD', '/d', '144', '/f']);
+  try {
+    const prefs = path.join(tmp, 'prefs-dpi.ini');
+    const program = startProgram(bundleExe(), appEnvironment(prefs, pulse));
+    const rect = await windowRect();
+    if (rect.width !== 1920 || rect.height !== 1080) throw new Error(`client area ${rect.width}x${rect.height} at ${rect.dpi} DPI`);
+    await skipLocationStep({ ...rect, scale: 1.5 });
+    await looksLike('login_144dpi', rect);
+    await closeProgram(program);
+  } finally {
+    await run('wine', ['reg', 'add', 'HKCU\\Control Panel\\Desktop', '/v', 'LogPixels', '/t', 'REG_DWORD', '/d', '96', '/f']);
+  }
+});
+
+test('installer', async () => {
+  if (!opts.installer) throw new Error('no --installer');
+  const r = await run('wine', [opts.installer, '/S'], { timeoutMs: 120000 });
+  if (r.code !== 0) throw new Error(`silent install ended with ${r.code}`);
+  const local = (await run('wine', ['cmd', '/c', 'echo', '%LOCALAPPDATA%'])).stdout.trim();
+  const unix = (await run('winepath', ['-u', local])).stdout.trim();
+  const dir = path.join(unix, 'Programs', 'Zorp Raduvere Comercios');
+  for (const f of ['restaurant.exe', 'engine.dll', 'data/app.so', 'platforms/qwindows.dll', 'uninstall.exe'])
+    if (!fs.existsSync(path.join(dir, f))) throw new Error(`${f} was not installed in ${dir}`);
+  const prefs = path.join(tmp, 'prefs-installed.ini');
+  const program = startProgram(path.join(dir, 'restaurant.exe'), appEnvironment(prefs, pulse));
+  await windowRect();
+  await closeProgram(program);
+  const u = await run('wine', [path.join(dir, 'uninstall.exe'), '/S'], { timeoutMs: 120000 });
+  if (u.code !== 0) throw new Error(`silent uninstall ended with ${u.code}`);
+  // The uninstaller copies itself away and finishes from there.
+  await waitFor('the uninstall', async () => !fs.existsSync(path.join(dir, 'restaurant.exe')), 30000, 300);
+  if (fs.existsSync(dir)) throw new Error(`${dir} is still there: ${fs.readdirSync(dir, { recursive: true }).join(', ')}`);
+  if (!fs.existsSync(prefs)) throw new Error('the preferences went with the program');
+});
+
+async function main() {
+  backend = await startBackend();
+  pulse = await startPulse();
+  recorder = record(pulse);
+  const only = opts.only ? opts.only.split(',') : null;
+  let failed = 0;
+  for (const c of cases) {
+    if (only && !only.includes(c.name)) continue;
+    const start = Date.now();
+    try {
+      await c.fn();
+      console.log(`ok ${c.name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
+    } catch (e) {
+      failed++;
+      console.log(`FAIL ${c.name}: ${e.message}`);
+    }
+    // Whatever a failed case left running goes before the next.
+    await run('wine', [path.join(opts.tools, 'window_tool.exe'), 'close', title]);
+    await tool('gone', title, '20000');
+  }
+  return failed;
+}
+
+let status = 1;
+try {
+  status = (await main()) === 0 ? 0 : 1;
+} catch (e) {
+  console.log(`FAIL e2e: ${e.stack}`);
+} finally {
+  for (const c of cleanups.reverse()) {
+    try {
+      c();
+    } catch {}
+  }
+  fs.rmSync(tmp, { recursive: true, force: true });
+}
+process.exit(status);

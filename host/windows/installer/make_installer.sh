@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the installer of a Windows bundle with NSIS, named as the update page's download
+# link expects it: Zorp_Raduvere_Comercios_Setup_v<version>.exe.
+#   make_installer.sh <bundle folder> <output folder>
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+bundle=$(cd "$1" && pwd)
+out=$(mkdir -p "$2" && cd "$2" && pwd)
+command -v makensis >/dev/null || { echo "make_installer: makensis is missing (scripts/setup installs nsis)" >&2; exit 1; }
+version=$(sed -n 's/^project(restaurant VERSION \([0-9.]*\).*/\1/p' "$here/../../../CMakeLists.txt")
+[ -n "$version" ] || { echo "make_installer: no version in CMakeLists.txt" >&2; exit 1; }
+
+# The file list, the same for installing and for uninstalling: folders in the order that
+# lets the uninstaller remove each once it is empty.
+files=$(mktemp --suffix=.nsh)
+trap 'rm -f "$files"' EXIT
+{
+  echo '!ifndef UNINSTALLING'
+  (cd "$bundle" && find . -type d | sort) | while read -r d; do
+    rel=${d#./}
+    win=${rel//\//\\}
+    if [ "$d" = . ]; then echo 'SetOutPath "$INSTDIR"'; else echo "SetOutPath \"\$INSTDIR\\$win\""; fi
+    (cd "$bundle/$d" && find . -maxdepth 1 -type f | sort) | while read -r f; do
+      src="$bundle/${rel:+$rel/}${f#./}"
+      echo "File \"$src\""
+    done
+  done
+  echo 'SetOutPath "$INSTDIR"'
+  echo '!else'
+  (cd "$bundle" && find . -type f | sort) | while read -r f; do
+    rel=${f#./}
+    echo "Delete \"\$INSTDIR\\${rel//\//\\}\""
+  done
+  (cd "$bundle" && find . -mindepth 1 -type d | sort -r) | while read -r d; do
+    rel=${d#./}
+    echo "RMDir \"\$INSTDIR\\${rel//\//\\}\""
+  done
+  echo '!endif'
+} >"$files"
+
+setup="$out/Zorp_Raduvere_Comercios_Setup_v$version.exe"
+makensis -V2 -DBUNDLE="$bundle" -DVERSION="$version" -DFILES="$files" -DOUTFILE="$setup" "$here/restaurant.nsi"
+echo "make_installer: $setup ($(du -h "$setup" | cut -f1))"

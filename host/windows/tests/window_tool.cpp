@@ -1,0 +1,120 @@
+// What the end-to-end tests of the real program need of Windows itself, run under wine next to
+// it: find its window, click and type into it as a user would, and close it.
+//   window_tool wait <title> <timeout ms>   waits for a visible window; prints its client
+//                                           rectangle on screen ("x y width height") and DPI
+//   window_tool click <title> <x> <y>       a left click at client coordinates (physical)
+//   window_tool key <title> <name>          a key press: enter, escape, tab, or one letter
+//   window_tool close <title>               asks the window to close (WM_CLOSE)
+//   window_tool gone <title> <timeout ms>   waits until no such window exists
+// Exit code 0 on success, 1 when the window is not there (in time), 2 for a bad call.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+
+namespace {
+
+HWND findVisible(const wchar_t* title) {
+  HWND window = FindWindowW(nullptr, title);
+  return window && IsWindowVisible(window) ? window : nullptr;
+}
+
+HWND waitFor(const wchar_t* title, DWORD timeoutMs) {
+  const ULONGLONG end = GetTickCount64() + timeoutMs;
+  for (;;) {
+    if (HWND window = findVisible(title)) return window;
+    if (GetTickCount64() >= end) return nullptr;
+    Sleep(50);
+  }
+}
+
+UINT dpiOf(HWND window) {
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  if (HMODULE user = GetModuleHandleW(L"user32.dll"))
+    if (auto fn = reinterpret_cast<GetDpiForWindowFn>(reinterpret_cast<void*>(GetProcAddress(user, "GetDpiForWindow"))))
+      return fn(window);
+  return 96;
+}
+
+void sendMouse(DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  SendInput(1, &input, sizeof(input));
+}
+
+void sendKey(WORD vk, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = vk;
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  SendInput(1, &input, sizeof(input));
+}
+
+WORD keyNamed(const std::wstring& name) {
+  if (name == L"enter") return VK_RETURN;
+  if (name == L"escape") return VK_ESCAPE;
+  if (name == L"tab") return VK_TAB;
+  if (name.size() == 1 && iswalnum(name[0])) return static_cast<WORD>(towupper(name[0]));
+  return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 3) return 2;
+  const std::wstring command = argv[1];
+  const wchar_t* title = argv[2];
+  if (command == L"wait" || command == L"gone") {
+    if (argc < 4) return 2;
+    const DWORD timeout = static_cast<DWORD>(wcstoul(argv[3], nullptr, 10));
+    if (command == L"gone") {
+      const ULONGLONG end = GetTickCount64() + timeout;
+      while (FindWindowW(nullptr, title)) {
+        if (GetTickCount64() >= end) return 1;
+        Sleep(50);
+      }
+      return 0;
+    }
+    HWND window = waitFor(title, timeout);
+    if (!window) return 1;
+    RECT client{};
+    GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    std::printf("%ld %ld %ld %ld %u\n", origin.x, origin.y, client.right - client.left, client.bottom - client.top,
+                dpiOf(window));
+    return 0;
+  }
+  HWND window = findVisible(title);
+  if (!window) return 1;
+  if (command == L"click") {
+    if (argc < 5) return 2;
+    POINT at{static_cast<LONG>(wcstol(argv[3], nullptr, 10)), static_cast<LONG>(wcstol(argv[4], nullptr, 10))};
+    ClientToScreen(window, &at);
+    SetForegroundWindow(window);
+    SetCursorPos(at.x, at.y);
+    Sleep(30);
+    sendMouse(MOUSEEVENTF_LEFTDOWN);
+    Sleep(30);
+    sendMouse(MOUSEEVENTF_LEFTUP);
+    return 0;
+  }
+  if (command == L"key") {
+    if (argc < 4) return 2;
+    const WORD vk = keyNamed(argv[3]);
+    if (!vk) return 2;
+    SetForegroundWindow(window);
+    sendKey(vk, false);
+    Sleep(30);
+    sendKey(vk, true);
+    return 0;
+  }
+  if (command == L"close") {
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    return 0;
+  }
+  return 2;
+}
