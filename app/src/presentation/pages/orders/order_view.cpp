@@ -336,11 +336,18 @@ void OrderView::setOrder(const OrderDetailModel& order, bool delivery) {
     lineValue(line, policy);
     for (const auto& extra : line.orderMenuExtraItems) extraValue(extra, policy);
   }
+  // Another order opens at its top; the same order read again keeps where it was scrolled.
+  const bool another = !hasOrder_ || order.id != order_.id;
   order_ = order;
   delivery_ = delivery;
   hasOrder_ = true;
   lines_ = std::move(lines);
+  atTop_ = another;
   render();
+  atTop_ = false;
+  if (another)
+    for (const auto& s : scrolls_)
+      if (s) s->verticalScrollBar()->setValue(0);
   emit shown();
 }
 
@@ -432,7 +439,7 @@ void OrderView::arrange() {
   // Scroll positions survive a new arrangement of the same blocks.
   QList<int> offsets;
   for (const auto& s : scrolls_) offsets << (s ? s->verticalScrollBar()->value() : 0);
-  const bool sameShape = offsets.size() == (twoColumns_ ? 2 : 1);
+  const bool sameShape = !atTop_ && offsets.size() == (twoColumns_ ? 2 : 1);
   for (Block* b : {&title_, &customer_, &courier_, &items_, &payment_, &handOver_})
     if (b->widget) b->widget->setParent(nullptr);
   if (arrangement_) {
