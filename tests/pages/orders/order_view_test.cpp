@@ -404,6 +404,40 @@ class OrderViewTest : public QObject {
     QVERIFY2(area->viewport()->rect().contains(shown), "the first dish is hidden above");
   }
 
+  // A word longer than the pane is broken across lines: the amounts below stay on screen.
+  void aLongWordInTheNoteKeepsTheAmountsOnScreen_data() {
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<int>("width");
+    for (int w : {601, 683, 800, 1280, 1920}) {
+      QTest::newRow(qPrintable(QStringLiteral("pane %1").arg(w))) << Place::Dashboard << w / 2;
+      QTest::newRow(qPrintable(QStringLiteral("detail %1").arg(w))) << Place::DetailPage << w;
+    }
+  }
+  void aLongWordInTheNoteKeepsTheAmountsOnScreen() {
+    QFETCH(Place, place);
+    QFETCH(int, width);
+    FakeBackend backend;
+    ViewHost h(place, backend, QSize(width, 700));
+    OrderDetailModel o = deliveryOrder();
+    o.instructions = QString(5000, QLatin1Char('W'));
+    o.orderDetails.first().name = QString(3000, QLatin1Char('M'));
+    h.view->setOrder(o, true);
+    QTRY_COMPARE(h.view->width(), width);
+    QTest::qWait(20);
+    for (const QString& label : {QStringLiteral("EMPAQUE"), QStringLiteral("SUBTOTAL"), QStringLiteral("TOTAL")}) {
+      auto* row = h.view->findChild<QWidget*>(QStringLiteral("itemCuerpo_") + label);
+      QVERIFY(row);
+      auto* value = row->findChild<QLabel*>(QStringLiteral("itemCuerpoValue"));
+      const QRect r(value->mapTo(h.view, QPoint(0, 0)), value->size());
+      QVERIFY2(r.right() < h.view->width(), qPrintable(QStringLiteral("%1 ends at %2 of %3").arg(label).arg(r.right()).arg(h.view->width())));
+    }
+    // The whole note is there, over as many lines as it takes.
+    auto* note = h.view->findChild<QLabel*>(QStringLiteral("instructionsText"));
+    QCOMPARE(note->text(), o.instructions);
+    QVERIFY(note->width() <= h.view->width());
+    QVERIFY(note->height() > 10 * note->fontMetrics().height());
+  }
+
   void theDetailPageReadsOnceAndFollowsTheChannelWithoutReading() {
     FakeBackend backend;
     backend.orderRepo->details[QStringLiteral("10110")] = ApiResult<OrderDetailModel>::success(deliveryOrder());

@@ -639,8 +639,7 @@ QWidget* OrderView::itemRow(bool extra, const QString& name, const QString& quan
   h->addWidget(new Dot(extra ? theme::palette::black : theme::accent), 0, Qt::AlignVCenter);
   auto* inner = new QBoxLayout(QBoxLayout::LeftToRight);
   inner->setSpacing(8);
-  QLabel* nameLabel = text(name, px, false, ink);
-  nameLabel->setWordWrap(true);
+  QLabel* nameLabel = ui::label(name, {px, QFont::Normal, ink}, Qt::AlignLeft, ui::Wrap::Anywhere);
   inner->addWidget(nameLabel, 1);
   auto* amounts = new QWidget;
   amounts->setObjectName(QStringLiteral("lineAmounts"));
@@ -669,8 +668,7 @@ QWidget* OrderView::crearInstruccionesOrden(const QString& instructions) {
   column->addSpacing(10);
   column->addWidget(text(QStringLiteral("IMPORTANTE: "), 13, true, theme::warning));
   column->addSpacing(5);
-  QLabel* body = text(instructions, 13);
-  body->setWordWrap(true);
+  QLabel* body = ui::label(instructions, {13, QFont::Normal, theme::text}, Qt::AlignLeft, ui::Wrap::Anywhere);
   body->setObjectName(QStringLiteral("instructionsText"));
   column->addWidget(body);
   column->addSpacing(10);
