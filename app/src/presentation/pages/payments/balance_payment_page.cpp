@@ -14,6 +14,7 @@
 #include "presentation/pages/payments/payments_ui.h"
 #include "presentation/ui/buttons.h"
 #include "presentation/ui/dialogs.h"
+#include "presentation/ui/fitting_table.h"
 #include "presentation/ui/label.h"
 #include "presentation/ui/layout.h"
 #include "presentation/ui/page_frame.h"
@@ -40,6 +41,10 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+
+namespace {
+constexpr int kMinTablePixels = 9;  // the smallest size a cell's text is drawn at
+}  // namespace
 
 // The cut's orders, four equal columns.
 class BalanceDetailModel : public QAbstractTableModel {
@@ -281,6 +286,10 @@ QWidget* BalancePaymentPage::detailPart() {
   detailColumn->addLayout(ruleRow);
   table_ = new QTableView;
   table_->setObjectName(QStringLiteral("balanceDetails"));
+  // Four equal columns across the view; a text too wide for its cell is drawn smaller, then
+  // cut with an ellipsis: nothing scrolls sideways.
+  table_->setHorizontalHeader(new ui::FittingHeaderView(kMinTablePixels, theme::surface, theme::palette::black, 6, 2));
+  table_->setItemDelegate(new ui::FittingItemDelegate(kMinTablePixels, table_));
   if (!model_) model_ = new BalanceDetailModel(this);
   table_->setModel(model_);
   table_->setShowGrid(false);
@@ -289,19 +298,9 @@ QWidget* BalancePaymentPage::detailPart() {
   table_->setFocusPolicy(Qt::NoFocus);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->verticalHeader()->hide();
-  // Four equal columns; in the little room beside the 400 px column of a window below about
-  // 770 px they keep a readable width and scroll sideways, header and all.
-  QHeaderView* header = table_->horizontalHeader();
-  header->setSectionResizeMode(QHeaderView::Stretch);
-  header->setMinimumSectionSize(80);
-  header->setHighlightSections(false);
-  header->setSectionsClickable(false);
-  header->setStyleSheet(QStringLiteral("QHeaderView::section { background: %1; color: %2; border: none;"
-                                       " padding: 6px 2px; }")
-                            .arg(theme::css(theme::surface), theme::css(theme::palette::black)));
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table_->verticalHeader()->setDefaultSectionSize(30);
-  table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   table_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   table_->setFixedHeight(int(screenHeight() * (wide_ ? 0.6 : 0.2)));
   detailColumn->addWidget(table_);
