@@ -1,19 +1,77 @@
-// The kit's behaviour that every page shares: the label that breaks a word too long for its
-// width.
+// The kit's behaviour that every page shares: the focus mark of a button reached with the
+// keyboard and none after a click, and the label that breaks a word too long for its width.
 #include "pages/page_host.h"
+#include "presentation/ui/buttons.h"
 #include "presentation/ui/label.h"
+#include "presentation/ui/theme.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
 using namespace testing_support;
 
+namespace {
+
+// How many pixels of a picture are the focus colour.
+int focusPixels(QWidget* w) {
+  const QImage shot = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int n = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      if (std::abs(c.red() - theme::focus.red()) < 24 && std::abs(c.green() - theme::focus.green()) < 24 &&
+          std::abs(c.blue() - theme::focus.blue()) < 24)
+        ++n;
+    }
+  return n;
+}
+
+}  // namespace
+
 class KitTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { theme::applyApplicationStyle(); }
   void init() { temp_.emplace(); }
   void cleanup() { temp_.reset(); }
+
+  // A button shows the focus mark once Tab reached it, not after a click; the platform's own
+  // focus rectangle is never drawn.
+  void focusMarkOnlyFromTheKeyboard() {
+    PageHost host(QSize(400, 200));
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    auto* field = new QLineEdit;
+    column->addWidget(field);
+    QPushButton* button = ui::button(QStringLiteral("INGRESAR"), ui::buttons::brand());
+    column->addWidget(button);
+    auto* tap = new ui::TapArea;
+    tap->setFixedSize(120, 40);
+    column->addWidget(tap);
+    host.nav->push(page, QStringLiteral("page"));
+    host.scope.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host.scope));
+    field->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(focusPixels(button), 0);
+
+    QTest::keyClick(field, Qt::Key_Tab);
+    QTRY_VERIFY(button->hasFocus());
+    QVERIFY(theme::hasKeyFocus(button));
+    QVERIFY2(focusPixels(button) > 40, "no focus mark after Tab");
+    QTest::keyClick(button, Qt::Key_Tab);
+    QTRY_VERIFY(tap->hasFocus());
+    QVERIFY2(focusPixels(tap) > 40, "no focus mark on the tap area after Tab");
+    QCOMPARE(focusPixels(button), 0);
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(button->hasFocus());
+    QVERIFY(!theme::hasKeyFocus(button));
+    QCOMPARE(focusPixels(button), 0);
+  }
 
   // A word longer than the label's width breaks inside it: the label asks for no more width
   // than a few characters, keeps the whole text and grows in height instead.

@@ -8,6 +8,8 @@
 #include <QColor>
 #include <QString>
 
+class QWidget;
+
 namespace theme {
 
 // The swatches the application draws with.
@@ -92,6 +94,7 @@ inline const QColor& line = palette::grey300;      // dividers and card borders
 inline const QColor& disabled = palette::grey400;  // disabled buttons
 inline const QColor& fieldFill = palette::grey150;
 inline const QColor& band = colorDeshabilitadoBajo;  // the light grey bands under headings
+inline const QColor& focus = palette::blue700;     // the mark of a button reached with the keyboard
 
 // Black or white with an alpha: shadows, scrims, highlights.
 inline QColor shade(int alpha) { return QColor(0, 0, 0, alpha); }
@@ -135,9 +138,13 @@ inline constexpr int large = 16;
 inline constexpr int pill = 20;
 }  // namespace radius
 
-// The application's style sheet (thin scroll bars without arrow buttons), set once when the
-// logic starts.
+// The application's style sheet, set once when the logic starts: thin scroll bars without
+// arrow buttons, and a button's focus mark only while the keyboard put the focus there (Tab),
+// never after a click. Applying it also starts following how buttons get the focus.
 QString applicationStyleSheet();
 void applyApplicationStyle();
+
+// Whether the keyboard (Tab, Shift+Tab, a shortcut) gave `widget` the focus it has now.
+bool hasKeyFocus(const QWidget* widget);
 
 }  // namespace theme
