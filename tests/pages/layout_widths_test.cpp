@@ -22,6 +22,7 @@
 #include "presentation/pages/menus/restaurant_menu_details_page.h"
 #include "presentation/pages/orders/order_detail_page.h"
 #include "presentation/pages/payments/bill_page.h"
+#include "presentation/pages/shell/login_page.h"
 #include "presentation/ui/fitting_table.h"
 #include "presentation/ui/label.h"
 #include "presentation/widgets/eliding_combo_box.h"
@@ -371,7 +372,7 @@ const QStringList kStaticRoutes = {
     QStringLiteral("legals"),     QStringLiteral("paymentResume"),  QStringLiteral("mandados"),
     QStringLiteral("StorePage"),  QStringLiteral("TipsPage"),       QStringLiteral("privacy"),
     QStringLiteral("changepass"), QStringLiteral("restaurantpickimage"), QStringLiteral("menusitems"),
-    QStringLiteral("menusschedules")};
+    QStringLiteral("menusschedules"), QStringLiteral("login after an attempt")};
 
 // The dashboard once its list and its figures are on screen.
 bool dashboardShown(PageHost& h) {
@@ -404,6 +405,17 @@ QList<PageCase> pageCases() {
       };
     cases << c;
   }
+  // The login page after an attempt: its message under the button, the card grown to hold it.
+  cases << PageCase{QStringLiteral("login after an attempt"), [](PageHost& h) {
+                      h.nav->pushNamed(QStringLiteral("login"));
+                      auto* page = qobject_cast<LoginPage*>(h.top());
+                      if (!page) return;
+                      for (const char* row : {"termsRow", "privacyRow"}) {
+                        auto* r = page->findChild<AcceptanceRow*>(QString::fromLatin1(row));
+                        QTest::mouseClick(r, Qt::LeftButton, {}, r->boxRect().center());
+                      }
+                      QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("ingresar")), Qt::LeftButton);
+                    }};
   // Pages their openers push with data of their own.
   cases << PageCase{QStringLiteral("orderdetail 1048576"), [](PageHost& h) {
                       h.nav->push(new OrderDetailPage(prefs(), QStringLiteral("1048576"), true), QStringLiteral("orderdetail"));

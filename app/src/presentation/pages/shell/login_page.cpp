@@ -196,6 +196,14 @@ void LoginPage::updateLayout() {
   const int gap = isPortrait(this) ? 180 : (height() > 400 ? 120 : 50);
   gap_->setFixedHeight(gap);
   card_->setFixedWidth(std::max(200, width() * 3 / 4));
+  fitCard();
+}
+
+void LoginPage::fitCard() {
+  // The column gives a centred card the height its content needs at the column's width; the
+  // card is narrower, and its wrapped message taller there: it asks for at least that height,
+  // or it would clip its fields.
+  card_->setMinimumHeight(card_->layout()->totalHeightForWidth(card_->minimumWidth()));
 }
 
 QWidget* LoginPage::crearLogin() {
@@ -351,6 +359,7 @@ void LoginPage::setMessage(const QString& m) {
   message_ = m;
   messageLabel_->setText(m);
   messageLabel_->setVisible(!m.isEmpty());
+  fitCard();
 }
 
 void LoginPage::ingresar() {
