@@ -1,5 +1,6 @@
 #include "presentation/widgets/date_picker_dialog.h"
 
+#include "presentation/ui/dialogs.h"
 #include "presentation/ui/label.h"
 #include "presentation/ui/theme.h"
 
@@ -117,6 +118,7 @@ QLayout* DatePickerDialog::buttonRow() {
   buttons->addWidget(okButton);
   connect(cancelButton, &QPushButton::clicked, this, &DatePickerDialog::cancel);
   connect(okButton, &QPushButton::clicked, this, &DatePickerDialog::accept);
+  ui::setDialogKeys(okButton, cancelButton);
   return buttons;
 }
 

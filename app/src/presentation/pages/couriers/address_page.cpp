@@ -125,6 +125,7 @@ void AddressPage::confirmDelete(const AddressModel& address) {
   cancel->setObjectName(QStringLiteral("cancelar"));
   QPushButton* confirm = dialogActionButton(QStringLiteral("Eliminar"), theme::danger, theme::surface);
   confirm->setObjectName(QStringLiteral("eliminar"));
+  ui::setDialogKeys(confirm, cancel);
   connect(cancel, &QPushButton::clicked, cancel, [cancel] { Navigator::closeRouteOf(cancel); });
   connect(confirm, &QPushButton::clicked, confirm, [self, address, confirm] {
     confirm->setEnabled(false);

@@ -259,6 +259,7 @@ Confirmation confirmation(const QString& name, const QStringList& lines, const Q
   QPushButton* yes = dialogActionButton(yesText, theme::brand, theme::surface, 20);
   yes->setObjectName(yesName);
   c->addWidget(new ButtonRow(no, yes));
+  ui::setDialogKeys(yes, no);
   c->addSpacing(8);
   QObject::connect(no, &QPushButton::clicked, panel, [panel] {
     if (Route* r = Route::of(panel)) r->navigator()->removeRoute(r, false);
@@ -490,6 +491,7 @@ void OrderActions::openAnswerDialog(const QString& orderId, bool accept) {
                              : order_parts::iconButton(QStringLiteral("x-circle"), QStringLiteral("RECHAZAR AHORA"),
                                                        theme::danger, theme::surface, 20);
   send->setObjectName(QStringLiteral("answerSend"));
+  ui::setDialogKeys(send);
   auto* row = new QHBoxLayout;
   row->addStretch();
   row->addWidget(send);
@@ -527,6 +529,7 @@ void OrderActions::crearAgregarEmpaque(const QString& orderId) {
                                                 theme::brand, theme::surface, 8, 13);
   update->setStyleSheet(update->styleSheet() + QStringLiteral("QPushButton { padding: 9px 4px; }"));
   update->setObjectName(QStringLiteral("actualizarOrden"));
+  ui::setDialogKeys(update);
   update->setFixedWidth(180);
   c->addWidget(update, 0, Qt::AlignHCenter);
   c->addSpacing(6);

@@ -245,6 +245,7 @@ QWidget* OrderListView::makeRow(int index) {
     yes->setObjectName(QStringLiteral("archiveYes"));
     QObject::connect(no, &QPushButton::clicked, frame, [answer] { answer(false); });
     QObject::connect(yes, &QPushButton::clicked, frame, [answer] { answer(true); });
+    ui::setDialogKeys(yes, no);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(no);

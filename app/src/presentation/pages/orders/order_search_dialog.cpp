@@ -98,6 +98,7 @@ QWidget* OrderSearchDialog::buildResult() {
                                         " padding: 6px 8px; } QPushButton:hover { background: %2; }")
                              .arg(theme::css(theme::accent), theme::css(theme::palette::orange50)));
   row->addWidget(verMas_);
+  ui::setDialogKeys(verMas_);
   contentColumn->addLayout(row);
   return content;
 }

@@ -181,6 +181,7 @@ void showPhone(QWidget* context, int kind, const QString& phone) {
   QPushButton* ok = dialogActionButton(QStringLiteral("OK"), theme::brand, theme::surface, 8);
   ok->setObjectName(QStringLiteral("phoneOk"));
   QObject::connect(ok, &QPushButton::clicked, panel, [panel] { Navigator::closeRouteOf(panel); });
+  ui::setDialogKeys(ok);
   auto* row = new QHBoxLayout;
   row->addStretch();
   row->addWidget(ok);

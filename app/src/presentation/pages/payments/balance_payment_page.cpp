@@ -439,6 +439,7 @@ void BalancePaymentPage::showInfoDialog() {
   }
   QPushButton* ok = dialogActionButton(QStringLiteral("Entendido"), theme::palette::black, theme::surface, theme::radius::pill);
   ok->setObjectName(QStringLiteral("entendido"));
+  ui::setDialogKeys(ok);
   connect(ok, &QPushButton::clicked, ok, [ok] { Navigator::closeRouteOf(ok); });
   auto* row = new QHBoxLayout;
   row->addStretch();

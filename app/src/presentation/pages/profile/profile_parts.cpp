@@ -118,6 +118,7 @@ QPushButton* addConfirmRow(QWidget* panel, const QString& confirm, const QColor&
   ok->setObjectName(confirmName);
   row->addWidget(cancel, 1);
   row->addWidget(ok, 1);
+  ui::setDialogKeys(ok, cancel);
   auto* column = static_cast<QVBoxLayout*>(panel->layout());
   column->addSpacing(6);
   column->addLayout(row);

@@ -213,6 +213,7 @@ QWidget* cropDialog(const RestaurantPickImagePage::Kind& kind, const QImage& pic
   crop->setObjectName(QStringLiteral("recortar"));
   actions->addWidget(cancel);
   actions->addWidget(crop);
+  ui::setDialogKeys(crop, cancel);
   column->addLayout(actions);
 
   auto close = [dialog](const QVariant& result) {

@@ -397,6 +397,7 @@ void TimingPage::askToOpen() {
   QPushButton* no = dialogActionButton(QStringLiteral("No, gracias"), theme::line, theme::palette::black, 8);
   no->setObjectName(QStringLiteral("noGracias"));
   connect(no, &QPushButton::clicked, panel, [panel] { Navigator::closeRouteOf(panel); });
+  ui::setDialogKeys(nullptr, no);
   row->addWidget(no);
   static_cast<QVBoxLayout*>(panel->layout())->addLayout(row);
   nav->showDialog(panel, false, QStringLiteral("closedDialog"));
