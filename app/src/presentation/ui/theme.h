@@ -121,20 +121,36 @@ inline constexpr int headline = 18;
 inline constexpr int display = 20;
 }  // namespace type
 
-// Spacing, in pixels.
+// Spacing, in pixels: the steps margins and gaps are made of.
 namespace space {
+inline constexpr int hair = 1;
+inline constexpr int xxs = 2;
 inline constexpr int xs = 4;
+inline constexpr int sm = 6;
 inline constexpr int s = 8;
+inline constexpr int ms = 10;
 inline constexpr int m = 12;
+inline constexpr int ml = 14;
 inline constexpr int l = 16;
+inline constexpr int lx = 20;
 inline constexpr int xl = 24;
+inline constexpr int xxl = 32;
+inline constexpr int xxxl = 40;
 }  // namespace space
 
 // Corner radii, in pixels.
 namespace radius {
+inline constexpr int hair = 1;
+inline constexpr int tinier = 2;
+inline constexpr int tiny = 4;
 inline constexpr int small = 6;
 inline constexpr int medium = 8;
+inline constexpr int card = 10;
+inline constexpr int field = 11;
+inline constexpr int chip = 12;
+inline constexpr int box = 14;
 inline constexpr int large = 16;
+inline constexpr int capsule = 18;
 inline constexpr int pill = 20;
 }  // namespace radius
 
