@@ -70,7 +70,7 @@ QPushButton* textButton(const QString& text, QWidget* frame) {
 
 void addButtons(QWidget* frame, const QList<QWidget*>& buttons) {
   auto* row = new QHBoxLayout;
-  row->setSpacing(12);
+  row->setSpacing(theme::space::m);
   row->addStretch();
   for (QWidget* b : buttons) row->addWidget(b);
   row->addStretch();
