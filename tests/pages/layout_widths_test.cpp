@@ -3,7 +3,8 @@
 // settled, its visible widgets are walked: none may reach outside its parent (content inside
 // a scroll area's viewport may, where a scroll bar reaches it), none may overlap a sibling
 // that the same layout places, no label or drop-down may cut its text without an ellipsis,
-// and no button may be squeezed below the width its text needs. LAYOUT_SCREENSHOT_DIR, when
+// no button may be squeezed below the width its text needs, and in a table or list every
+// column lies on screen and its header's title and its cells' texts fit or end in an ellipsis. LAYOUT_SCREENSHOT_DIR, when
 // set, receives a PNG of each case.
 #include "fake_http_server.h"
 #include "pages/page_host.h"
@@ -21,6 +22,9 @@
 #include "presentation/pages/menus/restaurant_menu_details_page.h"
 #include "presentation/pages/orders/order_detail_page.h"
 #include "presentation/pages/payments/bill_page.h"
+#include "presentation/pages/shell/login_page.h"
+#include "presentation/ui/fitting_table.h"
+#include "presentation/ui/label.h"
 #include "presentation/widgets/eliding_combo_box.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/speed_dial.h"
@@ -30,12 +34,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QNetworkProxy>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
+#include <QTableView>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -180,7 +186,9 @@ QSize textNeeds(const QLabel* label, int width) {
                  int(std::ceil(doc.size().height())));
   }
   const QFontMetrics fm(label->font());
-  const int flags = Qt::TextExpandTabs | (label->wordWrap() ? Qt::TextWordWrap : 0);
+  // The kit's breaking label also breaks a word too long for its width.
+  const bool anywhere = dynamic_cast<const ui::BreakingLabel*>(label) != nullptr;
+  const int flags = Qt::TextExpandTabs | (label->wordWrap() ? Qt::TextWordWrap : 0) | (anywhere ? Qt::TextWrapAnywhere : 0);
   return fm.boundingRect(QRect(0, 0, label->wordWrap() ? width : 100000, 100000), flags, text).size();
 }
 
@@ -232,6 +240,69 @@ void checkComboBox(const QComboBox* box, const QWidget* window, const QWidget* t
     out << cutText("choice cut", box, window, top, QSize(needs, field.height()), box->currentText());
 }
 
+// The font an item of a view is drawn in: the model's, else the view's.
+QFont itemFont(const QAbstractItemModel* model, const QModelIndex& index, const QWidget* view) {
+  const QVariant f = model->data(index, Qt::FontRole);
+  return f.canConvert<QFont>() ? f.value<QFont>() : view->font();
+}
+
+// Whether a text drawn in `font` within `room` pixels fits, or was already cut with an ellipsis.
+bool fitsOrElided(const QString& text, const QFont& font, int room) {
+  return text.contains(QChar(0x2026)) || QFontMetrics(font).horizontalAdvance(text) <= room + 1;
+}
+
+// A table's columns all lie on screen, and each column's title and the texts of its shown
+// cells fit their width or end in an ellipsis.
+void checkItemView(const QAbstractItemView* view, const QWidget* window, const QWidget* top, QStringList& out) {
+  const QAbstractItemModel* model = view->model();
+  if (!model || qobject_cast<const QHeaderView*>(view)) return;
+  const int columns = model->columnCount(view->rootIndex());
+  const auto* table = qobject_cast<const QTableView*>(view);
+  const int viewportWidth = view->viewport()->width();
+  for (int c = 0; c < columns; ++c) {
+    if (table && table->isColumnHidden(c)) continue;
+    const int x = table ? table->columnViewportPosition(c) : 0;
+    const int w = table ? table->columnWidth(c) : viewportWidth;
+    if (table && (x < 0 || x + w > viewportWidth + 1))
+      out << cutText("column off screen", view, window, top, QSize(x + w, 0),
+                     model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+    if (table && table->horizontalHeader()->isVisible()) {
+      const QHeaderView* header = table->horizontalHeader();
+      QString shown = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+      const QVariant hf = model->headerData(c, Qt::Horizontal, Qt::FontRole);
+      QFont font = hf.canConvert<QFont>() ? hf.value<QFont>() : header->font();
+      int room = header->sectionSize(c) - 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+      if (auto* fitting = dynamic_cast<const ui::FittingHeaderView*>(header)) {
+        const ui::FittedText fitted = fitting->shown(c);
+        shown = fitted.text;
+        font = fitted.font;
+        room = header->sectionSize(c);
+      }
+      if (!fitsOrElided(shown, font, room))
+        out << cutText("title cut", header, window, top, QSize(QFontMetrics(font).horizontalAdvance(shown), 0), shown);
+    }
+    // The cells shown now.
+    const auto* fitting = dynamic_cast<const ui::FittingItemDelegate*>(view->itemDelegate());
+    for (int r = 0; r < model->rowCount(view->rootIndex()); ++r) {
+      const QModelIndex index = model->index(r, c, view->rootIndex());
+      const QRect cell = view->visualRect(index);
+      if (cell.isEmpty() || !view->viewport()->rect().intersects(cell)) continue;
+      const QString text = model->data(index, Qt::DisplayRole).toString();
+      if (text.isEmpty()) continue;
+      bool ok;
+      if (fitting) {
+        const ui::FittedText fitted = fitting->shown(index, cell.width());
+        ok = fitsOrElided(fitted.text, fitted.font, ui::FittingItemDelegate::textRoom(cell.width()));
+      } else {
+        // The standard delegates end a text too wide in an ellipsis, unless told not to.
+        ok = view->textElideMode() != Qt::ElideNone ||
+             fitsOrElided(text, itemFont(model, index, view), ui::FittingItemDelegate::textRoom(cell.width()));
+      }
+      if (!ok) out << cutText("cell cut", view, window, top, cell.size(), text);
+    }
+  }
+}
+
 // Overlays by design, drawn over the page on purpose.
 bool isOverlay(const QWidget* w) {
   return qobject_cast<const SpeedDial*>(w) != nullptr;
@@ -252,6 +323,7 @@ void walk(QWidget* w, const QWidget* window, const QWidget* top, QStringList& ou
     if (auto* label = qobject_cast<QLabel*>(c)) checkLabel(label, window, top, out);
     if (auto* button = qobject_cast<QAbstractButton*>(c)) checkButton(button, window, top, out);
     if (auto* box = qobject_cast<QComboBox*>(c)) checkComboBox(box, window, top, out);
+    if (auto* view = qobject_cast<QAbstractItemView*>(c)) checkItemView(view, window, top, out);
     walk(c, window, top, out);
   }
   // Siblings the same layout places never share pixels; children placed by hand (badges,
@@ -300,7 +372,7 @@ const QStringList kStaticRoutes = {
     QStringLiteral("legals"),     QStringLiteral("paymentResume"),  QStringLiteral("mandados"),
     QStringLiteral("StorePage"),  QStringLiteral("TipsPage"),       QStringLiteral("privacy"),
     QStringLiteral("changepass"), QStringLiteral("restaurantpickimage"), QStringLiteral("menusitems"),
-    QStringLiteral("menusschedules")};
+    QStringLiteral("menusschedules"), QStringLiteral("login after an attempt")};
 
 // The dashboard once its list and its figures are on screen.
 bool dashboardShown(PageHost& h) {
@@ -333,6 +405,17 @@ QList<PageCase> pageCases() {
       };
     cases << c;
   }
+  // The login page after an attempt: its message under the button, the card grown to hold it.
+  cases << PageCase{QStringLiteral("login after an attempt"), [](PageHost& h) {
+                      h.nav->pushNamed(QStringLiteral("login"));
+                      auto* page = qobject_cast<LoginPage*>(h.top());
+                      if (!page) return;
+                      for (const char* row : {"termsRow", "privacyRow"}) {
+                        auto* r = page->findChild<AcceptanceRow*>(QString::fromLatin1(row));
+                        QTest::mouseClick(r, Qt::LeftButton, {}, r->boxRect().center());
+                      }
+                      QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("ingresar")), Qt::LeftButton);
+                    }};
   // Pages their openers push with data of their own.
   cases << PageCase{QStringLiteral("orderdetail 1048576"), [](PageHost& h) {
                       h.nav->push(new OrderDetailPage(prefs(), QStringLiteral("1048576"), true), QStringLiteral("orderdetail"));

@@ -7,6 +7,7 @@
 #include "presentation/pages/orders/startup_reminders.h"
 #include "presentation/widgets/switch_button_page.h"
 
+#include <QApplication>
 #include <QNetworkProxy>
 #include <QPushButton>
 #include <QTest>
@@ -56,6 +57,12 @@ class RemindersTest : public QObject {
       QVERIFY2(b, qPrintable(button));
       QTest::mouseClick(b, Qt::LeftButton);
     }
+    // Enter where the focus is in the dialog.
+    void enter() {
+      QWidget* focused = QApplication::focusWidget();
+      QWidget* content = host.nav->top()->content();
+      QTest::keyClick(focused && content->isAncestorOf(focused) ? focused : content, Qt::Key_Return);
+    }
 
     TempPreferences store;
     FakePlatform platform;
@@ -83,7 +90,7 @@ class RemindersTest : public QObject {
     LocalNotificationService::badgeCount().add(9);
     auto done = launch(StartupReminders::run(e.reminders()));
     QVERIFY(e.dialogShown(QStringLiteral("menuAndTimingReminder")));
-    e.press(QStringLiteral("entendido"));
+    e.enter();  // presses "Entendido"
     QVERIFY(waitUntil([&] { return *done; }));
     QCOMPARE(p.getLastShownMenuAndTiming(), e.fakes.now);
     QCOMPARE(p.getRawInt(QStringLiteral("installTime")).value_or(0), e.fakes.now);

@@ -15,6 +15,7 @@
 #include "presentation/pages/orders/order_detail_page.h"
 #include "presentation/pages/orders/order_view.h"
 #include "presentation/ui/dialogs.h"
+#include "presentation/ui/theme.h"
 #include "presentation/widgets/icon_badge.h"
 #include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/navigation_bar_page.h"
@@ -23,6 +24,7 @@
 #include "presentation/widgets/swipe_row.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -168,6 +170,33 @@ class DashboardTest : public QObject {
     const int plays = audioCount(d.platform, "play");
     DashboardHost::settle(100);
     QCOMPARE(audioCount(d.platform, "play"), plays);
+  }
+
+  // The rocking logo stands on the white of the page around it, under the application's style
+  // sheet as the program runs (the window colour of the palette is a light grey there).
+  void theRockingLogoStandsOnThePagesWhite_data() {
+    QTest::addColumn<QSize>("size");
+    for (QSize s : {QSize(601, 500), QSize(683, 768), QSize(800, 600), QSize(1280, 720), QSize(1920, 1080)})
+      QTest::newRow(qPrintable(QStringLiteral("%1").arg(s.width()))) << s;
+  }
+  void theRockingLogoStandsOnThePagesWhite() {
+    QFETCH(QSize, size);
+    theme::applyApplicationStyle();
+    auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    DashboardHost d(size);
+    d.fakes.orders->orders = ok(rows(2));
+    HomePage* page = d.openReady();
+    d.newOrder(902);
+    QVERIFY(waitUntil([&] { return page->isAlerting(); }));
+    auto* logo = page->findChild<QWidget*>(QStringLiteral("rockingLogo"));
+    QVERIFY(logo && logo->isVisible());
+    DashboardHost::settle(50);
+    const QImage shot = d.host.scope.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect r(logo->mapTo(&d.host.scope, QPoint(0, 0)), logo->size());
+    // Its corners (where the rotated logo never reaches) and the page just beside it.
+    for (QPoint p : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
+      QCOMPARE(QColor(shot.pixel(p)), QColor(theme::surface));
+    QCOMPARE(QColor(shot.pixel(r.left() - 1, r.center().y())), QColor(theme::surface));
   }
 
   void silencingStopsTheSoundEvenWhenClearingFails() {

@@ -278,7 +278,8 @@ class OrderActionsTest : public QObject {
     QTest::keyClicks(field, QStringLiteral("1500"));
     QCOMPARE(field->text(), QStringLiteral("15.00"));
     QCOMPARE(error(stage), QString());
-    QTest::mouseClick(stage.top()->findChild<QPushButton*>(QStringLiteral("actualizarOrden")), Qt::LeftButton);
+    // Enter in the field presses "ACTUALIZAR ORDEN".
+    QTest::keyClick(field, Qt::Key_Return);
     QVERIFY(waitUntil([&] { return !stage.alert().isEmpty(); }));
     QCOMPARE(stage.alert(), QStringLiteral("Orden Actualizada: Tu orden ha sido actualizada con éxito."));
     QCOMPARE(backend.orderRepo->script->callsOf(QStringLiteral("restaurantAddingEmpaque")),

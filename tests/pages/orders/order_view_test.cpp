@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -354,6 +356,86 @@ class OrderViewTest : public QObject {
     h.host.resize(QSize(two ? 600 : 601, 700));
     QTRY_COMPARE(h.view->isTwoColumns(), !two && place == Place::DetailPage);
     QVERIFY(h.view->findChild<QWidget*>(QStringLiteral("orderPayment"))->isVisible());
+  }
+
+  // Another order opens at its first dish; the same order read again stays where it was.
+  void anotherOrderOpensAtItsTop_data() {
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("pane") << Place::Dashboard << QSize(700, 420);
+    QTest::newRow("detail page, two columns") << Place::DetailPage << QSize(900, 420);
+  }
+  void anotherOrderOpensAtItsTop() {
+    QFETCH(Place, place);
+    QFETCH(QSize, size);
+    FakeBackend backend;
+    ViewHost h(place, backend, size);
+    auto longOrder = [](const QString& id) {
+      OrderDetailModel o = deliveryOrder(id);
+      for (int i = 0; i < 30; ++i) o.orderDetails << line(QStringLiteral("Platillo %1").arg(i), QStringLiteral("1"), QStringLiteral("10"));
+      return o;
+    };
+    auto bars = [&] {
+      QList<QScrollBar*> out;
+      for (auto* area : h.view->findChildren<QScrollArea*>())
+        if (area->isVisible() && area->verticalScrollBar()->maximum() > 0) out << area->verticalScrollBar();
+      return out;
+    };
+    h.view->setOrder(longOrder(QStringLiteral("10110")), true);
+    QVERIFY(waitUntil([&] { return !bars().isEmpty(); }));
+    for (QScrollBar* bar : bars()) bar->setValue(bar->maximum());
+
+    h.view->setOrder(longOrder(QStringLiteral("10110")), true);  // read again
+    QTest::qWait(20);
+    for (QScrollBar* bar : bars()) QCOMPARE(bar->value(), bar->maximum());
+
+    h.view->setOrder(longOrder(QStringLiteral("10111")), true);
+    QVERIFY(waitUntil([&] { return !bars().isEmpty(); }));
+    QTest::qWait(20);  // a restore of the old position would have run by now
+    for (QScrollBar* bar : bars()) QCOMPARE(bar->value(), 0);
+    QLabel* first = nullptr;
+    for (auto* l : h.view->findChildren<QLabel*>())
+      if (l->text() == QStringLiteral("Taco al pastor") && l->isVisible()) first = l;
+    QVERIFY(first);
+    auto* area = qobject_cast<QScrollArea*>(first->parentWidget());
+    for (QWidget* w = first; w && !area; w = w->parentWidget()) area = qobject_cast<QScrollArea*>(w);
+    QVERIFY(area);
+    const QRect shown(first->mapTo(area->viewport(), QPoint(0, 0)), first->size());
+    QVERIFY2(area->viewport()->rect().contains(shown), "the first dish is hidden above");
+  }
+
+  // A word longer than the pane is broken across lines: the amounts below stay on screen.
+  void aLongWordInTheNoteKeepsTheAmountsOnScreen_data() {
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<int>("width");
+    for (int w : {601, 683, 800, 1280, 1920}) {
+      QTest::newRow(qPrintable(QStringLiteral("pane %1").arg(w))) << Place::Dashboard << w / 2;
+      QTest::newRow(qPrintable(QStringLiteral("detail %1").arg(w))) << Place::DetailPage << w;
+    }
+  }
+  void aLongWordInTheNoteKeepsTheAmountsOnScreen() {
+    QFETCH(Place, place);
+    QFETCH(int, width);
+    FakeBackend backend;
+    ViewHost h(place, backend, QSize(width, 700));
+    OrderDetailModel o = deliveryOrder();
+    o.instructions = QString(5000, QLatin1Char('W'));
+    o.orderDetails.first().name = QString(3000, QLatin1Char('M'));
+    h.view->setOrder(o, true);
+    QTRY_COMPARE(h.view->width(), width);
+    QTest::qWait(20);
+    for (const QString& label : {QStringLiteral("EMPAQUE"), QStringLiteral("SUBTOTAL"), QStringLiteral("TOTAL")}) {
+      auto* row = h.view->findChild<QWidget*>(QStringLiteral("itemCuerpo_") + label);
+      QVERIFY(row);
+      auto* value = row->findChild<QLabel*>(QStringLiteral("itemCuerpoValue"));
+      const QRect r(value->mapTo(h.view, QPoint(0, 0)), value->size());
+      QVERIFY2(r.right() < h.view->width(), qPrintable(QStringLiteral("%1 ends at %2 of %3").arg(label).arg(r.right()).arg(h.view->width())));
+    }
+    // The whole note is there, over as many lines as it takes.
+    auto* note = h.view->findChild<QLabel*>(QStringLiteral("instructionsText"));
+    QCOMPARE(note->text(), o.instructions);
+    QVERIFY(note->width() <= h.view->width());
+    QVERIFY(note->height() > 10 * note->fontMetrics().height());
   }
 
   void theDetailPageReadsOnceAndFollowsTheChannelWithoutReading() {

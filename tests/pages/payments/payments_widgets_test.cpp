@@ -57,6 +57,37 @@ class PaymentsWidgetsTest : public QObject {
     QCOMPARE(image.pixelColor(image.width() / 2 + 3, 5 * image.height() / 100).blue() > 200, true);
   }
 
+  // Whatever the counts, the centre text is drawn inside the ring's inner edge: no dark pixel
+  // of it lies on the ring or beyond.
+  void ringTextStaysInsideItsCircle_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("side");
+    QTest::newRow("small counts") << QStringLiteral("3/10") << 100;
+    QTest::newRow("large counts") << QStringLiteral("100000/10") << 100;
+    QTest::newRow("huge counts") << QStringLiteral("1000000000000/1000000000000") << 100;
+    QTest::newRow("large counts, small ring") << QStringLiteral("100000/10") << 60;
+  }
+  void ringTextStaysInsideItsCircle() {
+    QFETCH(QString, text);
+    QFETCH(int, side);
+    CircularProgressRing ring;
+    ring.resize(side, side);
+    ring.setCenterText(text);
+    const QImage image = ring.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal inner = (side - 10) / 2.0 - 5;  // the stroke's inner edge (line width 10)
+    const QPointF centre(side / 2.0, side / 2.0);
+    int inside = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        if (qGray(image.pixel(x, y)) > 90) continue;  // not the text's ink
+        const qreal d = std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y());
+        QVERIFY2(d < inner, qPrintable(QStringLiteral("text at (%1,%2), %3 from the centre of %4").arg(x).arg(y).arg(d).arg(inner)));
+        ++inside;
+      }
+    QVERIFY(inside > 10);  // the text is drawn
+    QVERIFY(ring.textFont().pixelSize() >= CircularProgressRing::kMinTextPixels);
+  }
+
   void rollingToggle() {
     RollingToggle toggle({QStringLiteral("PRIVADO"), QStringLiteral("lock-fill")},
                          {QStringLiteral("PUBLICO"), QStringLiteral("unlock-fill")});

@@ -4,7 +4,7 @@
 #include "pages/page_host.h"
 #include "presentation/bloc/switch_button_bloc.h"
 #include "presentation/ui/dialogs.h"
-#include "presentation/utils/page_parts.h"
+#include "presentation/ui/layout.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/animated_something_push_up_page.h"
 #include "presentation/widgets/bottom_sheet_check.h"
@@ -13,9 +13,9 @@
 #include "presentation/widgets/switch_button_page.h"
 
 #include <QClipboard>
-#include <QImage>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -267,7 +267,7 @@ class ShellControlsTest : public QObject {
     // On a white page: a frame repaints the logo over a background of its own, never the
     // page below it, and only when the angle it draws has changed since its last paint.
     QWidget page;
-    paintWhite(&page);
+    ui::paintWhite(&page);
     auto* logo = new LogoZorpAnimatedPage(&page);
     page.resize(300, 120);
     logo->move(20, 20);

@@ -12,6 +12,7 @@
 #include "presentation/utils/utils.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -565,6 +566,56 @@ class ShellPagesTest : public QObject {
       QVERIFY2(shown >= 1, qPrintable(name + QStringLiteral(": nothing to scroll at 420x300")));
     }
     qApp->setStyleSheet(QString());
+  }
+
+  // After an attempt "INGRESAR" holds the focus. Under a platform style that draws focus
+  // rectangles (Windows') nothing but its yellow and its white text is drawn inside it; the
+  // fields keep their underlines, whatever the window's width.
+  void anAttemptLeavesTheButtonAndTheFieldsAsTheyWere_data() {
+    QTest::addColumn<QSize>("size");
+    for (QSize s : {QSize(601, 400), QSize(683, 768), QSize(800, 600), QSize(1280, 720), QSize(1920, 1080)})
+      QTest::newRow(qPrintable(QStringLiteral("%1x%2").arg(s.width()).arg(s.height()))) << s;
+  }
+  void anAttemptLeavesTheButtonAndTheFieldsAsTheyWere() {
+    QFETCH(QSize, size);
+    theme::applyApplicationStyle();
+    QStyle* before = QApplication::style();
+    const QString beforeName = before->name();
+    QApplication::setStyle(QStringLiteral("windows"));
+    auto restore = qScopeGuard([&] {
+      QApplication::setStyle(beforeName);
+      qApp->setStyleSheet(QString());
+    });
+    PageHost host(size);
+    host.scope.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host.scope));
+    auto* page = new LoginPage(prefs(), fake_.services());
+    host.nav->push(page, QStringLiteral("login"));
+    for (const char* row : {"termsRow", "privacyRow"}) {
+      auto* r = page->findChild<AcceptanceRow*>(QString::fromLatin1(row));
+      QTest::mouseClick(r, Qt::LeftButton, {}, r->boxRect().center());
+    }
+    auto* button = page->findChild<QPushButton*>(QStringLiteral("ingresar"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(button->hasFocus());
+    QVERIFY(waitUntil([&] { return !page->message().isEmpty(); }));
+    QTest::qWait(50);
+    // Inside its rounded corners: only light pixels (the yellow, the white text and what lies
+    // between them), no dark line of a focus rectangle.
+    const QImage shot = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect inside = QRect(QPoint(0, 0), shot.size()).adjusted(10, 4, -10, -4);
+    int dark = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+      for (int x = inside.left(); x <= inside.right(); ++x)
+        if (qGray(shot.pixel(x, y)) < 120) ++dark;
+    QCOMPARE(dark, 0);
+    // Each field is whole inside its card: its bottom line is drawn.
+    for (const char* name : {"emailField", "passwordField"}) {
+      auto* field = page->findChild<QLineEdit*>(QString::fromLatin1(name));
+      const QRect inCard(field->mapTo(page->findChild<QWidget*>(QStringLiteral("loginCard")), QPoint(0, 0)), field->size());
+      QVERIFY2(page->findChild<QWidget*>(QStringLiteral("loginCard"))->rect().contains(inCard), name);
+      QVERIFY2(field->parentWidget()->rect().contains(field->geometry()), name);
+    }
   }
 
   void eyeShowsThePassword() {

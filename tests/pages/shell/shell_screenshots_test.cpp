@@ -90,15 +90,7 @@ class ShellScreenshotsTest : public QObject {
     }
     {
       PageHost host(size);
-      auto* page = new LoginPage(prefs(), fake.services());
-      host.nav->push(page, QStringLiteral("login"));
-      shoot(host, QStringLiteral("login_") + tag);
-      for (const char* row : {"termsRow", "privacyRow"}) {
-        auto* r = page->findChild<AcceptanceRow*>(QString::fromLatin1(row));
-        QTest::mouseClick(r, Qt::LeftButton, {}, r->boxRect().center());
-      }
-      QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("ingresar")), Qt::LeftButton);
-      shoot(host, QStringLiteral("login_message_") + tag);
+      LoginPage* page = shootLogin(host, fake, tag);
       auto* terms = page->findChild<AcceptanceRow*>(QStringLiteral("termsRow"));
       QTest::mouseClick(terms, Qt::LeftButton, {}, terms->boxRect().center());
       shoot(host, QStringLiteral("login_sheet_") + tag);
@@ -153,7 +145,35 @@ class ShellScreenshotsTest : public QObject {
     }
   }
 
+  // The login page at the widths of a laptop split screen and a small monitor, before and after
+  // an attempt: the card holds its fields whole, underlines and all.
+  void loginAtCommonWidths_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("683") << QSize(683, 768);
+    QTest::newRow("800") << QSize(800, 600);
+  }
+  void loginAtCommonWidths() {
+    QFETCH(QSize, size);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    FakeServices fake;
+    PageHost host(size);
+    shootLogin(host, fake, tag);
+  }
+
  private:
+  // The login page as it opens, then after an attempt with both boxes unticked.
+  LoginPage* shootLogin(PageHost& host, FakeServices& fake, const QString& tag) {
+    auto* page = new LoginPage(prefs(), fake.services());
+    host.nav->push(page, QStringLiteral("login"));
+    shoot(host, QStringLiteral("login_") + tag);
+    for (const char* row : {"termsRow", "privacyRow"}) {
+      auto* r = page->findChild<AcceptanceRow*>(QString::fromLatin1(row));
+      QTest::mouseClick(r, Qt::LeftButton, {}, r->boxRect().center());
+    }
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("ingresar")), Qt::LeftButton);
+    shoot(host, QStringLiteral("login_message_") + tag);
+    return page;
+  }
   void shoot(PageHost& host, const QString& name) { VERIFY_SCREENSHOT(host.save(shots_, name, 120)); }
   void shootPage(QWidget* page, QSize size, const QString& name) {
     VERIFY_SCREENSHOT(PageHost::savePage(page, size, shots_, name, 120));

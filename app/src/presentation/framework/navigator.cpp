@@ -2,6 +2,7 @@
 
 #include "core/debug_print.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -13,6 +14,7 @@
 namespace {
 
 const char kRouteProperty[] = "navigatorRoute";
+const char kKeyProperty[] = "navigatorKey";  // the key that presses a dialog's button
 Navigator* rootNavigator = nullptr;
 
 // The barrier under a dialog route, holding the dialog's content.
@@ -56,7 +58,34 @@ class BarrierOverlay : public QWidget {
     if (e->type() == QEvent::LayoutRequest) placeContent();
     return QWidget::event(e);
   }
+  // What the focused widget left of a key comes here on its way to the navigator.
+  void keyPressEvent(QKeyEvent* e) override {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (content_ && (enter || e->key() == Qt::Key_Escape)) {
+      QAbstractButton* target = nullptr;
+      auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+      if (enter && focused && content_->isAncestorOf(focused)) target = focused;
+      if (!target) target = marked(enter ? Navigator::Key::Enter : Navigator::Key::Escape);
+      if (target) {
+        target->click();
+        return;
+      }
+    }
+    QWidget::keyPressEvent(e);
+  }
   void childEvent(QChildEvent* e) override { QWidget::childEvent(e); }
+
+ private:
+  // The shown, enabled button of the content marked for `key`.
+  QAbstractButton* marked(Navigator::Key key) const {
+    for (QAbstractButton* b : content_->findChildren<QAbstractButton*>()) {
+      const QVariant k = b->property(kKeyProperty);
+      if (k.isValid() && k.toInt() == int(key) && b->isVisibleTo(content_) && b->isEnabled()) return b;
+    }
+    return nullptr;
+  }
+
+ public:
 
  private:
   Route::Kind kind_;
@@ -321,6 +350,10 @@ void Navigator::paintEvent(QPaintEvent*) {
     postFrameQueued_ = true;
     QTimer::singleShot(0, this, [this] { runPostFrameCallbacks(); });
   }
+}
+
+void Navigator::pressedBy(QAbstractButton* button, Key key) {
+  if (button) button->setProperty(kKeyProperty, int(key));
 }
 
 void Navigator::keyPressEvent(QKeyEvent* e) {

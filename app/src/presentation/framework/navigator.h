@@ -17,6 +17,7 @@
 #include <vector>
 
 class Navigator;
+class QAbstractButton;
 
 // The result a route is popped with; awaitable, or observed with then().
 class RouteResult {
@@ -175,6 +176,13 @@ class Navigator : public QWidget {
   // Runs fn after the next frame of the navigator that holds `context`, or on the next turn
   // when it has none (a page shown alone); never once `context` has gone.
   static void afterNextFrame(QWidget* context, std::function<void()> fn);
+
+  // The keys of a dialog or sheet: Enter presses the button that has the keyboard focus,
+  // else the one marked as its main button; Escape presses the one marked as its cancel
+  // button, else closes the route when it is dismissible. A field that takes Enter itself (a
+  // text of several lines) keeps it.
+  enum class Key { Enter, Escape };
+  static void pressedBy(QAbstractButton* button, Key key);
 
   // Closes the route (page, dialog or sheet) that holds `widget`, if it is still open.
   static void closeRouteOf(const QWidget* widget);

@@ -127,11 +127,18 @@ void TapArea::paintEvent(QPaintEvent*) {
   QStyleOption option;
   option.initFrom(this);
   style()->drawPrimitive(QStyle::PE_Widget, &option, &p, this);
-  if (hover_.alpha() == 0 || !underMouse()) return;
   p.setRenderHint(QPainter::Antialiasing);
-  QPainterPath path;
-  path.addRoundedRect(QRectF(rect()), hoverRadius_, hoverRadius_);
-  p.fillPath(path, hover_);
+  if (hover_.alpha() != 0 && underMouse()) {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), hoverRadius_, hoverRadius_);
+    p.fillPath(path, hover_);
+  }
+  // Its children cover most of it: the mark of the keyboard's focus goes round its edge.
+  if (theme::hasKeyFocus(this)) {
+    p.setPen(QPen(theme::focus, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), hoverRadius_, hoverRadius_);
+  }
 }
 
 void TapArea::mousePressEvent(QMouseEvent* e) {

@@ -168,8 +168,11 @@ void muestraAlerta(QWidget* context, const QString& title, const QString& messag
     ok->setObjectName(QStringLiteral("dialogOk"));
     QObject::connect(ok, &QPushButton::clicked, frame, [frame] { Navigator::closeRouteOf(frame); });
     buttons->addWidget(ok);
+    ui::setDialogKeys(ok);
   } else {
     for (QWidget* a : actions) buttons->addWidget(a);
+    // The last action is the one the dialog leads to.
+    ui::setDialogKeys(qobject_cast<QAbstractButton*>(actions.last()));
   }
   layout->addLayout(buttons);
   nav->showDialog(frame, dismissible, QStringLiteral("alert"));
@@ -186,6 +189,11 @@ void mostrarLoading(QWidget* context, const QString& textToShow) {
 }
 
 namespace ui {
+
+void setDialogKeys(QAbstractButton* main, QAbstractButton* cancel) {
+  Navigator::pressedBy(main, Navigator::Key::Enter);
+  Navigator::pressedBy(cancel, Navigator::Key::Escape);
+}
 
 OpenRoute showWait(QWidget* context, const QString& textToShow) {
   Navigator* nav = Navigator::of(context);
@@ -215,6 +223,7 @@ RouteResult showConfirmDialog(QWidget* context, const ConfirmDialog& d,
     }
   buttons->addWidget(cancel, 1);
   buttons->addWidget(confirm, 1);
+  setDialogKeys(confirm, cancel);
   layout->addLayout(buttons);
   QObject::connect(cancel, &QPushButton::clicked, panel, [panel] { Navigator::closeRouteOf(panel); });
   QObject::connect(confirm, &QPushButton::clicked, panel, [panel, onConfirm = std::move(onConfirm)] {

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QPushButton;
 class QWidget;
 
@@ -26,6 +27,10 @@ void muestraAlerta(QWidget* context, const QString& title, const QString& messag
 void mostrarLoading(QWidget* context, const QString& textToShow = {});
 
 namespace ui {
+
+// The buttons a dialog's keys press: Enter `main` (unless another button has the keyboard
+// focus), Escape `cancel` where the dialog has one.
+void setDialogKeys(QAbstractButton* main, QAbstractButton* cancel = nullptr);
 
 // The wait dialog as a route of one's own: closing the handle (or dropping it) closes exactly
 // that dialog, wherever it lies, however the work it waited for ended.

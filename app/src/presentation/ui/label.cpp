@@ -1,7 +1,12 @@
 #include "presentation/ui/label.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -29,12 +34,65 @@ QLabel* styleLabel(QLabel* l, const TextStyle& style, Paint paint) {
 }
 
 QLabel* label(const QString& text, const TextStyle& style, Qt::Alignment align, bool wrap, Paint paint) {
-  auto* l = new QLabel;
+  return label(text, style, align, wrap ? Wrap::Words : Wrap::None, paint);
+}
+
+QLabel* label(const QString& text, const TextStyle& style, Qt::Alignment align, Wrap wrap, Paint paint) {
+  QLabel* l = wrap == Wrap::Anywhere ? new BreakingLabel : new QLabel;
   styleLabel(l, style, paint);
   l->setText(text);
   l->setAlignment(align);
-  l->setWordWrap(wrap);
+  l->setWordWrap(wrap != Wrap::None);
   return l;
+}
+
+BreakingLabel::BreakingLabel(QWidget* parent) : QLabel(parent) {
+  setTextFormat(Qt::PlainText);
+  setWordWrap(true);
+  QSizePolicy policy = sizePolicy();
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+}
+
+int BreakingLabel::flags() const {
+  return int(QStyle::visualAlignment(layoutDirection(), alignment())) | Qt::TextWordWrap | Qt::TextWrapAnywhere |
+         Qt::TextExpandTabs;
+}
+
+QSize BreakingLabel::textSize(int width) const {
+  const QRect r = fontMetrics().boundingRect(QRect(0, 0, std::max(1, width), 1 << 24), flags(), text());
+  return r.size();
+}
+
+int BreakingLabel::heightForWidth(int width) const {
+  const QMargins m = contentsMargins();
+  const int room = width - m.left() - m.right() - 2 * margin();
+  return textSize(room).height() + m.top() + m.bottom() + 2 * margin();
+}
+
+QSize BreakingLabel::sizeHint() const {
+  // As QLabel guesses for wrapped text: about eighty characters a line.
+  const QFontMetrics fm = fontMetrics();
+  const QSize s = textSize(fm.averageCharWidth() * 80);
+  const QMargins m = contentsMargins();
+  return s + QSize(m.left() + m.right() + 2 * margin(), m.top() + m.bottom() + 2 * margin());
+}
+
+QSize BreakingLabel::minimumSizeHint() const {
+  // Any width down to a few characters: the text breaks to fit it.
+  const QSize hint = sizeHint();
+  const int w = std::min(hint.width(), fontMetrics().averageCharWidth() * 4);
+  return {w, fontMetrics().height()};
+}
+
+void BreakingLabel::paintEvent(QPaintEvent*) {
+  // As QLabel paints plain text, with the wrap that breaks long words.
+  QPainter p(this);
+  drawFrame(&p);
+  QStyleOption opt;
+  opt.initFrom(this);
+  const QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+  style()->drawItemText(&p, room, flags(), opt.palette, isEnabled(), text(), foregroundRole());
 }
 
 }  // namespace ui

@@ -6,9 +6,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLabel>
 #include <QString>
-
-class QLabel;
 
 namespace ui {
 
@@ -48,6 +47,11 @@ inline TextStyle caption() { return {theme::type::small, QFont::Normal, theme::t
 inline TextStyle error() { return {theme::type::small, QFont::Normal, theme::error}; }
 }  // namespace text
 
+// How a label's text breaks into lines at the width it is given: not at all, between words,
+// or between words and, for a word longer than the width (outside text: a note, a dish's
+// name), anywhere inside it.
+enum class Wrap { None, Words, Anywhere };
+
 // How the colour reaches the label. A palette is cheap (rows built while scrolling); a style
 // sheet wins over a style sheet of an ancestor.
 enum class Paint { Palette, StyleSheet };
@@ -55,11 +59,31 @@ enum class Paint { Palette, StyleSheet };
 // A plain-text label in `style`; `wrap` breaks it into lines at the width it is given.
 QLabel* label(const QString& text, const TextStyle& style = {}, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter,
               bool wrap = false, Paint paint = Paint::StyleSheet);
+QLabel* label(const QString& text, const TextStyle& style, Qt::Alignment align, Wrap wrap,
+              Paint paint = Paint::StyleSheet);
 
 // Gives a label of one's own (an ElidedLabel, say) the plain-text format and the look.
 QLabel* styleLabel(QLabel* label, const TextStyle& style, Paint paint = Paint::StyleSheet);
 
 // Sets the font of `widget` to a style's size, weight and slant.
 void setFont(QWidget* widget, const TextStyle& style);
+
+// A wrapped plain-text label that breaks a word too long for its width anywhere inside it,
+// so the word never widens what holds it. Drawn as QLabel draws plain text.
+class BreakingLabel : public QLabel {
+ public:
+  explicit BreakingLabel(QWidget* parent = nullptr);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  int flags() const;
+  QSize textSize(int width) const;
+};
 
 }  // namespace ui

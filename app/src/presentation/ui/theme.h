@@ -8,6 +8,8 @@
 #include <QColor>
 #include <QString>
 
+class QWidget;
+
 namespace theme {
 
 // The swatches the application draws with.
@@ -92,6 +94,7 @@ inline const QColor& line = palette::grey300;      // dividers and card borders
 inline const QColor& disabled = palette::grey400;  // disabled buttons
 inline const QColor& fieldFill = palette::grey150;
 inline const QColor& band = colorDeshabilitadoBajo;  // the light grey bands under headings
+inline const QColor& focus = palette::blue700;     // the mark of a button reached with the keyboard
 
 // Black or white with an alpha: shadows, scrims, highlights.
 inline QColor shade(int alpha) { return QColor(0, 0, 0, alpha); }
@@ -118,26 +121,46 @@ inline constexpr int headline = 18;
 inline constexpr int display = 20;
 }  // namespace type
 
-// Spacing, in pixels.
+// Spacing, in pixels: the steps margins and gaps are made of.
 namespace space {
+inline constexpr int hair = 1;
+inline constexpr int xxs = 2;
 inline constexpr int xs = 4;
+inline constexpr int sm = 6;
 inline constexpr int s = 8;
+inline constexpr int ms = 10;
 inline constexpr int m = 12;
+inline constexpr int ml = 14;
 inline constexpr int l = 16;
+inline constexpr int lx = 20;
 inline constexpr int xl = 24;
+inline constexpr int xxl = 32;
+inline constexpr int xxxl = 40;
 }  // namespace space
 
 // Corner radii, in pixels.
 namespace radius {
+inline constexpr int hair = 1;
+inline constexpr int tinier = 2;
+inline constexpr int tiny = 4;
 inline constexpr int small = 6;
 inline constexpr int medium = 8;
+inline constexpr int card = 10;
+inline constexpr int field = 11;
+inline constexpr int chip = 12;
+inline constexpr int box = 14;
 inline constexpr int large = 16;
+inline constexpr int capsule = 18;
 inline constexpr int pill = 20;
 }  // namespace radius
 
-// The application's style sheet (thin scroll bars without arrow buttons), set once when the
-// logic starts.
+// The application's style sheet, set once when the logic starts: thin scroll bars without
+// arrow buttons, and a button's focus mark only while the keyboard put the focus there (Tab),
+// never after a click. Applying it also starts following how buttons get the focus.
 QString applicationStyleSheet();
 void applyApplicationStyle();
+
+// Whether the keyboard (Tab, Shift+Tab, a shortcut) gave `widget` the focus it has now.
+bool hasKeyFocus(const QWidget* widget);
 
 }  // namespace theme

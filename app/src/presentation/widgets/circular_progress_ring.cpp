@@ -1,6 +1,7 @@
 #include "presentation/widgets/circular_progress_ring.h"
 
 #include <QEasingCurve>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -80,11 +81,41 @@ void CircularProgressRing::paintEvent(QPaintEvent*) {
     p.drawArc(box, 90 * 16, -int(std::lround(sweep * 360.0 * 16)));
   }
   if (!text_.isEmpty()) {
-    QFont f = font();
-    f.setPixelSize(std::max(10, int(side / 5.5)));
-    f.setBold(true);
+    const QFont f = textFont();
     p.setFont(f);
     p.setPen(theme::text);
-    p.drawText(box, Qt::AlignCenter, text_);
+    const QFontMetricsF fm(f);
+    // Below the smallest size the text ends in an ellipsis within the circle.
+    const QString shown = fm.elidedText(text_, Qt::ElideRight, innerTextWidth(fm.height()));
+    p.drawText(box, Qt::AlignCenter, shown);
   }
+}
+
+qreal CircularProgressRing::innerTextWidth(qreal textHeight) const {
+  // The widest line of that height inside the ring's inner edge, less a margin.
+  const qreal r = (std::min(width(), height()) - lineWidth_) / 2.0 - lineWidth_ / 2.0 - 2;
+  const qreal half = textHeight / 2.0;
+  return r > half ? 2 * std::sqrt(r * r - half * half) : 0;
+}
+
+QFont CircularProgressRing::textFont() const {
+  QFont f = font();
+  f.setBold(true);
+  const qreal side = std::min(width(), height()) - lineWidth_;
+  // The size the ring's width suggests, smaller where the text would pass the circle.
+  int px = std::max(10, int(side / 5.5));
+  f.setPixelSize(px);
+  while (px > kMinTextPixels) {
+    const QFontMetricsF fm(f);
+    if (fm.horizontalAdvance(text_) <= innerTextWidth(fm.height())) break;
+    f.setPixelSize(--px);
+  }
+  return f;
+}
+
+QRectF CircularProgressRing::textRect() const {
+  const QFont f = textFont();
+  const QFontMetricsF fm(f);
+  const qreal w = std::min(fm.horizontalAdvance(text_), innerTextWidth(fm.height()));
+  return QRectF(width() / 2.0 - w / 2, height() / 2.0 - fm.height() / 2, w, fm.height());
 }

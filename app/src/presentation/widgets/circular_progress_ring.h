@@ -29,6 +29,11 @@ class CircularProgressRing : public QWidget {
   static double sweepOf(double fraction);
 
   QSize sizeHint() const override { return {100, 100}; }
+  // The centre text's font: smaller for a long text, down to kMinTextPixels, so it stays
+  // inside the circle; and where it is drawn.
+  QFont textFont() const;
+  QRectF textRect() const;
+  static constexpr int kMinTextPixels = 8;
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -36,6 +41,7 @@ class CircularProgressRing : public QWidget {
 
  private:
   void animateTo(double target);
+  qreal innerTextWidth(qreal textHeight) const;
 
   double target_ = 0.0;
   double shown_ = 0.0;

@@ -1,6 +1,8 @@
 #include "presentation/widgets/date_picker_dialog.h"
 
+#include "presentation/ui/dialogs.h"
 #include "presentation/ui/label.h"
+#include "presentation/ui/looks.h"
 #include "presentation/ui/theme.h"
 
 #include <QHBoxLayout>
@@ -18,13 +20,17 @@ const QLocale& mexicanSpanish() {
 }
 
 QPushButton* textButton(const QString& text, const QString& name) {
-  auto* b = new QPushButton(text);
+  QPushButton* b = ui::textButton(text, {.color = theme::palette::orange900,
+                                         .hover = theme::palette::orange50,
+                                         .padV = theme::space::s,
+                                         .padH = theme::space::ml,
+                                         .radius = theme::radius::small,
+                                         .radiusOnHover = true,
+                                         .px = theme::type::bodyLarge,
+                                         .weight = 700,
+                                         .transparent = false});
   b->setObjectName(name);
-  b->setCursor(Qt::PointingHandCursor);
   b->setFlat(true);
-  b->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: bold; font-size: 14px; border: none;"
-                                  " padding: 8px 14px; } QPushButton:hover { background: %2; border-radius: 6px; }")
-                       .arg(theme::css(theme::palette::orange900), theme::css(theme::palette::orange50)));
   return b;
 }
 
@@ -117,6 +123,7 @@ QLayout* DatePickerDialog::buttonRow() {
   buttons->addWidget(okButton);
   connect(cancelButton, &QPushButton::clicked, this, &DatePickerDialog::cancel);
   connect(okButton, &QPushButton::clicked, this, &DatePickerDialog::accept);
+  ui::setDialogKeys(okButton, cancelButton);
   return buttons;
 }
 

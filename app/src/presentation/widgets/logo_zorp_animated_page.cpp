@@ -1,13 +1,14 @@
 #include "presentation/widgets/logo_zorp_animated_page.h"
 
 #include "core/assets.h"
+#include "presentation/ui/theme.h"
 
 #include <QPainter>
 
 #include <cmath>
 
 LogoZorpAnimatedPage::LogoZorpAnimatedPage(QWidget* parent)
-    : QWidget(parent), logo_(assetPath(QStringLiteral("lib/src/assets/logo.png"))) {
+    : QWidget(parent), logo_(assetPath(QStringLiteral("lib/src/assets/logo.png"))), background_(theme::surface) {
   setObjectName(QStringLiteral("LogoZorpAnimatedPage"));
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setFixedSize(sizeHint());
@@ -18,6 +19,11 @@ LogoZorpAnimatedPage::LogoZorpAnimatedPage(QWidget* parent)
   controller_.setEndValue(1.0);
   connect(&controller_, &QVariantAnimation::valueChanged, this, &LogoZorpAnimatedPage::follow);
   connect(&controller_, &QAbstractAnimation::finished, this, &LogoZorpAnimatedPage::onFinished);
+}
+
+void LogoZorpAnimatedPage::setBackground(const QColor& color) {
+  background_ = color;
+  update();
 }
 
 double LogoZorpAnimatedPage::vibrar() const {
@@ -80,7 +86,7 @@ const QPixmap& LogoZorpAnimatedPage::frame(int step) {
 
 void LogoZorpAnimatedPage::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), palette().window());
+  p.fillRect(rect(), background_);
   paintedStep_ = stepOf(vibrar());
   p.drawPixmap(0, 0, frame(paintedStep_));
 }

@@ -4,6 +4,7 @@
 // over a background of its own, so a frame redraws the logo alone.
 #pragma once
 
+#include <QColor>
 #include <QHash>
 #include <QPixmap>
 #include <QVariantAnimation>
@@ -17,6 +18,10 @@ class LogoZorpAnimatedPage : public QWidget {
   // The current angle in radians, positive clockwise.
   double vibrar() const;
   bool isRunning() const { return controller_.state() == QAbstractAnimation::Running; }
+  // The colour of what it stands on (the page's white unless told): under the application's
+  // style sheet the window colour of the palette is not the page's.
+  void setBackground(const QColor& color);
+  const QColor& background() const { return background_; }
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -28,6 +33,7 @@ class LogoZorpAnimatedPage : public QWidget {
   const QPixmap& frame(int step);
 
   QPixmap logo_;
+  QColor background_;
   // The logo drawn at each step of the angle, made once per pixel ratio: a paint is a copy.
   QHash<int, QPixmap> frames_;
   qreal framesRatio_ = 0;

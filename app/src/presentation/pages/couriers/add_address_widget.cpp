@@ -3,11 +3,11 @@
 #include "core/async/task_utils.h"
 #include "core/config/constants.h"
 #include "core/debug_print.h"
-#include "core/services/geolocation_service.h"
 #include "core/preferences/user_preferences_repository_impl.h"
+#include "core/services/geolocation_service.h"
 #include "domain/providers/address_provider.h"
-#include "presentation/bloc/location_bloc.h"
 #include "presentation/app_scope.h"
+#include "presentation/bloc/location_bloc.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/couriers/address_page.h"
 #include "presentation/pages/couriers/address_parts.h"
@@ -16,13 +16,14 @@
 #include "presentation/ui/fields.h"
 #include "presentation/ui/label.h"
 #include "presentation/ui/layout.h"
+#include "presentation/ui/theme.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/lazy_column.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -58,7 +59,7 @@ class FormRow : public QWidget {
  public:
   FormRow(QWidget* form, QWidget* home) : form_(form), home_(home) {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 8, 0, 0);
+    column->setContentsMargins(0, theme::space::s, 0, 0);
     column->addWidget(form);
     form->show();
   }
@@ -125,7 +126,7 @@ QWidget* AddAddressWidget::buildFindContainer() {
   views_->addWidget(createFindLocation());
   auto* alone = new QWidget;
   auto* aloneCentred = new QHBoxLayout(alone);
-  aloneCentred->setContentsMargins(20, 4, 20, 16);
+  aloneCentred->setContentsMargins(theme::space::lx, theme::space::xs, theme::space::lx, theme::space::l);
   auto* aloneHolder = new QWidget;
   aloneHolder->setMaximumWidth(640);  // as wide as the search above it was
   formAloneHolder_ = new QVBoxLayout(aloneHolder);
@@ -148,7 +149,7 @@ QWidget* AddAddressWidget::createFindLocation() {
   search_->setPlaceholderText(QStringLiteral("ejemplo: calle mangos 8 los laureles"));
   auto* head = new QWidget;
   auto* headColumn = new QVBoxLayout(head);
-  headColumn->setContentsMargins(0, 0, 0, 8);
+  headColumn->setContentsMargins(0, 0, 0, theme::space::s);
   headColumn->addWidget(new ui::FilledField(QStringLiteral("Ingresa aquí tu ubicación o pega un link de Google Maps"), search_,
                                             symbolIcon(QStringLiteral("house-door-fill"), 20, theme::brand),
                                             symbolIcon(QStringLiteral("search"), 18, theme::brand)));
@@ -177,7 +178,7 @@ QWidget* AddAddressWidget::buildFindRow(int index) {
   } else if (key == QLatin1String("heading")) {
     QLabel* heading = centred(QStringLiteral("- Resultados de tu busqueda: -"), ui::text::strong());
     heading->setObjectName(QStringLiteral("resultsHeading"));
-    heading->setContentsMargins(0, 8, 0, 4);
+    heading->setContentsMargins(0, theme::space::s, 0, theme::space::xs);
     row = heading;
   } else if (key == QLatin1String("divider")) {
     row = ui::divider();
@@ -198,7 +199,7 @@ QWidget* AddAddressWidget::createForm() {
   form->setObjectName(QStringLiteral("addressForm"));
   auto* column = new QVBoxLayout(form);
   column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(10);
+  column->setSpacing(theme::space::ms);
 
   street_ = new QLineEdit;
   street_->setObjectName(QStringLiteral("street"));
@@ -223,7 +224,7 @@ QWidget* AddAddressWidget::createForm() {
   });
 
   auto* buttons = new QHBoxLayout;
-  buttons->setContentsMargins(0, 8, 0, 0);
+  buttons->setContentsMargins(0, theme::space::s, 0, 0);
   QPushButton* cancel = formButton(QStringLiteral("Cancelar"));
   cancel->setObjectName(QStringLiteral("cancelar"));
   QPushButton* save = formButton(QStringLiteral("Guardar"));

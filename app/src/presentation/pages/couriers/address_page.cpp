@@ -5,14 +5,16 @@
 #include "core/debug_print.h"
 #include "core/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/address_provider.h"
-#include "presentation/bloc/location_bloc.h"
 #include "presentation/app_scope.h"
+#include "presentation/bloc/location_bloc.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/couriers/add_address_widget.h"
 #include "presentation/pages/couriers/address_parts.h"
 #include "presentation/ui/dialogs.h"
 #include "presentation/ui/label.h"
 #include "presentation/ui/layout.h"
+#include "presentation/ui/looks.h"
+#include "presentation/ui/theme.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/swipe_row.h"
 
@@ -70,18 +72,17 @@ QWidget* AddressPage::createAddAddress() {
 QWidget* AddressPage::createTitle() {
   auto* block = new QWidget;
   auto* column = new QVBoxLayout(block);
-  column->setContentsMargins(0, 4, 0, 6);
-  column->setSpacing(6);
+  column->setContentsMargins(0, theme::space::xs, 0, theme::space::sm);
+  column->setSpacing(theme::space::sm);
   column->addWidget(centred(QStringLiteral("UBICACIONES FRECUENTES"), ui::text::title()));
   QLabel* sub =
       centred(QStringLiteral("Aquí puedes guardar las ubicaciones de tus clientes más frecuentes."), ui::text::secondary());
-  sub->setContentsMargins(20, 0, 20, 0);
+  sub->setContentsMargins(theme::space::lx, 0, theme::space::lx, 0);
   column->addWidget(sub);
   hint_ = centred(QStringLiteral("Para eliminar una ubicación desliza a la izquierda el registro"),
                   ui::text::caption().bold().in(theme::surface));
   hint_->setObjectName(QStringLiteral("swipeHint"));
-  hint_->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; padding: 6px; }")
-                           .arg(theme::css(theme::surface), theme::css(theme::danger)));
+  ui::setLook(hint_, ui::looks::band(theme::surface, theme::danger, theme::space::sm));
   hint_->hide();
   column->addWidget(hint_);
   return block;
@@ -125,6 +126,7 @@ void AddressPage::confirmDelete(const AddressModel& address) {
   cancel->setObjectName(QStringLiteral("cancelar"));
   QPushButton* confirm = dialogActionButton(QStringLiteral("Eliminar"), theme::danger, theme::surface);
   confirm->setObjectName(QStringLiteral("eliminar"));
+  ui::setDialogKeys(confirm, cancel);
   connect(cancel, &QPushButton::clicked, cancel, [cancel] { Navigator::closeRouteOf(cancel); });
   connect(confirm, &QPushButton::clicked, confirm, [self, address, confirm] {
     confirm->setEnabled(false);

@@ -3,8 +3,10 @@
 #include "presentation/ui/elided_label.h"
 #include "presentation/ui/label.h"
 #include "presentation/ui/layout.h"
+#include "presentation/ui/looks.h"
 #include "presentation/ui/panels.h"
 #include "presentation/ui/progress_indicators.h"
+#include "presentation/ui/theme.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/network_image.h"
@@ -36,14 +38,6 @@ ui::TapArea* tapRow(std::function<void()> onTap) {
 }
 
 }  // namespace
-
-void softShadow(QWidget* w, int blur, int alpha) {
-  auto* shadow = new QGraphicsDropShadowEffect(w);
-  shadow->setBlurRadius(blur);
-  shadow->setOffset(0, 2);
-  shadow->setColor(theme::shade(alpha));
-  w->setGraphicsEffect(shadow);
-}
 
 QLabel* iconLabel(const QString& symbol, int size, const QColor& color) {
   auto* label = new QLabel;
@@ -101,8 +95,8 @@ QWidget* listRow(QWidget* leading, const QString& title, const QString& subtitle
   ui::TapArea* row = tapRow(std::move(onTap));
   if (!objectName.isEmpty()) row->setObjectName(objectName);
   auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(8, 8, 8, 8);
-  layout->setSpacing(14);
+  layout->setContentsMargins(theme::space::s, theme::space::s, theme::space::s, theme::space::s);
+  layout->setSpacing(theme::space::ml);
   if (leading) {
     // A box of one width for every leading picture keeps the texts of the rows aligned.
     auto* box = new QWidget;
@@ -113,7 +107,7 @@ QWidget* listRow(QWidget* leading, const QString& title, const QString& subtitle
     layout->addWidget(box, 0, Qt::AlignVCenter);
   }
   auto* texts = new QVBoxLayout;
-  texts->setSpacing(2);
+  texts->setSpacing(theme::space::xxs);
   const ui::TextStyle titleStyle{titlePx, boldTitle ? QFont::Bold : QFont::Normal, theme::text};
   QLabel* titleLabel = ui::label(title, titleStyle, Qt::AlignLeft | Qt::AlignVCenter, true);
   titleLabel->setObjectName(QStringLiteral("rowTitle"));
@@ -137,7 +131,7 @@ QWidget* pageBar(const QString& title, QWidget* trailing) {
   bar->setObjectName(QStringLiteral("pageBar"));
   bar->setFixedHeight(56);
   auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(12, 8, 12, 8);
+  row->setContentsMargins(theme::space::m, theme::space::s, theme::space::m, theme::space::s);
   QWidget* back = ui::backButton(orangeSquare(), QStringLiteral("back"));
   row->addWidget(back);
   QLabel* titleLabel = ui::label(title, ui::text::title(), Qt::AlignCenter);
@@ -154,7 +148,7 @@ QWidget* restaurantPicture(const QString& logo, QWidget* parent) {
   auto* ring = new QWidget(parent);
   ring->setObjectName(QStringLiteral("restaurantPicture"));
   ring->setFixedSize(32, 32);
-  ring->setStyleSheet(QStringLiteral("background: %1; border-radius: 16px;").arg(theme::css(theme::accent)));
+  ui::setLook(ring, ui::looks::fill(theme::accent, ring->width() / 2));
   auto* image = new NetworkImage(ring);
   image->setGeometry(2, 2, 28, 28);
   image->setShape(NetworkImage::Shape::Circle);
@@ -187,19 +181,16 @@ QWidget* chipButton(const QString& text, const QColor& fill, const QColor& borde
 QWidget* addressCard(const AddressModel& address, QWidget* trailing) {
   auto* holder = new QWidget;
   auto* outer = new QVBoxLayout(holder);
-  outer->setContentsMargins(16, 6, 16, 6);
-  auto* card = new QFrame;
-  card->setObjectName(QStringLiteral("addressCard"));
-  card->setStyleSheet(
-      QStringLiteral("QFrame#addressCard { background: %1; border-radius: 10px; }").arg(theme::css(theme::surface)));
-  softShadow(card);
+  outer->setContentsMargins(theme::space::l, theme::space::sm, theme::space::l, theme::space::sm);
+  QFrame* card = ui::card(QStringLiteral("addressCard"),
+                          {.radius = theme::radius::card, .shadowBlur = 10, .shadowOffset = 2, .shadowAlpha = 45});
   outer->addWidget(card);
 
   auto* column = new QVBoxLayout(card);
-  column->setContentsMargins(14, 12, 14, 12);
-  column->setSpacing(6);
+  column->setContentsMargins(theme::space::ml, theme::space::m, theme::space::ml, theme::space::m);
+  column->setSpacing(theme::space::sm);
   auto* titleRow = new QHBoxLayout;
-  titleRow->setSpacing(6);
+  titleRow->setSpacing(theme::space::sm);
   auto* marker = new QLabel;
   marker->setPixmap(symbolIcon(QStringLiteral("geo-alt-fill"), 16, theme::textHint));
   titleRow->addWidget(marker);
@@ -219,7 +210,7 @@ QWidget* addressCard(const AddressModel& address, QWidget* trailing) {
   column->addWidget(street);
   if (trailing) {
     auto* chipRow = new QHBoxLayout;
-    chipRow->setContentsMargins(22, 2, 0, 0);
+    chipRow->setContentsMargins(22, theme::space::xxs, 0, 0);
     chipRow->addWidget(trailing);
     chipRow->addStretch();
     column->addLayout(chipRow);

@@ -34,9 +34,6 @@ QWidget* pageBar(const QString& title = {}, QWidget* trailing = nullptr);
 // The white panel of a sheet, its upper corners rounded.
 QWidget* sheetPanel();
 
-// A soft shadow under a card or a floating button.
-void softShadow(QWidget* widget, int blur = 10, int alpha = 45);
-
 // The restaurant's logo (image base address + its stored path) in a white circle of radius 14
 // inside an orange ring of radius 16.
 QWidget* restaurantPicture(const QString& logoPath, QWidget* parent = nullptr);

@@ -10,6 +10,8 @@
 #include "presentation/ui/dialogs.h"
 #include "presentation/ui/label.h"
 #include "presentation/ui/layout.h"
+#include "presentation/ui/looks.h"
+#include "presentation/ui/theme.h"
 #include "presentation/ui/top_bar.h"
 #include "presentation/widgets/icons.h"
 
@@ -73,8 +75,8 @@ MandadoAddressPage::MandadoAddressPage(UserPreferencesRepositoryImpl& prefs, std
 QWidget* MandadoAddressPage::createTitle() {
   auto* block = new QWidget;
   auto* column = new QVBoxLayout(block);
-  column->setContentsMargins(20, 4, 20, 8);
-  column->setSpacing(6);
+  column->setContentsMargins(theme::space::lx, theme::space::xs, theme::space::lx, theme::space::s);
+  column->setSpacing(theme::space::sm);
   column->addWidget(centred(QStringLiteral("UBICACIONES FRECUENTES"), ui::text::title()));
   column->addWidget(centred(QStringLiteral("Busca la dirección que requieres usar y da clic en la opción \"USAR\"."),
                             ui::text::secondary()));
@@ -83,14 +85,17 @@ QWidget* MandadoAddressPage::createTitle() {
   search_->setPlaceholderText(QStringLiteral("Ingresa un texto a buscar..."));
   search_->addAction(QIcon(symbolIcon(QStringLiteral("search"), 16, theme::textMuted)), QLineEdit::LeadingPosition);
   search_->setMinimumHeight(44);
-  search_->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: none; border-radius: 22px;"
-                                        " padding: 0 12px; font-size: 14px; color: %2; }")
-                             .arg(theme::css(theme::fieldFill), theme::css(theme::text)));
+  ui::setLook(search_, ui::field({.fill = theme::fieldFill,
+                                  .radius = search_->minimumHeight() / 2,
+                                  .padRight = theme::space::m,
+                                  .padLeft = theme::space::m,
+                                  .px = theme::type::bodyLarge,
+                                  .textColor = theme::text}));
   clear_ = symbolButton(QStringLiteral("x-lg"), 14, theme::palette::grey700, QStringLiteral("Borrar"));
   clear_->setObjectName(QStringLiteral("clearSearch"));
   clear_->hide();
   auto* row = new QHBoxLayout;
-  row->setSpacing(4);
+  row->setSpacing(theme::space::xs);
   row->addWidget(search_, 1);
   row->addWidget(clear_);
   auto* holder = new QWidget;

@@ -3,11 +3,11 @@
 #include "core/async/task_utils.h"
 #include "core/config/constants.h"
 #include "core/debug_print.h"
-#include "core/services/geolocation_service.h"
 #include "core/preferences/user_preferences_repository_impl.h"
+#include "core/services/geolocation_service.h"
 #include "domain/providers/order_provider.h"
-#include "presentation/bloc/location_bloc.h"
 #include "presentation/app_scope.h"
+#include "presentation/bloc/location_bloc.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/couriers/address_parts.h"
 #include "presentation/ui/buttons.h"
@@ -15,6 +15,8 @@
 #include "presentation/ui/fields.h"
 #include "presentation/ui/label.h"
 #include "presentation/ui/layout.h"
+#include "presentation/ui/looks.h"
+#include "presentation/ui/theme.h"
 #include "presentation/ui/top_bar.h"
 #include "presentation/utils/dropdown_style.h"
 #include "presentation/utils/utils.h"
@@ -70,15 +72,27 @@ ui::TextStyle orangeCaption(int px) { return {px, QFont::Bold, theme::accent}; }
 
 QLabel* fieldLabel(const QString& value) {
   QLabel* label = ui::label(value, orangeCaption(theme::type::body));
-  label->setContentsMargins(0, 8, 0, 2);
+  label->setContentsMargins(0, theme::space::s, 0, theme::space::xxs);
   label->setWordWrap(true);  // the fields beside the 400 px column can be narrower than a label
   return label;
 }
 
 // The white outlined look of the fields, with their padding.
-QString outlined(const QString& padding = QStringLiteral("6px 10px")) {
-  return QStringLiteral("background: %1; border: 1px solid %2; border-radius: 8px; padding: %3; font-size: 14px; color: %4;")
-      .arg(theme::css(theme::surface), theme::css(theme::palette::grey400), padding, theme::css(theme::text));
+// The form's outlined fields, roomy (`padV` above and below) or not.
+ui::FieldLook outlinedLook(int padV, int padH, const char* kind = "QLineEdit") {
+  return {.fill = theme::surface,
+          .border = theme::palette::grey400,
+          .radius = theme::radius::medium,
+          .padTop = padV,
+          .padRight = padH,
+          .padBottom = padV,
+          .padLeft = padH,
+          .px = theme::type::bodyLarge,
+          .textColor = theme::text,
+          .kind = kind};
+}
+ui::Look outlined(const char* kind = "QLineEdit") {
+  return ui::field(outlinedLook(theme::space::sm, theme::space::ms, kind));
 }
 
 // The ready request button, or the grey one while the request is on its way.
@@ -96,7 +110,7 @@ ui::ButtonStyle requestStyle(bool ready) {
 QWidget* resultsHeading() {
   QLabel* heading = ui::label(QStringLiteral("- Resultados de tu busqueda: -"), ui::text::strong(), Qt::AlignCenter);
   heading->setObjectName(QStringLiteral("resultsHeading"));
-  heading->setContentsMargins(0, 10, 0, 4);
+  heading->setContentsMargins(0, theme::space::ms, 0, theme::space::xs);
   return heading;
 }
 
@@ -104,8 +118,8 @@ QWidget* noResults() {
   auto* empty = new QWidget;
   empty->setObjectName(QStringLiteral("noResults"));
   auto* column = new QVBoxLayout(empty);
-  column->setContentsMargins(8, 18, 8, 8);
-  column->setSpacing(8);
+  column->setContentsMargins(theme::space::s, 18, theme::space::s, theme::space::s);
+  column->setSpacing(theme::space::s);
   column->addWidget(iconLabel(QStringLiteral("emoji-frown"), 36, theme::textHint), 0, Qt::AlignHCenter);
   column->addWidget(ui::label(QStringLiteral("No encontramos resultados en tu busqueda."),
                               {theme::type::subtitle, QFont::Bold, theme::textStrong}, Qt::AlignCenter, true));
@@ -121,7 +135,7 @@ QPlainTextEdit* threeLines(const QString& hint) {
   edit->setTabChangesFocus(true);
   const int line = edit->fontMetrics().lineSpacing();
   edit->setFixedHeight(3 * std::max(line, 18) + 22);
-  edit->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(outlined()));
+  ui::setLook(edit, outlined("QPlainTextEdit"));
   return edit;
 }
 
@@ -155,7 +169,7 @@ MandadoPage::MandadoPage(UserPreferencesRepositoryImpl& prefs, std::shared_ptr<O
   auto* bottom = new QWidget;
   bottom->setObjectName(QStringLiteral("bottomBar"));
   bottomBar_ = new QVBoxLayout(bottom);
-  bottomBar_->setContentsMargins(12, 6, 12, 10);
+  bottomBar_->setContentsMargins(theme::space::m, theme::space::sm, theme::space::m, theme::space::ms);
   root->addWidget(bottom);
 
   // The sheet is drawn again when the search answers, not before: until then the places
@@ -182,12 +196,12 @@ QWidget* MandadoPage::buildNarrow() {
   header->setObjectName(QStringLiteral("pinnedHeader"));
   header->setFixedHeight(160);
   narrowHeader_ = new QVBoxLayout(header);
-  narrowHeader_->setContentsMargins(12, 4, 12, 4);
-  narrowHeader_->setSpacing(2);
+  narrowHeader_->setContentsMargins(theme::space::m, theme::space::xs, theme::space::m, theme::space::xs);
+  narrowHeader_->setSpacing(theme::space::xxs);
   narrowColumn->addWidget(header);
   auto* fieldsHolder = new QWidget;
   narrowFields_ = new QVBoxLayout(fieldsHolder);
-  narrowFields_->setContentsMargins(16, 0, 16, 16);
+  narrowFields_->setContentsMargins(theme::space::l, 0, theme::space::l, theme::space::l);
   narrowColumn->addWidget(ui::scrollArea(fieldsHolder), 1);
   return narrow_;
 }
@@ -201,8 +215,8 @@ QWidget* MandadoPage::buildLandscape() {
   row->setSpacing(0);
   auto* left = new QWidget;
   leftColumn_ = new QVBoxLayout(left);
-  leftColumn_->setContentsMargins(12, 8, 12, 8);
-  leftColumn_->setSpacing(6);
+  leftColumn_->setContentsMargins(theme::space::m, theme::space::s, theme::space::m, theme::space::s);
+  leftColumn_->setSpacing(theme::space::sm);
   leftColumn_->addStretch(1);
   leftColumn_->addStretch(1);
   QScrollArea* leftScroll = ui::scrollArea(left);
@@ -210,7 +224,7 @@ QWidget* MandadoPage::buildLandscape() {
   row->addWidget(leftScroll);
   auto* right = new QWidget;
   rightColumn_ = new QVBoxLayout(right);
-  rightColumn_->setContentsMargins(16, 8, 16, 16);
+  rightColumn_->setContentsMargins(theme::space::l, theme::space::s, theme::space::l, theme::space::l);
   row->addWidget(ui::scrollArea(right), 1);
   return landscape_;
 }
@@ -248,14 +262,14 @@ QWidget* MandadoPage::pointRow(const QString& objectName, const QString& title, 
   row->setObjectName(objectName);
   row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(8, 6, 8, 6);
-  layout->setSpacing(12);
+  layout->setContentsMargins(theme::space::s, theme::space::sm, theme::space::s, theme::space::sm);
+  layout->setSpacing(theme::space::m);
 
   auto* leadingBox = new QWidget;
   leadingBox->setFixedWidth(48);  // one width in both rows keeps their texts aligned
   auto* leading = new QVBoxLayout(leadingBox);
   leading->setContentsMargins(0, 0, 0, 0);
-  leading->setSpacing(2);
+  leading->setSpacing(theme::space::xxs);
   *picture = new QStackedWidget;
   (*picture)->setFixedSize(32, 32);
   (*picture)->addWidget(restaurantPicture(prefs_.getRestaurantProfileImg()));
@@ -266,7 +280,7 @@ QWidget* MandadoPage::pointRow(const QString& objectName, const QString& title, 
   layout->addWidget(leadingBox);
 
   auto* texts = new QVBoxLayout;
-  texts->setSpacing(2);
+  texts->setSpacing(theme::space::xxs);
   texts->addWidget(ui::label(title, orangeCaption(theme::type::bodyLarge)));
   *name = ui::label(QString(), ui::text::body());
   (*name)->setWordWrap(true);
@@ -302,7 +316,7 @@ QWidget* MandadoPage::crearDatosAdicionales() {
   auto* block = new QWidget;
   auto* column = new QVBoxLayout(block);
   column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(2);
+  column->setSpacing(theme::space::xxs);
   column->addWidget(fieldLabel(QStringLiteral("DATOS ADICIONALES: ")));
   additionalField_ = threeLines(QStringLiteral("Ejemplo: Entre calles, casa roja, porton negro..."));
   additionalField_->setObjectName(QStringLiteral("datosAdicionales"));
@@ -317,7 +331,7 @@ QWidget* MandadoPage::crearOtrosCampos() {
   block->setObjectName(QStringLiteral("otrosCampos"));
   auto* column = new QVBoxLayout(block);
   column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(2);
+  column->setSpacing(theme::space::xxs);
   column->addWidget(crearDatosAdicionales());
 
   column->addWidget(fieldLabel(QStringLiteral("PREGUNTAR POR (*): ")));
@@ -325,7 +339,7 @@ QWidget* MandadoPage::crearOtrosCampos() {
   contactField_->setObjectName(QStringLiteral("preguntarPor"));
   contactField_->setPlaceholderText(QStringLiteral("Ejemplo: Juan Pérez López"));
   contactField_->setMinimumHeight(42);
-  contactField_->setStyleSheet(QStringLiteral("QLineEdit { %1 }").arg(outlined()));
+  ui::setLook(contactField_, outlined());
   connect(contactField_, &QLineEdit::textChanged, this, [this](const QString& v) { contact_ = v; });
   column->addWidget(contactField_);
 
@@ -334,7 +348,7 @@ QWidget* MandadoPage::crearOtrosCampos() {
   phoneField_->setObjectName(QStringLiteral("telefono"));
   phoneField_->setPlaceholderText(QStringLiteral("Ejemplo: 2221-234567"));
   phoneField_->setMinimumHeight(42);
-  phoneField_->setStyleSheet(QStringLiteral("QLineEdit { %1 }").arg(outlined()));
+  ui::setLook(phoneField_, outlined());
   connect(phoneField_, &QLineEdit::textChanged, this, [this](const QString& v) { phone_ = v; });
   column->addWidget(phoneField_);
 
@@ -348,7 +362,7 @@ QWidget* MandadoPage::crearOtrosCampos() {
   chargeTypeBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   chargeTypeBox_->setMinimumContentsLength(6);
   chargeTypeBox_->setCursor(Qt::PointingHandCursor);
-  styleDropdown(chargeTypeBox_, outlined(QStringLiteral("0 12px")), 32);
+  styleDropdown(chargeTypeBox_, ui::fieldRules(outlinedLook(0, theme::space::m)), 32);
   connect(chargeTypeBox_, &QComboBox::activated, this, [this](int index) {
     async::fireAndForget(changeChargeType(chargeTypeBox_->itemText(index)), QStringLiteral("calculateServicePrice"));
   });
@@ -367,7 +381,7 @@ QWidget* MandadoPage::crearBotonSolicitar() {
   auto* row = new QWidget;
   row->setObjectName(QStringLiteral("importeRow"));
   auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(8, 8, 8, 8);
+  layout->setContentsMargins(theme::space::s, theme::space::s, theme::space::s, theme::space::s);
   amount_ = ui::label(QString(), ui::text::title().sized(17));
   amount_->setObjectName(QStringLiteral("importe"));
   layout->addWidget(amount_, 1);
@@ -435,7 +449,7 @@ void MandadoPage::refresh() {
 
   request_->setText(ready_ ? QStringLiteral("SOLICITAR") : QStringLiteral("... UN MOMENTO"));
   request_->setIcon(ready_ ? QIcon(symbolIcon(QStringLiteral("send-fill"), 18, theme::surface)) : QIcon());
-  request_->setStyleSheet(ui::buttonSheet(requestStyle(ready_)));
+  ui::setLook(request_, {ui::buttonSheet(requestStyle(ready_))});
 
   // The preview, in the wide layout, while either point is set. Taken away, it starts afresh
   // when it comes back.
@@ -489,14 +503,14 @@ QWidget* MandadoPage::crearContenedorBusqueda(bool forOrigin) {
 
   auto* head = new QWidget;
   auto* column = new QVBoxLayout(head);
-  column->setContentsMargins(0, kSheetMargin, 0, 6);
-  column->setSpacing(6);
+  column->setContentsMargins(0, kSheetMargin, 0, theme::space::sm);
+  column->setSpacing(theme::space::sm);
   column->addWidget(ui::label(QStringLiteral("INSTRUCCIONES: "), orangeCaption(theme::type::caption), Qt::AlignCenter));
   QLabel* instructions = ui::label(forOrigin ? kOriginInstructions : kDestinationInstructions,
                                    ui::text::secondary().in(theme::palette::grey700), Qt::AlignCenter, true);
   instructions->setObjectName(QStringLiteral("searchInstructions"));
   column->addWidget(instructions);
-  column->addSpacing(6);
+  column->addSpacing(theme::space::sm);
 
   auto* field = new QLineEdit;
   field->setObjectName(QStringLiteral("searchField"));

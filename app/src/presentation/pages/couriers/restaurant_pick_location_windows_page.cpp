@@ -4,8 +4,8 @@
 #include "core/async/task_utils.h"
 #include "core/config/constants.h"
 #include "core/debug_print.h"
-#include "core/services/geolocation_service.h"
 #include "core/preferences/user_preferences_repository_impl.h"
+#include "core/services/geolocation_service.h"
 #include "domain/providers/restaurant_location_provider.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/couriers/address_parts.h"
@@ -13,6 +13,8 @@
 #include "presentation/ui/dialogs.h"
 #include "presentation/ui/label.h"
 #include "presentation/ui/layout.h"
+#include "presentation/ui/looks.h"
+#include "presentation/ui/theme.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/raster_map_view.h"
 #include "presentation/widgets/read_view.h"
@@ -37,7 +39,7 @@ QToolButton* roundButton(const QString& tag, const QString& symbol, const QStrin
   style.hoverFill = theme::palette::grey100;
   QToolButton* b = ui::iconButton(symbol, style, tip);
   b->setObjectName(tag);
-  softShadow(b, 8, 70);
+  ui::castShadow(b, 8, 2, 70);
   return b;
 }
 
@@ -113,8 +115,8 @@ QWidget* RestaurantPickLocationWindowsPage::createBody(const RestaurantLocationM
   auto* body = new QWidget;
   body->setObjectName(QStringLiteral("picker"));
   auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(16, 4, 16, 16);
-  column->setSpacing(8);
+  column->setContentsMargins(theme::space::l, theme::space::xs, theme::space::l, theme::space::l);
+  column->setSpacing(theme::space::s);
   column->addWidget(
       ui::label(QStringLiteral("Ubicación"), ui::text::title().sized(theme::type::display), Qt::AlignCenter, true));
   QLabel* help = ui::label(QStringLiteral("Aquí podrás cambiar la ubicación de tu negocio, asegúrate de encontrarte en la "

@@ -6,6 +6,8 @@
 #include "core/config/constants.h"
 #include "core/debug_print.h"
 #include "presentation/pages/menus/image_picker.h"
+#include "presentation/ui/looks.h"
+#include "presentation/ui/theme.h"
 #include "presentation/widgets/icons.h"
 
 #include <QHBoxLayout>
@@ -48,10 +50,7 @@ QPushButton* outlinedButton(const QString& symbol, const QString& text, const QC
   b->setFixedSize(140, 40);
   b->setIconSize(QSize(18, 18));
   b->setCursor(Qt::PointingHandCursor);
-  b->setStyleSheet(QStringLiteral("QPushButton { background: %2; color: %1; border: 1px solid %1; border-radius: 8px;"
-                                  " font-size: 14px; }"
-                                  "QPushButton:hover { background: %3; }")
-                       .arg(theme::css(color), theme::css(theme::surface), theme::css(theme::palette::grey50)));
+  ui::setLook(b, ui::looks::outlinedButton(color));
   return b;
 }
 
@@ -68,7 +67,7 @@ MenuItemPickImagePage::MenuItemPickImagePage(RestaurantMenuItemModel item, MenuR
       item_(std::move(item)),
       provider_(repositories.items()) {
   setObjectName(QStringLiteral("menuItemPhoto"));
-  body()->setSpacing(14);
+  body()->setSpacing(theme::space::ml);
 
   auto* logo = new QLabel;
   logo->setFixedHeight(40);
@@ -88,7 +87,7 @@ MenuItemPickImagePage::MenuItemPickImagePage(RestaurantMenuItemModel item, MenuR
   body()->addWidget(preview_);
 
   auto* buttons = new QHBoxLayout;
-  buttons->setSpacing(16);
+  buttons->setSpacing(theme::space::l);
   search_ = outlinedButton(QStringLiteral("folder"), QStringLiteral("Buscar"), theme::palette::black, QStringLiteral("photoSearch"));
   camera_ = outlinedButton(QStringLiteral("camera"), QStringLiteral("Tomar"), theme::textMuted, QStringLiteral("photoCamera"));
   camera_->setEnabled(false);

@@ -3,13 +3,14 @@
 #include "core/config/constants.h"
 #include "presentation/ui/dialogs.h"
 #include "presentation/ui/layout.h"
+#include "presentation/ui/theme.h"
+#include "presentation/ui/top_bar.h"
 #include "presentation/widgets/bottom_sheet_switch.h"
 #include "presentation/widgets/edit_sheet.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/navigation_bar_page.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/swipe_row.h"
-#include "presentation/ui/top_bar.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -61,8 +62,8 @@ MenuPageFrame::MenuPageFrame(const QString& actionSymbol, const QString& actionN
 
   bodyHolder_ = new QWidget;
   body_ = new QVBoxLayout(bodyHolder_);
-  body_->setContentsMargins(16, 4, 16, 0);
-  body_->setSpacing(6);
+  body_->setContentsMargins(theme::space::l, theme::space::xs, theme::space::l, 0);
+  body_->setSpacing(theme::space::sm);
   column->addWidget(bodyHolder_, 1);
   if (bottomBar) column->addWidget(bottomBar);
 }
@@ -149,7 +150,7 @@ MenuCard::MenuCard(const QColor& edge, QWidget* parent) : QWidget(parent), edge_
   column_ = new QVBoxLayout(this);
   // The card is drawn inset by 4 x 3; its edge takes 8 more at the left.
   column_->setContentsMargins(4 + 8 + 12, 3 + 10, 4 + 12, 3 + 8);
-  column_->setSpacing(6);
+  column_->setSpacing(theme::space::sm);
 }
 
 void MenuCard::paintEvent(QPaintEvent*) {
@@ -278,7 +279,7 @@ QWidget* labelledRow(const QString& text, QWidget* control, bool alignRight) {
   auto* w = new QWidget;
   auto* row = new QHBoxLayout(w);
   row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(8);
+  row->setSpacing(theme::space::s);
   if (alignRight) row->addStretch(1);
   row->addWidget(menuLabel(text, ui::text::strong()));
   row->addWidget(control);

@@ -5,9 +5,10 @@
 #include "core/preferences/user_preferences_repository_impl.h"
 #include "presentation/pages/menus/menu_item_pick_image_page.h"
 #include "presentation/pages/menus/restaurant_menu_details_page.h"
-#include "presentation/ui/elided_label.h"
-#include "presentation/utils/currency_input_formatter.h"
 #include "presentation/ui/dialogs.h"
+#include "presentation/ui/elided_label.h"
+#include "presentation/ui/theme.h"
+#include "presentation/utils/currency_input_formatter.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/bottom_sheet_switch.h"
 #include "presentation/widgets/edit_sheet.h"
@@ -61,7 +62,7 @@ QWidget* MenusItemPage::buildRow(int index) {
   card->setObjectName(QStringLiteral("itemCard"));
 
   auto* top = new QHBoxLayout;
-  top->setSpacing(8);
+  top->setSpacing(theme::space::s);
   top->addWidget(buildTexts(item), 1, Qt::AlignTop);
   top->addStretch(0);
   top->addLayout(buildSide(index));
@@ -99,7 +100,7 @@ QWidget* MenusItemPage::buildTexts(const RestaurantMenuItemModel& item) {
 QVBoxLayout* MenusItemPage::buildSide(int index) {
   const RestaurantMenuItemModel& item = menuItems_[index];
   auto* side = new QVBoxLayout;
-  side->setSpacing(6);
+  side->setSpacing(theme::space::sm);
   ToggleSwitch* toggle = rowSwitch(item.active == 1, QStringLiteral("itemSwitch"));
   connect(toggle, &ToggleSwitch::requested, this,
           [this, index] { async::fireAndForget(switchActive(index), QStringLiteral("setMenuItemActive")); });
@@ -119,7 +120,7 @@ QVBoxLayout* MenusItemPage::buildSide(int index) {
 // Two buttons and an empty slot of the same width.
 QHBoxLayout* MenusItemPage::buildButtons(int index) {
   auto* buttons = new QHBoxLayout;
-  buttons->setSpacing(4);
+  buttons->setSpacing(theme::space::xs);
   QToolButton* edit = smallButton(QStringLiteral("pencil"), QStringLiteral("Editar Producto"), QStringLiteral("editItem"));
   QToolButton* extras =
       smallButton(QStringLiteral("pencil"), QStringLiteral("Agregar/Quitar Extras"), QStringLiteral("itemExtras"));

@@ -6,6 +6,7 @@
 #include "presentation/pages/menus/menus_item_page.h"
 #include "presentation/pages/menus/menus_schedules_page.h"
 #include "presentation/ui/dialogs.h"
+#include "presentation/ui/theme.h"
 #include "presentation/widgets/bottom_sheet_switch.h"
 #include "presentation/widgets/edit_sheet.h"
 #include "presentation/widgets/navigation_bar_page.h"
@@ -58,7 +59,7 @@ QWidget* MenusPage::buildRow(int index) {
   card->setObjectName(QStringLiteral("categoryCard"));
 
   auto* top = new QHBoxLayout;
-  top->setSpacing(8);
+  top->setSpacing(theme::space::s);
   QLabel* title = active ? menuLabel(QStringLiteral("Menú: ") + c.name, {theme::type::subtitle, QFont::Bold, kOn})
                          : menuLabel(QStringLiteral("Deshabilitado - Menú: ") + c.name,
                                  {theme::type::subtitle, QFont::Bold, kOff, true});
@@ -78,7 +79,7 @@ QWidget* MenusPage::buildRow(int index) {
   card->column()->addWidget(description);
 
   auto* buttons = new QHBoxLayout;
-  buttons->setSpacing(4);
+  buttons->setSpacing(theme::space::xs);
   QToolButton* edit = smallButton(QStringLiteral("pencil"), QStringLiteral("Editar Categoría"), QStringLiteral("editCategory"));
   QToolButton* items =
       smallButton(QStringLiteral("pencil"), QStringLiteral("Agregar/Quitar Productos"), QStringLiteral("categoryItems"));

@@ -5,6 +5,8 @@
 #include "core/debug_print.h"
 #include "core/preferences/user_preferences_repository_impl.h"
 #include "presentation/ui/dialogs.h"
+#include "presentation/ui/looks.h"
+#include "presentation/ui/theme.h"
 #include "presentation/widgets/bottom_sheet_switch.h"
 #include "presentation/widgets/edit_sheet.h"
 #include "presentation/widgets/icons.h"
@@ -38,12 +40,7 @@ QComboBox* hourSelect(int width, const QString& name) {
   box->setFixedWidth(width);
   box->setMinimumHeight(34);
   box->setCursor(Qt::PointingHandCursor);
-  box->setStyleSheet(QStringLiteral("QComboBox { border: 1px solid %1; border-radius: 6px; padding: 4px 8px;"
-                                    " background: %2; font-size: 13px; color: %3; }"
-                                    "QComboBox::drop-down { border: none; width: 18px; }"
-                                    "QComboBox::down-arrow { image: url(:/symbols/chevron-down.svg); width: 10px;"
-                                    " height: 10px; }")
-                         .arg(theme::css(theme::disabled), theme::css(theme::surface), theme::css(theme::text)));
+  ui::setLook(box, ui::looks::scheduleBox());
   return box;
 }
 
@@ -124,7 +121,7 @@ QWidget* MenusSchedulesPage::buildRow(int index) {
   card->column()->addLayout(top);
 
   auto* second = new QHBoxLayout;
-  second->setSpacing(6);
+  second->setSpacing(theme::space::sm);
   if (active) {
     auto* edit = new QToolButton;
     edit->setObjectName(QStringLiteral("scheduleEdit"));
@@ -133,9 +130,12 @@ QWidget* MenusSchedulesPage::buildRow(int index) {
     edit->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     edit->setAutoRaise(true);
     edit->setCursor(Qt::PointingHandCursor);
-    edit->setStyleSheet(QStringLiteral("QToolButton { border: none; color: %1; font-size: 13px; font-weight: bold;"
-                                       " padding: 2px 0px; }")
-                            .arg(theme::css(kOn)));
+    ui::setLook(edit, ui::textButton({.color = kOn,
+                                      .padV = theme::space::xxs,
+                                      .px = theme::type::body,
+                                      .weight = 700,
+                                      .transparent = false,
+                                      .kind = "QToolButton"}));
     connect(edit, &QToolButton::clicked, this,
             [this, index] { async::fireAndForget(editWithLookup(index), QStringLiteral("getTimingByDayRestaurantId")); });
     second->addWidget(edit, 0, Qt::AlignTop);

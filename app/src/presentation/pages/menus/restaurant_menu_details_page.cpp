@@ -4,9 +4,11 @@
 #include "core/config/constants.h"
 #include "core/debug_print.h"
 #include "core/preferences/user_preferences_repository_impl.h"
+#include "presentation/ui/elided_label.h"
+#include "presentation/ui/looks.h"
+#include "presentation/ui/theme.h"
 #include "presentation/utils/currency_input_formatter.h"
 #include "presentation/utils/utils.h"
-#include "presentation/ui/elided_label.h"
 #include "presentation/widgets/bottom_sheet_check.h"
 #include "presentation/widgets/edit_sheet.h"
 #include "presentation/widgets/icons.h"
@@ -265,8 +267,8 @@ QWidget* RestaurantMenuDetailsPage::buildDescription() {
   auto* block = new QWidget;
   block->setObjectName(QStringLiteral("extrasDescription"));
   auto* c = new QVBoxLayout(block);
-  c->setContentsMargins(18 - kSidePadding, 14, 18 - kSidePadding, 14);
-  c->setSpacing(6);
+  c->setContentsMargins(18 - kSidePadding, theme::space::ml, 18 - kSidePadding, theme::space::ml);
+  c->setSpacing(theme::space::sm);
   QLabel* help = menuLabel(QStringLiteral("Aquí puedes crear los extras o items del producto seleccionado, ejemplo: "
                                           "elige el sabor de tu salsa, elige el toppping, etc.\nPara eliminar un extra "
                                           "o item desliza a la izquierda."),
@@ -401,7 +403,7 @@ QWidget* RestaurantMenuDetailsPage::buildRow(int index) {
       message->setObjectName(QStringLiteral("extrasMessage"));
       message->setAlignment(Qt::AlignCenter);
       message->setWordWrap(true);
-      message->setContentsMargins(20 - kSidePadding, 20, 20 - kSidePadding, 20);
+      message->setContentsMargins(20 - kSidePadding, theme::space::lx, 20 - kSidePadding, theme::space::lx);
       message_ = message;
       return message;
     }
@@ -434,10 +436,10 @@ QWidget* RestaurantMenuDetailsPage::buildSectionHeader(int index) {
   piece->setObjectName(QStringLiteral("sectionHeader"));
   piece->setFixedHeight(60);
   auto* row = new QHBoxLayout(piece);
-  row->setContentsMargins(16, 6, 10, 6);
-  row->setSpacing(8);
+  row->setContentsMargins(theme::space::l, theme::space::sm, theme::space::ms, theme::space::sm);
+  row->setSpacing(theme::space::s);
   auto* names = new QVBoxLayout;
-  names->setSpacing(1);
+  names->setSpacing(theme::space::hair);
   auto* name = new ClickLabel(s.name, [this, index] { openSection(index); });
   name->setObjectName(QStringLiteral("sectionName"));
   menuLabel(name, {theme::type::subtitle, QFont::Bold, active ? theme::text : kOff});
@@ -455,10 +457,10 @@ QWidget* RestaurantMenuDetailsPage::buildSectionHeader(int index) {
   QLabel* badge = menuLabel(required ? QStringLiteral("REQUERIDO") : QStringLiteral("OPCIONAL"),
                             {theme::type::caption, QFont::Bold, required ? theme::palette::orange900 : kOff});
   badge->setObjectName(QStringLiteral("sectionBadge"));
-  badge->setContentsMargins(8, 3, 8, 3);
+  badge->setContentsMargins(theme::space::s, 3, theme::space::s, 3);
   if (required) {
     badge->setAttribute(Qt::WA_StyledBackground);
-    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;").arg(theme::css(theme::withAlpha(theme::brand, 56))));
+    ui::setLook(badge, ui::looks::fill(theme::withAlpha(theme::brand, 56), theme::radius::small));
   }
   row->addWidget(badge, 0, Qt::AlignVCenter);
 
@@ -479,7 +481,7 @@ QWidget* RestaurantMenuDetailsPage::buildSectionBar(int index) {
   auto* bar = new Piece(false);
   bar->setObjectName(QStringLiteral("sectionBar"));
   auto* barRow = new QHBoxLayout(bar);
-  barRow->setContentsMargins(16, 4, 12, s.items.isEmpty() ? 10 : 4);
+  barRow->setContentsMargins(theme::space::l, theme::space::xs, theme::space::m, s.items.isEmpty() ? 10 : 4);
   QLabel* caption =
       menuLabel(QStringLiteral("Elementos de la sección"), {theme::type::caption, QFont::Bold, theme::textMuted});
   QFont cf = caption->font();
@@ -489,11 +491,14 @@ QWidget* RestaurantMenuDetailsPage::buildSectionBar(int index) {
   auto* add = new QPushButton(QIcon(symbolIcon(QStringLiteral("plus-lg"), 14, theme::palette::white)), QStringLiteral("Añadir"));
   add->setObjectName(QStringLiteral("sectionAdd"));
   add->setCursor(Qt::PointingHandCursor);
-  add->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 14px;"
-                                    " padding: 5px 12px; font-size: 12px; font-weight: bold; }"
-                                    "QPushButton:hover { background: %3; }")
-                         .arg(theme::css(theme::success), theme::css(theme::palette::white),
-                              theme::css(theme::palette::green500)));
+  ui::setLook(add, ui::chip({.fill = theme::success,
+                             .textColor = theme::palette::white,
+                             .radius = theme::radius::box,
+                             .px = theme::type::small,
+                             .weight = 700,
+                             .padV = 5,
+                             .padH = theme::space::m,
+                             .hover = theme::palette::green500}));
   connect(add, &QPushButton::clicked, this, [this, index] { openNewItem(index); });
   barRow->addWidget(add);
   bar->setLast(s.items.isEmpty());
@@ -509,8 +514,8 @@ QWidget* RestaurantMenuDetailsPage::buildItemRow(int index, int i) {
   piece->setObjectName(QStringLiteral("extraItemRow"));
   piece->setLast(i == s.items.size() - 1);
   auto* r = new QHBoxLayout(piece);
-  r->setContentsMargins(16, 8, 16, piece->isLast() ? 14 : 8);
-  r->setSpacing(8);
+  r->setContentsMargins(theme::space::l, theme::space::s, theme::space::l, piece->isLast() ? 14 : 8);
+  r->setSpacing(theme::space::s);
   auto* dot = new QLabel;
   dot->setPixmap(symbolIcon(QStringLiteral("circle-fill"), 9, active ? theme::brand : kOff));
   r->addWidget(dot);
@@ -524,7 +529,7 @@ QWidget* RestaurantMenuDetailsPage::buildItemRow(int index, int i) {
   edit->setIcon(QIcon(symbolIcon(QStringLiteral("pencil-square"), 15, active ? theme::palette::blueGrey500 : kOff)));
   edit->setAutoRaise(true);
   edit->setCursor(Qt::PointingHandCursor);
-  edit->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 2px; }"));
+  ui::setLook(edit, ui::looks::bareToolButton(theme::space::xxs));
   connect(edit, &QToolButton::clicked, this, [this, index, i] { openItem(index, i); });
   r->addWidget(edit);
   r->addStretch(1);

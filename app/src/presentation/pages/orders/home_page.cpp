@@ -4,21 +4,25 @@
 #include "core/async/platform_channel.h"
 #include "core/async/task_utils.h"
 #include "core/debug_print.h"
+#include "core/preferences/user_preferences_repository_impl.h"
 #include "core/services/local_notification_service.h"
 #include "core/services/socket_service.h"
-#include "core/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/order_provider.h"
 #include "domain/providers/restaurant_user_provider.h"
-#include "presentation/bloc/restaurant_payment_bloc.h"
 #include "presentation/app_scope.h"
+#include "presentation/bloc/restaurant_payment_bloc.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/orders/home_alert.h"
-#include "presentation/pages/orders/order_list_view.h"
-#include "presentation/pages/orders/order_search_dialog.h"
-#include "presentation/pages/orders/startup_reminders.h"
 #include "presentation/pages/orders/order_actions.h"
 #include "presentation/pages/orders/order_detail_opener.h"
+#include "presentation/pages/orders/order_list_view.h"
+#include "presentation/pages/orders/order_search_dialog.h"
 #include "presentation/pages/orders/order_view.h"
+#include "presentation/pages/orders/startup_reminders.h"
+#include "presentation/ui/layout.h"
+#include "presentation/ui/looks.h"
+#include "presentation/ui/theme.h"
+#include "presentation/ui/top_bar.h"
 #include "presentation/utils/launchers.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/icon_badge.h"
@@ -28,9 +32,6 @@
 #include "presentation/widgets/profile_avatar.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/speed_dial.h"
-#include "presentation/ui/layout.h"
-#include "presentation/ui/theme.h"
-#include "presentation/ui/top_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -179,7 +180,7 @@ HomePage::HomePage(UserPreferencesRepositoryImpl& prefs, HomeDependencies deps, 
   title_ = new QWidget(this);
   title_->setObjectName(QStringLiteral("titleBlock"));
   auto* titleColumn = new QVBoxLayout(title_);
-  titleColumn->setContentsMargins(0, 8, 0, 20);
+  titleColumn->setContentsMargins(0, theme::space::s, 0, theme::space::lx);
   title_->hide();
 
   list_ = new OrderListView(this);
@@ -397,7 +398,7 @@ void HomePage::arrange(Layout layout) {
       v->addWidget(list_, 1);
       auto* separator = new QWidget(arrangement);
       separator->setFixedWidth(1);
-      separator->setStyleSheet(QStringLiteral("background: %1;").arg(theme::css(theme::line)));
+      ui::setLook(separator, ui::looks::fill(theme::line));
       h->addWidget(separator);
       h->addWidget(pane_, 1);
       pane_->show();
@@ -563,12 +564,7 @@ QMenu* HomePage::createShareMenu(const QPoint& globalPos) {
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("shareMenu"));
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->setStyleSheet(QStringLiteral("QMenu { background: %1; border: 1px solid %2; border-radius: 4px; padding: 6px 0; }"
-                                     "QMenu::item { padding: 14px 28px 14px 14px; color: %3; font-size: 15px; }"
-                                     "QMenu::item:selected { background: %4; }"
-                                     "QMenu::icon { padding-left: 14px; }")
-                          .arg(theme::css(theme::surface), theme::css(theme::line), theme::css(theme::text),
-                               theme::css(theme::palette::grey100)));
+  ui::setLook(menu, ui::looks::shareMenu());
   QAction* copy = menu->addAction(QIcon(symbolIcon(QStringLiteral("files"), 20, theme::textStrong)),
                                   QStringLiteral("Copiar enlace"));
   QAction* send = menu->addAction(QIcon(symbolIcon(QStringLiteral("share"), 20, theme::textStrong)),

@@ -2,19 +2,21 @@
 
 #include "core/async/task_utils.h"
 #include "core/debug_print.h"
-#include "core/services/socket_service.h"
 #include "core/preferences/user_preferences_repository_impl.h"
+#include "core/services/socket_service.h"
 #include "data/remote/backend_api.h"
+#include "domain/models/order_model.h"
 #include "domain/providers/notifications_provider.h"
 #include "domain/providers/order_provider.h"
 #include "presentation/app_scope.h"
 #include "presentation/framework/navigator.h"
-#include "domain/models/order_model.h"
 #include "presentation/pages/orders/order_parts.h"
-#include "presentation/utils/currency_input_formatter.h"
 #include "presentation/ui/dialogs.h"
+#include "presentation/ui/label.h"
 #include "presentation/ui/layout.h"
+#include "presentation/ui/looks.h"
 #include "presentation/ui/theme.h"
+#include "presentation/utils/currency_input_formatter.h"
 #include "presentation/widgets/icons.h"
 
 #include <QEvent>
@@ -65,7 +67,7 @@ namespace {
 // A label of the dialogs: it wraps at the width it is given.
 QLabel* plain(const QString& text, int pixelSize, bool bold = false, const QColor& color = theme::text,
               Qt::Alignment align = Qt::AlignLeft) {
-  return order_parts::text(text, pixelSize, bold, color, align, true);
+  return ui::label(text, {pixelSize, bold ? QFont::Bold : QFont::Normal, color}, align, true);
 }
 
 // Why an answer did not reach the backend, in the data layer's words.
@@ -82,7 +84,7 @@ class AnswerField : public QWidget {
   explicit AnswerField(const QString& label) : label_(label) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    column->setSpacing(theme::space::xxs);
     caption_ = plain(label, 12, false, theme::accent);
     caption_->setObjectName(QStringLiteral("answerCaption"));
     // The caption keeps its room while hidden, so the dialog does not jump.
@@ -98,10 +100,11 @@ class AnswerField : public QWidget {
     edit_->setFont(f);
     const int line = QFontMetrics(f).lineSpacing();
     edit_->setFixedHeight(3 * line + 16);  // three lines show, more scroll
-    edit_->setStyleSheet(QStringLiteral("QPlainTextEdit { border: none; border-bottom: 2px solid %1;"
-                                        " background: transparent; padding: 2px; }"
-                                        "QPlainTextEdit:focus { border-bottom-color: %2; }")
-                             .arg(theme::css(theme::palette::grey400), theme::css(theme::accent)));
+    ui::setLook(edit_, ui::underlined({.focus = theme::accent,
+                                       .width = 2,
+                                       .focusWidth = 0,
+                                       .padAll = theme::space::xxs,
+                                       .kind = "QPlainTextEdit"}));
     column->addWidget(edit_);
     QObject::connect(edit_, &QPlainTextEdit::textChanged, this, [this] { float_(); });
     edit_->installEventFilter(this);
@@ -176,11 +179,12 @@ class OrderReadyButton : public QPushButton {
     setIcon(QIcon(symbolIcon(QStringLiteral("check-circle"), 16, fg)));
     // Once told, a faint grey that does not change under the pointer.
     const QColor spent = theme::withAlpha(theme::palette::grey500, 26);
-    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 18px;"
-                                 " padding: 6px 16px; }"
-                                 "QPushButton:hover { background: %3; }")
-                      .arg(theme::css(ready ? spent : theme::success), theme::css(fg),
-                           theme::css(ready ? spent : theme::success.lighter(110))));
+    ui::setLook(this, ui::chip({.fill = ready ? spent : theme::success,
+                                .textColor = fg,
+                                .radius = theme::radius::capsule,
+                                .padV = theme::space::sm,
+                                .padH = theme::space::l,
+                                .hover = ready ? spent : theme::success.lighter(110)}));
   }
 
   UserPreferencesRepositoryImpl& prefs_;
@@ -242,24 +246,25 @@ Confirmation confirmation(const QString& name, const QStringList& lines, const Q
   auto* panel = new order_parts::ScrollingPanel(20, 420);
   panel->setObjectName(name);
   QVBoxLayout* c = panel->column();
-  c->setContentsMargins(24, 14, 24, 8);
+  c->setContentsMargins(theme::space::xl, theme::space::ml, theme::space::xl, theme::space::s);
   auto* t = plain(QStringLiteral("CONFIRMACIÓN"), 18, true, theme::text, Qt::AlignCenter);
   t->setObjectName(QStringLiteral("dialogTitle"));
   c->addWidget(t);
-  c->addSpacing(14);
+  c->addSpacing(theme::space::ml);
   for (int i = 0; i < lines.size(); ++i) {
     auto* l = plain(lines[i], 15, false, i == 0 ? theme::text : theme::textMuted, Qt::AlignCenter);
     l->setObjectName(QStringLiteral("dialogMessage"));
     c->addWidget(l);
-    c->addSpacing(6);
+    c->addSpacing(theme::space::sm);
   }
-  c->addSpacing(14);
+  c->addSpacing(theme::space::ml);
   QPushButton* no = dialogActionButton(noText, theme::line, theme::palette::black, 20);
   no->setObjectName(noName);
   QPushButton* yes = dialogActionButton(yesText, theme::brand, theme::surface, 20);
   yes->setObjectName(yesName);
   c->addWidget(new ButtonRow(no, yes));
-  c->addSpacing(8);
+  ui::setDialogKeys(yes, no);
+  c->addSpacing(theme::space::s);
   QObject::connect(no, &QPushButton::clicked, panel, [panel] {
     if (Route* r = Route::of(panel)) r->navigator()->removeRoute(r, false);
   });
@@ -331,7 +336,7 @@ class PackagingField : public MoneyLineEdit {
     f.setBold(true);
     setFont(f);
     setFrame(false);
-    setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: %1; }").arg(theme::css(theme::text)));
+    ui::setLook(this, ui::looks::bareLineEdit(theme::text));
   }
 
  protected:
@@ -350,11 +355,11 @@ void addPackagingNotice(QVBoxLayout* c) {
   auto* title = plain(QStringLiteral("Agregar Empaque"), 20, true, theme::text, Qt::AlignCenter);
   title->setObjectName(QStringLiteral("dialogTitle"));
   c->addWidget(title);
-  c->addSpacing(10);
+  c->addSpacing(theme::space::ms);
   c->addWidget(ui::divider(theme::accent, 4));
-  c->addSpacing(14);
+  c->addSpacing(theme::space::ml);
   c->addWidget(plain(QStringLiteral("IMPORTANTE:"), 14, true, theme::danger, Qt::AlignCenter));
-  c->addSpacing(4);
+  c->addSpacing(theme::space::xs);
   auto* notice = plain(QStringLiteral("El monto capturado a continuación sumará al precio final del producto.\n"
                                       "Una vez aplicado el importe, la aplicación notificará al cliente y al "
                                       "repartidor sobre el cambio en su tarifa."),
@@ -368,15 +373,14 @@ void addPackagingNotice(QVBoxLayout* c) {
 QWidget* packagingBox(PackagingField** field) {
   auto* box = new QWidget;
   box->setObjectName(QStringLiteral("empaqueBox"));
-  box->setStyleSheet(QStringLiteral("#empaqueBox { background: %1; border-radius: 6px; }")
-                         .arg(theme::css(theme::palette::grey125)));
+  ui::styleCard(box, QStringLiteral("empaqueBox"), {.fill = theme::palette::grey125, .radius = theme::radius::small});
   auto* boxColumn = new QVBoxLayout(box);
-  boxColumn->setContentsMargins(12, 6, 12, 6);
+  boxColumn->setContentsMargins(theme::space::m, theme::space::sm, theme::space::m, theme::space::sm);
   boxColumn->setSpacing(0);
   boxColumn->addWidget(
       plain(QStringLiteral("INGRESA EL IMPORTE"), 11, false, theme::palette::grey700, Qt::AlignCenter));
   auto* fieldRow = new QHBoxLayout;
-  fieldRow->setSpacing(4);
+  fieldRow->setSpacing(theme::space::xs);
   auto* dollar = plain(QStringLiteral("$"), 20, true);
   *field = new PackagingField;
   fieldRow->addWidget(dollar);
@@ -467,29 +471,30 @@ void OrderActions::openAnswerDialog(const QString& orderId, bool accept) {
   auto* panel = new order_parts::ScrollingPanel(16, 460);
   panel->setObjectName(accept ? QStringLiteral("aceptarDialog") : QStringLiteral("rechazarDialog"));
   QVBoxLayout* c = panel->column();
-  c->setContentsMargins(24, 12, 24, 8);
+  c->setContentsMargins(theme::space::xl, theme::space::m, theme::space::xl, theme::space::s);
   auto* title = plain(accept ? QStringLiteral("Aceptar") : QStringLiteral("Rechazar"), 20, true);
   title->setObjectName(QStringLiteral("dialogTitle"));
   c->addWidget(title);
-  c->addSpacing(8);
+  c->addSpacing(theme::space::s);
   c->addWidget(ui::divider(theme::accent, 2));
-  c->addSpacing(12);
+  c->addSpacing(theme::space::m);
   auto* prompt = plain(accept ? QStringLiteral("Agrega algún comentario que quieras comunicar al repartidor.")
                               : QStringLiteral("El motivo de rechazo. Este mensaje llegara al cliente y servira para "
                                                "explicar porque no pudiste aceptar su pedido."),
                        15, false, theme::textStrong);
   prompt->setObjectName(QStringLiteral("dialogMessage"));
   c->addWidget(prompt);
-  c->addSpacing(12);
+  c->addSpacing(theme::space::m);
   auto* field = new AnswerField(accept ? QStringLiteral("Ejemplo: Recoger en 20 min...")
                                        : QStringLiteral("Ingresa tu motivo de rechazo"));
   c->addWidget(field);
-  c->addSpacing(16);
+  c->addSpacing(theme::space::l);
   QPushButton* send = accept ? order_parts::iconButton(QStringLiteral("check-circle"), QStringLiteral("ACEPTAR"),
                                                        theme::success, theme::surface, 20)
                              : order_parts::iconButton(QStringLiteral("x-circle"), QStringLiteral("RECHAZAR AHORA"),
                                                        theme::danger, theme::surface, 20);
   send->setObjectName(QStringLiteral("answerSend"));
+  ui::setDialogKeys(send);
   auto* row = new QHBoxLayout;
   row->addStretch();
   row->addWidget(send);
@@ -514,22 +519,23 @@ void OrderActions::crearAgregarEmpaque(const QString& orderId) {
   auto* panel = new order_parts::ScrollingPanel(20, 440);
   panel->setObjectName(QStringLiteral("empaqueDialog"));
   QVBoxLayout* c = panel->column();
-  c->setContentsMargins(28, 14, 28, 10);
+  c->setContentsMargins(28, theme::space::ml, 28, theme::space::ms);
   addPackagingNotice(c);
   PackagingField* field = nullptr;
   c->addWidget(packagingBox(&field));
   auto* error = plain(QString(), 12, false, theme::danger, Qt::AlignCenter);
   error->setObjectName(QStringLiteral("empaqueError"));
-  c->addSpacing(4);
+  c->addSpacing(theme::space::xs);
   c->addWidget(error);
-  c->addSpacing(14);
+  c->addSpacing(theme::space::ml);
   QPushButton* update = order_parts::iconButton(QStringLiteral("arrow-repeat"), QStringLiteral("ACTUALIZAR ORDEN"),
                                                 theme::brand, theme::surface, 8, 13);
-  update->setStyleSheet(update->styleSheet() + QStringLiteral("QPushButton { padding: 9px 4px; }"));
+  ui::setLook(update, ui::looks::withPadding({update->styleSheet()}, 9, theme::space::xs));
   update->setObjectName(QStringLiteral("actualizarOrden"));
+  ui::setDialogKeys(update);
   update->setFixedWidth(180);
   c->addWidget(update, 0, Qt::AlignHCenter);
-  c->addSpacing(6);
+  c->addSpacing(theme::space::sm);
 
   field->setText(packagingText_);
   error->setVisible(false);

@@ -6,6 +6,7 @@
 #include "presentation/ui/buttons.h"
 #include "presentation/ui/dialogs.h"
 #include "presentation/ui/label.h"
+#include "presentation/ui/looks.h"
 #include "presentation/ui/theme.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/lazy_column.h"
@@ -49,8 +50,8 @@ class PaymentNotice : public ui::TapArea {
     setObjectName(QStringLiteral("paymentNotice"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(18, 12, 18, 18);
-    row->setSpacing(12);
+    row->setContentsMargins(18, theme::space::m, 18, 18);
+    row->setSpacing(theme::space::m);
     auto* icon = new QLabel(this);
     icon->setPixmap(symbolIcon(QStringLiteral("scooter"), 22, theme::palette::orange900));
     row->addWidget(icon, 0, Qt::AlignVCenter);
@@ -89,12 +90,12 @@ IndicatorBand::IndicatorBand(QWidget* parent) : QWidget(parent) {
   auto* band = new QWidget;
   band->setFixedHeight(100);
   auto* row = new QHBoxLayout(band);
-  row->setContentsMargins(8, 8, 8, 8);
+  row->setContentsMargins(theme::space::s, theme::space::s, theme::space::s, theme::space::s);
   auto cell = [band, row](const QString& label, QLabel** value) {
     auto* c = new QWidget(band);
     auto* col = new QVBoxLayout(c);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(2);
+    col->setSpacing(theme::space::xxs);
     col->addStretch();
     col->addWidget(cellLabel(label, 13, theme::palette::black, c));
     *value = cellLabel(QString(), 30, theme::accent, c);
@@ -150,7 +151,7 @@ OrderListView::OrderListView(QWidget* parent) : QWidget(parent) {
   rowsArea_ = new LazyColumn;
   rowsArea_->setObjectName(QStringLiteral("rowsArea"));
   // One sheet for every row's buttons, on the widget that holds the rows.
-  rowsArea_->viewport()->setStyleSheet(OrderRow::styleSheet());
+  ui::setLook(rowsArea_->viewport(), {OrderRow::styleSheet()});
   // Room below the last row, so it scrolls clear of the action button floating over the list.
   rowsArea_->setPadding(QMargins(0, 0, 0, 80));
   rowsArea_->setRowBuilder([this](int index) { return makeRow(index); });
@@ -245,6 +246,7 @@ QWidget* OrderListView::makeRow(int index) {
     yes->setObjectName(QStringLiteral("archiveYes"));
     QObject::connect(no, &QPushButton::clicked, frame, [answer] { answer(false); });
     QObject::connect(yes, &QPushButton::clicked, frame, [answer] { answer(true); });
+    ui::setDialogKeys(yes, no);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(no);

@@ -3,6 +3,7 @@
 #include "presentation/ui/buttons.h"
 #include "presentation/ui/label.h"
 #include "presentation/ui/layout.h"
+#include "presentation/ui/theme.h"
 #include "presentation/widgets/icons.h"
 
 #include <QEvent>
@@ -12,17 +13,6 @@
 #include <QVBoxLayout>
 
 namespace order_parts {
-
-QLabel* text(const QString& s, int px, bool bold, const QColor& color, Qt::Alignment align, bool wrap) {
-  return ui::label(s, {px, bold ? QFont::Bold : QFont::Normal, color}, align, wrap);
-}
-
-QLabel* band(const QString& s, int height) {
-  QLabel* label = text(s, theme::type::body, true, theme::text, Qt::AlignCenter);
-  label->setFixedHeight(height);
-  label->setStyleSheet(label->styleSheet() + QStringLiteral(" background: %1;").arg(theme::css(theme::band)));
-  return label;
-}
 
 QPushButton* iconButton(const QString& symbol, const QString& text, const QColor& background, const QColor& foreground,
                         int radius, int pixelSize) {
@@ -47,7 +37,7 @@ ScrollingPanel::ScrollingPanel(int radius, int width, QWidget* parent)
   body_ = new QWidget;
   body_->setObjectName(QStringLiteral("panelBody"));
   column_ = new QVBoxLayout(body_);
-  column_->setContentsMargins(18, 10, 18, 10);
+  column_->setContentsMargins(18, theme::space::ms, 18, theme::space::ms);
   column_->setSpacing(0);
   scroll_ = ui::scrollArea(body_);
   scroll_->setParent(this);

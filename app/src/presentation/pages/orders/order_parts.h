@@ -1,6 +1,5 @@
-// Small building blocks shared by the order pages: their labels, the grey bands, coloured
-// buttons with an icon, and the white rounded dialog panel whose content scrolls when the
-// window is short.
+// Small building blocks shared by the order pages: coloured buttons with an icon, and the white
+// rounded dialog panel whose content scrolls when the window is short.
 #pragma once
 
 #include "presentation/ui/panels.h"
@@ -17,11 +16,6 @@ class QVBoxLayout;
 
 namespace order_parts {
 
-// A plain-text label `px` pixels high, bold or not, on one line unless `wrap`.
-QLabel* text(const QString& s, int px, bool bold = false, const QColor& color = theme::text,
-             Qt::Alignment align = Qt::AlignLeft, bool wrap = false);
-// A band `height` high in the light disabled grey with a bold centred text.
-QLabel* band(const QString& text, int height = 30);
 // A coloured rounded button: an icon of the icon set (may be empty) before its text.
 QPushButton* iconButton(const QString& symbol, const QString& text, const QColor& background,
                         const QColor& foreground, int radius = 8, int pixelSize = 14);

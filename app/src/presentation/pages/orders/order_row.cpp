@@ -1,6 +1,7 @@
 #include "presentation/pages/orders/order_row.h"
 
 #include "presentation/ui/label.h"
+#include "presentation/ui/looks.h"
 #include "presentation/ui/theme.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/icons.h"
@@ -32,14 +33,6 @@ QPushButton* outlined(const QString& text, const QString& symbol, const QColor& 
   return b;
 }
 
-QString outlinedSheet(const QString& name, const QColor& color) {
-  return QStringLiteral("QPushButton#%1 { color: %2; background: %4; border: 1px solid %2; border-radius: 4px;"
-                        " padding: 6px 14px; }"
-                        "QPushButton#%1[compact=\"true\"] { padding: 6px 6px; }"
-                        "QPushButton#%1:hover { background: %3; }")
-      .arg(name, theme::css(color), theme::css(color.lighter(190)), theme::css(theme::surface));
-}
-
 }  // namespace
 
 QFont modoFont(QFont::Weight weight) {
@@ -55,13 +48,15 @@ QColor modoColor(bool active, bool highlighted) {
 }
 
 const QString& OrderRow::styleSheet() {
-  static const QString sheet =
-      QStringLiteral("QPushButton#verMas { color: %1; background: transparent; border: none; padding: 4px 8px;"
-                     " border-radius: 4px; }"
-                     "QPushButton#verMas:hover { background: %2; }")
-          .arg(theme::css(theme::accent), theme::css(theme::palette::orange50)) +
-      outlinedSheet(QStringLiteral("rechazar"), theme::palette::red500) +
-      outlinedSheet(QStringLiteral("aceptar"), theme::palette::green500);
+  static const QString sheet = ui::textButton({.color = theme::accent,
+                                               .hover = theme::palette::orange50,
+                                               .padV = theme::space::xs,
+                                               .padH = theme::space::s,
+                                               .radius = theme::radius::tiny,
+                                               .kind = "QPushButton#verMas"})
+                                   .sheet +
+                               ui::looks::outlinedAction(QStringLiteral("rechazar"), theme::palette::red500).sheet +
+                               ui::looks::outlinedAction(QStringLiteral("aceptar"), theme::palette::green500).sheet;
   return sheet;
 }
 

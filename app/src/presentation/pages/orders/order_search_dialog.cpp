@@ -6,6 +6,7 @@
 #include "presentation/ui/dialogs.h"
 #include "presentation/ui/label.h"
 #include "presentation/ui/layout.h"
+#include "presentation/ui/looks.h"
 #include "presentation/ui/theme.h"
 #include "presentation/widgets/read_view.h"
 
@@ -70,17 +71,15 @@ QLineEdit* OrderSearchDialog::buildField(QWidget* frame) {
   // A folio is a number: a desktop keyboard offers letters too.
   field_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field_));
   field_->setMinimumHeight(40);
-  field_->setStyleSheet(QStringLiteral("QLineEdit { border: none; border-bottom: 1px solid %1; font-size: 15px; }"
-                                       "QLineEdit:focus { border-bottom: 2px solid %2; }")
-                            .arg(theme::css(theme::palette::grey400), theme::css(theme::brand)));
+  ui::setLook(field_, ui::underlined({.px = theme::type::subtitle, .transparent = false}));
   return field_;
 }
 
 QWidget* OrderSearchDialog::buildResult() {
   auto* content = new QWidget;
   auto* contentColumn = new QVBoxLayout(content);
-  contentColumn->setContentsMargins(0, 8, 0, 0);
-  contentColumn->setSpacing(8);
+  contentColumn->setContentsMargins(0, theme::space::s, 0, 0);
+  contentColumn->setSpacing(theme::space::s);
   contentColumn->addWidget(ui::divider(theme::accent, 2));
   auto* heading = new QLabel(QStringLiteral("Resultados: "), content);
   ui::setFont(heading, ui::text::strong());
@@ -94,10 +93,13 @@ QWidget* OrderSearchDialog::buildResult() {
   verMas_ = new QPushButton(QStringLiteral("VER MAS..."), content);
   verMas_->setObjectName(QStringLiteral("verMas"));
   verMas_->setCursor(Qt::PointingHandCursor);
-  verMas_->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; font-weight: 600;"
-                                        " padding: 6px 8px; } QPushButton:hover { background: %2; }")
-                             .arg(theme::css(theme::accent), theme::css(theme::palette::orange50)));
+  ui::setLook(verMas_, ui::textButton({.color = theme::accent,
+                                       .hover = theme::palette::orange50,
+                                       .padV = theme::space::sm,
+                                       .padH = theme::space::s,
+                                       .weight = 600}));
   row->addWidget(verMas_);
+  ui::setDialogKeys(verMas_);
   contentColumn->addLayout(row);
   return content;
 }

@@ -2,14 +2,16 @@
 
 #include "core/async/task_utils.h"
 #include "core/debug_print.h"
-#include "presentation/framework/navigator.h"
 #include "domain/models/order_model.h"
+#include "presentation/framework/navigator.h"
 #include "presentation/pages/orders/order_parts.h"
 #include "presentation/ui/buttons.h"
 #include "presentation/ui/dialogs.h"
 #include "presentation/ui/elided_label.h"
+#include "presentation/ui/headings.h"
 #include "presentation/ui/label.h"
 #include "presentation/ui/layout.h"
+#include "presentation/ui/looks.h"
 #include "presentation/ui/theme.h"
 #include "presentation/utils/launchers.h"
 #include "presentation/utils/utils.h"
@@ -28,8 +30,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-using order_parts::text;
 
 namespace {
 
@@ -68,7 +68,7 @@ QLabel* arrowStrip(const QString& symbol, const QColor& background) {
   l->setAlignment(Qt::AlignCenter);
   l->setPixmap(symbolIcon(symbol, 20, theme::surface));
   l->setAutoFillBackground(true);
-  l->setStyleSheet(QStringLiteral("background: %1;").arg(theme::css(background)));
+  ui::setLook(l, ui::looks::fill(background));
   return l;
 }
 
@@ -150,13 +150,7 @@ class TapRow : public ui::TapArea {
   }
 };
 
-QFrame* bordered(const QString& name) {
-  auto* f = new QFrame;
-  f->setObjectName(name);
-  f->setStyleSheet(QStringLiteral("#%1 { border: 1px solid %2; background: %3; }")
-                       .arg(name, theme::css(theme::line), theme::css(theme::surface)));
-  return f;
-}
+QFrame* bordered(const QString& name) { return ui::card(name, {.radius = 0, .border = theme::line}); }
 
 QString money(double value) { return formatNumbertoCurrency(value); }
 
@@ -181,6 +175,7 @@ void showPhone(QWidget* context, int kind, const QString& phone) {
   QPushButton* ok = dialogActionButton(QStringLiteral("OK"), theme::brand, theme::surface, 8);
   ok->setObjectName(QStringLiteral("phoneOk"));
   QObject::connect(ok, &QPushButton::clicked, panel, [panel] { Navigator::closeRouteOf(panel); });
+  ui::setDialogKeys(ok);
   auto* row = new QHBoxLayout;
   row->addStretch();
   row->addWidget(ok);
@@ -210,14 +205,14 @@ QFrame* cardFront(int kind, const QString& name, const QString& secondLine, cons
   const QString kindLabel = QString::fromLatin1(kinds[std::clamp(kind, 0, 2)]);
   QFrame* front = bordered(QStringLiteral("cardFront"));
   auto* frontRow = new QHBoxLayout(front);
-  frontRow->setContentsMargins(1, 1, 1, 1);
+  frontRow->setContentsMargins(theme::space::hair, theme::space::hair, theme::space::hair, theme::space::hair);
   frontRow->setSpacing(0);
   frontRow->addWidget(new StripLabel(kindLabel, theme::band));
-  frontRow->addSpacing(20);
+  frontRow->addSpacing(theme::space::lx);
   frontRow->addWidget(new RingedPicture(cardPicture(kind, image)), 0, Qt::AlignVCenter);
-  frontRow->addSpacing(20);
+  frontRow->addSpacing(theme::space::lx);
   auto* names = new QVBoxLayout;
-  names->setSpacing(4);
+  names->setSpacing(theme::space::xs);
   names->addStretch();
   auto* nameLabel = new ElidedLabel(name);
   nameLabel->setElideAnywhere(true);
@@ -231,7 +226,7 @@ QFrame* cardFront(int kind, const QString& name, const QString& secondLine, cons
   names->addWidget(second);
   names->addStretch();
   frontRow->addLayout(names, 1);
-  frontRow->addSpacing(8);
+  frontRow->addSpacing(theme::space::s);
   frontRow->addWidget(arrowStrip(QStringLiteral("arrow-right"), theme::brand));
   return front;
 }
@@ -245,9 +240,7 @@ QToolButton* cardAction(const QString& symbol, const QString& objectName, const 
   b->setIconSize(QSize(30, 30));
   b->setCursor(Qt::PointingHandCursor);
   b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  b->setStyleSheet(QStringLiteral("QToolButton { border: none; background: %1; }"
-                                  "QToolButton:hover { background: %2; }")
-                       .arg(theme::css(theme::surface), theme::css(theme::palette::grey100)));
+  ui::setLook(b, ui::looks::flatButton(theme::surface, theme::palette::grey100, "QToolButton"));
   QObject::connect(b, &QToolButton::clicked, b, std::move(run));
   return b;
 }
@@ -255,7 +248,7 @@ QToolButton* cardAction(const QString& symbol, const QString& objectName, const 
 QFrame* cardSeparator() {
   auto* line = new QFrame;
   line->setFixedWidth(1);
-  line->setStyleSheet(QStringLiteral("background: %1;").arg(theme::css(theme::line)));
+  ui::setLook(line, ui::looks::fill(theme::line));
   return line;
 }
 
@@ -263,7 +256,7 @@ QFrame* cardSeparator() {
 QFrame* cardBack(QWidget* context, int kind, const QString& phone, const QString& latitude, const QString& longitude) {
   QFrame* back = bordered(QStringLiteral("cardBack"));
   auto* backRow = new QHBoxLayout(back);
-  backRow->setContentsMargins(1, 1, 1, 1);
+  backRow->setContentsMargins(theme::space::hair, theme::space::hair, theme::space::hair, theme::space::hair);
   backRow->setSpacing(0);
   backRow->addWidget(arrowStrip(QStringLiteral("arrow-left"), theme::palette::grey600));
   QPointer<QWidget> self(context);
@@ -336,11 +329,18 @@ void OrderView::setOrder(const OrderDetailModel& order, bool delivery) {
     lineValue(line, policy);
     for (const auto& extra : line.orderMenuExtraItems) extraValue(extra, policy);
   }
+  // Another order opens at its top; the same order read again keeps where it was scrolled.
+  const bool another = !hasOrder_ || order.id != order_.id;
   order_ = order;
   delivery_ = delivery;
   hasOrder_ = true;
   lines_ = std::move(lines);
+  atTop_ = another;
   render();
+  atTop_ = false;
+  if (another)
+    for (const auto& s : scrolls_)
+      if (s) s->verticalScrollBar()->setValue(0);
   emit shown();
 }
 
@@ -432,7 +432,7 @@ void OrderView::arrange() {
   // Scroll positions survive a new arrangement of the same blocks.
   QList<int> offsets;
   for (const auto& s : scrolls_) offsets << (s ? s->verticalScrollBar()->value() : 0);
-  const bool sameShape = offsets.size() == (twoColumns_ ? 2 : 1);
+  const bool sameShape = !atTop_ && offsets.size() == (twoColumns_ ? 2 : 1);
   for (Block* b : {&title_, &customer_, &courier_, &items_, &payment_, &handOver_})
     if (b->widget) b->widget->setParent(nullptr);
   if (arrangement_) {
@@ -486,7 +486,7 @@ void OrderView::addHeader(QVBoxLayout* column) {
 
 void OrderView::addBody(QVBoxLayout* column) {
   addBlock(column, items_);
-  column->addSpacing(10);
+  column->addSpacing(theme::space::ms);
   addBlock(column, payment_);
   addBlock(column, handOver_);
   column->addStretch(1);
@@ -534,13 +534,13 @@ QWidget* OrderView::crearTitulo(const OrderDetailModel& order) {
   auto* block = new QWidget;
   block->setObjectName(QStringLiteral("orderTitleBlock"));
   auto* column = new QVBoxLayout(block);
-  column->setContentsMargins(10, 10, 10, 20);
+  column->setContentsMargins(theme::space::ms, theme::space::ms, theme::space::ms, theme::space::lx);
   column->setSpacing(0);
-  QLabel* title = text(QStringLiteral("ORDEN #") + order.id, 20, true, theme::text, Qt::AlignCenter);
+  QLabel* title = ui::label(QStringLiteral("ORDEN #") + order.id, {20, QFont::Bold, theme::text}, Qt::AlignCenter);
   title->setObjectName(QStringLiteral("orderTitle"));
   column->addWidget(title);
-  column->addSpacing(10);
-  QLabel* date = text(formateaFecha(order.created), 12, false, theme::textMuted, Qt::AlignCenter);
+  column->addSpacing(theme::space::ms);
+  QLabel* date = ui::label(formateaFecha(order.created), {12, QFont::Normal, theme::textMuted}, Qt::AlignCenter);
   date->setObjectName(QStringLiteral("orderDate"));
   column->addWidget(date);
   const OrderActions::Policy& policy = actions_->policy();
@@ -548,7 +548,7 @@ QWidget* OrderView::crearTitulo(const OrderDetailModel& order) {
     column->addSpacing(policy.gapAfterDate);
     if (order.hotelAccepted == int(OrderAcceptance::pending)) {
       auto* row = new QHBoxLayout;
-      row->setContentsMargins(0, 6, 0, 0);
+      row->setContentsMargins(0, theme::space::sm, 0, 0);
       QPushButton* reject = order_parts::iconButton(QStringLiteral("x-circle"), QStringLiteral("RECHAZAR"), theme::danger,
                                                          theme::surface, 6);
       reject->setObjectName(QStringLiteral("rechazar"));
@@ -598,15 +598,16 @@ QWidget* OrderView::crearDetallePedido(const QList<OrderDetailItemModel>& lines)
   auto* column = new QVBoxLayout(block);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  column->addWidget(order_parts::band(QStringLiteral("DETALLE DEL PEDIDO")));
-  column->addSpacing(10);
+  column->addWidget(ui::bandHeading(QStringLiteral("DETALLE DEL PEDIDO")));
+  column->addSpacing(theme::space::ms);
   for (const auto& line : lines) {
     column->addWidget(crearItemOrden(line));
     for (const auto& extra : line.orderMenuExtraItems) column->addWidget(crearItemExtraOrden(extra));
   }
   column->addWidget(crearInstruccionesOrden(order_.instructions));
-  column->addSpacing(6);
-  QLabel* count = order_parts::band(QStringLiteral("( TOTAL DE ARTICULOS: ") + QString::number(lines.size()) + QStringLiteral(" )"));
+  column->addSpacing(theme::space::sm);
+  QLabel* count =
+      ui::bandHeading(QStringLiteral("( TOTAL DE ARTICULOS: ") + QString::number(lines.size()) + QStringLiteral(" )"));
   count->setObjectName(QStringLiteral("orderItemCount"));
   column->addWidget(count);
   return block;
@@ -627,23 +628,23 @@ QWidget* OrderView::itemRow(bool extra, const QString& name, const QString& quan
   auto* row = new ItemLine;
   row->setObjectName(extra ? QStringLiteral("orderExtra") : QStringLiteral("orderLine"));
   auto* h = new QHBoxLayout(row);
-  h->setContentsMargins(extra ? 38 : 14, extra ? 2 : 5, 20, extra ? 2 : 5);
-  h->setSpacing(8);
+  h->setContentsMargins(extra ? 38 : 14, extra ? 2 : 5, theme::space::lx, extra ? 2 : 5);
+  h->setSpacing(theme::space::s);
   h->addWidget(new Dot(extra ? theme::palette::black : theme::accent), 0, Qt::AlignVCenter);
   auto* inner = new QBoxLayout(QBoxLayout::LeftToRight);
-  inner->setSpacing(8);
-  QLabel* nameLabel = text(name, px, false, ink);
-  nameLabel->setWordWrap(true);
+  inner->setSpacing(theme::space::s);
+  QLabel* nameLabel = ui::label(name, {px, QFont::Normal, ink}, Qt::AlignLeft, ui::Wrap::Anywhere);
   inner->addWidget(nameLabel, 1);
   auto* amounts = new QWidget;
   amounts->setObjectName(QStringLiteral("lineAmounts"));
   auto* count = new QHBoxLayout(amounts);
   count->setContentsMargins(0, 0, 0, 0);
   count->setSpacing(extra ? 2 : 0);
-  count->addWidget(text(extra ? QStringLiteral("x") : QStringLiteral("Cant. x "), px, true, theme::accent));
-  count->addWidget(text(quantity, px, false, ink));
-  count->addSpacing(20);
-  QLabel* valueLabel = text(QStringLiteral("$") + value, px, false, ink, Qt::AlignRight);
+  count->addWidget(ui::label(extra ? QStringLiteral("x") : QStringLiteral("Cant. x "), {px, QFont::Bold, theme::accent},
+                             Qt::AlignLeft));
+  count->addWidget(ui::label(quantity, {px, QFont::Normal, ink}, Qt::AlignLeft));
+  count->addSpacing(theme::space::lx);
+  QLabel* valueLabel = ui::label(QStringLiteral("$") + value, {px, QFont::Normal, ink}, Qt::AlignRight);
   valueLabel->setObjectName(extra ? QStringLiteral("extraValue") : QStringLiteral("lineValue"));
   count->addWidget(valueLabel);
   inner->addWidget(amounts, 0, Qt::AlignRight | Qt::AlignVCenter);
@@ -656,17 +657,16 @@ QWidget* OrderView::crearInstruccionesOrden(const QString& instructions) {
   auto* block = new QWidget;
   block->setObjectName(QStringLiteral("orderInstructions"));
   auto* column = new QVBoxLayout(block);
-  column->setContentsMargins(20, 0, 20, 0);
+  column->setContentsMargins(theme::space::lx, 0, theme::space::lx, 0);
   column->setSpacing(0);
   if (instructions.isEmpty()) return block;
-  column->addSpacing(10);
-  column->addWidget(text(QStringLiteral("IMPORTANTE: "), 13, true, theme::warning));
+  column->addSpacing(theme::space::ms);
+  column->addWidget(ui::label(QStringLiteral("IMPORTANTE: "), {13, QFont::Bold, theme::warning}, Qt::AlignLeft));
   column->addSpacing(5);
-  QLabel* body = text(instructions, 13);
-  body->setWordWrap(true);
+  QLabel* body = ui::label(instructions, {13, QFont::Normal, theme::text}, Qt::AlignLeft, ui::Wrap::Anywhere);
   body->setObjectName(QStringLiteral("instructionsText"));
   column->addWidget(body);
-  column->addSpacing(10);
+  column->addSpacing(theme::space::ms);
   return block;
 }
 
@@ -676,8 +676,8 @@ QWidget* OrderView::crearCuerpo(const OrderDetailModel& order, const QList<Payme
   auto* column = new QVBoxLayout(block);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  column->addWidget(order_parts::band(QStringLiteral("DATOS DEL PAGO")));
-  column->addSpacing(10);
+  column->addWidget(ui::bandHeading(QStringLiteral("DATOS DEL PAGO")));
+  column->addSpacing(theme::space::ms);
   for (const auto& line : lines) {
     if (line.bold) column->addWidget(ui::divider());
     column->addWidget(itemCuerpo(line.label, line.value, line.bold, line.editable));
@@ -690,11 +690,10 @@ QWidget* OrderView::crearCuerpo(const OrderDetailModel& order, const QList<Payme
     cash->setMinimumHeight(30);
     column->addWidget(cash);
   } else {
-    QLabel* card = text(QStringLiteral("PAGADO CON TARJETA"), 16, true, theme::text, Qt::AlignCenter);
+    QLabel* card = ui::label(QStringLiteral("PAGADO CON TARJETA"), {16, QFont::Bold, theme::text}, Qt::AlignCenter);
     card->setObjectName(QStringLiteral("paymentMethod"));
     card->setFixedHeight(30);
-    card->setStyleSheet(QStringLiteral("color: %1; background: %2;")
-                            .arg(theme::css(theme::text), theme::css(theme::palette::red100)));
+    ui::setLook(card, ui::looks::band(theme::text, theme::palette::red100));
     column->addWidget(card);
   }
   return block;
@@ -713,20 +712,16 @@ QWidget* OrderView::itemCuerpo(const QString& label, const QString& value, bool 
   row->setProperty("value", value);
   row->setProperty("editable", isEditable);
   auto* h = new QHBoxLayout(row);
-  h->setContentsMargins(isEditable ? 10 : 20, 5, 20, 5);
+  h->setContentsMargins(isEditable ? 10 : 20, 5, theme::space::lx, 5);
   h->setSpacing(0);
-  QLabel* l = text(label + QStringLiteral(": "), 12, bold || isEditable, isEditable ? theme::palette::orange900 : theme::text,
-                   Qt::AlignLeft | Qt::AlignVCenter);
+  QLabel* l = ui::label(
+      label + QStringLiteral(": "),
+      {12, bold || isEditable ? QFont::Bold : QFont::Normal, isEditable ? theme::palette::orange900 : theme::text},
+      Qt::AlignLeft | Qt::AlignVCenter);
   if (isEditable) {
-    QColor chip = theme::brand;
-    chip.setAlphaF(0.2);
-    l->setStyleSheet(QStringLiteral("color: %1; background: rgba(%2, %3, %4, %5); border-radius: 12px;"
-                                    " padding: 4px 10px;")
-                         .arg(theme::css(theme::palette::orange900))
-                         .arg(chip.red())
-                         .arg(chip.green())
-                         .arg(chip.blue())
-                         .arg(chip.alpha()));
+    QColor tint = theme::brand;
+    tint.setAlphaF(0.2);
+    ui::setLook(l, ui::chip({.fill = tint, .textColor = theme::palette::orange900, .kind = "QLabel"}));
   }
   if (isEditable) {
     h->addWidget(l);
@@ -735,7 +730,7 @@ QWidget* OrderView::itemCuerpo(const QString& label, const QString& value, bool 
     // A long label wraps in a narrow pane; the amount beside it stays whole.
     l->setWordWrap(true);
     h->addWidget(l, 1);
-    h->addSpacing(8);
+    h->addSpacing(theme::space::s);
   }
   if (isEditable) {
     auto* pencil = new QLabel;
@@ -743,7 +738,8 @@ QWidget* OrderView::itemCuerpo(const QString& label, const QString& value, bool 
     h->addWidget(pencil);
     h->addSpacing(5);
   }
-  QLabel* v = text(value, 12, bold, theme::palette::black, Qt::AlignRight | Qt::AlignVCenter);
+  QLabel* v = ui::label(value, {12, bold ? QFont::Bold : QFont::Normal, theme::palette::black},
+                        Qt::AlignRight | Qt::AlignVCenter);
   v->setObjectName(QStringLiteral("itemCuerpoValue"));
   h->addWidget(v);
   return row;

@@ -96,6 +96,7 @@ class OrderView : public QWidget {
   bool hasOrder_ = false;
   bool twoColumns_ = false;
   bool headerScrolls_ = false;
+  bool atTop_ = false;  // the order being rendered is another one: its scrolling parts start at the top
   QList<PaymentLine> lines_;
   Block title_, customer_, courier_, items_, payment_, handOver_;
   QWidget* arrangement_ = nullptr;

@@ -1,25 +1,26 @@
 #include "presentation/pages/orders/record_page.h"
 
-#include "core/wall_clock.h"
 #include "core/preferences/user_preferences_repository_impl.h"
+#include "core/wall_clock.h"
 #include "domain/providers/order_provider.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/orders/order_detail_opener.h"
 #include "presentation/pages/orders/order_parts.h"
 #include "presentation/ui/dialogs.h"
+#include "presentation/ui/fitting_label.h"
 #include "presentation/ui/label.h"
 #include "presentation/ui/layout.h"
+#include "presentation/ui/looks.h"
+#include "presentation/ui/month_calendar.h"
 #include "presentation/ui/theme.h"
+#include "presentation/ui/top_bar.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/date_strip.h"
-#include "presentation/ui/fitting_label.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/lazy_column.h"
-#include "presentation/ui/month_calendar.h"
 #include "presentation/widgets/navigation_bar_page.h"
 #include "presentation/widgets/profile_avatar.h"
 #include "presentation/widgets/read_view.h"
-#include "presentation/ui/top_bar.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -34,8 +35,6 @@
 #include <cmath>
 #include <optional>
 #include <stdexcept>
-
-using order_parts::text;
 
 namespace {
 
@@ -146,13 +145,13 @@ QWidget* soldCaption(const OrderModel& o) {
   auto* soldLabel = new QWidget;
   auto* soldRow = new QHBoxLayout(soldLabel);
   soldRow->setContentsMargins(0, 0, 0, 0);
-  soldRow->setSpacing(6);
+  soldRow->setSpacing(theme::space::sm);
   auto* icon = new QLabel;
   const QColor iconColor = o.delivery && !o.assigned ? theme::palette::black : theme::accent;
   icon->setPixmap(symbolIcon(o.delivery ? QStringLiteral("scooter") : QStringLiteral("box-seam"), 16, iconColor));
   icon->setObjectName(o.delivery ? QStringLiteral("deliveryIcon") : QStringLiteral("pickupIcon"));
   soldRow->addWidget(icon);
-  soldRow->addWidget(text(QStringLiteral("AQUI VENDISTE: "), 13, true, theme::accent));
+  soldRow->addWidget(ui::label(QStringLiteral("AQUI VENDISTE: "), {13, QFont::Bold, theme::accent}, Qt::AlignLeft));
   soldRow->addStretch(1);
   return soldLabel;
 }
@@ -160,13 +159,13 @@ QWidget* soldCaption(const OrderModel& o) {
 // How the order was paid, after its icon.
 QHBoxLayout* paymentLine(const OrderModel& o) {
   auto* third = new QHBoxLayout;
-  third->setSpacing(6);
+  third->setSpacing(theme::space::sm);
   const bool cash = o.paymentMethodId == QLatin1String("0");
   auto* payIcon = new QLabel;
   payIcon->setPixmap(symbolIcon(cash ? QStringLiteral("coin") : QStringLiteral("credit-card"), 14, theme::textMuted));
   third->addWidget(payIcon);
-  QLabel* pay = text(cash ? QStringLiteral("Pagado en efectivo") : QStringLiteral("Pagado con tarjeta"), 12, false,
-                     theme::textMuted);
+  QLabel* pay = ui::label(cash ? QStringLiteral("Pagado en efectivo") : QStringLiteral("Pagado con tarjeta"),
+                          {12, QFont::Normal, theme::textMuted}, Qt::AlignLeft);
   pay->setObjectName(QStringLiteral("recordPayment"));
   third->addWidget(pay, 1);
   return third;
@@ -222,7 +221,7 @@ RecordPage::RecordPage(UserPreferencesRepositoryImpl& prefs, std::shared_ptr<Ord
   auto* top = new TopBar;
   auto* avatarHolder = new QWidget;
   auto* avatarRow = new QHBoxLayout(avatarHolder);
-  avatarRow->setContentsMargins(8, 0, 0, 0);
+  avatarRow->setContentsMargins(theme::space::s, 0, 0, 0);
   avatarRow->addWidget(new ProfileAvatar(prefs_, 20, ProfileAvatar::Placeholder::Never));
   top->setLeading(avatarHolder);
   column->addWidget(top);
@@ -245,12 +244,12 @@ RecordPage::RecordPage(UserPreferencesRepositoryImpl& prefs, std::shared_ptr<Ord
 
   narrow_ = new QWidget;
   auto* narrowColumn = new QVBoxLayout(narrow_);
-  narrowColumn->setContentsMargins(0, 4, 0, 0);
+  narrowColumn->setContentsMargins(0, theme::space::xs, 0, 0);
   narrowColumn->setSpacing(0);
-  QLabel* title = text(QStringLiteral("HISTORIAL"), 20, true, theme::text, Qt::AlignCenter);
+  QLabel* title = ui::label(QStringLiteral("HISTORIAL"), {20, QFont::Bold, theme::text}, Qt::AlignCenter);
   title->setObjectName(QStringLiteral("recordTitle"));
   narrowColumn->addWidget(title);
-  narrowColumn->addSpacing(20);
+  narrowColumn->addSpacing(theme::space::lx);
   narrowColumn->addWidget(strip_);
   narrowSlot_ = new QVBoxLayout;
   narrowColumn->addLayout(narrowSlot_, 1);
@@ -357,7 +356,7 @@ QWidget* RecordPage::dayContent(const QList<OrderModel>& orders) {
   auto* list = new LazyColumn;
   list->setObjectName(QStringLiteral("recordList"));
   // Painted as a scroll area with a white background: its scroll bar takes its shades from it.
-  list->setStyleSheet(QStringLiteral("LazyColumn { background: %1; }").arg(theme::css(theme::surface)));
+  ui::setLook(list, ui::looks::lazyColumn());
   // Only the rows on screen are built; each knows its order and amount from the day's copy.
   list->setRowBuilder([this, list, orders, sold](int i) -> QWidget* {
     return crearItemServicio(orders.at(i), soldText(sold.at(i)), list->viewport()->width());
@@ -378,10 +377,12 @@ QWidget* RecordPage::crearIndicadores(int count, qint64 income) {
   band->setObjectName(QStringLiteral("recordIndicators"));
   band->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* grid = new QGridLayout(band);
-  grid->setContentsMargins(10, 12, 10, 12);
-  grid->setVerticalSpacing(2);
-  grid->addWidget(text(QStringLiteral("SERVICIOS:"), 13, true, theme::palette::black, Qt::AlignCenter), 0, 0);
-  grid->addWidget(text(QStringLiteral("INGRESOS:"), 13, true, theme::palette::black, Qt::AlignCenter), 0, 1);
+  grid->setContentsMargins(theme::space::ms, theme::space::m, theme::space::ms, theme::space::m);
+  grid->setVerticalSpacing(theme::space::xxs);
+  grid->addWidget(ui::label(QStringLiteral("SERVICIOS:"), {13, QFont::Bold, theme::palette::black}, Qt::AlignCenter), 0,
+                  0);
+  grid->addWidget(ui::label(QStringLiteral("INGRESOS:"), {13, QFont::Bold, theme::palette::black}, Qt::AlignCenter), 0,
+                  1);
   // Large figures shrink to their half of a narrow day block.
   QLabel* services = boldFigure(QString::number(count), 30, 14, theme::accent);
   services->setObjectName(QStringLiteral("recordServices"));
@@ -399,19 +400,21 @@ QWidget* RecordPage::crearItemServicio(const OrderModel& o, const QString& sold,
   row->setObjectName(QStringLiteral("recordRow"));
   row->setProperty("orderId", o.id);
   auto* column = new QVBoxLayout(row);
-  column->setContentsMargins(16, 8, 16, 0);
-  column->setSpacing(4);
+  column->setContentsMargins(theme::space::l, theme::space::s, theme::space::l, 0);
+  column->setSpacing(theme::space::xs);
 
   auto* first = new QBoxLayout(QBoxLayout::LeftToRight);
-  QLabel* title = text(QStringLiteral("#") + o.id + QStringLiteral(" - ") + o.name, 13, true, theme::palette::black);
+  QLabel* title = ui::label(QStringLiteral("#") + o.id + QStringLiteral(" - ") + o.name,
+                            {13, QFont::Bold, theme::palette::black}, Qt::AlignLeft);
   title->setWordWrap(true);
   first->addWidget(title, 1);
-  first->addWidget(text(formateaFecha(o.created), 12, false, theme::textMuted, Qt::AlignRight | Qt::AlignVCenter));
+  first->addWidget(
+      ui::label(formateaFecha(o.created), {12, QFont::Normal, theme::textMuted}, Qt::AlignRight | Qt::AlignVCenter));
   column->addLayout(first);
 
   // The sold line: the label and the amount, then "VER MAS..." at the right.
   auto* second = new QBoxLayout(QBoxLayout::LeftToRight);
-  second->setSpacing(6);
+  second->setSpacing(theme::space::sm);
   QWidget* soldLabel = soldCaption(o);
   second->addWidget(soldLabel);
   QWidget* soldAmount = soldAmountWithMore(o, sold);
@@ -421,7 +424,7 @@ QWidget* RecordPage::crearItemServicio(const OrderModel& o, const QString& sold,
   row->fitTo(width);
 
   column->addLayout(paymentLine(o));
-  column->addSpacing(6);
+  column->addSpacing(theme::space::sm);
   column->addWidget(ui::divider(theme::palette::grey750));
   return row;
 }
@@ -430,8 +433,8 @@ QWidget* RecordPage::soldAmountWithMore(const OrderModel& o, const QString& sold
   auto* soldAmount = new QWidget;
   auto* amountRow = new QHBoxLayout(soldAmount);
   amountRow->setContentsMargins(0, 0, 0, 0);
-  amountRow->setSpacing(6);
-  QLabel* amount = text(sold, 13, true, theme::palette::black);
+  amountRow->setSpacing(theme::space::sm);
+  QLabel* amount = ui::label(sold, {13, QFont::Bold, theme::palette::black}, Qt::AlignLeft);
   amount->setObjectName(QStringLiteral("recordAmount"));
   amountRow->addWidget(amount);
   amountRow->addStretch(1);
@@ -440,9 +443,12 @@ QWidget* RecordPage::soldAmountWithMore(const OrderModel& o, const QString& sold
   more->setCursor(Qt::PointingHandCursor);
   more->setFlat(true);
   ui::setFont(more, ui::text::strong().sized(theme::type::body));
-  more->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; padding: 4px 8px; }"
-                                     "QPushButton:hover { background: %2; border-radius: 6px; }")
-                          .arg(theme::css(theme::accent), theme::css(theme::palette::orange50)));
+  ui::setLook(more, ui::textButton({.color = theme::accent,
+                                    .hover = theme::palette::orange50,
+                                    .padV = theme::space::xs,
+                                    .padH = theme::space::s,
+                                    .radius = theme::radius::small,
+                                    .radiusOnHover = true}));
   const QString id = o.id;
   const bool delivery = o.delivery;
   connect(more, &QPushButton::clicked, this, [this, id, delivery] { openOrderDetail(this, prefs_, id, delivery); });

@@ -70,7 +70,7 @@ QPushButton* textButton(const QString& text, QWidget* frame) {
 
 void addButtons(QWidget* frame, const QList<QWidget*>& buttons) {
   auto* row = new QHBoxLayout;
-  row->setSpacing(12);
+  row->setSpacing(theme::space::m);
   row->addStretch();
   for (QWidget* b : buttons) row->addWidget(b);
   row->addStretch();
@@ -91,6 +91,7 @@ QPushButton* goOrNo(QWidget* frame, Navigator* nav, const QString& goText, const
   });
   QObject::connect(no, &QPushButton::clicked, frame, [frame] { Navigator::closeRouteOf(frame); });
   addButtons(frame, {go, no});
+  ui::setDialogKeys(go, no);
   return no;
 }
 
@@ -152,6 +153,7 @@ QCoro::Task<> StartupReminders::showClosedReminder() {
     prefs->setRawInt(kSaveClosingTime, nowFn());
     Navigator::closeRouteOf(frame);
   });
+  ui::setDialogKeys(nullptr, no);
   auto* row = new QHBoxLayout;
   row->addWidget(toggle, 1);
   row->addWidget(no);
@@ -218,6 +220,7 @@ QCoro::Task<> StartupReminders::showMenuAndTimingReminder() {
   ok->setObjectName(QStringLiteral("entendido"));
   QObject::connect(ok, &QPushButton::clicked, frame, [frame] { Navigator::closeRouteOf(frame); });
   addButtons(frame, {ok});
+  ui::setDialogKeys(ok);
   const RouteResult closed = nav->showDialog(frame, false, QStringLiteral("menuAndTimingReminder"));
   co_await closed;
   co_await prefs_.setLastShownMenuAndTiming(began);
@@ -248,6 +251,7 @@ QCoro::Task<> StartupReminders::showHolidayReminder() {
   ok->setObjectName(QStringLiteral("entendido"));
   QObject::connect(ok, &QPushButton::clicked, frame, [frame] { Navigator::closeRouteOf(frame); });
   addButtons(frame, {ok});
+  ui::setDialogKeys(ok);
   const RouteResult closed = nav->showDialog(frame, false, QStringLiteral("holidayReminder"));
   co_await closed;
   co_await prefs_.setLastShownHoliday(nowMs);

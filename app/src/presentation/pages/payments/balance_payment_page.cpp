@@ -5,8 +5,8 @@
 #include "core/config/app_config.h"
 #include "core/config/constants.h"
 #include "core/debug_print.h"
-#include "core/services/file_saver.h"
 #include "core/preferences/user_preferences_repository_impl.h"
+#include "core/services/file_saver.h"
 #include "domain/providers/restaurant_user_provider.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/payments/balance_pdf_export.h"
@@ -14,13 +14,16 @@
 #include "presentation/pages/payments/payments_ui.h"
 #include "presentation/ui/buttons.h"
 #include "presentation/ui/dialogs.h"
+#include "presentation/ui/fitting_table.h"
 #include "presentation/ui/label.h"
 #include "presentation/ui/layout.h"
+#include "presentation/ui/looks.h"
 #include "presentation/ui/page_frame.h"
 #include "presentation/ui/progress_indicators.h"
+#include "presentation/ui/theme.h"
+#include "presentation/ui/top_bar.h"
 #include "presentation/widgets/bottom_sheet_check.h"
 #include "presentation/widgets/read_view.h"
-#include "presentation/ui/top_bar.h"
 
 #include <QAbstractTableModel>
 #include <QFile>
@@ -40,6 +43,10 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+
+namespace {
+constexpr int kMinTablePixels = 9;  // the smallest size a cell's text is drawn at
+}  // namespace
 
 // The cut's orders, four equal columns.
 class BalanceDetailModel : public QAbstractTableModel {
@@ -108,7 +115,7 @@ QWidget* labelValueRow(const QString& label, const QString& value, bool bold) {
   auto* row = new QWidget;
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(8);
+  layout->setSpacing(theme::space::s);
   QLabel* l = rowText(label, bold);
   layout->addWidget(l, 1);
   QLabel* v = rowText(value, bold);
@@ -224,7 +231,7 @@ void BalancePaymentPage::buildBody() {
   read_ = new ReadView(QStringLiteral("Error al consultar las notificaciones"), contentPart(check, detailPart()));
   read_->setObjectName(QStringLiteral("balanceRead"));
   if (!wide_) {
-    bodyColumn->addSpacing(8);
+    bodyColumn->addSpacing(theme::space::s);
     bodyColumn->addWidget(ui::label(QStringLiteral("RESUMEN DEL PAGO"), {theme::type::body, QFont::Bold, theme::palette::black},
                                     Qt::AlignCenter, true));
     // Before its first answer the narrow layout shows a dialog-styled box in place of the spinner.
@@ -248,7 +255,7 @@ QWidget* BalancePaymentPage::checkRow() {
   auto* checkRow = new QWidget;
   auto* checkLayout = new QHBoxLayout(checkRow);
   checkLayout->setContentsMargins(0, 0, 0, 0);
-  checkLayout->setSpacing(2);
+  checkLayout->setSpacing(theme::space::xxs);
   checkLayout->addStretch();
   check_ = new CheckMark;
   check_->setObjectName(QStringLiteral("incluirConvenios"));
@@ -272,15 +279,19 @@ QWidget* BalancePaymentPage::detailPart() {
   auto* detail = new QWidget;
   auto* detailColumn = new QVBoxLayout(detail);
   detailColumn->setContentsMargins(0, 0, 0, 0);
-  detailColumn->setSpacing(6);
+  detailColumn->setSpacing(theme::space::sm);
   detailColumn->addWidget(ui::label(QStringLiteral("RESUMEN"), {theme::type::bodyLarge, QFont::Bold, theme::accent},
                                     Qt::AlignCenter, true));
   auto* ruleRow = new QHBoxLayout;
-  ruleRow->setContentsMargins(40, 0, 40, 0);
+  ruleRow->setContentsMargins(theme::space::xxxl, 0, theme::space::xxxl, 0);
   ruleRow->addWidget(ui::divider(theme::accent, 2));
   detailColumn->addLayout(ruleRow);
   table_ = new QTableView;
   table_->setObjectName(QStringLiteral("balanceDetails"));
+  // Four equal columns across the view; a text too wide for its cell is drawn smaller, then
+  // cut with an ellipsis: nothing scrolls sideways.
+  table_->setHorizontalHeader(new ui::FittingHeaderView(kMinTablePixels, theme::surface, theme::palette::black, 6, 2));
+  table_->setItemDelegate(new ui::FittingItemDelegate(kMinTablePixels, table_));
   if (!model_) model_ = new BalanceDetailModel(this);
   table_->setModel(model_);
   table_->setShowGrid(false);
@@ -289,19 +300,9 @@ QWidget* BalancePaymentPage::detailPart() {
   table_->setFocusPolicy(Qt::NoFocus);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->verticalHeader()->hide();
-  // Four equal columns; in the little room beside the 400 px column of a window below about
-  // 770 px they keep a readable width and scroll sideways, header and all.
-  QHeaderView* header = table_->horizontalHeader();
-  header->setSectionResizeMode(QHeaderView::Stretch);
-  header->setMinimumSectionSize(80);
-  header->setHighlightSections(false);
-  header->setSectionsClickable(false);
-  header->setStyleSheet(QStringLiteral("QHeaderView::section { background: %1; color: %2; border: none;"
-                                       " padding: 6px 2px; }")
-                            .arg(theme::css(theme::surface), theme::css(theme::palette::black)));
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table_->verticalHeader()->setDefaultSectionSize(30);
-  table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   table_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   table_->setFixedHeight(int(screenHeight() * (wide_ ? 0.6 : 0.2)));
   detailColumn->addWidget(table_);
@@ -336,8 +337,8 @@ QWidget* BalancePaymentPage::contentPart(QWidget* checkRow, QWidget* detail) {
     return content;
   }
   auto* row = new QHBoxLayout(content);
-  row->setContentsMargins(16, 10, 16, 10);
-  row->setSpacing(20);
+  row->setContentsMargins(theme::space::l, theme::space::ms, theme::space::l, theme::space::ms);
+  row->setSpacing(theme::space::lx);
   QScrollArea* leftScroll = payments_ui::verticalScroll(summaryColumn(checkRow, nullptr, QMargins(0, 0, 8, 0), 5, 5));
   leftScroll->setFixedWidth(400);
   row->addWidget(leftScroll);
@@ -352,14 +353,11 @@ QWidget* BalancePaymentPage::waitingPart() {
   auto* waiting = new QWidget;
   waiting->setObjectName(QStringLiteral("consultandoBalance"));
   auto* waitingColumn = new QVBoxLayout(waiting);
-  waitingColumn->setContentsMargins(30, 40, 30, 40);
-  auto* box = new QFrame;
-  box->setObjectName(QStringLiteral("consultandoBox"));
-  box->setStyleSheet(QStringLiteral("#consultandoBox { background: %1; border-radius: 14px; border: 1px solid %2; }")
-                         .arg(theme::css(theme::surface), theme::css(theme::line)));
+  waitingColumn->setContentsMargins(30, theme::space::xxxl, 30, theme::space::xxxl);
+  QFrame* box = ui::card(QStringLiteral("consultandoBox"), {.radius = theme::radius::box, .border = theme::line});
   auto* boxColumn = new QVBoxLayout(box);
-  boxColumn->setContentsMargins(24, 20, 24, 24);
-  boxColumn->setSpacing(16);
+  boxColumn->setContentsMargins(theme::space::xl, theme::space::lx, theme::space::xl, theme::space::xl);
+  boxColumn->setSpacing(theme::space::l);
   boxColumn->addWidget(ui::label(QStringLiteral("Consultando Balance..."), {theme::type::headline, QFont::DemiBold, theme::text},
                                  Qt::AlignLeft, true));
   boxColumn->addWidget(new LinearProgressIndicator(box, theme::brand, theme::band));
@@ -440,6 +438,7 @@ void BalancePaymentPage::showInfoDialog() {
   }
   QPushButton* ok = dialogActionButton(QStringLiteral("Entendido"), theme::palette::black, theme::surface, theme::radius::pill);
   ok->setObjectName(QStringLiteral("entendido"));
+  ui::setDialogKeys(ok);
   connect(ok, &QPushButton::clicked, ok, [ok] { Navigator::closeRouteOf(ok); });
   auto* row = new QHBoxLayout;
   row->addStretch();

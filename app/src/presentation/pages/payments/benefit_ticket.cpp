@@ -4,7 +4,9 @@
 #include "core/config/constants.h"
 #include "core/debug_print.h"
 #include "presentation/ui/label.h"
+#include "presentation/ui/looks.h"
 #include "presentation/ui/panels.h"
+#include "presentation/ui/theme.h"
 #include "presentation/utils/launchers.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/network_image.h"
@@ -73,10 +75,11 @@ QPushButton* actionButton(const QString& symbol, const QString& text, const QCol
   b->setEnabled(enabled);
   b->setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
   b->setMinimumHeight(36);
-  b->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: bold; font-size: 14px; border: none;"
-                                  " background: transparent; border-radius: 8px; }"
-                                  "QPushButton:hover { background: %2; }")
-                       .arg(theme::css(shown), theme::css(theme::shade(12))));
+  ui::setLook(b, ui::textButton({.color = shown,
+                                 .hover = theme::shade(12),
+                                 .radius = theme::radius::medium,
+                                 .px = theme::type::bodyLarge,
+                                 .weight = 700}));
   return b;
 }
 
@@ -122,7 +125,7 @@ BenefitTicket::BenefitTicket(const BenefitsModel& benefit, State state, QWidget*
   setObjectName(QStringLiteral("benefitTicket"));
   const bool expired = state == State::Expired;
   auto* col = new QVBoxLayout(this);
-  col->setContentsMargins(0, 0, 0, 8);  // the shadow's room
+  col->setContentsMargins(0, 0, 0, theme::space::s);  // the shadow's room
   col->setSpacing(0);
 
   // The content area: the cover behind, the logo, the texts, the note and the badge in front.
@@ -132,10 +135,10 @@ BenefitTicket::BenefitTicket(const BenefitsModel& benefit, State state, QWidget*
   areaStack->setStackingMode(QStackedLayout::StackAll);
   auto* front = new QWidget;
   auto* frontCol = new QVBoxLayout(front);
-  frontCol->setContentsMargins(20, 16, 20, 8);
+  frontCol->setContentsMargins(theme::space::lx, theme::space::l, theme::space::lx, theme::space::s);
   frontCol->setSpacing(0);
   auto* row = new QHBoxLayout;
-  row->setSpacing(14);
+  row->setSpacing(theme::space::ml);
   row->addLayout(logoColumn(expired));
   row->addLayout(texts(), 1);
   frontCol->addLayout(row);
@@ -163,13 +166,12 @@ BenefitTicket::BenefitTicket(const BenefitsModel& benefit, State state, QWidget*
 
 // The logo on its tinted square, or the business's initial (a shop without a name) instead.
 QLayout* BenefitTicket::logoColumn(bool expired) {
-  auto* logoBox = new QFrame;
-  logoBox->setObjectName(QStringLiteral("logoBox"));
+  QFrame* logoBox =
+      ui::card(QStringLiteral("logoBox"),
+               {.fill = theme::withAlpha(kAmber, 38), .radius = theme::radius::card, .border = theme::accent});
   logoBox->setFixedSize(85, 85);
-  logoBox->setStyleSheet(QStringLiteral("#logoBox { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                             .arg(theme::css(theme::withAlpha(kAmber, 38)), theme::css(theme::accent)));
   auto* logoStack = new QStackedLayout(logoBox);
-  logoStack->setContentsMargins(1, 1, 1, 1);
+  logoStack->setContentsMargins(theme::space::hair, theme::space::hair, theme::space::hair, theme::space::hair);
   auto* logo = new TicketPicture(expired);
   logo->setObjectName(QStringLiteral("benefitLogo"));
   logo->setShape(NetworkImage::Shape::Rounded, 10);
@@ -188,7 +190,7 @@ QLayout* BenefitTicket::logoColumn(bool expired) {
   }
   auto* logoColumn = new QVBoxLayout;
   logoColumn->addWidget(logoBox);
-  logoColumn->addSpacing(16);
+  logoColumn->addSpacing(theme::space::l);
   logoColumn->addStretch();
   return logoColumn;
 }
@@ -199,13 +201,13 @@ QLayout* BenefitTicket::texts() {
   QLabel* commerce = styled(benefit_.commerce.toUpper(), {theme::type::caption, QFont::ExtraBold, kAmber}, 0.5);
   commerce->setObjectName(QStringLiteral("ticketCommerce"));
   texts->addWidget(commerce);
-  texts->addSpacing(4);
+  texts->addSpacing(theme::space::xs);
   QLabel* offer = styled(benefit_.benefit, {theme::type::title, QFont::Black, theme::text}, -0.5);
   offer->setObjectName(QStringLiteral("ticketBenefit"));
   texts->addWidget(offer);
-  texts->addSpacing(8);
+  texts->addSpacing(theme::space::s);
   auto* dateRow = new QHBoxLayout;
-  dateRow->setSpacing(4);
+  dateRow->setSpacing(theme::space::xs);
   dateRow->addWidget(icon(QStringLiteral("calendar3"), 14, dateColor(state_)));
   QLabel* date = styled(benefit_.formattedExpireDate(), {theme::type::body, QFont::Bold, dateColor(state_)});
   date->setObjectName(QStringLiteral("ticketDate"));
@@ -213,9 +215,9 @@ QLayout* BenefitTicket::texts() {
   dateRow->addWidget(date);
   dateRow->addStretch();
   texts->addLayout(dateRow);
-  texts->addSpacing(4);
+  texts->addSpacing(theme::space::xs);
   auto* cityRow = new QHBoxLayout;
-  cityRow->setSpacing(4);
+  cityRow->setSpacing(theme::space::xs);
   cityRow->addWidget(icon(QStringLiteral("buildings"), 14, theme::shade(115)));
   QLabel* city = styled(benefit_.otherField, {theme::type::body, QFont::Normal, theme::shade(138)});
   city->setWordWrap(false);
@@ -235,13 +237,11 @@ QLayout* BenefitTicket::bottomRow() {
   bottom->addWidget(note, 0, Qt::AlignBottom);
   bottom->addStretch();
   if (state_ == State::NearEnd) {
-    auto* badge = new QFrame;
-    badge->setObjectName(QStringLiteral("vencePronto"));
-    badge->setStyleSheet(QStringLiteral("#vencePronto { background: %1; border: 1px solid %2; border-radius: 6px; }")
-                             .arg(theme::css(theme::palette::red50), theme::css(theme::danger)));
+    QFrame* badge = ui::card(QStringLiteral("vencePronto"),
+                             {.fill = theme::palette::red50, .radius = theme::radius::small, .border = theme::danger});
     auto* badgeRow = new QHBoxLayout(badge);
-    badgeRow->setContentsMargins(6, 3, 6, 3);
-    badgeRow->setSpacing(4);
+    badgeRow->setContentsMargins(theme::space::sm, 3, theme::space::sm, 3);
+    badgeRow->setSpacing(theme::space::xs);
     badgeRow->addWidget(icon(QStringLiteral("clock"), 11, theme::danger));
     QLabel* soon = styled(QStringLiteral("VENCE PRONTO"), {9, QFont::Bold, theme::danger}, 0.5);
     soon->setWordWrap(false);
@@ -253,7 +253,7 @@ QLayout* BenefitTicket::bottomRow() {
 
 QLayout* BenefitTicket::actions(bool expired) {
   auto* actions = new QHBoxLayout;
-  actions->setContentsMargins(12, 6, 12, 12);
+  actions->setContentsMargins(theme::space::m, theme::space::sm, theme::space::m, theme::space::m);
   actions->setSpacing(0);
   call_ = actionButton(QStringLiteral("telephone"), QStringLiteral("Llamar"), kAmber, !expired);
   call_->setObjectName(QStringLiteral("llamar"));
@@ -267,7 +267,7 @@ QLayout* BenefitTicket::actions(bool expired) {
   actions->addWidget(call_, 1);
   auto* separator = new QFrame;
   separator->setFixedSize(1, 30);
-  separator->setStyleSheet(QStringLiteral("background: %1;").arg(theme::css(theme::line)));
+  ui::setLook(separator, ui::looks::fill(theme::line));
   actions->addWidget(separator, 0, Qt::AlignVCenter);
   actions->addWidget(map_, 1);
   return actions;

@@ -1,8 +1,8 @@
 #include "presentation/pages/payments/benefits_page.h"
 
 #include "core/config/constants.h"
-#include "core/wall_clock.h"
 #include "core/preferences/user_preferences_repository_impl.h"
+#include "core/wall_clock.h"
 #include "domain/providers/benefits_provider.h"
 #include "presentation/pages/payments/benefit_ticket.h"
 #include "presentation/pages/payments/create_benefits_page.h"
@@ -10,12 +10,14 @@
 #include "presentation/ui/buttons.h"
 #include "presentation/ui/dialogs.h"
 #include "presentation/ui/label.h"
+#include "presentation/ui/looks.h"
 #include "presentation/ui/page_frame.h"
+#include "presentation/ui/theme.h"
+#include "presentation/ui/top_bar.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/swipe_row.h"
-#include "presentation/ui/top_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,7 +72,7 @@ BenefitsPage::BenefitsPage(UserPreferencesRepositoryImpl& prefs, std::shared_ptr
 
   QLabel* title = ui::label(QStringLiteral("BENEFICIOS ZORP"), {theme::type::small, QFont::Bold, theme::palette::black},
                             Qt::AlignCenter, true);
-  title->setContentsMargins(0, 10, 0, 10);
+  title->setContentsMargins(0, theme::space::ms, 0, theme::space::ms);
   column->addWidget(title);
 
   auto* tabsRow = new QHBoxLayout;
@@ -112,14 +114,7 @@ void BenefitsPage::selectTab(int index) {
 void BenefitsPage::styleTabs() {
   for (int i = 0; i < 3; ++i) {
     const bool on = i == selected_;
-    const QString corners = i == 0   ? QStringLiteral("border-top-left-radius: 10px; border-bottom-left-radius: 10px;")
-                            : i == 2 ? QStringLiteral("border-top-right-radius: 10px; border-bottom-right-radius: 10px;")
-                                     : QString();
-    tabs_[i]->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; font-weight: bold; font-size: 11px;"
-                                           " border: 1.5px solid %3; %4 }")
-                                .arg(theme::css(on ? theme::brand : theme::surface),
-                                     theme::css(on ? theme::palette::black : theme::shade(138)),
-                                     theme::css(on ? theme::palette::black : theme::line), corners));
+    ui::setLook(tabs_[i], ui::looks::segmentTab(on, i - 1));
   }
 }
 
@@ -165,7 +160,7 @@ QWidget* BenefitsPage::ticketRow(const BenefitsModel& b, bool own) {
   auto* item = new QWidget;
   auto* column = new QVBoxLayout(item);
   column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(6);
+  column->setSpacing(theme::space::sm);
   column->addWidget(new TicketHolder(entry, window()->width(), list_->column()->viewport()->width()));
   column->addWidget(new CutLine);
   return item;

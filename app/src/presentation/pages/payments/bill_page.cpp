@@ -14,8 +14,9 @@
 #include "presentation/ui/dialogs.h"
 #include "presentation/ui/label.h"
 #include "presentation/ui/layout.h"
+#include "presentation/ui/looks.h"
+#include "presentation/ui/theme.h"
 #include "presentation/utils/dropdown_style.h"
-#include "presentation/utils/page_parts.h"
 #include "presentation/utils/utils.h"
 
 #include <QComboBox>
@@ -51,13 +52,13 @@ class ReceiptBox : public QWidget {
     done_ = ui::assetImage(QStringLiteral("lib/src/assets/done.png"), 70);
     done_->setParent(this);
     done_->setFixedWidth(90);
-    done_->setStyleSheet(QStringLiteral("background: transparent;"));
+    ui::setLook(done_, ui::looks::transparent());
   }
   QVBoxLayout* column() {
     if (!layout()) {
       auto* col = new QVBoxLayout(this);
-      col->setContentsMargins(20, 35 + 42, 20, 18);
-      col->setSpacing(4);
+      col->setContentsMargins(theme::space::lx, 35 + 42, theme::space::lx, 18);
+      col->setSpacing(theme::space::xs);
     }
     return static_cast<QVBoxLayout*>(layout());
   }
@@ -88,7 +89,7 @@ class ReceiptAction : public ui::TapArea {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);  // laid out as the frame it was
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(4);
+    col->setSpacing(theme::space::xs);
     col->addWidget(ui::assetImage(asset, 70));
     col->addWidget(ui::label(caption, {theme::type::small, QFont::Bold, theme::palette::black}, Qt::AlignCenter, true));
   }
@@ -101,9 +102,11 @@ QLineEdit* formField(const QString& hint) {
   QFont font = f->font();
   font.setPixelSize(14);
   f->setFont(font);
-  f->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: 8px;"
-                                  " padding: 0 10px; }")
-                       .arg(theme::css(theme::surface), theme::css(theme::line)));
+  ui::setLook(f, ui::field({.fill = theme::surface,
+                            .border = theme::line,
+                            .radius = theme::radius::medium,
+                            .padRight = theme::space::ms,
+                            .padLeft = theme::space::ms}));
   return f;
 }
 
@@ -179,7 +182,7 @@ BillPage::BillPage(UserPreferencesRepositoryImpl& prefs, const QVariant& argumen
       user_(std::make_shared<RestaurantUserProvider>()),
       transactions_(std::make_shared<TransactionProvider>()) {
   setObjectName(QStringLiteral("bill"));
-  paintWhite(this);
+  ui::paintWhite(this);
   const QVariantList list = argument.toList();
   const QString raw = list.isEmpty() ? argument.toString() : list.first().toString();
   amountText_ = formatNumbertoCurrency(raw.trimmed().toDouble());
@@ -282,23 +285,24 @@ QWidget* BillPage::crearComprobante() {
   auto* receipt = new QWidget;
   receipt->setObjectName(QStringLiteral("receipt"));
   receipt->setAttribute(Qt::WA_StyledBackground);
-  receipt->setStyleSheet(QStringLiteral("#receipt { background: %1; }").arg(theme::css(theme::surface)));
+  ui::setLook(receipt, ui::looks::namedFill(receipt->objectName(), theme::surface));
   auto* outer = new QVBoxLayout(receipt);
-  outer->setContentsMargins(24, 16, 24, 16);
+  outer->setContentsMargins(theme::space::xl, theme::space::l, theme::space::xl, theme::space::l);
   outer->addStretch();
   auto* holder = new ui::CentredColumnHolder(420, 0);
   QVBoxLayout* col = holder->column();
-  col->setSpacing(8);
+  col->setSpacing(theme::space::s);
   col->addWidget(ui::assetImage(QStringLiteral("lib/src/assets/logo.png"), 60));
   auto* box = new ReceiptBox;
   QVBoxLayout* boxCol = box->column();
   QLabel* paid = ui::label(QStringLiteral("PAGADO"), {24, QFont::Bold, theme::palette::black}, Qt::AlignCenter, true);
   boxCol->addWidget(paid);
-  QLabel* name = textLabel(prefs_.getRestaurantName(), 14, QFont::Bold);
+  QLabel* name = ui::label(prefs_.getRestaurantName(), {14, QFont::Bold, theme::palette::black}, Qt::AlignCenter, true);
   name->setObjectName(QStringLiteral("receiptName"));
   boxCol->addWidget(name);
   const QColor& grey = theme::textMuted;
-  boxCol->addWidget(textLabel(QStringLiteral("Restaurante: #") + QString::number(prefs_.getRestaurantId()), 14, QFont::Bold, grey));
+  boxCol->addWidget(ui::label(QStringLiteral("Restaurante: #") + QString::number(prefs_.getRestaurantId()),
+                              {14, QFont::Bold, grey}, Qt::AlignCenter, true));
   QLabel* amount = ui::label(QStringLiteral("$") + amountText_, {26, QFont::Bold, theme::palette::black}, Qt::AlignCenter, true);
   amount->setObjectName(QStringLiteral("receiptAmount"));
   boxCol->addWidget(amount);
@@ -307,12 +311,12 @@ QWidget* BillPage::crearComprobante() {
   dateLine_->setObjectName(QStringLiteral("receiptDate"));
   boxCol->addWidget(dateLine_);
   col->addWidget(box);
-  col->addSpacing(6);
+  col->addSpacing(theme::space::sm);
   col->addWidget(ui::label(QStringLiteral("¡Gracias"), {24, QFont::Bold, theme::palette::black}, Qt::AlignCenter, true));
   col->addWidget(ui::label(QStringLiteral("movimiento exitoso!"), {24, QFont::Bold, theme::palette::black}, Qt::AlignCenter, true));
-  col->addSpacing(10);
+  col->addSpacing(theme::space::ms);
   auto* actions = new QHBoxLayout;
-  actions->setSpacing(8);
+  actions->setSpacing(theme::space::s);
   QPointer<BillPage> self(this);
   auto* close = new ReceiptAction(QStringLiteral("lib/src/assets/close.png"), QStringLiteral("Cerrar"), [self] {
     if (!self) return;
@@ -341,18 +345,18 @@ QWidget* BillPage::crearSeccionFacturacion() {
   auto* form = new QWidget;
   form->setObjectName(QStringLiteral("invoiceForm"));
   form->setAttribute(Qt::WA_StyledBackground);
-  form->setStyleSheet(QStringLiteral("#invoiceForm { background: %1; }").arg(theme::css(theme::band)));
+  ui::setLook(form, ui::looks::namedFill(form->objectName(), theme::band));
   auto* outer = new QVBoxLayout(form);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* holder = new ui::CentredColumnHolder(460, 0);
   holder->setObjectName(QStringLiteral("invoiceFormColumn"));
   QVBoxLayout* col = holder->column();
-  col->setContentsMargins(20, 44, 20, 24);
-  col->setSpacing(6);
+  col->setContentsMargins(theme::space::lx, 44, theme::space::lx, theme::space::xl);
+  col->setSpacing(theme::space::sm);
   auto addField = [col](const QString& label, QLineEdit* field) {
     col->addWidget(ui::label(label, {theme::type::small, QFont::Bold, theme::textStrong}, Qt::AlignLeft, true));
     col->addWidget(field);
-    col->addSpacing(4);
+    col->addSpacing(theme::space::xs);
   };
   rfc_ = formField(QStringLiteral("ABDE000000ABC"));
   rfc_->setObjectName(QStringLiteral("rfc"));
@@ -375,12 +379,15 @@ QWidget* BillPage::crearSeccionFacturacion() {
   // The longest regime is wider than a narrow window: the list never widens the form.
   regime_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   regime_->setMinimumContentsLength(12);
-  styleDropdown(regime_, QStringLiteral("background: %1; border: 1px solid %2; border-radius: 8px; padding: 0 10px;"
-                                        " font-size: 13px;")
-                             .arg(theme::css(theme::surface), theme::css(theme::line)));
+  styleDropdown(regime_, ui::fieldRules({.fill = theme::surface,
+                                         .border = theme::line,
+                                         .radius = theme::radius::medium,
+                                         .padRight = theme::space::ms,
+                                         .padLeft = theme::space::ms,
+                                         .px = theme::type::body}));
   connect(regime_, &QComboBox::textActivated, this, [this](const QString& t) { regimen_ = t; });
   col->addWidget(regime_);
-  col->addSpacing(16);
+  col->addSpacing(theme::space::l);
   col->addWidget(crearBotonSolicitarFactura(), 0, Qt::AlignHCenter);
   col->addStretch();
   QScrollArea* scroll = payments_ui::verticalScroll(holder, theme::band);

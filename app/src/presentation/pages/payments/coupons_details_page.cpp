@@ -3,14 +3,16 @@
 #include "core/async/task_utils.h"
 #include "core/config/constants.h"
 #include "core/debug_print.h"
-#include "core/wall_clock.h"
 #include "core/preferences/user_preferences_repository_impl.h"
+#include "core/wall_clock.h"
 #include "domain/providers/restaurant_coupons_provider.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/payments/payments_ui.h"
 #include "presentation/ui/dialogs.h"
 #include "presentation/ui/label.h"
 #include "presentation/ui/layout.h"
+#include "presentation/ui/looks.h"
+#include "presentation/ui/theme.h"
 #include "presentation/utils/dropdown_style.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/date_picker_dialog.h"
@@ -44,8 +46,7 @@ QLineEdit* filledField(const QString& hint) {
   QFont f = field->font();
   f.setPixelSize(14);
   field->setFont(f);
-  field->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: none; border-radius: 11px; padding: 0 14px; }")
-                           .arg(theme::css(theme::palette::grey125)));
+  ui::setLook(field, ui::field({}));
   QPalette p = field->palette();
   p.setColor(QPalette::PlaceholderText, theme::textMuted);
   field->setPalette(p);
@@ -97,8 +98,8 @@ CouponsDetailsPage::CouponsDetailsPage(UserPreferencesRepositoryImpl& prefs, qin
   outer->setSpacing(0);
   body_ = new QWidget;
   auto* col = new QVBoxLayout(body_);
-  col->setContentsMargins(20, 10, 20, 10);
-  col->setSpacing(8);
+  col->setContentsMargins(theme::space::lx, theme::space::ms, theme::space::lx, theme::space::ms);
+  col->setSpacing(theme::space::s);
   col->addWidget(ui::label(QStringLiteral("Captura el cupón que deseas publicitar en la aplicación de clientes."),
                            {theme::type::bodyLarge, QFont::Bold, theme::palette::black}, Qt::AlignLeft, true));
   explanation_ = ui::label(QString(), {theme::type::micro, QFont::Normal, theme::textMuted}, Qt::AlignLeft, true);
@@ -142,8 +143,11 @@ void CouponsDetailsPage::addDiscountList(QVBoxLayout* col) {
   discountList_->setObjectName(QStringLiteral("discountList"));
   discountList_->setFixedHeight(50);
   ui::setFont(discountList_, {theme::type::bodyLarge});
-  styleDropdown(discountList_, QStringLiteral("border: 1px solid %1; border-radius: 5px; padding: 0 12px; background: %2;")
-                                   .arg(theme::css(theme::line), theme::css(theme::surface)));
+  styleDropdown(discountList_, ui::fieldRules({.fill = theme::surface,
+                                               .border = theme::line,
+                                               .radius = 5,
+                                               .padRight = theme::space::m,
+                                               .padLeft = theme::space::m}));
   QStringList choices = descuento();
   if (!choices.contains(discountText_)) {
     // A discount outside the choices is shown (and kept) as it is.
@@ -186,7 +190,7 @@ void CouponsDetailsPage::addVisibilityToggle(QVBoxLayout* col) {
     showVisibility();
   });
   auto* toggleRow = new QVBoxLayout;
-  toggleRow->setContentsMargins(20, 40, 20, 40);
+  toggleRow->setContentsMargins(theme::space::lx, theme::space::xxxl, theme::space::lx, theme::space::xxxl);
   toggleRow->addWidget(toggle_);
   col->addLayout(toggleRow);
 }

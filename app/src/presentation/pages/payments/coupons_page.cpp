@@ -1,8 +1,8 @@
 #include "presentation/pages/payments/coupons_page.h"
 
 #include "core/async/task_utils.h"
-#include "core/wall_clock.h"
 #include "core/preferences/user_preferences_repository_impl.h"
+#include "core/wall_clock.h"
 #include "domain/providers/restaurant_coupons_provider.h"
 #include "presentation/pages/payments/coupons_details_page.h"
 #include "presentation/pages/payments/coupons_statistics_page.h"
@@ -11,7 +11,10 @@
 #include "presentation/ui/elided_label.h"
 #include "presentation/ui/label.h"
 #include "presentation/ui/layout.h"
+#include "presentation/ui/looks.h"
 #include "presentation/ui/page_frame.h"
+#include "presentation/ui/theme.h"
+#include "presentation/ui/top_bar.h"
 #include "presentation/widgets/bar_bottom_sheet.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/lazy_column.h"
@@ -19,7 +22,6 @@
 #include "presentation/widgets/profile_avatar.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/swipe_row.h"
-#include "presentation/ui/top_bar.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -43,14 +45,12 @@ QLabel* titlePart(const QString& text, bool bold) {
 }
 
 QWidget* chip(const QString& symbol, const QString& text, const QColor& color, bool tinted, const QString& name) {
-  auto* w = new QFrame;
-  w->setObjectName(name);
-  w->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 12px; %3 }")
-                       .arg(name, theme::css(tinted ? theme::withAlpha(color, 38) : theme::surface),
-                            tinted ? QString() : QStringLiteral("border: 1px solid %1;").arg(theme::css(theme::line))));
+  QFrame* w = ui::card(name, {.fill = tinted ? theme::withAlpha(color, 38) : theme::surface,
+                              .radius = theme::radius::chip,
+                              .border = tinted ? QColor(Qt::transparent) : theme::line});
   auto* row = new QHBoxLayout(w);
-  row->setContentsMargins(8, 4, 10, 4);
-  row->setSpacing(4);
+  row->setContentsMargins(theme::space::s, theme::space::xs, theme::space::ms, theme::space::xs);
+  row->setSpacing(theme::space::xs);
   auto* icon = new QLabel;
   icon->setPixmap(symbolIcon(symbol, 12, color));
   row->addWidget(icon);
@@ -64,11 +64,11 @@ QWidget* chip(const QString& symbol, const QString& text, const QColor& color, b
 class CouponCard : public QFrame {
  public:
   CouponCard(bool valid, std::function<void()> onDoubleClick) : onDoubleClick_(std::move(onDoubleClick)) {
-    setObjectName(QStringLiteral("couponCard"));
-    setStyleSheet(QStringLiteral("#couponCard { background: %1; border: 1px solid %2; border-bottom: 2px solid %3;"
-                                 " border-radius: 8px; }")
-                      .arg(theme::css(valid ? theme::surface : theme::palette::grey100), theme::css(theme::line),
-                           theme::css(theme::palette::grey350)));
+    ui::styleCard(this, QStringLiteral("couponCard"),
+                  {.fill = valid ? theme::surface : theme::palette::grey100,
+                   .radius = theme::radius::medium,
+                   .border = theme::line,
+                   .bottomBorder = theme::palette::grey350});
   }
 
  protected:
@@ -130,7 +130,7 @@ QWidget* CouponsPage::list() const { return list_; }
 void CouponsPage::addIntroduction(QVBoxLayout* column) {
   column->addWidget(ui::label(QStringLiteral("CUPONERA"), {theme::type::small, QFont::Bold, theme::palette::black},
                               Qt::AlignCenter, true));
-  column->addSpacing(20);
+  column->addSpacing(theme::space::lx);
   auto* paragraphs = new QVBoxLayout;
   paragraphs->setContentsMargins(15, 0, 15, 0);
   paragraphs->setSpacing(0);
@@ -143,7 +143,7 @@ void CouponsPage::addIntroduction(QVBoxLayout* column) {
                                   grey, Qt::AlignJustify, true));
   column->addLayout(paragraphs);
   auto* rule = new QHBoxLayout;
-  rule->setContentsMargins(10, 10, 10, 10);
+  rule->setContentsMargins(theme::space::ms, theme::space::ms, theme::space::ms, theme::space::ms);
   rule->addWidget(ui::divider(theme::palette::black, 1));
   column->addLayout(rule);
 }
@@ -214,17 +214,17 @@ QWidget* CouponsPage::card(const RestaurantCouponsModel& c) {
     if (self) self->openDetails(&c);
   });
   auto* col = new QVBoxLayout(body);
-  col->setContentsMargins(14, 14, 14, 14);
+  col->setContentsMargins(theme::space::ml, theme::space::ml, theme::space::ml, theme::space::ml);
   col->setSpacing(0);
   col->addLayout(cardTitle(c));
-  col->addSpacing(10);
+  col->addSpacing(theme::space::ms);
   QLabel* until = ui::label(QStringLiteral("Disponible al: ") + c.expireDate.left(10) + QStringLiteral(" o hasta utilizar ") +
                                 QString::number(c.limitUsers) + QStringLiteral(" cupones."),
                             {theme::type::small, QFont::Normal, theme::palette::black}, Qt::AlignLeft, true);
   until->setObjectName(QStringLiteral("couponUntil"));
-  until->setContentsMargins(20, 0, 20, 0);
+  until->setContentsMargins(theme::space::lx, 0, theme::space::lx, 0);
   col->addWidget(until);
-  col->addSpacing(20);
+  col->addSpacing(theme::space::lx);
   col->addLayout(cardChips(c, valid));
 
   auto* row = new SwipeRow(body);
@@ -243,7 +243,7 @@ QWidget* CouponsPage::card(const RestaurantCouponsModel& c) {
 
 QLayout* CouponsPage::cardTitle(const RestaurantCouponsModel& c) {
   auto* first = new QHBoxLayout;
-  first->setContentsMargins(20, 0, 20, 0);
+  first->setContentsMargins(theme::space::lx, 0, theme::space::lx, 0);
   first->setSpacing(0);
   auto* discountIcon = new QLabel;
   discountIcon->setPixmap(symbolIcon(QStringLiteral("percent"), 14, theme::palette::black));
@@ -272,16 +272,17 @@ QLayout* CouponsPage::cardChips(const RestaurantCouponsModel& c, bool valid) {
   else
     chips->addWidget(chip(QStringLiteral("exclamation-circle"), QStringLiteral("EXPIRADO"), theme::danger, true,
                           QStringLiteral("stateChip")));
-  chips->addSpacing(10);
+  chips->addSpacing(theme::space::ms);
   auto* stats = new QPushButton(QIcon(symbolIcon(QStringLiteral("bar-chart-line"), 12, theme::palette::black)),
                                 QStringLiteral("ESTADÍSTICAS"));
   stats->setObjectName(QStringLiteral("statisticsChip"));
   stats->setCursor(Qt::PointingHandCursor);
-  stats->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; font-weight: bold; font-size: 10px;"
-                                      " border: 1px solid %3; border-radius: 12px; padding: 4px 10px; }"
-                                      "QPushButton:hover { background: %4; }")
-                           .arg(theme::css(theme::surface), theme::css(theme::palette::black), theme::css(theme::line),
-                                theme::css(theme::palette::orange50)));
+  ui::setLook(stats, ui::chip({.fill = theme::surface,
+                               .textColor = theme::palette::black,
+                               .border = theme::line,
+                               .px = theme::type::micro,
+                               .weight = 700,
+                               .hover = theme::palette::orange50}));
   QPointer<CouponsPage> self(this);
   connect(stats, &QPushButton::clicked, this, [self, c] {
     if (self) self->openStatistics(c);

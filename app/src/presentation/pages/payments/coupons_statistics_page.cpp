@@ -4,6 +4,8 @@
 #include "presentation/ui/dialogs.h"
 #include "presentation/ui/label.h"
 #include "presentation/ui/layout.h"
+#include "presentation/ui/looks.h"
+#include "presentation/ui/theme.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/circular_progress_ring.h"
 #include "presentation/widgets/icons.h"
@@ -11,7 +13,6 @@
 #include "presentation/widgets/read_view.h"
 
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -25,7 +26,7 @@ QWidget* ringColumn(QLabel* title, CircularProgressRing* ring) {
   auto* w = new QWidget;
   auto* col = new QVBoxLayout(w);
   col->setContentsMargins(0, 0, 0, 0);
-  col->setSpacing(20);
+  col->setSpacing(theme::space::lx);
   col->addWidget(title);
   ring->setFixedSize(100, 100);
   col->addWidget(ring, 0, Qt::AlignHCenter);
@@ -33,22 +34,19 @@ QWidget* ringColumn(QLabel* title, CircularProgressRing* ring) {
 }
 
 QWidget* useCard(const CouponUsedModel& use) {
-  auto* card = new QFrame;
-  card->setObjectName(QStringLiteral("couponUse"));
-  card->setStyleSheet(QStringLiteral("#couponUse { background: %1; border-radius: 6px; }").arg(theme::css(theme::light(230))));
-  auto* shadow = new QGraphicsDropShadowEffect(card);
-  shadow->setBlurRadius(8);
-  shadow->setOffset(0, 2);
-  shadow->setColor(theme::shade(70));
-  card->setGraphicsEffect(shadow);
+  QFrame* card = ui::card(QStringLiteral("couponUse"), {.fill = theme::light(230),
+                                                        .radius = theme::radius::small,
+                                                        .shadowBlur = 8,
+                                                        .shadowOffset = 2,
+                                                        .shadowAlpha = 70});
   auto* row = new QHBoxLayout(card);
-  row->setContentsMargins(14, 10, 14, 10);
-  row->setSpacing(14);
+  row->setContentsMargins(theme::space::ml, theme::space::ms, theme::space::ml, theme::space::ms);
+  row->setSpacing(theme::space::ml);
   auto* arrow = new QLabel;
   arrow->setPixmap(symbolIcon(QStringLiteral("arrow-right"), 20, theme::textMuted));
   row->addWidget(arrow);
   auto* texts = new QVBoxLayout;
-  texts->setSpacing(10);
+  texts->setSpacing(theme::space::ms);
   QLabel* title = ui::label(QStringLiteral("Usado en la Orden: #") + QString::number(use.orderId),
                             {theme::type::small, QFont::Bold, theme::accent}, Qt::AlignLeft, true);
   title->setObjectName(QStringLiteral("useTitle"));
@@ -72,14 +70,14 @@ CouponsStatisticsPage::CouponsStatisticsPage(QString code, qint64 id, qint64 lim
       expiry_(std::move(expiry)),
       provider_(provider ? std::move(provider) : std::make_shared<CouponUsedProvider>()) {
   setObjectName(QStringLiteral("couponsStatistics"));
-  setStyleSheet(QStringLiteral("#couponsStatistics { background: %1; }").arg(theme::css(theme::surface)));
+  ui::setLook(this, ui::looks::namedFill(objectName(), theme::surface));
   setAttribute(Qt::WA_StyledBackground);
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(0);
   QLabel* heading = ui::label(QStringLiteral("CUPÓN: ") + code_, blackBold(theme::type::bodyLarge), Qt::AlignCenter, true);
   heading->setObjectName(QStringLiteral("statisticsHeading"));
-  heading->setContentsMargins(40, 40, 40, 40);
+  heading->setContentsMargins(theme::space::xxxl, theme::space::xxxl, theme::space::xxxl, theme::space::xxxl);
   col->addWidget(heading);
 
   auto* content = new QWidget;
@@ -87,7 +85,7 @@ CouponsStatisticsPage::CouponsStatisticsPage(QString code, qint64 id, qint64 lim
   contentCol->setContentsMargins(0, 0, 0, 0);
   contentCol->setSpacing(0);
   auto* rings = new QHBoxLayout;
-  rings->setContentsMargins(20, 0, 20, 40);
+  rings->setContentsMargins(theme::space::lx, 0, theme::space::lx, theme::space::xxxl);
   usage_ = new CircularProgressRing;
   usage_->setObjectName(QStringLiteral("usageRing"));
   days_ = new CircularProgressRing;
@@ -159,7 +157,7 @@ void CouponsStatisticsPage::showUses(const QList<CouponUsedModel>& uses) {
   list_ = new LazyColumn;
   list_->setObjectName(QStringLiteral("usesList"));
   list_->setPadding(QMargins(14, 10, 14, 30));
-  list_->setSpacing(8);
+  list_->setSpacing(theme::space::s);
   auto kept = std::make_shared<const QList<CouponUsedModel>>(uses);
   list_->setRowBuilder([kept](int i) -> QWidget* { return i < kept->size() ? useCard(kept->at(i)) : nullptr; });
   list_->setCount(int(kept->size()));

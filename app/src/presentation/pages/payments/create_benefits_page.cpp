@@ -3,13 +3,15 @@
 #include "core/async/task_utils.h"
 #include "core/config/constants.h"
 #include "core/debug_print.h"
-#include "core/wall_clock.h"
 #include "core/preferences/user_preferences_repository_impl.h"
+#include "core/wall_clock.h"
 #include "domain/providers/benefits_provider.h"
 #include "presentation/pages/payments/payments_ui.h"
 #include "presentation/ui/dialogs.h"
 #include "presentation/ui/label.h"
 #include "presentation/ui/layout.h"
+#include "presentation/ui/looks.h"
+#include "presentation/ui/theme.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/date_picker_dialog.h"
 #include "presentation/widgets/icons.h"
@@ -30,11 +32,6 @@
 namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-QString fieldStyle() {
-  return QStringLiteral("background: %1; border: none; border-radius: 11px; padding: 0 12px 0 40px;")
-      .arg(theme::css(theme::palette::grey125));
-}
-
 
 QLineEdit* lineField(const QString& text, bool readOnly) {
   auto* field = new QLineEdit(text);
@@ -43,7 +40,7 @@ QLineEdit* lineField(const QString& text, bool readOnly) {
   QFont f = field->font();
   f.setPixelSize(14);
   field->setFont(f);
-  field->setStyleSheet(QStringLiteral("QLineEdit { %1 color: %2; }").arg(fieldStyle(), theme::css(theme::text)));
+  ui::setLook(field, ui::field({.padRight = theme::space::m, .padLeft = theme::space::xxxl, .textColor = theme::text}));
   QPalette p = field->palette();
   p.setColor(QPalette::PlaceholderText, theme::textMuted);
   field->setPalette(p);
@@ -111,20 +108,20 @@ CreateBenefitsPage::CreateBenefitsPage(UserPreferencesRepositoryImpl& prefs, qin
   outer->addSpacing(28);
   auto* handle = new QFrame;
   handle->setFixedSize(40, 5);
-  handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(theme::css(theme::line)));
+  ui::setLook(handle, ui::looks::handle(theme::line, theme::radius::tinier));
   outer->addWidget(handle, 0, Qt::AlignHCenter);
-  outer->addSpacing(20);
+  outer->addSpacing(theme::space::lx);
   auto* holder = new ui::CentredColumnHolder(640, 0);
   body_ = holder;
   body_->setObjectName(QStringLiteral("benefitSheetBody"));
   QVBoxLayout* col = holder->column();
-  col->setContentsMargins(0, 0, 0, 20);
+  col->setContentsMargins(0, 0, 0, theme::space::lx);
   col->setSpacing(0);
   QLabel* title = ui::label(id_ > 0 ? QStringLiteral("Editar Beneficio") : QStringLiteral("Crear Beneficio"),
                             {22, QFont::Bold, theme::palette::black}, Qt::AlignCenter, true);
   title->setObjectName(QStringLiteral("benefitSheetTitle"));
   col->addWidget(title);
-  col->addSpacing(20);
+  col->addSpacing(theme::space::lx);
   col->addLayout(form(benefit, commerce, otherField, contact));
   col->addStretch();
   QScrollArea* scroll = payments_ui::verticalScroll(body_);
@@ -144,8 +141,8 @@ CreateBenefitsPage::CreateBenefitsPage(UserPreferencesRepositoryImpl& prefs, qin
 QVBoxLayout* CreateBenefitsPage::form(const QString& benefit, const QString& commerce, const QString& otherField,
                                       const QString& contact) {
   auto* form = new QVBoxLayout;
-  form->setContentsMargins(24, 0, 24, 0);
-  form->setSpacing(12);
+  form->setContentsMargins(theme::space::xl, 0, theme::space::xl, 0);
+  form->setSpacing(theme::space::m);
   form->addWidget(benefitBlock(benefit));
 
   commerce_ = lineField(commerce, true);
@@ -188,9 +185,12 @@ QWidget* CreateBenefitsPage::benefitBlock(const QString& benefit) {
   bf.setPixelSize(14);
   benefit_->setFont(bf);
   benefit_->setFixedHeight(QFontMetrics(bf).lineSpacing() * 2 + 22);
-  benefit_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; border: none; border-radius: 11px;"
-                                         " padding: 4px 8px 4px 32px; color: %2; }")
-                              .arg(theme::css(theme::palette::grey125), theme::css(theme::text)));
+  ui::setLook(benefit_, ui::field({.padTop = theme::space::xs,
+                                   .padRight = theme::space::s,
+                                   .padBottom = theme::space::xs,
+                                   .padLeft = theme::space::xxl,
+                                   .textColor = theme::text,
+                                   .kind = "QPlainTextEdit"}));
   QPalette bp = benefit_->palette();
   bp.setColor(QPalette::PlaceholderText, theme::textMuted);
   benefit_->setPalette(bp);
@@ -243,7 +243,7 @@ QWidget* CreateBenefitsPage::crearTextField(QWidget* input, const QString& symbo
   auto* block = new QWidget;
   auto* col = new QVBoxLayout(block);
   col->setContentsMargins(0, 0, 0, 0);
-  col->setSpacing(4);
+  col->setSpacing(theme::space::xs);
   col->addWidget(ui::label(label, {theme::type::body, QFont::Bold, theme::text}, Qt::AlignLeft, true));
   col->addWidget(input);
   auto* icon = new QLabel(input);
@@ -261,11 +261,11 @@ QWidget* CreateBenefitsPage::crearRoleChip() {
   auto* block = new QWidget;
   auto* col = new QVBoxLayout(block);
   col->setContentsMargins(0, 0, 0, 0);
-  col->setSpacing(8);
+  col->setSpacing(theme::space::s);
   col->addWidget(ui::label(QStringLiteral("Tipo de usuario"), {theme::type::title, QFont::Bold, theme::palette::black},
                            Qt::AlignLeft, true));
   auto* row = new QHBoxLayout;
-  row->setSpacing(10);
+  row->setSpacing(theme::space::ms);
   for (int i = 0; i < 2; ++i) {
     chips_[i] = new QPushButton(roleOptions_[i].label);
     chips_[i]->setObjectName(QStringLiteral("roleChip_") + roleOptions_[i].value);
@@ -291,10 +291,13 @@ void CreateBenefitsPage::showRoles() {
     chips_[i]->setIcon(QIcon(symbolIcon(roleOptions_[i].value == QLatin1String("user") ? QStringLiteral("people-fill")
                                                                                        : QStringLiteral("scooter"),
                                         18, fg)));
-    chips_[i]->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; font-weight: 600; font-size: 14px;"
-                                            " border: 1.2px solid %3; border-radius: 12px; padding: 4px 14px; }")
-                                 .arg(theme::css(on ? theme::palette::orange400 : theme::palette::grey125), theme::css(fg),
-                                      theme::css(on ? theme::palette::orange700 : theme::line)));
+    ui::setLook(chips_[i], ui::chip({.fill = on ? theme::palette::orange400 : theme::palette::grey125,
+                                     .textColor = fg,
+                                     .border = on ? theme::palette::orange700 : theme::line,
+                                     .borderWidth = 1.2,
+                                     .px = theme::type::bodyLarge,
+                                     .weight = 600,
+                                     .padH = theme::space::ml}));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "presentation/pages/payments/credit_card_form.h"
 
 #include "presentation/ui/label.h"
+#include "presentation/ui/looks.h"
 #include "presentation/ui/theme.h"
 
 #include <QEvent>
@@ -30,9 +31,8 @@ QLineEdit* cardField(const QString& hint) {
   QFont font = f->font();
   font.setPixelSize(15);
   f->setFont(font);
-  f->setStyleSheet(QStringLiteral("QLineEdit { border: none; border-bottom: 1px solid %1; padding: 0 4px;"
-                                  " background: transparent; } QLineEdit:focus { border-bottom: 2px solid %2; }")
-                       .arg(theme::css(theme::disabled), theme::css(theme::accent)));
+  ui::setLook(f,
+              ui::underlined({.line = theme::disabled, .focus = theme::accent, .padV = 0, .padH = theme::space::xs}));
   return f;
 }
 
@@ -45,8 +45,8 @@ QLabel* cardLabel(const QString& text) {
 CreditCardForm::CreditCardForm(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("creditCardForm"));
   auto* col = new QVBoxLayout(this);
-  col->setContentsMargins(16, 8, 16, 8);
-  col->setSpacing(6);
+  col->setContentsMargins(theme::space::l, theme::space::s, theme::space::l, theme::space::s);
+  col->setSpacing(theme::space::sm);
 
   number_ = cardField(QStringLiteral("XXXX XXXX XXXX XXXX"));
   number_->setObjectName(QStringLiteral("cardNumber"));
@@ -66,13 +66,13 @@ CreditCardForm::CreditCardForm(QWidget* parent) : QWidget(parent) {
 
   col->addWidget(cardLabel(QStringLiteral("NUMERO DE PLASTICO")));
   col->addWidget(number_);
-  col->addSpacing(8);
+  col->addSpacing(theme::space::s);
   col->addWidget(cardLabel(QStringLiteral("VENCIMIENTO")));
   col->addWidget(expiry_);
-  col->addSpacing(8);
+  col->addSpacing(theme::space::s);
   col->addWidget(cardLabel(QStringLiteral("CVV")));
   col->addWidget(cvv_);
-  col->addSpacing(8);
+  col->addSpacing(theme::space::s);
   col->addWidget(cardLabel(QStringLiteral("TITULAR DE LA TARJETA")));
   col->addWidget(holder_);
   col->addStretch();

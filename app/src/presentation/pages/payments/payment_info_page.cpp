@@ -5,15 +5,16 @@
 #include "domain/providers/tax_payment_info_provider.h"
 #include "presentation/pages/payments/payments_ui.h"
 #include "presentation/ui/buttons.h"
-#include "presentation/ui/layout.h"
-#include "presentation/ui/page_frame.h"
 #include "presentation/ui/label.h"
+#include "presentation/ui/layout.h"
+#include "presentation/ui/looks.h"
+#include "presentation/ui/page_frame.h"
+#include "presentation/ui/theme.h"
+#include "presentation/ui/top_bar.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/read_view.h"
-#include "presentation/ui/top_bar.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -42,7 +43,7 @@ PaymentInfoPage::PaymentInfoPage(UserPreferencesRepositoryImpl& prefs, QWidget* 
   contentLayout->setContentsMargins(0, 0, 0, 0);
   auto* holder = new ui::CentredColumnHolder(560, 12);
   QVBoxLayout* col = holder->column();
-  col->setSpacing(10);
+  col->setSpacing(theme::space::ms);
   col->addWidget(ui::assetImageOfWidth(QStringLiteral("lib/src/assets/card.png"), 220), 0, Qt::AlignHCenter);
   col->addWidget(ui::divider(theme::palette::black));
   col->addWidget(justified(QStringLiteral("Existen 3 Formas de pago:\n"), true));
@@ -56,8 +57,8 @@ PaymentInfoPage::PaymentInfoPage(UserPreferencesRepositoryImpl& prefs, QWidget* 
                                           "comprobante de pago)."),
                            false));
   accounts_ = new QVBoxLayout;
-  accounts_->setContentsMargins(0, 6, 0, 6);
-  accounts_->setSpacing(16);
+  accounts_->setContentsMargins(0, theme::space::sm, 0, theme::space::sm);
+  accounts_->setSpacing(theme::space::l);
   col->addLayout(accounts_);
   QLabel* reminder = ui::label(QStringLiteral("Recuerda enviar tu comprobante de pago al área comercial o al correo ") +
                                    AppConfig::instance().contactEmail() + QStringLiteral("."),
@@ -99,17 +100,11 @@ void PaymentInfoPage::showInfo(const TaxPaymentInfoModel& info) {
 
 QWidget* PaymentInfoPage::accountBox(const QString& holder, const QString& card, const QString& clabe,
                                      const QString& account, int number) {
-  auto* box = new QFrame;
-  box->setObjectName(QStringLiteral("account%1").arg(number));
-  box->setStyleSheet(QStringLiteral("#account%1 { background: %2; border-radius: 14px; }").arg(number).arg(theme::css(theme::surface)));
-  auto* shadow = new QGraphicsDropShadowEffect(box);
-  shadow->setBlurRadius(18);
-  shadow->setOffset(0, 3);
-  shadow->setColor(theme::shade(40));
-  box->setGraphicsEffect(shadow);
+  QFrame* box = ui::card(QStringLiteral("account%1").arg(number),
+                         {.radius = theme::radius::box, .shadowBlur = 18, .shadowOffset = 3, .shadowAlpha = 40});
   auto* col = new QVBoxLayout(box);
-  col->setContentsMargins(18, 14, 10, 10);
-  col->setSpacing(8);
+  col->setContentsMargins(18, theme::space::ml, theme::space::ms, theme::space::ms);
+  col->setSpacing(theme::space::s);
   QLabel* holderLabel = ui::label(holder, {theme::type::caption, QFont::DemiBold, theme::textMuted}, Qt::AlignLeft, true);
   holderLabel->setObjectName(QStringLiteral("accountHolder"));
   col->addWidget(holderLabel);
@@ -122,7 +117,7 @@ QWidget* PaymentInfoPage::accountBox(const QString& holder, const QString& card,
     if (i > 0) col->addWidget(ui::divider(theme::line));
     auto* row = new QHBoxLayout;
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts->setSpacing(theme::space::xxs);
     texts->addWidget(ui::label(rows[i].first, {theme::type::body, QFont::DemiBold, theme::textMuted}, Qt::AlignLeft, true));
     QLabel* value = ui::label(rows[i].second, {17, QFont::Bold, theme::text}, Qt::AlignLeft, true);
     value->setObjectName(QStringLiteral("accountValue"));

@@ -3,18 +3,20 @@
 #include "core/async/task_utils.h"
 #include "core/config/constants.h"
 #include "core/debug_print.h"
-#include "core/services/card_payment_service.h"
 #include "core/preferences/user_preferences_repository_impl.h"
+#include "core/services/card_payment_service.h"
 #include "domain/providers/transaction_provider.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/payments/payments_ui.h"
 #include "presentation/ui/buttons.h"
-#include "presentation/ui/page_frame.h"
 #include "presentation/ui/dialogs.h"
 #include "presentation/ui/label.h"
+#include "presentation/ui/looks.h"
+#include "presentation/ui/page_frame.h"
+#include "presentation/ui/theme.h"
+#include "presentation/ui/top_bar.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/icons.h"
-#include "presentation/ui/top_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -158,7 +160,7 @@ void PaymentResumePage::build() {
   if (!wide_) {
     auto* col = new QVBoxLayout(body_);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(6);
+    col->setSpacing(theme::space::sm);
     col->addWidget(title);
     preview_->setFixedHeight(200);
     col->addWidget(preview_);
@@ -169,7 +171,7 @@ void PaymentResumePage::build() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     auto* left = new QVBoxLayout;
-    left->setContentsMargins(24, 10, 24, 10);
+    left->setContentsMargins(theme::space::xl, theme::space::ms, theme::space::xl, theme::space::ms);
     left->addWidget(title);
     left->addWidget(formScroll, 1);
     row->addLayout(left, 3);
@@ -178,7 +180,7 @@ void PaymentResumePage::build() {
     auto* rightHolder = new QWidget;
     rightHolder->setFixedWidth(350);
     auto* rightCol = new QVBoxLayout(rightHolder);
-    rightCol->setContentsMargins(0, 20, 0, 0);
+    rightCol->setContentsMargins(0, theme::space::lx, 0, 0);
     // 230 high where the column has room, lower in a low window: the bar stays below it.
     preview_->setMinimumHeight(150);
     preview_->setMaximumHeight(230);
@@ -193,13 +195,13 @@ void PaymentResumePage::build() {
 QWidget* PaymentResumePage::crearBotonPago() {
   auto* bar = new QWidget;
   bar->setObjectName(QStringLiteral("payBar"));
+  ui::setLook(bar, ui::looks::namedFill(bar->objectName(), theme::brand));
   bar->setFixedHeight(100);
   bar->setAttribute(Qt::WA_StyledBackground);
-  bar->setStyleSheet(QStringLiteral("#payBar { background: %1; }").arg(theme::css(theme::brand)));
   auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(20, 10, 16, 10);
+  row->setContentsMargins(theme::space::lx, theme::space::ms, theme::space::l, theme::space::ms);
   auto* totals = new QVBoxLayout;
-  totals->setSpacing(4);
+  totals->setSpacing(theme::space::xs);
   QLabel* total = ui::label(QStringLiteral("TOTAL"), {theme::type::headline, QFont::Bold, theme::palette::black}, Qt::AlignLeft, true);
   total->setWordWrap(false);
   totals->addWidget(total);
@@ -213,10 +215,13 @@ QWidget* PaymentResumePage::crearBotonPago() {
   button->setObjectName(QStringLiteral("pagar"));
   button->setIconSize(QSize(22, 22));
   button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: bold; font-size: 18px; border: none;"
-                                       " background: transparent; padding: 8px 12px; border-radius: 10px; }"
-                                       "QPushButton:hover { background: %2; }")
-                            .arg(theme::css(theme::palette::black), theme::css(theme::light(60))));
+  ui::setLook(button, ui::textButton({.color = theme::palette::black,
+                                      .hover = theme::light(60),
+                                      .padV = theme::space::s,
+                                      .padH = theme::space::m,
+                                      .radius = theme::radius::card,
+                                      .px = theme::type::headline,
+                                      .weight = 700}));
   connect(button, &QPushButton::clicked, this, &PaymentResumePage::pay);
   row->addWidget(button);
   return bar;

@@ -5,6 +5,7 @@
 #include "presentation/framework/navigator.h"
 #include "presentation/ui/dialogs.h"
 #include "presentation/ui/layout.h"
+#include "presentation/ui/looks.h"
 #include "presentation/widgets/icons.h"
 
 #include <QEvent>
@@ -51,11 +52,11 @@ QScrollArea* verticalScroll(QWidget* content, const QColor& background) {
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: %1; }").arg(theme::css(background)));
+  ui::setLook(scroll, ui::looks::scrollBackground(background));
   if (content) {
     if (content->objectName().isEmpty()) content->setObjectName(QStringLiteral("scrollContent"));
     content->setAttribute(Qt::WA_StyledBackground);
-    content->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(content->objectName(), theme::css(background)));
+    ui::setLook(content, ui::looks::namedFill(content->objectName(), background));
     scroll->setWidget(content);
   }
   return scroll;
@@ -71,7 +72,7 @@ LazyList::LazyList(QMargins padding, int spacing) {
   addWidget(empty_);
   column_ = new LazyColumn;
   // Painted as the scroll areas of these pages are (their scroll bar takes its shades from it).
-  column_->setStyleSheet(QStringLiteral("LazyColumn { background: %1; }").arg(theme::css(theme::surface)));
+  ui::setLook(column_, ui::looks::lazyColumn());
   column_->setPadding(padding);
   column_->setSpacing(spacing);
   addWidget(column_);

@@ -7,8 +7,12 @@
 #include "domain/providers/restaurant_user_provider.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/profile/profile_parts.h"
+#include "presentation/ui/buttons.h"
 #include "presentation/ui/dialogs.h"
-#include "presentation/utils/page_parts.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/looks.h"
+#include "presentation/ui/page_frame.h"
+#include "presentation/ui/theme.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/navigation_bar_page.h"
 
@@ -45,59 +49,63 @@ ChangePassPage::ChangePassPage(UserPreferencesRepositoryImpl& prefs, std::shared
   setObjectName(QStringLiteral("ChangePassPage"));
   auto* body = new QWidget;
   auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(16, 16, 16, 16);
+  column->setContentsMargins(theme::space::l, theme::space::l, theme::space::l, theme::space::l);
   column->setSpacing(0);
   column->addStretch(1);
 
   auto* lock = new QLabel;
   lock->setObjectName(QStringLiteral("lockIcon"));
   lock->setProperty("transitionTag", QStringLiteral("lock"));
-  lock->setPixmap(symbolIcon(QStringLiteral("lock-fill"), 40, QColor(0x42, 0x42, 0x42)));
+  lock->setPixmap(symbolIcon(QStringLiteral("lock-fill"), 40, theme::textStrong));
   lock->setAlignment(Qt::AlignCenter);
   column->addWidget(lock);
-  column->addSpacing(8);
-  column->addWidget(textLabel(QStringLiteral("CAMBIAR CONTRASEÑA"), 18, QFont::Bold, Qt::black));
-  column->addSpacing(24);
+  column->addSpacing(theme::space::s);
+  column->addWidget(
+      ui::label(QStringLiteral("CAMBIAR CONTRASEÑA"), {18, QFont::Bold, theme::palette::black}, Qt::AlignCenter, true));
+  column->addSpacing(theme::space::xl);
 
   auto* form = new FormColumn;
   auto* formColumn = new QVBoxLayout(form);
   formColumn->setContentsMargins(0, 0, 0, 0);
-  formColumn->setSpacing(14);
+  formColumn->setSpacing(theme::space::ml);
   formColumn->addWidget(creaCampoPassword(oldField_, QStringLiteral("CONTRASEÑA ANTERIOR"), QStringLiteral("passwordAnterior")));
   formColumn->addWidget(creaCampoPassword(newField_, QStringLiteral("CONTRASEÑA NUEVA"), QStringLiteral("passwordNuevo")));
   form->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   column->addWidget(form, 0, Qt::AlignHCenter);
   column->addSpacing(28);
 
-  button_ = solidButton(QStringLiteral("     CAMBIAR CONTRASEÑA     "), colorAmarilloZorp, 250, 10, 14);
+  button_ = solidButton(QStringLiteral("     CAMBIAR CONTRASEÑA     "), theme::brand, 250, 10, 14);
   button_->setObjectName(QStringLiteral("cambiarPass"));
   connect(button_, &QPushButton::clicked, this, &ChangePassPage::btnCambiarPass);
   column->addWidget(button_, 0, Qt::AlignHCenter);
   column->addStretch(1);
 
   // A window too low for the form scrolls it rather than squeezing its fields.
-  framePage(this, whiteScroll(body, QStringLiteral("changePassScroll")), BackShape::Round, new NavigationBarPage(prefs_));
+  ui::framePage(this, {.leading = ui::backButton(backStyle(BackShape::Round)),
+                       .centreTitle = true,
+                       .body = whiteScroll(body, QStringLiteral("changePassScroll")),
+                       .bottomBar = new NavigationBarPage(prefs_)});
 }
 
 QWidget* ChangePassPage::creaCampoPassword(Field& field, const QString& label, const QString& name) {
   auto* block = new QWidget;
   auto* column = new QVBoxLayout(block);
   column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(4);
+  column->setSpacing(theme::space::xs);
 
-  auto* box = new RoundedPanel(8, QColor(0xEE, 0xEE, 0xEE));
+  auto* box = new RoundedPanel(8, theme::palette::grey200);
   auto* row = new QHBoxLayout(box);
-  row->setContentsMargins(14, 6, 6, 6);
-  row->setSpacing(4);
+  row->setContentsMargins(theme::space::ml, theme::space::sm, theme::space::sm, theme::space::sm);
+  row->setSpacing(theme::space::xs);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(0);
-  texts->addWidget(textLabel(label, 11, QFont::DemiBold, colorDeshabilitado, Qt::AlignLeft));
+  texts->addWidget(ui::label(label, {11, QFont::DemiBold, theme::textMuted}, Qt::AlignLeft, true));
   field.edit = new QLineEdit;
   field.edit->setObjectName(name);
   field.edit->setEchoMode(QLineEdit::Password);
   field.edit->setFrame(false);
   field.edit->setMinimumHeight(28);
-  field.edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; font-size: 15px; }"));
+  ui::setLook(field.edit, ui::looks::bareLineEdit(QColor(), theme::type::subtitle));
   field.edit->setAccessibleName(label);
   texts->addWidget(field.edit);
   row->addLayout(texts, 1);
@@ -107,20 +115,20 @@ QWidget* ChangePassPage::creaCampoPassword(Field& field, const QString& label, c
   field.eye->setCursor(Qt::PointingHandCursor);
   field.eye->setIconSize(QSize(24, 24));
   field.eye->setToolTip(QStringLiteral("Mostrar u ocultar"));
-  field.eye->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+  ui::setLook(field.eye, ui::looks::bareToolButton());
   row->addWidget(field.eye);
   // A click anywhere on the grey box puts the caret in its field.
   box->setFocusPolicy(Qt::ClickFocus);
   box->setFocusProxy(field.edit);
   column->addWidget(box);
 
-  field.error = textLabel(QString(), 12, QFont::Normal, QColor(0xD3, 0x2F, 0x2F), Qt::AlignLeft);
+  field.error = ui::label(QString(), {12, QFont::Normal, theme::error}, Qt::AlignLeft, true);
   field.error->setObjectName(name + QStringLiteral("Error"));
   field.error->hide();
   column->addWidget(field.error);
 
   Field* f = &field;
-  field.eye->setIcon(QIcon(symbolIcon(QStringLiteral("eye"), 24, colorDeshabilitado)));
+  field.eye->setIcon(QIcon(symbolIcon(QStringLiteral("eye"), 24, theme::textMuted)));
   connect(field.eye, &QToolButton::clicked, this, [this, f] { flip(*f); });
   return block;
 }
@@ -128,7 +136,7 @@ QWidget* ChangePassPage::creaCampoPassword(Field& field, const QString& label, c
 void ChangePassPage::flip(Field& field) {
   field.shown = !field.shown;
   field.edit->setEchoMode(field.shown ? QLineEdit::Normal : QLineEdit::Password);
-  field.eye->setIcon(QIcon(symbolIcon(QStringLiteral("eye"), 24, field.shown ? colorAmarilloZorp : colorDeshabilitado)));
+  field.eye->setIcon(QIcon(symbolIcon(QStringLiteral("eye"), 24, field.shown ? theme::brand : theme::textMuted)));
 }
 
 std::optional<QString> ChangePassPage::validatePassword(const QString& text) {

@@ -6,8 +6,11 @@
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/profile/clamped_text.h"
 #include "presentation/pages/profile/profile_parts.h"
+#include "presentation/ui/buttons.h"
 #include "presentation/ui/dialogs.h"
-#include "presentation/utils/page_parts.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/page_frame.h"
+#include "presentation/ui/theme.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/read_view.h"
@@ -17,6 +20,7 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace profile_ui;
@@ -58,12 +62,13 @@ QWidget* crearItemNotification(const NotificationsModel& n, bool unread, int win
   card->setObjectName(QStringLiteral("notificationCard"));
   card->setBorder(theme::palette::grey200, 1);
   auto* row = new QHBoxLayout(card);
-  row->setContentsMargins(12, 12, 14, 10);
-  row->setSpacing(12);
+  row->setContentsMargins(theme::space::m, theme::space::m, theme::space::ml, theme::space::ms);
+  row->setSpacing(theme::space::m);
   row->addWidget(bellBadge(unread), 0, Qt::AlignTop);
   auto* column = new QVBoxLayout;
-  column->setSpacing(4);
-  QLabel* title = textLabel(n.title, 12, QFont::Bold, unread ? theme::palette::red800 : theme::palette::orange800, Qt::AlignLeft);
+  column->setSpacing(theme::space::xs);
+  QLabel* title = ui::label(n.title, {12, QFont::Bold, unread ? theme::palette::red800 : theme::palette::orange800},
+                            Qt::AlignLeft, true);
   title->setObjectName(QStringLiteral("notificationTitle"));
   QFont tf = title->font();
   tf.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
@@ -95,7 +100,10 @@ NotificationsPage::NotificationsPage(UserPreferencesRepositoryImpl& prefs, std::
   list_ = lazyCardList(QStringLiteral("notificationList"), QStringLiteral("Aún no tienes notificaciones \n\n en tu historial."),
                    QMargins(12, 8, 12, 12), 10);
   read_ = new ReadView(QStringLiteral("Error al consultar las notificaciones"), list_.views);
-  framePage(this, read_, BackShape::Round, nullptr, QStringLiteral("NOTIFICACIONES"));
+  ui::framePage(this, {.leading = ui::backButton(backStyle(BackShape::Round)),
+                       .title = QStringLiteral("NOTIFICACIONES"),
+                       .centreTitle = true,
+                       .body = read_});
   onSettledResize(this, [this] { refresh(); });
   refresh();
 }

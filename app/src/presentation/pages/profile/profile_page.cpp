@@ -12,10 +12,13 @@
 #include "presentation/pages/profile/profile_parts.h"
 #include "presentation/ui/buttons.h"
 #include "presentation/ui/dialogs.h"
-#include "presentation/utils/launchers.h"
-#include "presentation/utils/page_parts.h"
 #include "presentation/ui/elided_label.h"
 #include "presentation/ui/fitting_label.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/looks.h"
+#include "presentation/ui/page_frame.h"
+#include "presentation/ui/theme.h"
+#include "presentation/utils/launchers.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/navigation_bar_page.h"
 #include "presentation/widgets/profile_avatar.h"
@@ -29,6 +32,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -144,12 +148,13 @@ QWidget* dataBlock(const QString& icon, const QString& caption, QPointer<QLabel>
   auto* block = new QWidget;
   auto* column = new QVBoxLayout(block);
   column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(2);
+  column->setSpacing(theme::space::xxs);
   auto* captionRow = new QHBoxLayout;
-  captionRow->setSpacing(6);
+  captionRow->setSpacing(theme::space::sm);
   if (align & Qt::AlignHCenter) captionRow->addStretch(1);
   captionRow->addWidget(iconLabel(icon, 16, theme::accent));
-  QLabel* captionLabel = textLabel(caption, 12, QFont::Bold, theme::textStrong, Qt::AlignLeft | Qt::AlignVCenter);
+  QLabel* captionLabel =
+      ui::label(caption, {12, QFont::Bold, theme::textStrong}, Qt::AlignLeft | Qt::AlignVCenter, true);
   captionLabel->setWordWrap(false);
   captionRow->addWidget(captionLabel);
   captionRow->addStretch(1);
@@ -160,7 +165,7 @@ QWidget* dataBlock(const QString& icon, const QString& caption, QPointer<QLabel>
   QFont f = v->font();
   f.setPixelSize(15);
   v->setFont(f);
-  v->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::palette::black)));
+  ui::setLook(v, ui::looks::textColour(theme::palette::black));
   v->setAlignment(align | Qt::AlignVCenter);
   v->setTextInteractionFlags(Qt::TextSelectableByMouse);
   column->addWidget(v);
@@ -182,7 +187,10 @@ ProfilePage::ProfilePage(UserPreferencesRepositoryImpl& prefs, Services services
   holder_ = new QWidget;
   auto* holderLayout = new QVBoxLayout(holder_);
   holderLayout->setContentsMargins(0, 0, 0, 0);
-  framePage(this, holder_, BackShape::Square, new NavigationBarPage(prefs_));
+  ui::framePage(this, {.leading = ui::backButton(backStyle(BackShape::Square)),
+                       .centreTitle = true,
+                       .body = holder_,
+                       .bottomBar = new NavigationBarPage(prefs_)});
   landscape_ = width() > 600;
   buildBody();
   onSettledResize(this, [this] { refresh(); });
@@ -229,8 +237,8 @@ void ProfilePage::buildBody() {
 
     auto* right = new QWidget;
     auto* column = new QVBoxLayout(right);
-    column->setContentsMargins(8, 16, 32, 24);
-    column->setSpacing(12);
+    column->setContentsMargins(theme::space::s, theme::space::l, theme::space::xxl, theme::space::xl);
+    column->setSpacing(theme::space::m);
     column->addWidget(crearDatosPerfil(true));
     column->addWidget(divider());
     column->addWidget(crearIndicadores());
@@ -240,8 +248,8 @@ void ProfilePage::buildBody() {
   } else {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 12, 16, 24);
-    column->setSpacing(12);
+    column->setContentsMargins(theme::space::l, theme::space::m, theme::space::l, theme::space::xl);
+    column->setSpacing(theme::space::m);
     column->addWidget(crearImagenPerfil(), 0, Qt::AlignHCenter);
     column->addWidget(crearBotonLogout(), 0, Qt::AlignHCenter);
     column->addWidget(crearDatosPerfil(false));
@@ -295,14 +303,14 @@ QWidget* ProfilePage::crearDatosPerfil(bool landscape) {
   block->setObjectName(QStringLiteral("datosPerfil"));
   auto* column = new QVBoxLayout(block);
   column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(12);
+  column->setSpacing(theme::space::m);
   const Qt::Alignment align = landscape ? Qt::AlignLeft : Qt::AlignHCenter;
   column->addWidget(dataBlock(QStringLiteral("person"), QStringLiteral("NOMBRE DEL COMERCIO:"), &name_, align));
   QWidget* phone = dataBlock(QStringLiteral("telephone"), QStringLiteral("TELEFONO:"), &phone_, align);
   QWidget* email = dataBlock(QStringLiteral("envelope"), QStringLiteral("CORREO:"), &email_, align);
   if (landscape) {
     auto* row = new QHBoxLayout;
-    row->setSpacing(24);
+    row->setSpacing(theme::space::xl);
     row->addWidget(phone, 1, Qt::AlignTop);
     row->addWidget(email, 1, Qt::AlignTop);
     column->addLayout(row);
@@ -316,15 +324,15 @@ QWidget* ProfilePage::crearDatosPerfil(bool landscape) {
 QWidget* ProfilePage::crearIndicadores() {
   auto* content = new QWidget;
   auto* row = new QBoxLayout(QBoxLayout::LeftToRight, content);
-  row->setContentsMargins(0, 4, 0, 4);
-  row->setSpacing(8);
+  row->setContentsMargins(0, theme::space::xs, 0, theme::space::xs);
+  row->setSpacing(theme::space::s);
   indicatorsRow_ = row;
   auto block = [&](const QString& caption, QWidget* value) {
     auto* b = new QWidget;
     auto* column = new QVBoxLayout(b);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    column->addWidget(textLabel(caption, 12, QFont::Bold, theme::palette::black));
+    column->setSpacing(theme::space::xs);
+    column->addWidget(ui::label(caption, {12, QFont::Bold, theme::palette::black}, Qt::AlignCenter, true));
     column->addWidget(value, 0, Qt::AlignHCenter);
     row->addWidget(b, 1);
   };
@@ -336,8 +344,8 @@ QWidget* ProfilePage::crearIndicadores() {
   ratingTap->setProperty("transitionTag", QStringLiteral("calif"));
   ratingTap->setToolTip(QStringLiteral("Ver tus calificaciones"));
   auto* ratingRow = new QHBoxLayout(ratingTap);
-  ratingRow->setContentsMargins(4, 0, 4, 0);
-  ratingRow->setSpacing(4);
+  ratingRow->setContentsMargins(theme::space::xs, 0, theme::space::xs, 0);
+  ratingRow->setSpacing(theme::space::xs);
   rating_ = valueLabel();
   rating_->setAttribute(Qt::WA_TransparentForMouseEvents);
   ratingRow->addWidget(rating_);
@@ -402,14 +410,15 @@ QWidget* ProfilePage::crearOpcionesPerfil() {
   // Without the indicators above, the divider over the data is the only one.
   optionsDivider_ = divider();
   column->addWidget(optionsDivider_);
-  column->addSpacing(10);
-  column->addWidget(textLabel(QStringLiteral("OPCIONES"), 16, QFont::Bold, theme::palette::black, Qt::AlignLeft));
+  column->addSpacing(theme::space::ms);
+  column->addWidget(
+      ui::label(QStringLiteral("OPCIONES"), {16, QFont::Bold, theme::palette::black}, Qt::AlignLeft, true));
   auto* bar = new QWidget;
   bar->setFixedSize(40, 3);
-  bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 1px;").arg(theme::css(theme::accent)));
-  column->addSpacing(4);
+  ui::setLook(bar, ui::looks::handle(theme::accent, theme::radius::hair));
+  column->addSpacing(theme::space::xs);
   column->addWidget(bar);
-  column->addSpacing(8);
+  column->addSpacing(theme::space::s);
   for (const Option& option : options()) {
     auto* row = new ui::TapArea;
     row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);  // narrows with the column
@@ -419,10 +428,10 @@ QWidget* ProfilePage::crearOpcionesPerfil() {
     row->setHoverColor(theme::palette::grey100);
     row->setMinimumHeight(48);
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(8, 6, 8, 6);
-    line->setSpacing(14);
+    line->setContentsMargins(theme::space::s, theme::space::sm, theme::space::s, theme::space::sm);
+    line->setSpacing(theme::space::ml);
     line->addWidget(iconLabel(option.icon, 22, theme::textStrong));
-    QLabel* text = textLabel(shown, 14, QFont::Bold, theme::text, Qt::AlignLeft | Qt::AlignVCenter);
+    QLabel* text = ui::label(shown, {14, QFont::Bold, theme::text}, Qt::AlignLeft | Qt::AlignVCenter, true);
     text->setObjectName(QStringLiteral("optionLabel"));
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     line->addWidget(text, 1);
@@ -501,7 +510,7 @@ void ProfilePage::askLogout() {
                                QStringLiteral("Se cerrará tu sesión actual. Podrás iniciar sesión nuevamente cuando lo "
                                               "necesites.\n\n¿Estás seguro de que deseas continuar?"));
   panel->setObjectName(QStringLiteral("logoutDialog"));
-  QPushButton* confirm = addConfirmRow(panel, QStringLiteral("Cerrar sesión"), colorAmarilloZorp, Qt::white,
+  QPushButton* confirm = addConfirmRow(panel, QStringLiteral("Cerrar sesión"), theme::brand, theme::surface,
                                        QStringLiteral("confirmarCerrarSesion"));
   auto provider = services_.user;
   connect(confirm, &QPushButton::clicked, panel, [panel, provider, &prefs = prefs_] {
@@ -517,8 +526,8 @@ void ProfilePage::showAbout() {
   auto* panel = new ui::RoundedPanel(theme::radius::large);
   panel->setObjectName(QStringLiteral("aboutDialog"));
   auto* column = new QVBoxLayout(panel);
-  column->setContentsMargins(28, 24, 28, 24);
-  column->setSpacing(10);
+  column->setContentsMargins(28, theme::space::xl, 28, theme::space::xl);
+  column->setSpacing(theme::space::ms);
   QPixmap logo(assetPath(QStringLiteral("lib/src/assets/logo.png")));
   auto* logoLabel = new QLabel;
   logoLabel->setAlignment(Qt::AlignCenter);
@@ -529,16 +538,18 @@ void ProfilePage::showAbout() {
     logoLabel->setPixmap(scaled);
   }
   column->addWidget(logoLabel);
-  column->addWidget(textLabel(QStringLiteral("Comercio Zorp Raduvere"), 18, QFont::Bold, theme::palette::black));
-  column->addWidget(textLabel(QStringLiteral("Zorp Raduvere conecta a los comercios de tu ciudad con sus clientes y "
+  column->addWidget(ui::label(QStringLiteral("Comercio Zorp Raduvere"), {18, QFont::Bold, theme::palette::black},
+                              Qt::AlignCenter, true));
+  column->addWidget(ui::label(QStringLiteral("Zorp Raduvere conecta a los comercios de tu ciudad con sus clientes y "
                                              "repartidores. Desde aquí recibes tus pedidos, administras tu menú y "
                                              "haces crecer tu negocio."),
-                              13, QFont::Normal, theme::textStrong));
-  QLabel* version = textLabel(QStringLiteral("Versión ") + AppInfo::version(), 13, QFont::DemiBold, theme::palette::black);
+                              {13, QFont::Normal, theme::textStrong}, Qt::AlignCenter, true));
+  QLabel* version = ui::label(QStringLiteral("Versión ") + AppInfo::version(),
+                              {13, QFont::DemiBold, theme::palette::black}, Qt::AlignCenter, true);
   version->setObjectName(QStringLiteral("aboutVersion"));
   column->addWidget(version);
-  column->addWidget(textLabel(QStringLiteral("Si tienes una idea, la podemos llevar a cabo. Contáctanos:"), 13,
-                              QFont::Normal, theme::textStrong));
+  column->addWidget(ui::label(QStringLiteral("Si tienes una idea, la podemos llevar a cabo. Contáctanos:"),
+                              {13, QFont::Normal, theme::textStrong}, Qt::AlignCenter, true));
   const QString email = AppConfig::instance().contactEmail();
   auto* emailTap = new ui::TapArea;
   emailTap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -546,7 +557,7 @@ void ProfilePage::showAbout() {
   emailTap->setToolTip(QStringLiteral("Mantén presionado para copiar"));
   auto* emailRow = new QHBoxLayout(emailTap);
   emailRow->setContentsMargins(0, 0, 0, 0);
-  QLabel* emailLabel = textLabel(email, 14, QFont::Normal, theme::palette::blue700);
+  QLabel* emailLabel = ui::label(email, {14, QFont::Normal, theme::palette::blue700}, Qt::AlignCenter, true);
   emailLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   emailRow->addWidget(emailLabel);
   // A long press copies the address; nothing confirms it, and a short tap does nothing.
@@ -555,9 +566,10 @@ void ProfilePage::showAbout() {
   });
   column->addWidget(emailTap);
   column->addWidget(new MexicoFlag, 0, Qt::AlignHCenter);
-  column->addWidget(textLabel(QStringLiteral("Hecho en México por Zorp Raduvere."), 12, QFont::Normal, theme::textMuted));
-  column->addWidget(textLabel(QStringLiteral("© Zorp Raduvere. Todos los derechos reservados."), 12, QFont::Normal,
-                              theme::textMuted));
+  column->addWidget(ui::label(QStringLiteral("Hecho en México por Zorp Raduvere."),
+                              {12, QFont::Normal, theme::textMuted}, Qt::AlignCenter, true));
+  column->addWidget(ui::label(QStringLiteral("© Zorp Raduvere. Todos los derechos reservados."),
+                              {12, QFont::Normal, theme::textMuted}, Qt::AlignCenter, true));
   nav->showDialog(panel, true, QStringLiteral("aboutDialog"));
 }
 

@@ -1,47 +1,43 @@
 #include "presentation/pages/profile/profile_parts.h"
 
+#include "presentation/framework/navigator.h"
 #include "presentation/ui/buttons.h"
 #include "presentation/ui/dialogs.h"
+#include "presentation/ui/label.h"
 #include "presentation/ui/layout.h"
+#include "presentation/ui/looks.h"
 #include "presentation/ui/page_frame.h"
-#include "presentation/utils/page_parts.h"
+#include "presentation/ui/theme.h"
+#include "presentation/ui/top_bar.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/navigation_bar_page.h"
-#include "presentation/ui/top_bar.h"
-#include "presentation/framework/navigator.h"
 
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QLabel>
-#include <QResizeEvent>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace profile_ui {
 
-TopBar* framePage(QWidget* page, QWidget* body, BackShape back, NavigationBarPage* bottomBar, const QString& title) {
+ui::IconButtonStyle backStyle(BackShape back) {
   // A white left arrow on an orange square or circle.
   ui::IconButtonStyle style = back == BackShape::Round ? ui::iconButtons::round(20, 38) : ui::iconButtons::square(20, 38);
   style.hoverFill = theme::accent.darker(110);
-  ui::PageFrameSpec spec;
-  spec.leading = ui::backButton(style);
-  spec.title = title;
-  spec.centreTitle = true;
-  spec.body = body;
-  spec.bottomBar = bottomBar;
-  return ui::framePage(page, spec).topBar;
+  return style;
 }
 
 QFrame* divider() {
   auto* line = new QFrame;
   line->setFrameShape(QFrame::HLine);
-  line->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::line)));
+  ui::setLook(line, ui::looks::frameLine(theme::line, false));
   return line;
 }
 
@@ -111,15 +107,16 @@ void CardList::clear() {
 QPushButton* addConfirmRow(QWidget* panel, const QString& confirm, const QColor& background, const QColor& foreground,
                            const QString& confirmName) {
   auto* row = new QHBoxLayout;
-  row->setSpacing(12);
+  row->setSpacing(theme::space::m);
   QPushButton* cancel = dialogActionButton(QStringLiteral("Cancelar"), theme::line, theme::palette::black, 8);
   cancel->setObjectName(QStringLiteral("cancelar"));
   QPushButton* ok = dialogActionButton(confirm, background, foreground, 8);
   ok->setObjectName(confirmName);
   row->addWidget(cancel, 1);
   row->addWidget(ok, 1);
+  ui::setDialogKeys(ok, cancel);
   auto* column = static_cast<QVBoxLayout*>(panel->layout());
-  column->addSpacing(6);
+  column->addSpacing(theme::space::sm);
   column->addLayout(row);
   QObject::connect(cancel, &QPushButton::clicked, panel, [panel] { Navigator::closeRouteOf(panel); });
   return ok;
@@ -130,12 +127,13 @@ QPushButton* solidButton(const QString& text, const QColor& background, int widt
   button->setFixedWidth(width);
   button->setMinimumHeight(pixelSize >= 14 ? 44 : 38);
   button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
-                                       " font-weight: bold; font-size: %4px; } QPushButton:hover { background: %5; }")
-                            .arg(theme::css(background), theme::css(theme::surface))
-                            .arg(radius)
-                            .arg(pixelSize)
-                            .arg(theme::css(background.lighter(112))));
+  ui::setLook(button, ui::chip({.fill = background,
+                                .textColor = theme::surface,
+                                .radius = radius,
+                                .px = pixelSize,
+                                .weight = 700,
+                                .padV = -1,
+                                .hover = background.lighter(112)}));
   return button;
 }
 
@@ -170,12 +168,12 @@ void onSettledResize(QWidget* widget, std::function<void()> fn, int settleMs) {
 
 QHBoxLayout* cardDateLine(const QString& date, const QString& name) {
   auto* line = new QHBoxLayout;
-  line->setSpacing(4);
+  line->setSpacing(theme::space::xs);
   line->addStretch(1);
   auto* calendar = new QLabel;
   calendar->setPixmap(symbolIcon(QStringLiteral("calendar3"), 12, theme::textMuted));
   line->addWidget(calendar);
-  QLabel* label = textLabel(date, 11, QFont::Normal, theme::textMuted, Qt::AlignRight | Qt::AlignVCenter);
+  QLabel* label = ui::label(date, {11, QFont::Normal, theme::textMuted}, Qt::AlignRight | Qt::AlignVCenter, true);
   label->setObjectName(name);
   label->setWordWrap(false);
   line->addWidget(label);

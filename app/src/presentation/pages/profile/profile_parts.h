@@ -1,18 +1,18 @@
-// Pieces the profile pages share: the page frame with the orange back button (top bar, body,
-// the bottom bar where a page has one), the list pages' two views, and a callback once a run of
-// window resizes has settled.
+// Pieces the profile pages share: the orange back button of their frames, the list pages' two
+// views, and a callback once a run of window resizes has settled.
 #pragma once
 
 #include "presentation/framework/navigator.h"
+#include "presentation/ui/buttons.h"
 #include "presentation/ui/panels.h"
 #include "presentation/ui/theme.h"
 
 #include <QColor>
 #include <QList>
-#include <QVBoxLayout>
 #include <QMargins>
 #include <QPointer>
 #include <QString>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <functional>
@@ -30,16 +30,12 @@ class TopBar;
 
 namespace profile_ui {
 
-// The kit's names under the ones the rating and password pages still use.
-inline const QColor& kOrange = theme::accent;
-inline const QColor& kGreyText = theme::textMuted;
 using ui::RoundedPanel;
 
 enum class BackShape { Square, Round };
 
-// Lays out `page` on white: the top bar with the orange back button (and `title`, centred,
-// when given), `body` taking the rest, and the page's bottom bar where it has one.
-TopBar* framePage(QWidget* page, QWidget* body, BackShape back, NavigationBarPage* bottomBar, const QString& title = {});
+// The orange back button of the profile pages' top bars.
+ui::IconButtonStyle backStyle(BackShape back);
 
 // A thin light-grey line across a column, as a horizontal frame line draws it.
 QFrame* divider();

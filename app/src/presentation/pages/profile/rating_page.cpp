@@ -3,8 +3,11 @@
 #include "core/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/rating_provider.h"
 #include "presentation/pages/profile/profile_parts.h"
+#include "presentation/ui/buttons.h"
 #include "presentation/ui/dialogs.h"
-#include "presentation/utils/page_parts.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/page_frame.h"
+#include "presentation/ui/theme.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/navigation_bar_page.h"
 #include "presentation/widgets/read_view.h"
@@ -15,6 +18,7 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace profile_ui;
@@ -22,16 +26,16 @@ using namespace profile_ui;
 namespace {
 
 QWidget* crearItemRating(const RatingModel& review) {
-  auto* card = new RoundedPanel(10, QColor(255, 255, 255, 230));
+  auto* card = new RoundedPanel(10, theme::light(230));
   card->setObjectName(QStringLiteral("ratingCard"));
-  card->setBorder(QColor(0xEE, 0xEE, 0xEE), 1);
+  card->setBorder(theme::palette::grey200, 1);
   auto* column = new QVBoxLayout(card);
-  column->setContentsMargins(14, 10, 14, 10);
-  column->setSpacing(6);
-  auto* stars = new StarRatingBar(double(review.star), 5, 16, kOrange);
+  column->setContentsMargins(theme::space::ml, theme::space::ms, theme::space::ml, theme::space::ms);
+  column->setSpacing(theme::space::sm);
+  auto* stars = new StarRatingBar(double(review.star), 5, 16, theme::accent);
   column->addWidget(stars);
-  QLabel* comment = textLabel(review.comment.isEmpty() ? QStringLiteral("...Sin comentarios") : review.comment, 14,
-                              QFont::Normal, Qt::black, Qt::AlignLeft);
+  QLabel* comment = ui::label(review.comment.isEmpty() ? QStringLiteral("...Sin comentarios") : review.comment,
+                              {14, QFont::Normal, theme::palette::black}, Qt::AlignLeft, true);
   comment->setObjectName(QStringLiteral("ratingComment"));
   column->addWidget(comment);
   column->addLayout(cardDateLine(review.created, QStringLiteral("ratingDate")));
@@ -49,32 +53,34 @@ RatingPage::RatingPage(UserPreferencesRepositoryImpl& prefs, QString averageRati
   setObjectName(QStringLiteral("RatingPage"));
   body_ = new QWidget;
   bodyLayout_ = new QBoxLayout(QBoxLayout::TopToBottom, body_);
-  bodyLayout_->setContentsMargins(12, 8, 12, 8);
-  bodyLayout_->setSpacing(12);
+  bodyLayout_->setContentsMargins(theme::space::m, theme::space::s, theme::space::m, theme::space::s);
+  bodyLayout_->setSpacing(theme::space::m);
 
   side_ = new QWidget;
   auto* sideColumn = new QVBoxLayout(side_);
   sideColumn->setContentsMargins(0, 0, 0, 0);
-  sideColumn->setSpacing(6);
+  sideColumn->setSpacing(theme::space::sm);
   sideColumn->addStretch(1);
   auto* averageBlock = new QWidget;
   averageBlock->setObjectName(QStringLiteral("averageBlock"));
   averageBlock->setProperty("transitionTag", QStringLiteral("calif"));
   auto* averageRow = new QHBoxLayout(averageBlock);
   averageRow->setContentsMargins(0, 0, 0, 0);
-  averageRow->setSpacing(6);
+  averageRow->setSpacing(theme::space::sm);
   averageRow->addStretch(1);
-  QLabel* average = textLabel(average_, 50, QFont::Bold, kOrange);
+  QLabel* average = ui::label(average_, {50, QFont::Bold, theme::accent}, Qt::AlignCenter, true);
   average->setObjectName(QStringLiteral("averageRating"));
   average->setWordWrap(false);
   averageRow->addWidget(average);
   auto* star = new QLabel;
-  star->setPixmap(symbolIcon(QStringLiteral("star-fill"), 40, Qt::black));
+  star->setPixmap(symbolIcon(QStringLiteral("star-fill"), 40, theme::palette::black));
   averageRow->addWidget(star);
   averageRow->addStretch(1);
   sideColumn->addWidget(averageBlock);
-  sideColumn->addWidget(textLabel(QStringLiteral("TUS EVALUACIONES"), 18, QFont::Bold, Qt::black));
-  sideColumn->addWidget(textLabel(QStringLiteral("(tus ultimas 15 calificaciones)"), 12, QFont::Normal, kGreyText));
+  sideColumn->addWidget(
+      ui::label(QStringLiteral("TUS EVALUACIONES"), {18, QFont::Bold, theme::palette::black}, Qt::AlignCenter, true));
+  sideColumn->addWidget(ui::label(QStringLiteral("(tus ultimas 15 calificaciones)"),
+                                  {12, QFont::Normal, theme::textMuted}, Qt::AlignCenter, true));
   sideColumn->addStretch(1);
 
   list_ = lazyCardList(QStringLiteral("ratingList"), QStringLiteral("Aún no tienes calificaciones \n\n en tu historial."),
@@ -83,7 +89,10 @@ RatingPage::RatingPage(UserPreferencesRepositoryImpl& prefs, QString averageRati
 
   bodyLayout_->addWidget(side_);
   bodyLayout_->addWidget(read_, 1);
-  framePage(this, body_, BackShape::Round, new NavigationBarPage(prefs_));
+  ui::framePage(this, {.leading = ui::backButton(backStyle(BackShape::Round)),
+                       .centreTitle = true,
+                       .body = body_,
+                       .bottomBar = new NavigationBarPage(prefs_)});
   applyLayout();
   onSettledResize(this, [this] { refresh(); });
   refresh();

@@ -10,7 +10,10 @@
 #include "presentation/pages/profile/profile_parts.h"
 #include "presentation/ui/buttons.h"
 #include "presentation/ui/dialogs.h"
-#include "presentation/utils/page_parts.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/looks.h"
+#include "presentation/ui/page_frame.h"
+#include "presentation/ui/theme.h"
 #include "presentation/widgets/crop_view.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/network_image.h"
@@ -28,6 +31,7 @@
 #include <QScrollArea>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -129,8 +133,7 @@ QPushButton* outlinedButton(const QString& text, const QString& icon, const QCol
   QPushButton* b = ui::button(text, style);
   b->setIcon(QIcon(symbolIcon(icon, 18, color)));
   b->setIconSize(QSize(18, 18));
-  b->setStyleSheet(b->styleSheet() + QStringLiteral("QPushButton:disabled { color: %1; border-color: %2; }")
-                                         .arg(theme::css(color), theme::css(theme::line)));
+  ui::setLook(b, ui::looks::withDisabled({b->styleSheet()}, color));
   return b;
 }
 
@@ -141,11 +144,11 @@ QWidget* cropBox(CropView* view) {
   box->setBorder(theme::line, 1);
   box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   auto* column = new QVBoxLayout(box);
-  column->setContentsMargins(1, 1, 1, 8);
-  column->setSpacing(6);
+  column->setContentsMargins(theme::space::hair, theme::space::hair, theme::space::hair, theme::space::s);
+  column->setSpacing(theme::space::sm);
   column->addWidget(view, 1);
   auto* zoomRow = new QHBoxLayout;
-  zoomRow->setContentsMargins(16, 0, 16, 0);
+  zoomRow->setContentsMargins(theme::space::l, 0, theme::space::l, 0);
   auto* out = new QLabel;
   out->setPixmap(symbolIcon(QStringLiteral("zoom-out"), 16, theme::textMuted));
   auto* in = new QLabel;
@@ -195,15 +198,15 @@ QWidget* cropDialog(const RestaurantPickImagePage::Kind& kind, const QImage& pic
   auto* dialog = new CropDialog;
   dialog->setObjectName(QStringLiteral("cropDialog"));
   auto* column = new QVBoxLayout(dialog);
-  column->setContentsMargins(24, 20, 24, 18);
-  column->setSpacing(14);
-  QLabel* title = textLabel(kind.cropTitle, 18, QFont::Bold, theme::palette::black, Qt::AlignLeft);
+  column->setContentsMargins(theme::space::xl, theme::space::lx, theme::space::xl, 18);
+  column->setSpacing(theme::space::ml);
+  QLabel* title = ui::label(kind.cropTitle, {18, QFont::Bold, theme::palette::black}, Qt::AlignLeft, true);
   title->setObjectName(QStringLiteral("cropTitle"));
   column->addWidget(title);
   auto* view = new CropView(picture, kind.aspect);
   column->addWidget(cropBox(view), 1);
   auto* actions = new QHBoxLayout;
-  actions->setSpacing(12);
+  actions->setSpacing(theme::space::m);
   actions->addStretch(1);
   QPushButton* cancel =
       cropAction(QStringLiteral("Cancelar"), theme::palette::grey300, theme::palette::black, theme::palette::grey200);
@@ -213,6 +216,7 @@ QWidget* cropDialog(const RestaurantPickImagePage::Kind& kind, const QImage& pic
   crop->setObjectName(QStringLiteral("recortar"));
   actions->addWidget(cancel);
   actions->addWidget(crop);
+  ui::setDialogKeys(crop, cancel);
   column->addLayout(actions);
 
   auto close = [dialog](const QVariant& result) {
@@ -249,14 +253,15 @@ RestaurantPickImagePage::RestaurantPickImagePage(UserPreferencesRepositoryImpl& 
                                                  std::shared_ptr<RestaurantUserProvider> provider, QWidget* parent)
     : QWidget(parent), prefs_(prefs), provider_(provider ? std::move(provider) : std::make_shared<RestaurantUserProvider>()) {
   setObjectName(QStringLiteral("RestaurantPickImagePage"));
-  framePage(this, menuItemImage(), BackShape::Round, nullptr);
+  ui::framePage(this,
+                {.leading = ui::backButton(backStyle(BackShape::Round)), .centreTitle = true, .body = menuItemImage()});
   fillPreviews();
 }
 
 QWidget* RestaurantPickImagePage::menuItemImage() {
   auto* content = new QWidget;
   auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(20, 20, 20, 20);
+  column->setContentsMargins(theme::space::lx, theme::space::lx, theme::space::lx, theme::space::lx);
   column->setSpacing(0);
 
   logoPreview_ = new NetworkImage;
@@ -266,7 +271,7 @@ QWidget* RestaurantPickImagePage::menuItemImage() {
   connect(logoPreview_, &NetworkImage::failed, this,
           [] { debugPrint(QStringLiteral("La imagen de perfil no pudo ser mostrada")); });
   column->addWidget(card(logoKind(), new RingFrame(logoPreview_)));
-  column->addSpacing(10);
+  column->addSpacing(theme::space::ms);
 
   bannerPreview_ = new NetworkImage;
   bannerPreview_->setObjectName(QStringLiteral("bannerPreview"));
@@ -277,7 +282,7 @@ QWidget* RestaurantPickImagePage::menuItemImage() {
   bannerFrame->setBorder(theme::brand, 1);
   bannerFrame->setFixedHeight(200);
   auto* bannerLayout = new QVBoxLayout(bannerFrame);
-  bannerLayout->setContentsMargins(1, 1, 1, 1);
+  bannerLayout->setContentsMargins(theme::space::hair, theme::space::hair, theme::space::hair, theme::space::hair);
   bannerLayout->addWidget(bannerPreview_);
   column->addWidget(card(bannerKind(), bannerFrame));
   column->addStretch(1);
@@ -290,20 +295,20 @@ QWidget* RestaurantPickImagePage::card(const Kind& kind, QWidget* preview) {
   card->setObjectName(kind.isLogo ? QStringLiteral("logoCard") : QStringLiteral("bannerCard"));
   card->setBorder(theme::line, 1);
   auto* column = new QVBoxLayout(card);
-  column->setContentsMargins(1, 1, 1, 16);
-  column->setSpacing(14);
+  column->setContentsMargins(theme::space::hair, theme::space::hair, theme::space::hair, theme::space::l);
+  column->setSpacing(theme::space::ml);
   auto* header = new ui::RoundedPanel(9, theme::brand);
   auto* headerLayout = new QVBoxLayout(header);
-  headerLayout->setContentsMargins(16, 10, 16, 10);
-  headerLayout->addWidget(textLabel(kind.title, 14, QFont::Bold, theme::palette::black));
+  headerLayout->setContentsMargins(theme::space::l, theme::space::ms, theme::space::l, theme::space::ms);
+  headerLayout->addWidget(ui::label(kind.title, {14, QFont::Bold, theme::palette::black}, Qt::AlignCenter, true));
   column->addWidget(header);
   auto* previewRow = new QHBoxLayout;
-  previewRow->setContentsMargins(16, 0, 16, 0);
+  previewRow->setContentsMargins(theme::space::l, 0, theme::space::l, 0);
   previewRow->addWidget(preview, kind.isLogo ? 0 : 1, kind.isLogo ? Qt::AlignHCenter : Qt::Alignment());
   column->addLayout(previewRow);
 
   auto* buttons = new QHBoxLayout;
-  buttons->setSpacing(16);
+  buttons->setSpacing(theme::space::l);
   buttons->addStretch(1);
   QPushButton* search = outlinedButton(QStringLiteral("BUSCAR"), QStringLiteral("folder2-open"), theme::palette::black, theme::palette::grey500);
   search->setObjectName(kind.isLogo ? QStringLiteral("buscarLogo") : QStringLiteral("buscarBanner"));

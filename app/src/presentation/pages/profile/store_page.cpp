@@ -1,9 +1,13 @@
 #include "presentation/pages/profile/store_page.h"
 
 #include "presentation/pages/profile/profile_parts.h"
-#include "presentation/utils/page_parts.h"
+#include "presentation/ui/buttons.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/page_frame.h"
+#include "presentation/ui/theme.h"
 
 #include <QLabel>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace profile_ui;
@@ -12,12 +16,13 @@ StorePage::StorePage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("StorePage"));
   auto* body = new QWidget;
   auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(24, 4, 24, 24);
-  column->addWidget(textLabel(QStringLiteral("TIENDA"), 22, QFont::Bold, theme::palette::black));
+  column->setContentsMargins(theme::space::xl, theme::space::xs, theme::space::xl, theme::space::xl);
+  column->addWidget(
+      ui::label(QStringLiteral("TIENDA"), {22, QFont::Bold, theme::palette::black}, Qt::AlignCenter, true));
   column->addStretch(1);
   column->addWidget(comingSoon(), 0, Qt::AlignCenter);
   column->addStretch(1);
-  framePage(this, body, BackShape::Round, nullptr);
+  ui::framePage(this, {.leading = ui::backButton(backStyle(BackShape::Round)), .centreTitle = true, .body = body});
 }
 
 QWidget* StorePage::comingSoon() {
@@ -25,7 +30,8 @@ QWidget* StorePage::comingSoon() {
   box->setObjectName(QStringLiteral("comingSoon"));
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(36, 26, 36, 26);
-  QLabel* text = textLabel(QStringLiteral("PRÓXIMAMENTE"), 34, QFont::Black, theme::palette::black);
+  QLabel* text =
+      ui::label(QStringLiteral("PRÓXIMAMENTE"), {34, QFont::Black, theme::palette::black}, Qt::AlignCenter, true);
   text->setWordWrap(false);
   layout->addWidget(text);
   return box;

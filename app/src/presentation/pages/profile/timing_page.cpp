@@ -5,12 +5,16 @@
 #include "core/debug_print.h"
 #include "core/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/restaurant_timing_provider.h"
-#include "presentation/bloc/switch_button_bloc.h"
 #include "presentation/app_scope.h"
+#include "presentation/bloc/switch_button_bloc.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/profile/profile_parts.h"
+#include "presentation/ui/buttons.h"
 #include "presentation/ui/dialogs.h"
-#include "presentation/utils/page_parts.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/looks.h"
+#include "presentation/ui/page_frame.h"
+#include "presentation/ui/theme.h"
 #include "presentation/widgets/bottom_sheet_switch.h"
 #include "presentation/widgets/edit_sheet.h"
 #include "presentation/widgets/icons.h"
@@ -29,6 +33,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -79,7 +84,7 @@ class StripeCard : public QWidget {
 };
 
 QLabel* greySmall(const QString& text) {
-  QLabel* l = textLabel(text, 12, QFont::Normal, theme::textMuted, Qt::AlignLeft | Qt::AlignVCenter);
+  QLabel* l = ui::label(text, {12, QFont::Normal, theme::textMuted}, Qt::AlignLeft | Qt::AlignVCenter, true);
   return l;
 }
 
@@ -108,10 +113,10 @@ class TimingDayCard : public StripeCard {
   explicit TimingDayCard(QWidget* parent = nullptr) : StripeCard(parent) {
     setObjectName(QStringLiteral("dayCard"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(22, 10, 14, 12);
-    column->setSpacing(4);
+    column->setContentsMargins(22, theme::space::ms, theme::space::ml, theme::space::m);
+    column->setSpacing(theme::space::xs);
     auto* top = new QHBoxLayout;
-    name_ = textLabel(QString(), 15, QFont::Bold, theme::accent, Qt::AlignLeft | Qt::AlignVCenter);
+    name_ = ui::label(QString(), {15, QFont::Bold, theme::accent}, Qt::AlignLeft | Qt::AlignVCenter, true);
     name_->setObjectName(QStringLiteral("dayName"));
     top->addWidget(name_, 1);
     toggle_ = new ToggleSwitch;
@@ -121,15 +126,18 @@ class TimingDayCard : public StripeCard {
     column->addLayout(top);
 
     auto* bottom = new QHBoxLayout;
-    bottom->setSpacing(6);
+    bottom->setSpacing(theme::space::sm);
     edit_ = new QPushButton(QStringLiteral("Editar Horario"));
     edit_->setObjectName(QStringLiteral("editarHorario"));
     edit_->setIcon(QIcon(symbolIcon(QStringLiteral("pencil-square"), 14, theme::palette::blue800)));
     edit_->setCursor(Qt::PointingHandCursor);
     edit_->setFlat(true);
-    edit_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; font-size: 13px; padding: 2px 0; "
-                                        "text-align: left; } QPushButton:hover { text-decoration: underline; }")
-                             .arg(theme::css(theme::palette::blue800)));
+    ui::setLook(edit_, ui::textButton({.color = theme::palette::blue800,
+                                       .underlineOnHover = true,
+                                       .padV = theme::space::xxs,
+                                       .px = theme::type::body,
+                                       .transparent = false,
+                                       .alignLeft = true}));
     bottom->addWidget(edit_, 0, Qt::AlignVCenter);
     // Takes what is left of the row and wraps in a narrow window.
     hours_ = greySmall(QString());
@@ -175,12 +183,13 @@ TimingPage::TimingPage(UserPreferencesRepositoryImpl& prefs, Services services, 
   bodyColumn->setContentsMargins(0, 0, 0, 0);
   content_ = new QWidget;
   auto* column = new QVBoxLayout(content_);
-  column->setContentsMargins(16, 8, 16, 0);
-  column->setSpacing(6);
-  column->addWidget(textLabel(QStringLiteral("HORARIOS"), 20, QFont::Bold, theme::palette::black));
-  column->addWidget(textLabel(QStringLiteral("Configura aquí tus horarios de apertura y cierre. También puedes cerrar "
+  column->setContentsMargins(theme::space::l, theme::space::s, theme::space::l, 0);
+  column->setSpacing(theme::space::sm);
+  column->addWidget(
+      ui::label(QStringLiteral("HORARIOS"), {20, QFont::Bold, theme::palette::black}, Qt::AlignCenter, true));
+  column->addWidget(ui::label(QStringLiteral("Configura aquí tus horarios de apertura y cierre. También puedes cerrar "
                                              "temporalmente, si así lo deseas."),
-                              14, QFont::Normal, theme::palette::grey700));
+                              {14, QFont::Normal, theme::palette::grey700}, Qt::AlignCenter, true));
   column->addWidget(divider());
 
   list_ = cardList(QStringLiteral("dayList"), QStringLiteral("Aún no tienes horarios \n\n configurados."),
@@ -191,12 +200,12 @@ TimingPage::TimingPage(UserPreferencesRepositoryImpl& prefs, Services services, 
   closing->setObjectName(QStringLiteral("closingCard"));
   closing->setStripe(theme::palette::red500);
   auto* closingColumn = new QVBoxLayout(closing);
-  closingColumn->setContentsMargins(22, 10, 14, 12);
-  closingColumn->setSpacing(2);
+  closingColumn->setContentsMargins(22, theme::space::ms, theme::space::ml, theme::space::m);
+  closingColumn->setSpacing(theme::space::xxs);
   auto* closingTop = new QBoxLayout(QBoxLayout::LeftToRight);
   closingTop_ = closingTop;
-  closingTop->addWidget(textLabel(QStringLiteral("Cerrar Comercio Temporalmente"), 15, QFont::Bold, theme::palette::black,
-                                  Qt::AlignLeft | Qt::AlignVCenter),
+  closingTop->addWidget(ui::label(QStringLiteral("Cerrar Comercio Temporalmente"),
+                                  {15, QFont::Bold, theme::palette::black}, Qt::AlignLeft | Qt::AlignVCenter, true),
                         1);
   closingSwitchHolder_ = new QVBoxLayout;
   closingSwitchHolder_->setContentsMargins(0, 0, 0, 0);
@@ -221,7 +230,10 @@ TimingPage::TimingPage(UserPreferencesRepositoryImpl& prefs, Services services, 
   centred->addStretch(1);
   bodyColumn->addLayout(centred, 1);
 
-  framePage(this, body, BackShape::Square, new NavigationBarPage(prefs_));
+  ui::framePage(this, {.leading = ui::backButton(backStyle(BackShape::Square)),
+                       .centreTitle = true,
+                       .body = body,
+                       .bottomBar = new NavigationBarPage(prefs_)});
   replaceClosingSwitch();
   onSettledResize(this, [this] { refresh(); });
   refresh();
@@ -377,7 +389,7 @@ void TimingPage::askToOpen() {
                                               "primero debes abrirlo.\n\n¿Deseas activarlo?"));
   panel->setObjectName(QStringLiteral("closedDialog"));
   auto* row = new QHBoxLayout;
-  row->setSpacing(12);
+  row->setSpacing(theme::space::m);
   QPointer<TimingPage> self(this);
   QPointer<QWidget> dialog(panel);
   auto* sw = new SwitchButtonPage(
@@ -397,6 +409,7 @@ void TimingPage::askToOpen() {
   QPushButton* no = dialogActionButton(QStringLiteral("No, gracias"), theme::line, theme::palette::black, 8);
   no->setObjectName(QStringLiteral("noGracias"));
   connect(no, &QPushButton::clicked, panel, [panel] { Navigator::closeRouteOf(panel); });
+  ui::setDialogKeys(nullptr, no);
   row->addWidget(no);
   static_cast<QVBoxLayout*>(panel->layout())->addLayout(row);
   nav->showDialog(panel, false, QStringLiteral("closedDialog"));
@@ -407,18 +420,21 @@ void TimingPage::editHours(const RestaurantTimingModel& day) {
   closingEdit_ = day.closing_time;
   auto* sheet = new HoursSheet(QStringLiteral("Selecciona el horario de apertura y cierre según requiera tu negocio."));
   sheet->setObjectName(QStringLiteral("hoursSheet"));
-  QLabel* dayLabel = textLabel(QStringLiteral("- ") + day.day + QStringLiteral(" -"), 15, QFont::Bold, theme::palette::black);
+  QLabel* dayLabel = ui::label(QStringLiteral("- ") + day.day + QStringLiteral(" -"),
+                               {15, QFont::Bold, theme::palette::black}, Qt::AlignCenter, true);
   dayLabel->setObjectName(QStringLiteral("sheetDay"));
   sheet->fields()->addWidget(dayLabel);
   auto* row = new QHBoxLayout;
-  row->setSpacing(8);
+  row->setSpacing(theme::space::s);
   row->addStretch(1);
-  row->addWidget(textLabel(QStringLiteral("Abre: "), 14, QFont::DemiBold, theme::palette::black));
+  row->addWidget(
+      ui::label(QStringLiteral("Abre: "), {14, QFont::DemiBold, theme::palette::black}, Qt::AlignCenter, true));
   QComboBox* opening = timeDropdown(openingEdit_);
   opening->setObjectName(QStringLiteral("abre"));
   row->addWidget(opening);
-  row->addSpacing(16);
-  row->addWidget(textLabel(QStringLiteral("Cierra: "), 14, QFont::DemiBold, theme::palette::black));
+  row->addSpacing(theme::space::l);
+  row->addWidget(
+      ui::label(QStringLiteral("Cierra: "), {14, QFont::DemiBold, theme::palette::black}, Qt::AlignCenter, true));
   QComboBox* closing = timeDropdown(closingEdit_);
   closing->setObjectName(QStringLiteral("cierra"));
   row->addWidget(closing);

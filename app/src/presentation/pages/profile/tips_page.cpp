@@ -6,8 +6,12 @@
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/profile/profile_parts.h"
 #include "presentation/ui/buttons.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/layout.h"
+#include "presentation/ui/looks.h"
+#include "presentation/ui/page_frame.h"
+#include "presentation/ui/theme.h"
 #include "presentation/utils/launchers.h"
-#include "presentation/utils/page_parts.h"
 #include "presentation/widgets/icons.h"
 
 #include <QFrame>
@@ -90,37 +94,39 @@ TipsPage::TipsPage(QWidget* parent) : QWidget(parent) {
   column->setSpacing(0);
   auto* header = new QWidget;
   auto* headerColumn = new QVBoxLayout(header);
-  headerColumn->setContentsMargins(24, 4, 24, 8);
-  headerColumn->setSpacing(6);
-  headerColumn->addWidget(textLabel(QStringLiteral("TIPS"), 22, QFont::Bold, theme::palette::black));
-  headerColumn->addWidget(textLabel(QStringLiteral("Aquí encontrarás ideas y sugerencias para mejorar e incrementar las "
-                                                   "ventas de tu Comercio."),
-                                    14, QFont::Normal, theme::textMuted, Qt::AlignJustify));
+  headerColumn->setContentsMargins(theme::space::xl, theme::space::xs, theme::space::xl, theme::space::s);
+  headerColumn->setSpacing(theme::space::sm);
+  headerColumn->addWidget(
+      ui::label(QStringLiteral("TIPS"), {22, QFont::Bold, theme::palette::black}, Qt::AlignCenter, true));
+  headerColumn->addWidget(
+      ui::label(QStringLiteral("Aquí encontrarás ideas y sugerencias para mejorar e incrementar las "
+                               "ventas de tu Comercio."),
+                {14, QFont::Normal, theme::textMuted}, Qt::AlignJustify, true));
   auto* line = new QFrame;
   line->setFrameShape(QFrame::HLine);
   line->setFixedHeight(1);
-  line->setStyleSheet(QStringLiteral("background: %1; color: %1;").arg(theme::css(theme::palette::black)));
-  headerColumn->addSpacing(4);
+  ui::setLook(line, ui::looks::frameLine(theme::palette::black, true));
+  headerColumn->addSpacing(theme::space::xs);
   headerColumn->addWidget(line);
   column->addWidget(header);
   column->addWidget(crearCuerpo(), 1);
-  framePage(this, body, BackShape::Round, nullptr);
+  ui::framePage(this, {.leading = ui::backButton(backStyle(BackShape::Round)), .centreTitle = true, .body = body});
 }
 
 QWidget* TipsPage::crearCuerpo() {
-  auto* holder = new CentredColumnHolder(600, 20);
+  auto* holder = new ui::CentredColumnHolder(600, 20);
   QVBoxLayout* column = holder->column();
   column->setSpacing(0);
   column->addWidget(videoContainer(QStringLiteral("Como empaquetar los productos correctamente"), packingVideoLink(),
                                    QStringLiteral("lib/src/assets/empaquetar_productos.jpg"), QStringLiteral("videoPacking")));
   column->addSpacing(30);
 
-  column->addWidget(textLabel(QStringLiteral("Atrae más clientes creando Cupones de Descuento"), 17, QFont::DemiBold,
-                              theme::text));
-  column->addSpacing(4);
-  column->addWidget(textLabel(QStringLiteral("Recuerda que puedes crear Cupones PUBLICOS y PRIVADOS"), 13, QFont::Normal,
-                              theme::textMuted));
-  column->addSpacing(10);
+  column->addWidget(ui::label(QStringLiteral("Atrae más clientes creando Cupones de Descuento"),
+                              {17, QFont::DemiBold, theme::text}, Qt::AlignCenter, true));
+  column->addSpacing(theme::space::xs);
+  column->addWidget(ui::label(QStringLiteral("Recuerda que puedes crear Cupones PUBLICOS y PRIVADOS"),
+                              {13, QFont::Normal, theme::textMuted}, Qt::AlignCenter, true));
+  column->addSpacing(theme::space::ms);
   auto* couponTap = new ui::TapArea;
   couponTap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);  // follows the picture's height
   couponTap->setObjectName(QStringLiteral("couponPicture"));
@@ -151,8 +157,8 @@ QWidget* TipsPage::videoContainer(const QString& title, const QString& link, con
   tile->setObjectName(name);
   auto* column = new QVBoxLayout(tile);
   column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(8);
-  column->addWidget(textLabel(title, 16, QFont::Bold, theme::palette::black));
+  column->setSpacing(theme::space::s);
+  column->addWidget(ui::label(title, {16, QFont::Bold, theme::palette::black}, Qt::AlignCenter, true));
   auto* picture = new CoverPicture(asset, QSize(400, 230), 14, 0.4);
   picture->setObjectName(QStringLiteral("videoThumbnail"));
   auto* play = new QToolButton;
@@ -162,9 +168,7 @@ QWidget* TipsPage::videoContainer(const QString& title, const QString& link, con
   play->setIconSize(QSize(38, 38));
   play->setCursor(Qt::PointingHandCursor);
   play->setToolTip(QStringLiteral("Ver video"));
-  play->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 35px; }"
-                                     "QToolButton:hover { background: %2; }")
-                          .arg(theme::css(theme::shade(102)), theme::css(theme::shade(150))));
+  ui::setLook(play, ui::looks::roundSymbol(theme::shade(102), theme::shade(150), play->width() / 2));
   picture->setCentred(play);
   // Only the play button opens the video; a failure to open it is only printed.
   connect(play, &QToolButton::clicked, play, [link] { async::fireAndForget(launchURL(link), QStringLiteral("launchURL")); });

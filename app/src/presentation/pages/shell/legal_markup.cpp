@@ -1,5 +1,7 @@
 #include "presentation/pages/shell/legal_markup.h"
 
+#include "presentation/ui/label.h"
+#include "presentation/ui/looks.h"
 #include "presentation/ui/theme.h"
 
 #include <QHBoxLayout>
@@ -17,17 +19,15 @@ QString toHtml(const QList<TextSpan>& spans) {
   return html;
 }
 
-QLabel* textLabel(const QString& html, const char* align, QWidget* parent) {
+QLabel* markupLabel(const QString& html, const char* align, QWidget* parent) {
   // Our own compiled-in text, escaped piece by piece: rich text only for the bold runs.
   auto* label = new QLabel(parent);
   label->setTextFormat(Qt::RichText);
   label->setWordWrap(true);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   label->setText(QStringLiteral("<p align=\"%1\" style=\"margin:0\">%2</p>").arg(QLatin1String(align), html));
-  QFont f = label->font();
-  f.setPixelSize(13);
-  label->setFont(f);
-  label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::palette::black)));
+  ui::setFont(label, {theme::type::body});
+  ui::setLook(label, ui::looks::textColour(theme::palette::black));
   return label;
 }
 
@@ -43,7 +43,7 @@ QList<TextSpan> parse(const QString& text) {
 QWidget* richParagraphs(const QStringList& paragraphs) {
   QString html;
   for (const QString& p : paragraphs) html += toHtml(parse(p + QLatin1Char('\n')));
-  QLabel* label = textLabel(html, "justify", nullptr);
+  QLabel* label = markupLabel(html, "justify", nullptr);
   label->setObjectName(QStringLiteral("legalParagraphs"));
   return label;
 }
@@ -54,13 +54,9 @@ QWidget* bullet(const QString& text) {
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  auto* marker = new QLabel(QStringLiteral("    • "), row);
-  marker->setTextFormat(Qt::PlainText);
-  QFont f = marker->font();
-  f.setPixelSize(13);
-  marker->setFont(f);
-  marker->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::palette::black)));
+  QLabel* marker = ui::label(QStringLiteral("    • "), {theme::type::body, QFont::Normal, theme::palette::black});
+  marker->setParent(row);
   layout->addWidget(marker, 0, Qt::AlignTop);
-  layout->addWidget(textLabel(toHtml(parse(text + QLatin1Char('\n'))), "left", row), 1, Qt::AlignTop);
+  layout->addWidget(markupLabel(toHtml(parse(text + QLatin1Char('\n'))), "left", row), 1, Qt::AlignTop);
   return row;
 }

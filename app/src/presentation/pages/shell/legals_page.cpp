@@ -1,8 +1,10 @@
 #include "presentation/pages/shell/legals_page.h"
 
 #include "presentation/framework/navigator.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/layout.h"
+#include "presentation/ui/looks.h"
 #include "presentation/ui/theme.h"
-#include "presentation/utils/page_parts.h"
 #include "presentation/widgets/icons.h"
 
 #include <QLabel>
@@ -33,7 +35,7 @@ QWidget* LegalTextPage::crearBarra() {
   auto* bar = new QWidget(this);
   bar->setFixedHeight(56);
   auto* barRow = new QHBoxLayout(bar);
-  barRow->setContentsMargins(8, 8, 8, 8);
+  barRow->setContentsMargins(theme::space::s, theme::space::s, theme::space::s, theme::space::s);
   auto* back = new QToolButton(bar);
   back->setObjectName(QStringLiteral("legalBack"));
   back->setCursor(Qt::PointingHandCursor);
@@ -41,9 +43,7 @@ QWidget* LegalTextPage::crearBarra() {
   back->setIconSize(QSize(24, 24));
   back->setFixedSize(40, 40);
   back->setToolTip(QStringLiteral("Regresar"));
-  back->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; background: %1; }"
-                                     "QToolButton:hover { background: %2; }")
-                          .arg(theme::css(theme::palette::grey100), theme::css(theme::palette::grey300)));
+  ui::setLook(back, ui::looks::roundSymbol(theme::palette::grey100, theme::palette::grey300, back->width() / 2));
   connect(back, &QToolButton::clicked, this, &LegalTextPage::closeRoute);
   barRow->addWidget(back);
   barRow->addStretch();
@@ -51,21 +51,16 @@ QWidget* LegalTextPage::crearBarra() {
 }
 
 QWidget* LegalTextPage::crearTitulo(const QString& title) {
-  auto* label = new QLabel(title, this);
+  QLabel* label =
+      ui::label(title, ui::text::title().in(theme::palette::black), Qt::AlignCenter, true, ui::Paint::Palette);
+  label->setParent(this);
   label->setObjectName(QStringLiteral("legalTitle"));
-  label->setTextFormat(Qt::PlainText);
-  label->setAlignment(Qt::AlignCenter);
-  label->setWordWrap(true);
-  label->setContentsMargins(16, 4, 16, 12);
-  QFont f = label->font();
-  f.setPixelSize(18);
-  f.setWeight(QFont::Bold);
-  label->setFont(f);
+  label->setContentsMargins(theme::space::l, theme::space::xs, theme::space::l, theme::space::m);
   return label;
 }
 
 QWidget* LegalTextPage::crearText(const QList<LegalBlock>& blocks) {
-  auto* column = new CentredColumnHolder(kReadingWidth, 4);
+  auto* column = new ui::CentredColumnHolder(kReadingWidth, 4);
   column->setObjectName(QStringLiteral("legalColumn"));
   QVBoxLayout* layout = column->column();
   for (const LegalBlock& b : blocks) {
@@ -83,7 +78,7 @@ QScrollArea* LegalTextPage::crearCuerpo(QWidget* column) {
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setWidget(column);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea, #legalColumn { background: %1; }").arg(theme::css(theme::surface)));
+  ui::setLook(scroll, ui::looks::scrollAndContent(column->objectName(), theme::surface));
   return scroll;
 }
 

@@ -11,8 +11,9 @@
 #include "presentation/pages/shell/required_update_page.h"
 #include "presentation/ui/buttons.h"
 #include "presentation/ui/dialogs.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/layout.h"
 #include "presentation/ui/theme.h"
-#include "presentation/utils/page_parts.h"
 #include "presentation/utils/sem_version.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/icons.h"
@@ -118,7 +119,7 @@ LoadingPage::LoadingPage(UserPreferencesRepositoryImpl& prefs, QWidget* parent)
 LoadingPage::LoadingPage(UserPreferencesRepositoryImpl& prefs, ShellServices services, QWidget* parent)
     : QWidget(parent), prefs_(prefs), services_(std::move(services)) {
   setObjectName(QStringLiteral("LoadingPage"));
-  paintWhite(this);
+  ui::paintWhite(this);
 
   views_ = new QStackedLayout(this);
   views_->addWidget(loader());
@@ -324,25 +325,27 @@ QWidget* LoadingPage::disclosurePage(int icon, const QString& title, const QStri
   auto* layout = new QVBoxLayout(tab);
   layout->setContentsMargins(0, 0, 0, 0);
   QVBoxLayout* col = nullptr;
-  layout->addWidget(centredScrollColumn(tab, 560, &col));
+  layout->addWidget(ui::centredScrollColumn(tab, 560, &col));
 
   auto* iconLabel = new QLabel;
   iconLabel->setPixmap(appIcon(AppIcon(icon), 44, theme::brand));
   iconLabel->setAlignment(Qt::AlignCenter);
   col->addWidget(iconLabel);
-  col->addSpacing(8);
-  col->addWidget(textLabel(title, 18, QFont::Bold, theme::brand));
-  col->addSpacing(16);
-  col->addWidget(textLabel(text, 14, QFont::Normal, theme::textStrong));
-  col->addSpacing(16);
-  col->addWidget(textLabel(QStringLiteral("Este permiso regularmente lo podras ubicar en: "), 14));
-  col->addSpacing(2);
-  col->addWidget(textLabel(QStringLiteral("Configuración / Ubicación / Acceso a la ubicación"), 14, QFont::Bold));
-  col->addSpacing(20);
-  col->addWidget(assetImage(image, 200));
-  col->addSpacing(24);
+  col->addSpacing(theme::space::s);
+  col->addWidget(ui::label(title, {18, QFont::Bold, theme::brand}, Qt::AlignCenter, true));
+  col->addSpacing(theme::space::l);
+  col->addWidget(ui::label(text, {14, QFont::Normal, theme::textStrong}, Qt::AlignCenter, true));
+  col->addSpacing(theme::space::l);
+  col->addWidget(ui::label(QStringLiteral("Este permiso regularmente lo podras ubicar en: "),
+                           {14, QFont::Normal, theme::palette::black}, Qt::AlignCenter, true));
+  col->addSpacing(theme::space::xxs);
+  col->addWidget(ui::label(QStringLiteral("Configuración / Ubicación / Acceso a la ubicación"),
+                           {14, QFont::Bold, theme::palette::black}, Qt::AlignCenter, true));
+  col->addSpacing(theme::space::lx);
+  col->addWidget(ui::assetImage(image, 200));
+  col->addSpacing(theme::space::xl);
   auto* buttons = new QHBoxLayout;
-  buttons->setSpacing(16);
+  buttons->setSpacing(theme::space::l);
   buttons->addStretch();
   for (QPushButton* b : {left, right}) {
     b->setMinimumWidth(150);

@@ -8,15 +8,16 @@
 #include "presentation/app_scope.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/shell/legals_page.h"
-#include "presentation/ui/theme.h"
 #include "presentation/ui/buttons.h"
-#include "presentation/utils/page_parts.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/layout.h"
+#include "presentation/ui/looks.h"
+#include "presentation/ui/theme.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/bottom_sheet_check.h"
 #include "presentation/widgets/icons.h"
 
 #include <QAction>
-#include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,7 +159,7 @@ LoginPage::LoginPage(UserPreferencesRepositoryImpl& prefs, ShellServices service
   auto* content = new QWidget;
   content->setObjectName(QStringLiteral("loginContent"));
   auto* contentColumn = new QVBoxLayout(content);
-  contentColumn->setContentsMargins(0, 0, 0, 24);
+  contentColumn->setContentsMargins(0, 0, 0, theme::space::xl);
   contentColumn->setSpacing(0);
   gap_ = new QWidget(content);
   contentColumn->addWidget(gap_);
@@ -170,14 +171,12 @@ LoginPage::LoginPage(UserPreferencesRepositoryImpl& prefs, ShellServices service
   scroll_->setAutoFillBackground(false);
   scroll_->viewport()->setAutoFillBackground(false);
   content->setAutoFillBackground(false);
-  scroll_->setStyleSheet(QStringLiteral("#loginScroll, #loginContent { background: transparent; }"));
+  ui::setLook(scroll_, ui::looks::clearScroll(scroll_->objectName(), content->objectName()));
   column->addWidget(scroll_, 1);
   updateLayout();
 }
 
-void LoginPage::crearFondo() {
-  paintWhite(this);
-}
+void LoginPage::crearFondo() { ui::paintWhite(this); }
 
 void LoginPage::paintEvent(QPaintEvent*) {
   // The logo band: a fifth of the window's height across the top, the logo 200 wide in it.
@@ -196,21 +195,24 @@ void LoginPage::updateLayout() {
   const int gap = isPortrait(this) ? 180 : (height() > 400 ? 120 : 50);
   gap_->setFixedHeight(gap);
   card_->setFixedWidth(std::max(200, width() * 3 / 4));
+  fitCard();
+}
+
+void LoginPage::fitCard() {
+  // The column gives a centred card the height its content needs at the column's width; the
+  // card is narrower, and its wrapped message taller there: it asks for at least that height,
+  // or it would clip its fields.
+  card_->setMinimumHeight(card_->layout()->totalHeightForWidth(card_->minimumWidth()));
 }
 
 QWidget* LoginPage::crearLogin() {
   auto* card = new QWidget;
-  card->setObjectName(QStringLiteral("loginCard"));
   card->setAttribute(Qt::WA_StyledBackground);
-  card->setStyleSheet(QStringLiteral("#loginCard { background: %1; border-radius: 12px; }").arg(theme::css(theme::surface)));
-  auto* shadow = new QGraphicsDropShadowEffect(card);
-  shadow->setBlurRadius(24);
-  shadow->setOffset(0, 4);
-  shadow->setColor(theme::shade(50));
-  card->setGraphicsEffect(shadow);
+  ui::styleCard(card, QStringLiteral("loginCard"),
+                {.radius = theme::radius::chip, .shadowBlur = 24, .shadowOffset = 4, .shadowAlpha = 50});
 
   auto* col = new QVBoxLayout(card);
-  col->setContentsMargins(28, 28, 28, 20);
+  col->setContentsMargins(28, 28, 28, theme::space::lx);
   col->setSpacing(0);
   col->addWidget(creaCampoCorreo());
   col->addSpacing(22);
@@ -218,23 +220,16 @@ QWidget* LoginPage::crearLogin() {
   col->addSpacing(22);
   col->addWidget(crearAceptacion(QStringLiteral("Acepto *Términos y Condiciones* de uso"), &termsAccepted_,
                                  [] { return new LegalsPage; }, QStringLiteral("legals"), QStringLiteral("termsRow")));
-  col->addSpacing(4);
+  col->addSpacing(theme::space::xs);
   col->addWidget(crearAceptacion(QStringLiteral("Acepto que he leído el *Aviso de Privacidad*"), &privacyAccepted_,
                                  [] { return new PrivacyPolicyPage; }, QStringLiteral("privacy"),
                                  QStringLiteral("privacyRow")));
   col->addSpacing(22);
   col->addWidget(btnIngresar());
-  col->addSpacing(14);
-  messageLabel_ = new QLabel(card);
+  col->addSpacing(theme::space::ml);
+  messageLabel_ = ui::label(QString(), {theme::type::title, QFont::Bold, theme::error}, Qt::AlignCenter, true);
+  messageLabel_->setParent(card);
   messageLabel_->setObjectName(QStringLiteral("loginMessage"));
-  messageLabel_->setTextFormat(Qt::PlainText);
-  messageLabel_->setWordWrap(true);
-  messageLabel_->setAlignment(Qt::AlignCenter);
-  QFont f = messageLabel_->font();
-  f.setPixelSize(16);
-  f.setWeight(QFont::Bold);
-  messageLabel_->setFont(f);
-  messageLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::error)));
   messageLabel_->setVisible(false);
   col->addWidget(messageLabel_);
   return card;
@@ -243,27 +238,19 @@ QWidget* LoginPage::crearLogin() {
 namespace {
 
 QLabel* fieldLabel(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
+  QLabel* label = ui::label(text, {theme::type::small, QFont::DemiBold, theme::palette::grey700});
+  label->setParent(parent);
   QFont f = label->font();
-  f.setPixelSize(12);
-  f.setWeight(QFont::DemiBold);
   f.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
   label->setFont(f);
-  label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::palette::grey700)));
   return label;
 }
 
 QLineEdit* field(QWidget* parent) {
   auto* edit = new QLineEdit(parent);
-  QFont f = edit->font();
-  f.setPixelSize(16);
-  edit->setFont(f);
+  ui::setFont(edit, {theme::type::title});
   edit->setMinimumHeight(38);
-  edit->setStyleSheet(QStringLiteral("QLineEdit { border: none; border-bottom: 1px solid %1; padding: 4px 2px;"
-                                     " background: transparent; color: %2; }"
-                                     "QLineEdit:focus { border-bottom: 2px solid %3; }")
-                          .arg(theme::css(theme::palette::grey400), theme::css(theme::text), theme::css(theme::brand)));
+  ui::setLook(edit, ui::underlined({.padV = theme::space::xs, .padH = theme::space::xxs, .textColor = theme::text}));
   return edit;
 }
 
@@ -273,7 +260,7 @@ QWidget* LoginPage::creaCampoCorreo() {
   auto* box = new QWidget;
   auto* col = new QVBoxLayout(box);
   col->setContentsMargins(0, 0, 0, 0);
-  col->setSpacing(2);
+  col->setSpacing(theme::space::xxs);
   col->addWidget(fieldLabel(QStringLiteral("CORREO"), box));
   emailField_ = field(box);
   emailField_->setObjectName(QStringLiteral("emailField"));
@@ -290,7 +277,7 @@ QWidget* LoginPage::creaCampoPassword() {
   auto* box = new QWidget;
   auto* col = new QVBoxLayout(box);
   col->setContentsMargins(0, 0, 0, 0);
-  col->setSpacing(2);
+  col->setSpacing(theme::space::xxs);
   col->addWidget(fieldLabel(QStringLiteral("CONTRASEÑA"), box));
   passwordField_ = field(box);
   passwordField_->setObjectName(QStringLiteral("passwordField"));
@@ -351,6 +338,7 @@ void LoginPage::setMessage(const QString& m) {
   message_ = m;
   messageLabel_->setText(m);
   messageLabel_->setVisible(!m.isEmpty());
+  fitCard();
 }
 
 void LoginPage::ingresar() {

@@ -87,6 +87,7 @@ class LoginPage : public QWidget {
   QCoro::Task<> login();
   void openSheet(QWidget* legalPage);
   void updateLayout();
+  void fitCard();
   void updateEye();
 
   UserPreferencesRepositoryImpl& prefs_;

@@ -3,9 +3,11 @@
 #include "core/async/task_utils.h"
 #include "core/config/constants.h"
 #include "presentation/ui/buttons.h"
+#include "presentation/ui/headings.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/layout.h"
 #include "presentation/ui/theme.h"
 #include "presentation/utils/launchers.h"
-#include "presentation/utils/page_parts.h"
 #include "presentation/widgets/icons.h"
 
 #include <QLabel>
@@ -15,7 +17,7 @@
 
 RequiredUpdatePage::RequiredUpdatePage(const QString& version, QWidget* parent) : QWidget(parent), version_(version) {
   setObjectName(QStringLiteral("RequiredUpdatePage"));
-  paintWhite(this);
+  ui::paintWhite(this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(requiredUpdate());
@@ -25,28 +27,30 @@ QUrl RequiredUpdatePage::installerUrl() const { return withFileName(urlDownloadW
 
 QWidget* RequiredUpdatePage::requiredUpdate() {
   QVBoxLayout* col = nullptr;
-  QScrollArea* scroll = centredScrollColumn(this, 560, &col);
+  QScrollArea* scroll = ui::centredScrollColumn(this, 560, &col);
 
-  addIconHeading(col, AppIcon::CloudDownload, QStringLiteral("ACTUALIZACIÓN REQUERIDA"))
+  ui::iconHeading(col, AppIcon::CloudDownload, QStringLiteral("ACTUALIZACIÓN REQUERIDA"))
       ->setObjectName(QStringLiteral("updateTitle"));
-  col->addSpacing(20);
-  col->addWidget(textLabel(QStringLiteral("¡Hay una nueva versión disponible!"), 18, QFont::DemiBold));
-  col->addSpacing(14);
-  col->addWidget(textLabel(QStringLiteral("Es necesario que actualices la aplicación para que puedas seguir "
+  col->addSpacing(theme::space::lx);
+  col->addWidget(ui::label(QStringLiteral("¡Hay una nueva versión disponible!"),
+                           {18, QFont::DemiBold, theme::palette::black}, Qt::AlignCenter, true));
+  col->addSpacing(theme::space::ml);
+  col->addWidget(ui::label(QStringLiteral("Es necesario que actualices la aplicación para que puedas seguir "
                                           "gestionando tu negocio."),
-                           14, QFont::Normal, theme::palette::grey700));
-  col->addSpacing(8);
-  col->addWidget(textLabel(QStringLiteral("Si presentas problemas para actualizar, te recomendamos desactivar "
+                           {14, QFont::Normal, theme::palette::grey700}, Qt::AlignCenter, true));
+  col->addSpacing(theme::space::s);
+  col->addWidget(ui::label(QStringLiteral("Si presentas problemas para actualizar, te recomendamos desactivar "
                                           "temporalmente tu antivirus antes de descargar e instalar nuevamente."),
-                           14, QFont::Normal, theme::palette::grey700));
-  col->addSpacing(16);
-  col->addWidget(textLabel(QStringLiteral("¡Que no se te escape ninguna venta!"), 14, QFont::Bold));
-  col->addSpacing(4);
-  col->addWidget(textLabel(QStringLiteral("Mantén tu app actualizada y ofrece un servicio sin interrupciones."), 14,
-                           QFont::Bold));
-  col->addSpacing(20);
-  col->addWidget(assetImage(QStringLiteral("lib/src/assets/required_update.png"), 200));
-  col->addSpacing(24);
+                           {14, QFont::Normal, theme::palette::grey700}, Qt::AlignCenter, true));
+  col->addSpacing(theme::space::l);
+  col->addWidget(ui::label(QStringLiteral("¡Que no se te escape ninguna venta!"),
+                           {14, QFont::Bold, theme::palette::black}, Qt::AlignCenter, true));
+  col->addSpacing(theme::space::xs);
+  col->addWidget(ui::label(QStringLiteral("Mantén tu app actualizada y ofrece un servicio sin interrupciones."),
+                           {14, QFont::Bold, theme::palette::black}, Qt::AlignCenter, true));
+  col->addSpacing(theme::space::lx);
+  col->addWidget(ui::assetImage(QStringLiteral("lib/src/assets/required_update.png"), 200));
+  col->addSpacing(theme::space::xl);
   QPushButton* button = ui::button(QStringLiteral("Actualizar"), ui::buttons::brand());
   button->setObjectName(QStringLiteral("actualizar"));
   button->setFixedWidth(300);

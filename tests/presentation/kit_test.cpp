@@ -1,0 +1,183 @@
+// The kit's behaviour that every page shares: the keys of a dialog (Enter presses its main
+// button, Escape its cancel button), the focus mark of a button reached with the keyboard and
+// none after a click, and the label that breaks a word too long for its width.
+#include "pages/page_host.h"
+#include "presentation/ui/buttons.h"
+#include "presentation/ui/dialogs.h"
+#include "presentation/ui/label.h"
+#include "presentation/ui/theme.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <functional>
+
+using namespace testing_support;
+
+namespace {
+
+// How many pixels of a picture are the focus colour.
+int focusPixels(QWidget* w) {
+  const QImage shot = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int n = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      if (std::abs(c.red() - theme::focus.red()) < 24 && std::abs(c.green() - theme::focus.green()) < 24 &&
+          std::abs(c.blue() - theme::focus.blue()) < 24)
+        ++n;
+    }
+  return n;
+}
+
+void press(QWidget* target, Qt::Key key) {
+  QTest::keyClick(target ? target : QApplication::focusWidget(), key);
+  QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+class KitTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { theme::applyApplicationStyle(); }
+  void init() { temp_.emplace(); }
+  void cleanup() { temp_.reset(); }
+
+  // Enter presses the main button wherever the focus is in the dialog (a field, the panel),
+  // the focused button when a button has it; Escape presses the cancel button, or closes a
+  // dismissible dialog that has none.
+  void dialogKeys_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("pressed");  // the button's name, or "" for none
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("alert, Enter") << "alert" << int(Qt::Key_Return) << "dialogOk" << true;
+    QTest::newRow("alert, keypad Enter") << "alert" << int(Qt::Key_Enter) << "dialogOk" << true;
+    QTest::newRow("alert, Escape") << "alert" << int(Qt::Key_Escape) << "" << true;
+    QTest::newRow("confirm, Enter") << "confirm" << int(Qt::Key_Return) << "dialogConfirm" << false;
+    QTest::newRow("confirm, Escape") << "confirm" << int(Qt::Key_Escape) << "dialogCancel" << true;
+    QTest::newRow("fixed confirm, Escape") << "fixed confirm" << int(Qt::Key_Escape) << "dialogCancel" << true;
+    QTest::newRow("field, Enter") << "field" << int(Qt::Key_Return) << "send" << false;
+    QTest::newRow("cancel focused, Enter") << "cancel focused" << int(Qt::Key_Return) << "dialogCancel" << true;
+    QTest::newRow("text of lines, Enter") << "text of lines" << int(Qt::Key_Return) << "" << false;
+    QTest::newRow("wait, Escape") << "wait" << int(Qt::Key_Escape) << "" << false;
+  }
+  void dialogKeys() {
+    QFETCH(QString, dialog);
+    QFETCH(int, key);
+    QFETCH(QString, pressed);
+    QFETCH(bool, closed);
+    PageHost host(QSize(800, 600));
+    auto* page = new QWidget;
+    host.nav->push(page, QStringLiteral("page"));
+    QStringList clicks;
+    QWidget* target = nullptr;
+    auto watch = [&] {
+      for (QPushButton* b : host.nav->findChildren<QPushButton*>())
+        QObject::connect(b, &QPushButton::clicked, b, [&clicks, b] { clicks << b->objectName(); });
+    };
+    if (dialog == QLatin1String("alert")) {
+      muestraAlerta(page, QStringLiteral("Importante"), QStringLiteral("Mensaje"));
+    } else if (dialog.endsWith(QLatin1String("confirm")) || dialog == QLatin1String("cancel focused")) {
+      ui::ConfirmDialog d;
+      d.title = QStringLiteral("¿Seguro?");
+      d.confirmText = QStringLiteral("Eliminar");
+      d.dismissible = dialog != QLatin1String("fixed confirm");
+      ui::showConfirmDialog(page, d, [](QPointer<QWidget>) {});
+      if (dialog == QLatin1String("cancel focused")) {
+        auto* cancel = host.find<QPushButton>(QStringLiteral("dialogCancel"));
+        cancel->setFocus(Qt::TabFocusReason);
+        target = cancel;
+      }
+    } else if (dialog == QLatin1String("field") || dialog == QLatin1String("text of lines")) {
+      QWidget* panel = dialogPanel(QStringLiteral("Empaque"), QString());
+      QWidget* field = dialog == QLatin1String("field") ? static_cast<QWidget*>(new QLineEdit) : new QPlainTextEdit;
+      panel->layout()->addWidget(field);
+      QPushButton* send = dialogActionButton(QStringLiteral("Enviar"), theme::brand, theme::surface);
+      send->setObjectName(QStringLiteral("send"));
+      panel->layout()->addWidget(send);
+      ui::setDialogKeys(send);
+      host.nav->showDialog(panel, true, QStringLiteral("fieldDialog"));
+      field->setFocus();
+      target = field;
+    } else {
+      mostrarLoading(page);
+    }
+    QCOMPARE(host.names().size(), 2);
+    watch();
+    host.scope.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host.scope));
+    press(target ? target : host.nav->top()->content(), Qt::Key(key));
+    QCOMPARE(clicks, pressed.isEmpty() ? QStringList() : QStringList{pressed});
+    QTRY_COMPARE(host.names().size(), closed ? 1 : 2);
+  }
+
+  // A button shows the focus mark once Tab reached it, not after a click; the platform's own
+  // focus rectangle is never drawn.
+  void focusMarkOnlyFromTheKeyboard() {
+    PageHost host(QSize(400, 200));
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    auto* field = new QLineEdit;
+    column->addWidget(field);
+    QPushButton* button = ui::button(QStringLiteral("INGRESAR"), ui::buttons::brand());
+    column->addWidget(button);
+    auto* tap = new ui::TapArea;
+    tap->setFixedSize(120, 40);
+    column->addWidget(tap);
+    host.nav->push(page, QStringLiteral("page"));
+    host.scope.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host.scope));
+    field->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(focusPixels(button), 0);
+
+    QTest::keyClick(field, Qt::Key_Tab);
+    QTRY_VERIFY(button->hasFocus());
+    QVERIFY(theme::hasKeyFocus(button));
+    QVERIFY2(focusPixels(button) > 40, "no focus mark after Tab");
+    QTest::keyClick(button, Qt::Key_Tab);
+    QTRY_VERIFY(tap->hasFocus());
+    QVERIFY2(focusPixels(tap) > 40, "no focus mark on the tap area after Tab");
+    QCOMPARE(focusPixels(button), 0);
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(button->hasFocus());
+    QVERIFY(!theme::hasKeyFocus(button));
+    QCOMPARE(focusPixels(button), 0);
+  }
+
+  // A word longer than the label's width breaks inside it: the label asks for no more width
+  // than a few characters, keeps the whole text and grows in height instead.
+  void aLongWordBreaksAnywhere() {
+    const QString word(3000, QLatin1Char('W'));
+    QLabel* breaking = ui::label(word, ui::text::body(), Qt::AlignLeft, ui::Wrap::Anywhere);
+    QLabel* words = ui::label(QStringLiteral("Sin cebolla, por favor"), ui::text::body(), Qt::AlignLeft, ui::Wrap::Anywhere);
+    QLabel* plain = ui::label(QStringLiteral("Sin cebolla, por favor"), ui::text::body(), Qt::AlignLeft, true);
+    QWidget holder;
+    holder.setFixedWidth(300);
+    auto* column = new QVBoxLayout(&holder);
+    for (QLabel* l : {breaking, words, plain}) column->addWidget(l);
+    holder.show();
+    QVERIFY(breaking->minimumSizeHint().width() < 100);
+    QTRY_VERIFY(breaking->width() <= 300);
+    QCOMPARE(breaking->text(), word);
+    const int lines = breaking->heightForWidth(300) / breaking->fontMetrics().height();
+    QVERIFY2(lines >= word.size() * breaking->fontMetrics().horizontalAdvance(QLatin1Char('W')) / 300, qPrintable(QString::number(lines)));
+    // Text of ordinary words wraps as a wrapped label does.
+    QCOMPARE(words->heightForWidth(120), plain->heightForWidth(120));
+    QCOMPARE(words->grab().toImage(), plain->grab().toImage());
+  }
+
+ private:
+  std::optional<TempPreferences> temp_;
+};
+
+QTEST_MAIN(KitTest)
+#include "kit_test.moc"
