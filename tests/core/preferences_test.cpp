@@ -6,15 +6,26 @@
 #include "support/test_support.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using testing_support::TempPreferences;
 
 namespace {
+
+int modeOf(const QString& path) {
+  struct stat st {};
+  if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return -1;
+  return int(st.st_mode & 07777);
+}
 
 UserPreferencesRepositoryImpl& p() { return UserPreferencesRepositoryImpl::instance(); }
 
@@ -167,6 +178,33 @@ class PreferencesTest : public QObject {
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--unopened")});
     QVERIFY(child.waitForFinished(10000));
     QCOMPARE(child.exitCode(), 3);
+  }
+
+  // The store holds the restaurant's name, e-mail and phone: its file is its owner's alone
+  // from its first write, as is a folder made for it; a file an earlier run left readable by
+  // everyone is narrowed, and keeps what it held.
+  void theStoreFileIsItsOwnersAlone() {
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath(QStringLiteral("nueva/preferences.ini"));
+    const QString old = dir.filePath(QStringLiteral("preferences.ini"));
+    {
+      QFile f(old);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("[General]\ncity=Puebla\n");
+      f.close();
+      QVERIFY(QFile::setPermissions(old, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
+    for (const QString& path : {fresh, old}) {
+      QProcess writer;
+      writer.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--write"), path});
+      QVERIFY(writer.waitForFinished(10000));
+      QCOMPARE(writer.exitCode(), 0);
+      QCOMPARE(modeOf(path), 0600);
+    }
+    QCOMPARE(modeOf(dir.filePath(QStringLiteral("nueva"))), 0700);
+    QSettings back(old, QSettings::IniFormat);
+    QCOMPARE(back.value(QStringLiteral("city")).toString(), QStringLiteral("Puebla"));
+    QCOMPARE(back.value(QStringLiteral("restaurantId")).toLongLong(), 5000000000LL);
   }
 
   void valuesSurviveARestart() {

@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include <netdb.h>
+#include <sys/stat.h>
 
 #include <atomic>
 
@@ -28,6 +29,18 @@ std::atomic<bool> ranOnUiThread{false};
 std::atomic<int> scriptedError{0};
 QSemaphore gate;
 Qt::HANDLE uiThread = nullptr;
+
+// The mode bits of a file or folder, as the system keeps them.
+int modeOf(const QString& path) {
+  struct stat st {};
+  if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return -1;
+  return int(st.st_mode & 07777);
+}
+
+QByteArray contentOf(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
 
 void noteCall() {
   ++lookups;
@@ -165,6 +178,70 @@ class ServicesTest : public QObject {
     const QVariantMap args = platform.urlLauncher.calls().back().arguments.toMap();
     QCOMPARE(platform.urlLauncher.calls().back().method, QStringLiteral("launch"));
     QCOMPARE(QUrl(args.value("url").toString()).toLocalFile(), path);
+  }
+
+  // A saved file is a file of its own: whatever was put under its name (a link to another
+  // file, a link to nowhere, a file of someone else's) is replaced, never followed or written
+  // into; the file and its folders are its owner's alone, also folders an earlier run left open.
+  void aSavedFileIsItsOwnersAlone_data() {
+    QTest::addColumn<QString>("planted");
+    QTest::newRow("nothing") << "";
+    QTest::newRow("a link to another file") << "link";
+    QTest::newRow("a link to nowhere") << "dangling";
+    QTest::newRow("a file put there") << "file";
+  }
+  void aSavedFileIsItsOwnersAlone() {
+    QFETCH(QString, planted);
+    QTemporaryDir dir;
+    const QString support = dir.filePath("soporte");
+    QVERIFY(QDir().mkpath(support + "/cortes"));
+    const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                    QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(support, open));
+    QVERIFY(QFile::setPermissions(support + "/cortes", open));
+    setApplicationSupportFolderForTesting(support);
+    const QString other = dir.filePath("de_otro.txt");
+    {
+      QFile f(other);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("no es tuyo");
+    }
+    const QString path = support + "/cortes/CORTE AL_ 2026-12-14 16_05_09.pdf";
+    if (planted == "link") QVERIFY(QFile::link(other, path));
+    if (planted == "dangling") QVERIFY(QFile::link(dir.filePath("creado_por_el_enlace"), path));
+    if (planted == "file") {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("puesto ahí");
+      QVERIFY(f.setPermissions(f.permissions() | QFile::WriteOther | QFile::WriteGroup));
+    }
+    FakePlatform platform;
+    await(saveAndLaunchFile(QByteArray("%PDF-1.4 corte"), QStringLiteral("cortes\\CORTE AL: 2026-12-14 16:05:09.pdf")));
+
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QCOMPARE(contentOf(path), QByteArray("%PDF-1.4 corte"));
+    QCOMPARE(contentOf(other), QByteArray("no es tuyo"));
+    QVERIFY(!QFileInfo::exists(dir.filePath("creado_por_el_enlace")));
+    QCOMPARE(modeOf(path), 0600);
+    QCOMPARE(modeOf(support), 0700);
+    QCOMPARE(modeOf(support + "/cortes"), 0700);
+    // Nothing else is left beside it.
+    QCOMPARE(QDir(support + "/cortes").entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(path).fileName()});
+    QCOMPARE(platform.urlLauncher.calls().size(), size_t(1));
+  }
+
+  void aFolderThatIsALinkIsNotWrittenThrough() {
+    QTemporaryDir dir;
+    const QString support = dir.filePath("soporte");
+    QVERIFY(QDir().mkpath(support));
+    QVERIFY(QDir().mkpath(dir.filePath("otra_carpeta")));
+    QVERIFY(QFile::link(dir.filePath("otra_carpeta"), support + "/cortes"));
+    setApplicationSupportFolderForTesting(support);
+    FakePlatform platform;
+    QVERIFY_THROWS_EXCEPTION(FileSaveError, await(saveAndLaunchFile("x", QStringLiteral("cortes\\a.pdf"))));
+    QVERIFY(QDir(dir.filePath("otra_carpeta")).isEmpty());
+    QCOMPARE(platform.urlLauncher.calls().size(), size_t(0));
   }
 
   void aFileThatCannotBeOpenedFailsTheTask() {

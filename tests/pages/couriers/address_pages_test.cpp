@@ -634,6 +634,66 @@ class AddressPagesTest : public QObject {
 
   // --- the address book ---------------------------------------------------------------------
 
+  // A book whose reply never came, or came and cannot be read, says it could not be read: an
+  // empty book's text would report the failure as a book without addresses. A failure answer
+  // keeps the empty book's text; a later page that fails keeps the rows and is asked again.
+  void aBookThatCannotBeReadSaysSo_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<QString>("text");
+    const QString unreadable = QStringLiteral("No se pudieron consultar tus direcciones. \n\n Intenta de nuevo más tarde.");
+    const QString empty = QStringLiteral("Aún no tienes direcciones para mostrar \n\n en tu listado de ubicaciones frecuentes.");
+    QTest::newRow("not JSON") << 200 << QByteArray("<html>Bad gateway</html>") << false << unreadable;
+    QTest::newRow("no data member") << 200 << QByteArray("{\"ok\":true}") << false << unreadable;
+    QTest::newRow("no answer") << 200 << QByteArray() << true << unreadable;
+    QTest::newRow("a failure answer") << 500 << QByteArray("{}") << false << empty;
+  }
+  void aBookThatCannotBeReadSaysSo() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, closes);
+    QFETCH(QString, text);
+    bool broken = true;
+    backend_->backend = [&](const RecordedRequest& r) {
+      if (r.path != "/address/getAddressbyUserId") return ScriptedReply::json(200, "{\"data\":[]}");
+      const int skip = bodyOf(r)["skip"].get<int>();
+      if (!broken) return ScriptedReply::json(200, skip == 0 ? page(1, 10) : page(11, 10));
+      if (closes) return ScriptedReply::withMode(ScriptedReply::Mode::closeWithoutAnswer);
+      return ScriptedReply::json(status, body);
+    };
+    PageHost host(QSize(800, 400));
+    host.nav->pushNamed(QStringLiteral("address"));
+    auto* book = topAs<AddressPage>(host);
+    const auto shownText = [&] {
+      for (QLabel* l : book->findChildren<QLabel*>(QStringLiteral("sinDatosMessage")))
+        if (l->isVisibleTo(book)) return l->text();
+      return QString();
+    };
+    QVERIFY(waitUntil([&] { return !book->isLoading() && shownText() == text; }));
+    QVERIFY(!book->findChild<QLabel*>(QStringLiteral("swipeHint"))->isVisibleTo(book));
+
+    // Once readable the book fills, and a later page that cannot be read keeps the rows and
+    // is asked for again at the next arrival at the end.
+    broken = false;
+    emit book->list()->refreshRequested();
+    QVERIFY(waitUntil([&] { return book->addresses().size() == 10 && !book->isLoading(); }));
+    if (status != 200 && !closes) return;
+    broken = true;
+    QScrollBar* bar = book->list()->scrollArea()->verticalScrollBar();
+    QVERIFY(waitUntil([&] { return bar->maximum() > 0; }));
+    const qsizetype asked = backend_->requests("/address/getAddressbyUserId").size();
+    bar->setValue(bar->maximum());
+    QVERIFY(waitUntil([&] { return backend_->requests("/address/getAddressbyUserId").size() > asked && !book->isLoading(); }));
+    QCOMPARE(book->addresses().size(), 10);
+    QCOMPARE(book->pageOffset(), 0);
+    broken = false;
+    bar->setValue(bar->maximum() - 1);
+    bar->setValue(bar->maximum());
+    QVERIFY(waitUntil([&] { return book->addresses().size() == 20; }));
+    QCOMPARE(bodyOf(backend_->requests("/address/getAddressbyUserId").last())["skip"].get<int>(), 10);
+  }
+
   void bookDeletesAfterConfirming() {
     backend_->backend = [](const RecordedRequest& r) {
       if (r.path == "/address/getAddressbyUserId") {

@@ -97,6 +97,7 @@ struct Fakes {
   qint64 now = quietNoon();
   QList<int> randoms;  // drawn in order; the lower bound once they run out
   std::function<QCoro::Task<>()> clearNotifications;
+  std::function<int(int failures)> retryDelayMs;  // the page's own schedule when empty
 
   HomeDependencies deps() {
     HomeDependencies d;
@@ -112,6 +113,7 @@ struct Fakes {
       return randoms.takeFirst();
     };
     d.clearNotifications = clearNotifications;
+    d.retryDelayMs = retryDelayMs;
     ShellServices s;
     s.isConnected = [] { return later(1, true, false); };
     auto usersProvider = d.users;

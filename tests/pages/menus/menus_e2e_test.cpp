@@ -118,7 +118,8 @@ class MenusE2ETest : public QObject {
       QVERIFY(waitUntil([&] { return items->menuItems().value(0).image.startsWith(QStringLiteral("/images/uploads/menu/")); }, 10000));
       auto* shown = items->list()->rowWidget(0)->findChild<NetworkImage*>(QStringLiteral("itemPhoto"));
       QVERIFY(waitUntil([&] { return shown->hasImage(); }, 10000));
-      QCOMPARE(shown->image().size(), QSize(800, 640));  // scaled to fit 800 x 667 before the upload
+      QCOMPARE(shown->naturalSize(), QSize(800, 640));  // scaled to fit 800 x 667 before the upload
+      QVERIFY(shown->image().width() <= 2 * 60);  // and shown at the photo box's size
       shot(app, QStringLiteral("e2e_items"));
 
       // An extra: a required section with one priced choice.

@@ -484,6 +484,90 @@ class DashboardTest : public QObject {
     QVERIFY(page->listView()->emptyViewShown());
   }
 
+  // While the list shows no list (the error text of a read that got no answer or could not
+  // be read, or a failure message), the dashboard reads again by itself, sooner at first and
+  // then less often, until a read brings the list; then it stops.
+  void aFailedListComesBackByItself_data() {
+    QTest::addColumn<bool>("throws");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no answer") << true << "Error al consultar la información";
+    QTest::newRow("a failure") << false << "Error de servidor";
+  }
+  void aFailedListComesBackByItself() {
+    QFETCH(bool, throws);
+    QFETCH(QString, message);
+    DashboardHost d({500, 800});
+    QList<int> failures;
+    d.fakes.retryDelayMs = [&failures](int n) {
+      failures << n;
+      return 30 * n;
+    };
+    if (throws)
+      d.fakes.script->throws << QStringLiteral("getOrders");
+    else
+      d.fakes.orders->orders = failed<QList<OrderModel>>(QStringLiteral("Error de servidor"));
+    HomePage* page = d.openReady();
+    ReadView* list = page->listView()->readView();
+    QVERIFY(waitUntil([&] { return list->message() == message; }));
+    // No tap, no event: the reads come by themselves, each wait longer than the one before.
+    QVERIFY(waitUntil([&] { return failures.size() >= 3; }));
+    QCOMPARE(failures.mid(0, 3), (QList<int>{1, 2, 3}));
+    QVERIFY(d.fakes.script->count("getOrders") >= 4);
+    QCOMPARE(list->message(), message);
+
+    d.fakes.script->throws.remove(QStringLiteral("getOrders"));
+    d.fakes.orders->orders = ok(rows(2));
+    QVERIFY(waitUntil([&] { return page->listView()->rowCount() == 2 && list->showing() == ReadView::Showing::Content; }));
+    QVERIFY(!page->isRetrying());
+    const int reads = d.fakes.script->count("getOrders");
+    DashboardHost::settle(400);
+    QCOMPARE(d.fakes.script->count("getOrders"), reads);
+
+    // A later failure starts again from the shortest wait.
+    d.fakes.orders->orders = failed<QList<OrderModel>>(QStringLiteral("Error de servidor"));
+    failures.clear();
+    page->scheduleBuild();
+    QVERIFY(waitUntil([&] { return !failures.isEmpty(); }));
+    QCOMPARE(failures.first(), 1);
+  }
+
+  void theRetriesBackOffToAMinute() {
+    const HomeDependencies real = HomeDependencies{}.completed();
+    QList<int> waits;
+    for (int n = 1; n <= 8; ++n) waits << real.retryDelayMs(n);
+    QCOMPARE(waits, (QList<int>{3000, 6000, 12000, 24000, 48000, 60000, 60000, 60000}));
+  }
+
+  // The channel's reconnection reads at once, whatever the wait still to run.
+  void aReconnectedChannelReadsAtOnce() {
+    DashboardHost d({500, 800});
+    d.fakes.retryDelayMs = [](int) { return 600000; };
+    d.fakes.script->throws << QStringLiteral("getOrders");
+    HomePage* page = d.openReady();
+    QVERIFY(waitUntil([&] { return page->listView()->readView()->showing() == ReadView::Showing::Error; }));
+    QVERIFY(page->isRetrying());
+    d.fakes.script->throws.remove(QStringLiteral("getOrders"));
+    d.fakes.orders->orders = ok(rows(3));
+    const int connections = d.engine.connectionCount();
+    d.engine.dropConnection();
+    QVERIFY(waitUntil([&] { return d.engine.connectionCount() > connections; }));
+    QVERIFY(waitUntil([&] { return page->listView()->rowCount() == 3; }));
+    QVERIFY(!page->isRetrying());
+  }
+
+  void theRetriesEndWithThePage() {
+    DashboardHost d({500, 800});
+    d.fakes.retryDelayMs = [](int) { return 40; };
+    d.fakes.script->throws << QStringLiteral("getOrders");
+    d.open();
+    QVERIFY(waitUntil([&] { return d.fakes.script->count("getOrders") >= 2; }));
+    d.host.nav->removeRoute(d.host.nav->top());
+    DashboardHost::settle(100);
+    const int reads = d.fakes.script->count("getOrders");
+    DashboardHost::settle(400);
+    QCOMPARE(d.fakes.script->count("getOrders"), reads);
+  }
+
   void theDayIndicatorsHideTheIncomeOfASubAccount_data() {
     QTest::addColumn<QString>("subrole");
     QTest::addColumn<bool>("income");
@@ -614,6 +698,8 @@ class DashboardTest : public QObject {
     // From the history, an accepted pickup order is handed over: a new dashboard replaces the
     // detail page, above the history, and its bar shows the dashboard's tab.
     DashboardHost d;
+    // The dashboard the hand-over opens runs on the real clock.
+    noStartupRemindersDue();
     testing_support::await(prefs().setMenuActivo(0));
     OrderDetailModel pickup;
     pickup.id = QStringLiteral("501");
@@ -631,7 +717,7 @@ class DashboardTest : public QObject {
     QTest::mouseClick(detail->findChild<QPushButton*>(QStringLiteral("entregar")), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return d.host.names().last() == QLatin1String("entregar"); }));
     QTest::mouseClick(topDialog(d.host)->findChild<QPushButton*>(QStringLiteral("entregarArchivar")), Qt::LeftButton);
-    QVERIFY(waitUntil([&] { return d.host.names() == QStringList({"record", "home"}); }));
+    QVERIFY2(waitUntil([&] { return d.host.names() == QStringList({"record", "home"}); }), qPrintable(d.host.names().join(",")));
     QCOMPARE(d.host.top()->findChild<NavigationBarPage*>()->selectedIndex(), 1);
     QCOMPARE(d.host.nav->routes().first()->content()->findChild<NavigationBarPage*>()->selectedIndex(), 0);
   }

@@ -166,9 +166,11 @@ class ProfileE2ETest : public QObject {
     QVERIFY(waitUntil([&] { return !QFileInfo::exists(cropped); }));
     QVERIFY(waitUntil([&] { return dashboardAvatar->url().endsWith(prefs().getRestaurantProfileImg()); }));
     QVERIFY(waitUntil([&] { return dashboardAvatar->hasImage(); }, 10000));
+    QCOMPARE(dashboardAvatar->naturalSize(), croppedPicture.size());
+    // Decoded at the avatar's size, not the file's.
     const QImage shown = dashboardAvatar->image().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(shown, croppedPicture.convertToFormat(QImage::Format_RGB32));
-    QCOMPARE(shown.pixelColor(100, 100), QColor(0xFF, 0xC1, 0x07));
+    QCOMPARE(shown.size(), dashboardAvatar->size() * dashboardAvatar->devicePixelRatioF());
+    QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(0xFF, 0xC1, 0x07));
   }
 
   void passwordChange() {

@@ -100,12 +100,16 @@ QByteArray hugePng(int w, int h) {
 // The folders made in `dir`.
 QStringList foldersIn(const QString& dir) { return QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
 
-bool ownerOnly(const QString& path) {
-  const QFile::Permissions p = QFile::permissions(path);
+// Nobody but the owner may do anything with it.
+bool othersShutOut(const QString& path) {
   const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
                                     QFile::WriteOther | QFile::ExeOther;
-  return (p & others) == 0 && (p & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) ==
-                                  (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return (QFile::permissions(path) & others) == 0;
+}
+
+bool ownerOnly(const QString& path) {
+  const QFile::Permissions all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+  return othersShutOut(path) && (QFile::permissions(path) & all) == all;
 }
 
 }  // namespace
@@ -304,6 +308,7 @@ class ProfileImageTest : public QObject {
     QVERIFY2(m.hasMatch(), qPrintable(written.first()));
     QVERIFY(m.captured(1).toLongLong() >= before && m.captured(1).toLongLong() <= after);
     const QString path = folder + QLatin1Char('/') + written.first();
+    QVERIFY(othersShutOut(path));  // the crop is its owner's alone
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(users->uploaded, QList<QByteArray>{file.readAll()});

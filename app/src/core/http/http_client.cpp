@@ -24,6 +24,7 @@ QNetworkRequest makeRequest(const QUrl& url, const Headers& headers) {
   for (auto it = headers.cbegin(); it != headers.cend(); ++it) request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
   // Redirects are ours to follow (see next()).
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+  boundTransfer(request);
   return request;
 }
 
@@ -34,12 +35,15 @@ struct Answer {
 
 bool isRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
 
-// Waits for the reply and tells an answer from no answer.
-QCoro::Task<Answer> finish(QNetworkReply* raw) {
+// Waits for the reply and tells an answer from no answer. The wait ends: the request's
+// transfer time-out aborts a reply that stalls, the size cap one that is too long.
+QCoro::Task<Answer> finish(QNetworkReply* raw, qint64 maxBytes) {
   QPointer<QNetworkReply> reply(raw);
+  capReplySize(raw, maxBytes);
   if (!reply->isFinished()) co_await qCoro(raw).waitForFinished(std::chrono::milliseconds(-1));
   if (!reply) throw TransportError(QString(), QNetworkReply::OperationCanceledError, QStringLiteral("reply deleted"));
   raw->deleteLater();
+  if (replyTooLarge(raw) || raw->bytesAvailable() > maxBytes) throw ReplyTooLargeError(raw->url().toString(), maxBytes);
   const QVariant statusAttr = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   const int error = raw->error();
   // Statuses 4xx/5xx set error() too; those are answers. Network-level errors (1-99), a body
@@ -77,7 +81,7 @@ TransportError::TransportError(const QString& url, int networkError, const QStri
     : std::runtime_error(QStringLiteral("No answer from %1 (%2): %3").arg(url).arg(networkError).arg(detail).toStdString()),
       networkError_(networkError) {}
 
-HttpClient::HttpClient() : manager_(new QNetworkAccessManager) {
+HttpClient::HttpClient(qint64 maxReplyBytes) : manager_(new QNetworkAccessManager), maxReplyBytes_(maxReplyBytes) {
   manager_->setCookieJar(new NoCookieJar(manager_));
   manager_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
   // Nothing of ours is cached: no QNetworkDiskCache is set, so every request goes to the
@@ -95,7 +99,7 @@ QCoro::Task<HttpReply> HttpClient::post(QString url, Headers headers, QByteArray
     // Qt re-sends a POST once by itself when the server closes the connection before the
     // first byte of a reply (a stale keep-alive connection). Accepted: we add no retry.
     QNetworkReply* reply = asGet ? manager_->get(request) : manager_->post(request, body);
-    const Answer answer = co_await finish(reply);
+    const Answer answer = co_await finish(reply, maxReplyBytes_);
     const std::optional<QUrl> to = next(target, answer, hops);
     if (!to) co_return answer.reply;
     asGet = asGet || !keepsMethod(answer.reply.status);
@@ -107,7 +111,7 @@ QCoro::Task<HttpReply> HttpClient::get(QString url, Headers headers) {
   QUrl target(url);
   for (int hops = 0;; ++hops) {
     QNetworkReply* reply = manager_->get(makeRequest(target, headers));
-    const Answer answer = co_await finish(reply);
+    const Answer answer = co_await finish(reply, maxReplyBytes_);
     const std::optional<QUrl> to = next(target, answer, hops);
     if (!to) co_return answer.reply;
     target = *to;
@@ -178,7 +182,7 @@ QCoro::Task<HttpReply> HttpClient::putMultipart(QString url, QList<FormField> fi
       reply = manager_->put(makeRequest(target, {}), multi);
       multi->setParent(reply);
     }
-    const Answer answer = co_await finish(reply);
+    const Answer answer = co_await finish(reply, maxReplyBytes_);
     const std::optional<QUrl> to = next(target, answer, hops);
     if (!to) co_return answer.reply;
     asGet = asGet || !keepsMethod(answer.reply.status);

@@ -4,7 +4,11 @@
 // - Only the headers the caller gives are set by us (Qt adds its transport headers:
 //   Host, Content-Length, Connection, Accept-Encoding, Accept-Language, User-Agent).
 // - No cookie is ever kept or sent: the manager's jar keeps nothing.
-// - No retry, no cache, no time-out of our own.
+// - No retry, no cache.
+// - A request that moves no byte for transferTimeoutMs() (30 s) ends as no answer, also one
+//   whose body stops arriving; each byte sent or received starts that wait again.
+// - A reply longer than the client's cap (kMaxReplyBytes, 64 MiB, unless given) is aborted as
+//   it arrives and throws ReplyTooLargeError.
 // - A redirect is followed only within the request's own origin (scheme, host and port), at
 //   most kMaxRedirects times; any other 3xx is an answer like any status. So a body, a key
 //   or a password is never carried to a host it was not meant for.
@@ -14,6 +18,8 @@
 // - The client is meant to live in a std::shared_ptr held by everything that awaits it, so
 //   a reply arriving after its page has gone finds a live manager and touches nothing else.
 #pragma once
+
+#include "core/http/transfer_limits.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -72,7 +78,7 @@ class FileReadError : public std::runtime_error {
 
 class HttpClient {
  public:
-  HttpClient();
+  explicit HttpClient(qint64 maxReplyBytes = kMaxReplyBytes);
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
@@ -92,6 +98,7 @@ class HttpClient {
 
  private:
   QNetworkAccessManager* manager_;  // deleted later: it may go while one of its replies signals
+  qint64 maxReplyBytes_;
 };
 
 }  // namespace http

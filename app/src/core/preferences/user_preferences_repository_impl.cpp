@@ -1,5 +1,6 @@
 #include "core/preferences/user_preferences_repository_impl.h"
 
+#include "core/files/owner_files.h"
 #include "core/wall_clock.h"
 
 #include <QCoreApplication>
@@ -48,6 +49,23 @@ QString defaultPath() {
   if (!fromEnv.isEmpty()) return fromEnv;
   return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/preferences.ini");
 }
+
+// The store holds the restaurant's name, e-mail and phone: its file is its owner's alone. It
+// is made owner-only before the store first writes it (the store's rewrites keep the mode
+// of the file they replace), and narrowed when an earlier run left it open to others. The
+// program's own folder, and any folder made for the file, are owner-only too.
+void prepareStoreFile(const QString& path) {
+  const QString folder = QFileInfo(path).absolutePath();
+  files::makeOwnerFolder(folder);
+  if (QDir::cleanPath(folder) == QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)))
+    files::restrictToOwner(folder);
+  if (QFileInfo::exists(path)) {
+    files::restrictToOwner(path);
+    return;
+  }
+  QFile file(path);
+  files::createNew(file);
+}
 }  // namespace
 
 UserPreferencesRepositoryImpl& UserPreferencesRepositoryImpl::instance() {
@@ -57,7 +75,7 @@ UserPreferencesRepositoryImpl& UserPreferencesRepositoryImpl::instance() {
 
 QCoro::Task<> UserPreferencesRepositoryImpl::initPrefs(QString path) {
   if (path.isEmpty()) path = defaultPath();
-  QDir().mkpath(QFileInfo(path).absolutePath());
+  prepareStoreFile(path);
   if (settings_) settings_->sync();
   settings_ = std::make_unique<QSettings>(path, QSettings::IniFormat);
   // Keys are stored as they are named; INI groups would otherwise eat a "/" in a key.

@@ -1,6 +1,7 @@
 #include "core/services/file_saver.h"
 
 #include "core/async/platform_channel.h"
+#include "core/files/owner_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,15 +35,34 @@ QString savedFilePath(const QString& fileName) {
   return path;
 }
 
+namespace {
+
+// The support folder and the folders under it that hold `path`: owner-only, and real folders
+// all the way down (a link among them would lead the file elsewhere).
+void prepareFolders(const QString& path) {
+  const QString support = QDir::cleanPath(applicationSupportFolder());
+  if (!files::makeOwnerFolder(support) || !files::restrictToOwner(support))
+    throw FileSaveError("the application folder cannot be created");
+  const QString folder = QFileInfo(path).absolutePath();
+  if (!files::makeOwnerFolder(folder)) throw FileSaveError("the file's folder cannot be created");
+  for (QString at = folder; at != support && at.startsWith(support + QLatin1Char('/')); at = QFileInfo(at).path()) {
+    if (QFileInfo(at).isSymLink()) throw FileSaveError("the file's folder is a link");
+    files::restrictToOwner(at);
+  }
+}
+
+}  // namespace
+
 QCoro::Task<> saveAndLaunchFile(QByteArray content, QString fileName) {
   const QString path = savedFilePath(fileName);
-  if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-    throw FileSaveError("the application folder cannot be created");
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size() ||
-      !file.flush())
-    throw FileSaveError("the file cannot be written");
-  file.close();
+  prepareFolders(path);
+  // A file of its own in place of whatever had the name: a link planted there is replaced,
+  // not followed. A later export of the same name replaces the earlier file the same way.
+  try {
+    files::replaceFile(path, content);
+  } catch (const files::FileWriteError& e) {
+    throw FileSaveError(e.what());
+  }
   // The system opens the file with its associated program; no command shell is involved.
   // (Arguments are built before the co_await: g++ 12 miscompiles initializer lists in it.)
   QVariantMap args;

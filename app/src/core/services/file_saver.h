@@ -1,5 +1,6 @@
 // Writes a generated file into the application-support folder and opens it with the program
-// the system associates with it.
+// the system associates with it. The file is written new and put in place of whatever had
+// its name (never through a link); it and its folders are readable by their owner only.
 #pragma once
 
 #include <QByteArray>

@@ -5,6 +5,7 @@
 #include "core/config/app_config.h"
 #include "core/debug_print.h"
 #include "core/http/no_cookie_jar.h"
+#include "core/http/transfer_limits.h"
 #include "core/preferences/user_preferences_repository_impl.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,7 @@
 #include <QUrlQuery>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <memory>
 
 using jsonread::Json;
@@ -46,7 +48,8 @@ QNetworkRequest plainGet(const QUrl& url) {
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
   request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-  request.setTransferTimeout(GeolocationService::kRequestTimeLimitMs);
+  // Its own 20 s, or less where the program's bound is shorter (tests).
+  request.setTransferTimeout(std::min(GeolocationService::kRequestTimeLimitMs, http::transferTimeoutMs()));
   return request;
 }
 
@@ -57,9 +60,12 @@ QCoro::Task<Json> getServiceJson(QUrl url) {
   Manager manager = newManager();
   QNetworkReply* raw = manager->get(plainGet(url));
   QPointer<QNetworkReply> reply(raw);
+  http::capReplySize(raw, http::kMaxReplyBytes);
   if (!raw->isFinished()) co_await qCoro(raw).waitForFinished(std::chrono::milliseconds(-1));
   if (!reply) throw MapsServiceError(QStringLiteral("Sin respuesta de ") + GeolocationService::redacted(url));
   raw->deleteLater();
+  if (http::replyTooLarge(raw))
+    throw MapsServiceError(QStringLiteral("Respuesta demasiado larga de ") + GeolocationService::redacted(url));
   const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (!status.isValid() || isNetworkLevel(raw->error()))
     throw MapsServiceError(QStringLiteral("Sin respuesta de %1 (%2)").arg(GeolocationService::redacted(url)).arg(raw->error()));

@@ -39,7 +39,8 @@ class BackendApi {
 
   QString url(const QString& path) const;
 
-  // POST base + path with headerHTTP and the body. Throws http::TransportError on no answer.
+  // POST base + path with headerHTTP and the body. Throws http::TransportError on no answer
+  // (a stall included) and jsonread::ReplyFormatError for a reply past the client's cap.
   QCoro::Task<http::HttpReply> post(QString path, QByteArray body);
   // Multipart PUT base + path (no headerHTTP: the form's own content type).
   QCoro::Task<http::HttpReply> putMultipart(QString path, QList<http::FormField> fields, http::FilePart file);

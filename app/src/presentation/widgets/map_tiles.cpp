@@ -1,7 +1,10 @@
 #include "presentation/widgets/map_tiles.h"
 
 #include "core/config/app_config.h"
+#include "core/files/owner_files.h"
 #include "core/http/no_cookie_jar.h"
+#include "core/http/transfer_limits.h"
+#include "core/picture_decoder.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -14,7 +17,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
@@ -90,10 +92,11 @@ QString cacheBase() {
   return QDir(base).filePath(QStringLiteral("tiles"));
 }
 
-// Runs on a worker: the picture at the size the screens need, ready to draw.
+// Runs on a worker: the picture at the size the screens need, ready to draw, decoded at that
+// size whatever size the server sent.
 QImage decodeTile(const QByteArray& bytes, int size) {
-  QImage image;
-  if (!image.loadFromData(bytes)) return {};
+  QImage image = pictures::decode(bytes, QSize(size, size), true);
+  if (image.isNull()) return {};
   if (image.width() != size || image.height() != size)
     image = image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
@@ -267,6 +270,7 @@ void TileStore::fetch(Pending p) {
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
   QNetworkReply* reply = network_->get(request);
+  http::capReplySize(reply, http::kMaxPictureBytes);
   downloads_.insert(reply, p);
   // One limit for the whole download: a limit on silence alone never ends a server that
   // sends a few bytes now and then.
@@ -300,7 +304,7 @@ void TileStore::onReply(QNetworkReply* reply) {
     startNext();
     return;
   }
-  if (status != 200 || reply->error() != QNetworkReply::NoError) {
+  if (status != 200 || reply->error() != QNetworkReply::NoError || http::replyTooLarge(reply)) {
     fail(cacheName, p.key);
     startNext();
     return;
@@ -321,9 +325,12 @@ void TileStore::onReply(QNetworkReply* reply) {
       }
       deliver(name, p.key, image);
       writer_.start([this, bytes, path] {
-        QDir().mkpath(QFileInfo(path).path());
-        QSaveFile out(path);
-        const bool ok = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+        bool ok = files::makeOwnerFolder(QFileInfo(path).path());
+        try {
+          if (ok) files::replaceFile(path, bytes);
+        } catch (const files::FileWriteError&) {
+          ok = false;
+        }
         const qint64 size = ok ? bytes.size() : 0;
         QMetaObject::invokeMethod(this, [this, size] { written(size); }, Qt::QueuedConnection);
       });

@@ -1,8 +1,11 @@
 // The network image view: a picture loaded from an address through one process-wide disk
-// cache (bounded in size, kept across restarts) and kept decoded in a bounded memory cache,
-// drawn to fill or fit its box, as a rectangle, a rounded rectangle or a circle. Until it has loaded, and when it fails, it shows its
+// cache (bounded in size, kept across restarts), drawn to fill or fit its box, as a rectangle,
+// a rounded rectangle or a circle. Until it has loaded, and when it fails, it shows its
 // placeholder (an asset) or nothing. Requests for one address are shared by every view that
-// waits for it.
+// waits for it; a request that stalls ends, and a file past 20 MiB is refused as it arrives.
+// The picture is decoded off the window's thread at the size the view shows it (its device
+// pixel ratio included), again when the view grows, and the decoded pictures and the files
+// are kept in bounded memory caches.
 #pragma once
 
 #include <QColor>
@@ -39,7 +42,10 @@ class NetworkImage : public QWidget {
   void setDiskCache(bool use) { diskCache_ = use; }
 
   bool hasImage() const { return !image_.isNull(); }
+  // The picture as decoded for the view's box (or as set).
   const QImage& image() const { return image_; }
+  // The picture's own size, as its file gives it.
+  QSize naturalSize() const { return natural_; }
 
   QSize sizeHint() const override { return {60, 60}; }
 
@@ -56,13 +62,24 @@ class NetworkImage : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
 
  private:
   void fetch();
-  void deliver(const QString& url, const QImage& image);
+  void receive(const QString& url, const QByteArray& file);
+  // The box the picture is decoded for: the view's size in device pixels.
+  QSize deviceBox() const;
+  // Decodes the file for the box unless what is there serves it.
+  void decodeForBox();
+  void decoded(int generation, const QSize& box, const QImage& image);
 
   QString url_;
   QImage image_;
+  QByteArray file_;  // the picture's file, kept to decode again at another size
+  QSize natural_;
+  int generation_ = 0;  // a decode for an earlier address or file is dropped
+  bool decoding_ = false;
+  bool loadedEmitted_ = false;
   QImage placeholder_;
   QColor background_ = Qt::transparent;
   // The picture scaled to the box, made again only when the box or the picture changes.

@@ -30,6 +30,8 @@ namespace {
 
 QLabel* centred(const QString& value, const ui::TextStyle& style) { return ui::label(value, style, Qt::AlignCenter, true); }
 
+const QString kUnreadableText = QStringLiteral("No se pudieron consultar tus direcciones. \n\n Intenta de nuevo más tarde.");
+
 }  // namespace
 
 std::shared_ptr<AddressProvider>& oAddressProvider() {
@@ -212,6 +214,16 @@ QCoro::Task<> AddressPage::load(int generation, int offset) {
     self->addresses_.append(answer->value());
     self->list_->setCount(int(self->addresses_.size()));
   }
+  // A reply that never came or cannot be read is no empty book: the book says it could not be
+  // read. Rows already there stay, and the next arrival at the end asks for that page again.
+  if (!answer && offset > 0 && self->offset_ == offset) self->offset_ = offset - kPageSize;
+  self->showUnreadable(!answer && self->addresses_.isEmpty());
   self->list_->setLoading(false);
   self->showHint();
+}
+
+void AddressPage::showUnreadable(bool unreadable) {
+  if (unreadable == unreadable_) return;
+  unreadable_ = unreadable;
+  list_->setEmptyView(muestraWidgetSinDatos(unreadable ? kUnreadableText : emptyAddressBookText(prefs_.getRestaurantId())));
 }

@@ -1,8 +1,10 @@
 #include "presentation/pages/menus/image_picker.h"
 
 #include "core/async/platform_channel.h"
+#include "core/files/owner_files.h"
 #include "presentation/ui/theme.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +21,14 @@ namespace menus {
 namespace {
 constexpr qint64 kMaxUploadBytes = 1000000;  // the photo pages' "Máximo 1 MB"
 constexpr int kLowestQuality = 40;
+
+QByteArray encoded(const QImage& image, const char* format, int quality) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, format, quality)) return {};
+  return bytes;
+}
 }  // namespace
 
 QCoro::Task<std::optional<QString>> pickImage(int maxWidth, int maxHeight, int quality, QString folder) {
@@ -44,25 +54,31 @@ QCoro::Task<std::optional<QString>> pickImage(int maxWidth, int maxHeight, int q
   if (image.width() <= maxWidth && image.height() <= maxHeight) co_return path;
   image = image.scaled(image.size().scaled(box, Qt::KeepAspectRatio), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   const bool jpeg = format == "jpeg" || format == "jpg";
-  QDir().mkpath(folder);
-  const QString name = QDir(folder).filePath(QStringLiteral("picked-") + QUuid::createUuid().toString(QUuid::Id128));
-  QString out = name + (jpeg ? QStringLiteral(".jpg") : QStringLiteral(".png"));
   // For PNG the quality is the compression, and 100 is none at all: a shrunk photo went up
   // many times larger than it came. PNG is written fully compressed; a picture that no PNG
   // keeps within the upload limit goes as a JPEG.
-  if (!jpeg) {
-    if (!image.save(out, "PNG", 0)) throw std::runtime_error(("could not write " + out).toStdString());
-    if (QFileInfo(out).size() <= kMaxUploadBytes) co_return out;
-    QFile::remove(out);
-    QImage flat(image.size(), QImage::Format_RGB32);
-    flat.fill(theme::palette::white);
-    QPainter(&flat).drawImage(0, 0, image);
-    image = flat;
-    out = name + QStringLiteral(".jpg");
+  QByteArray bytes = jpeg ? QByteArray() : encoded(image, "PNG", 0);
+  const bool asJpeg = jpeg || bytes.size() > kMaxUploadBytes;
+  if (asJpeg) {
+    if (!jpeg) {
+      QImage flat(image.size(), QImage::Format_RGB32);
+      flat.fill(theme::palette::white);
+      QPainter(&flat).drawImage(0, 0, image);
+      image = flat;
+    }
+    for (int q = quality;; q -= 10) {
+      bytes = encoded(image, "JPEG", q);
+      if (bytes.size() <= kMaxUploadBytes || q <= kLowestQuality) break;
+    }
   }
-  for (int q = quality;; q -= 10) {
-    if (!image.save(out, "JPEG", q)) throw std::runtime_error(("could not write " + out).toStdString());
-    if (QFileInfo(out).size() <= kMaxUploadBytes || q <= kLowestQuality) break;
+  if (!files::makeOwnerFolder(folder)) throw std::runtime_error(("could not create " + folder).toStdString());
+  const QString out = QDir(folder).filePath(QStringLiteral("picked-") + QUuid::createUuid().toString(QUuid::Id128) +
+                                            (asJpeg ? QStringLiteral(".jpg") : QStringLiteral(".png")));
+  // A new file of its own, never one that was there.
+  QFile file(out);
+  if (bytes.isEmpty() || !files::createNew(file) || file.write(bytes) != bytes.size() || !file.flush()) {
+    if (file.isOpen()) file.remove();
+    throw std::runtime_error(("could not write " + out).toStdString());
   }
   co_return out;
 }

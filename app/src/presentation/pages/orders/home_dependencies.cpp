@@ -1,5 +1,6 @@
 #include "presentation/pages/orders/home_dependencies.h"
 
+#include "core/async/backoff.h"
 #include "core/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/notifications_provider.h"
 #include "domain/providers/order_provider.h"
@@ -17,6 +18,7 @@ HomeDependencies HomeDependencies::completed() const {
   if (!d.notifications) d.notifications = std::make_shared<NotificationsProvider>();
   if (!d.timing) d.timing = [] { return std::make_shared<RestaurantTimingProvider>(); };
   if (!d.nowMillis) d.nowMillis = [] { return UserPreferencesRepositoryImpl::nowMillis(); };
+  if (!d.retryDelayMs) d.retryDelayMs = [](int failures) { return async::backoffMs(failures, 3000, 60000); };
   if (!d.randomInt) d.randomInt = [](int lo, int hi) { return int(QRandomGenerator::global()->bounded(lo, hi + 1)); };
   return d;
 }

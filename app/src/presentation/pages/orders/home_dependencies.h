@@ -30,6 +30,9 @@ struct HomeDependencies {
   std::function<QCoro::Task<>()> clearNotifications;
   // The services of the closed reminder's open/closed switch; the real ones when empty.
   std::optional<ShellServices> switchServices;
+  // The wait before the list is read again by itself after its `failures`-th read in a row
+  // that gave no list: 3 s, doubling up to a minute.
+  std::function<int(int failures)> retryDelayMs;
 
   // Fresh providers, the system clock, an unseeded general-purpose random source.
   static HomeDependencies real();

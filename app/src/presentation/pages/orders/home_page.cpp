@@ -160,6 +160,9 @@ HomePage::HomePage(UserPreferencesRepositoryImpl& prefs, HomeDependencies deps, 
   searchDebounce_ = new QTimer(this);
   searchDebounce_->setSingleShot(true);
   searchDebounce_->setInterval(1000);
+  retry_ = new QTimer(this);
+  retry_->setSingleShot(true);
+  connect(retry_, &QTimer::timeout, this, &HomePage::scheduleBuild);
   createActions();
 
   auto* column = new QVBoxLayout(this);
@@ -192,6 +195,7 @@ HomePage::HomePage(UserPreferencesRepositoryImpl& prefs, HomeDependencies deps, 
                            [this] { return prefs_.getSubrole().isEmpty(); });
   });
   connectList();
+  connect(list_->readView(), &ReadView::answered, this, &HomePage::followListAnswer);
 
   indicators_ = new IndicatorBand(this);
   indicators_->hide();
@@ -269,6 +273,8 @@ HomePage::Layout HomePage::chooseLayout(int width, int height) {
 bool HomePage::isAlerting() const { return logo_ && logo_->objectName() == QLatin1String("rockingLogo"); }
 
 const QList<OrderModel>& HomePage::lastOrders() const { return list_->orders(); }
+
+bool HomePage::isRetrying() const { return retry_->isActive(); }
 
 bool HomePage::paneShowsLogo() const { return paneStack_->currentWidget() == paneLogo_; }
 
@@ -460,6 +466,19 @@ void HomePage::readAll() {
   if (layout_ == Layout::Tablet) refreshPane();
 }
 
+void HomePage::followListAnswer() {
+  // A list on screen ends the retries; anything else (the error text, a failure message)
+  // brings the next round by itself, sooner at first. Other rounds (a channel event, the
+  // channel's reconnection) read at once meanwhile and leave the wait as it runs.
+  if (list_->readView()->showing() == ReadView::Showing::Content) {
+    failedReads_ = 0;
+    retry_->stop();
+    return;
+  }
+  if (released_ || retry_->isActive()) return;
+  retry_->start(deps_.retryDelayMs(++failedReads_));
+}
+
 void HomePage::refreshPane() {
   if (selectedOrderId_.isEmpty() || selectedOrderId_ == QLatin1String("0")) {
     paneStack_->setCurrentWidget(paneLogo_);
@@ -509,6 +528,7 @@ void HomePage::leaveNavigator() {
   // Releases the player before any later dashboard plays (the alert's operations run in order).
   home_alert::release();
   searchDebounce_->stop();
+  retry_->stop();
   if (shareMenu_) shareMenu_->close();
 }
 

@@ -6,7 +6,9 @@
 // drives the alert by the channel's pending list and, while no other page covers the
 // dashboard, reads the list, the indicators and the selected order again; a rebuild asked
 // for while covered reads when the dashboard is uncovered. Views keep their previous answer
-// while a new read runs, and rows are updated in place.
+// while a new read runs, and rows are updated in place. While the list shows no list (its
+// error text or a failure message) the page reads again by itself, 3 s after the first such
+// answer, backing off to a minute, until a list comes or the page goes.
 #pragma once
 
 #include "domain/models/order_detail_model.h"
@@ -69,6 +71,8 @@ class HomePage : public QWidget {
   OrderActions* actions() const { return actions_; }
   // Rebuilds run and read rounds started (tests, benchmarks).
   int buildCount() const { return builds_; }
+  // A read of the list is due by itself (after one that gave no list).
+  bool isRetrying() const;
   int readRounds() const { return readRounds_; }
 
   // Selects an order for the pane (a row tap in the wide layout).
@@ -92,6 +96,7 @@ class HomePage : public QWidget {
   void arrange(Layout layout);
   void readAll();
   void refreshPane();
+  void followListAnswer();
   void updateTitle();
   void updateReadyButton();
   void stopFile();
@@ -134,6 +139,8 @@ class HomePage : public QWidget {
   NavigationBarPage* bar_ = nullptr;
   SpeedDial* fab_ = nullptr;
   QTimer* searchDebounce_ = nullptr;
+  QTimer* retry_ = nullptr;  // the next read after one that gave no list
+  int failedReads_ = 0;
   QPointer<QMenu> shareMenu_;
 
   Layout layout_ = Layout::None;

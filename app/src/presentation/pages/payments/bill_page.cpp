@@ -5,6 +5,7 @@
 #include "core/async/task_utils.h"
 #include "core/config/constants.h"
 #include "core/debug_print.h"
+#include "core/files/owner_files.h"
 #include "core/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/restaurant_user_provider.h"
 #include "domain/providers/transaction_provider.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -232,15 +234,16 @@ void BillPage::setPicturesFolderForTesting(const QString& folder) { picturesFold
 
 QString BillPage::saveNewImage(const QString& folder, const QImage& image, const QDateTime& when) {
   if (image.isNull()) throw std::runtime_error("no picture of the receipt");
-  if (folder.isEmpty() || !QDir().mkpath(folder)) throw std::runtime_error("the documents folder is not available");
+  if (folder.isEmpty() || !files::makeOwnerFolder(folder)) throw std::runtime_error("the documents folder is not available");
   const QString stem = QStringLiteral("pago-") + when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
   for (int n = 1; n < 1000; ++n) {
     const QString name = n == 1 ? stem + QStringLiteral(".png") : QStringLiteral("%1-%2.png").arg(stem).arg(n);
     const QString path = QDir(folder).filePath(name);
     QFile file(path);
-    // NewOnly: never over a file that is already there, even one made a moment ago.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-      if (QFile::exists(path)) continue;
+    // A new file only, its owner's alone: never over a file that is already there (a link
+    // included), even one made a moment ago.
+    if (!files::createNew(file)) {
+      if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) continue;
       throw std::runtime_error("the receipt picture cannot be created");
     }
     if (!image.save(&file, "PNG")) {

@@ -4,6 +4,7 @@
 #include "core/async/task_utils.h"
 #include "core/config/constants.h"
 #include "core/debug_print.h"
+#include "core/files/owner_files.h"
 #include "core/preferences/user_preferences_repository_impl.h"
 #include "domain/providers/restaurant_user_provider.h"
 #include "presentation/framework/navigator.h"
@@ -450,9 +451,10 @@ QString RestaurantPickImagePage::saveCrop(const QString& file, const QByteArray&
     cropDir_ = std::move(dir);
   }
   const QString path = cropDir_->filePath(cropFileName(file, QDateTime::currentMSecsSinceEpoch()));
-  // A new file only: whatever already has that name is neither followed nor replaced.
+  // A new file only, its owner's alone: whatever already has that name is neither followed
+  // nor replaced.
   QFile out(path);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+  if (!files::createNew(out)) {
     refuse(QStringLiteral("No se pudo guardar la imagen recortada: ") + out.errorString());
     return {};
   }

@@ -1,0 +1,15 @@
+// The waits of a retry that backs off: `firstMs` after the first failure, twice as long
+// after each further one, never more than `longestMs`.
+#pragma once
+
+#include <algorithm>
+
+namespace async {
+
+inline int backoffMs(int failures, int firstMs, int longestMs) {
+  long long wait = firstMs;
+  for (int i = 1; i < failures && wait < longestMs; ++i) wait *= 2;
+  return int(std::min<long long>(wait, longestMs));
+}
+
+}  // namespace async

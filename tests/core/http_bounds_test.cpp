@@ -1,0 +1,207 @@
+// Every request ends and every reply is bounded, against loopback servers that misbehave: one
+// that accepts and says nothing, one that stops after its headers, one that drips its body,
+// one that reads an upload slowly, and one that streams 400 MB. The wait is shortened from its
+// 30 s for the test.
+#include "core/config/app_config.h"
+#include "core/http/http_client.h"
+#include "core/http/transfer_limits.h"
+#include "core/services/card_payment_service.h"
+#include "core/services/geolocation_service.h"
+#include "data/datasources/order_remote_ds_impl.h"
+#include "data/datasources/versions_remote_ds_impl.h"
+#include "misbehaving_server.h"
+#include "support/test_support.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QNetworkProxy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace testing_support;
+using Mode = MisbehavingServer::Mode;
+
+namespace {
+
+constexpr int kWaitMs = 500;  // the shortened transfer time-out
+
+// What a call came to, in a word: "no answer", "unreadable", "too large", a card outcome's
+// message, or the answer's status.
+using Call = std::function<QCoro::Task<QString>(QString base)>;
+
+QCoro::Task<QString> orderList(QString base) {
+  OrderRemoteDSImpl remote(std::make_shared<backend::BackendApi>(std::make_shared<http::HttpClient>(), base));
+  const auto result = co_await remote.getOrders(57);
+  co_return result.isFailure() ? result.failure() : QStringLiteral("%1 orders").arg(result.value().size());
+}
+
+QCoro::Task<QString> versionFile(QString base) {
+  VersionsRemoteDSImpl remote(std::make_shared<backend::BackendApi>(std::make_shared<http::HttpClient>(), base), base);
+  const auto result = co_await remote.getActualWindowsVersion();
+  co_return result.isFailure() ? result.failure() : result.value();
+}
+
+QCoro::Task<QString> cardPayment(QString base) {
+  StripeService service(base, QStringLiteral("sk_test_boundsKey0000000000000000000001"));
+  const CardDetails card{QStringLiteral("4242424242424242"), 12, 30, QStringLiteral("123")};
+  const StripeCustomResponse outcome = co_await service.payit(QStringLiteral("150.0"), card);
+  co_return outcome.message.value_or(QStringLiteral("paid"));
+}
+
+QCoro::Task<QString> mapsGeocode(QString base) {
+  AppConfig::instance().setOverride(QStringLiteral("maps_url"), base);
+  AppConfig::instance().setOverride(QStringLiteral("maps_key"), QStringLiteral("k"));
+  const jsonread::Json answer = co_await GeolocationService::geocodeAddress(QStringLiteral("Av. Juárez 10"));
+  co_return QString::fromStdString(answer.dump());
+}
+
+QCoro::Task<QString> plainPost(QString base) {
+  auto client = std::make_shared<http::HttpClient>();
+  const http::HttpReply reply = co_await client->post(base + QStringLiteral("/x"), {}, "{}");
+  co_return QStringLiteral("%1 %2").arg(reply.status).arg(QString::fromUtf8(reply.body));
+}
+
+QString describe(const Call& call, const QString& base, int timeoutMs = 20000) {
+  try {
+    return await(call(base), timeoutMs);
+  } catch (const http::TransportError&) {
+    return QStringLiteral("no answer");
+  } catch (const http::ReplyTooLargeError&) {
+    return QStringLiteral("too large");
+  } catch (const jsonread::ReplyFormatError&) {
+    return QStringLiteral("unreadable");
+  } catch (const MapsServiceError&) {
+    return QStringLiteral("maps error");
+  }
+}
+
+Call callNamed(const QString& name) {
+  if (name == "order list") return orderList;
+  if (name == "version file") return versionFile;
+  if (name == "card service") return cardPayment;
+  if (name == "maps") return mapsGeocode;
+  return plainPost;
+}
+
+// The process's peak resident memory in KiB, after restarting the count when asked.
+qint64 peakKiB(bool restart = false) {
+  if (restart) {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1) return -1;
+  }
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLongLong();
+  return -1;
+}
+
+}  // namespace
+
+class HttpBoundsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    http::setTransferTimeoutMsForTesting(kWaitMs);
+  }
+  void cleanupTestCase() { http::setTransferTimeoutMsForTesting(0); }
+
+  void everyRequestEnds_data() {
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("outcome");
+    const QString cardText = QStringLiteral("No se pudo conectar con el servicio de pagos.");
+    for (const auto& [mode, name] : {std::pair{Mode::silent, "silent"}, std::pair{Mode::headersThenStop, "headers, then nothing"}}) {
+      QTest::addRow("order list, %s", name) << "order list" << int(mode) << "no answer";
+      QTest::addRow("version file, %s", name) << "version file" << int(mode) << "no answer";
+      QTest::addRow("card service, %s", name) << "card service" << int(mode) << cardText;
+      QTest::addRow("maps, %s", name) << "maps" << int(mode) << "maps error";
+    }
+  }
+  void everyRequestEnds() {
+    QFETCH(QString, call);
+    QFETCH(int, mode);
+    QFETCH(QString, outcome);
+    MisbehavingServer server{Mode(mode)};
+    server.body = "{\"data\":[{\"id\":1}]}";
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(describe(callNamed(call), server.baseUrl()), outcome);
+    // It waited for the time-out, and not for much longer.
+    QVERIFY2(clock.elapsed() >= kWaitMs - 50, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(server.requests() >= 1);
+  }
+
+  // The wait is for silence: a body that keeps coming, or an upload the server keeps taking,
+  // goes on for as long as it moves.
+  void aTransferThatKeepsMovingIsNotCut() {
+    {
+      MisbehavingServer server(Mode::drip);
+      server.body = "{\"data\":\"" + QByteArray(40, 'a') + "\"}";  // 51 bytes, 40 ms apart: 2 s
+      QElapsedTimer clock;
+      clock.start();
+      QCOMPARE(describe(plainPost, server.baseUrl()), QStringLiteral("200 ") + QString::fromUtf8(server.body));
+      QVERIFY2(clock.elapsed() > 3 * kWaitMs, qPrintable(QString::number(clock.elapsed())));
+    }
+    {
+      // The file waits in the sending side's buffers (megabytes on the loopback) until the
+      // server takes it: the wait is longer than a buffer's worth of reading.
+      http::setTransferTimeoutMsForTesting(1500);
+      QTemporaryDir dir;
+      const QString path = dir.filePath(QStringLiteral("foto.jpg"));
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      const QByteArray megabyte(1024 * 1024, 'j');
+      for (int i = 0; i < 48; ++i) file.write(megabyte);
+      file.close();
+      MisbehavingServer server(Mode::slowReader);  // 4 MB every 300 ms: seconds for the file
+      auto client = std::make_shared<http::HttpClient>();
+      QElapsedTimer clock;
+      clock.start();
+      const http::HttpReply reply = await(client->putMultipart(server.baseUrl() + QStringLiteral("/image/restaurantImage"),
+                                                               {{QStringLiteral("id"), QStringLiteral("57")}},
+                                                               http::FilePart::fromFile(QStringLiteral("image"), path)),
+                                          60000);
+      http::setTransferTimeoutMsForTesting(kWaitMs);
+      QCOMPARE(reply.status, 200);
+      QVERIFY(server.bytesRead() > 48LL * 1024 * 1024);
+      QVERIFY2(clock.elapsed() > 2 * 1500, qPrintable(QString::number(clock.elapsed())));
+    }
+  }
+
+  // A 400 MB reply is refused as it arrives: at its announced length, else once past 64 MiB,
+  // with nowhere near 400 MB taken from the server or held in memory.
+  void aLongReplyIsRefusedAsItArrives_data() {
+    QTest::addColumn<bool>("announced");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("announced, the order list") << true << "order list" << "unreadable";
+    QTest::newRow("unannounced, the order list") << false << "order list" << "unreadable";
+    QTest::newRow("unannounced, the client itself") << false << "post" << "too large";
+    QTest::newRow("announced, maps") << true << "maps" << "maps error";
+  }
+  void aLongReplyIsRefusedAsItArrives() {
+    QFETCH(bool, announced);
+    QFETCH(QString, call);
+    QFETCH(QString, outcome);
+    MisbehavingServer server(Mode::stream);
+    server.announceLength = announced;
+    const qint64 peakBefore = peakKiB(true);
+    QCOMPARE(describe(callNamed(call), server.baseUrl(), 60000), outcome);
+    QVERIFY(waitUntil([&] { return server.disconnects() >= 1; }));
+    const qint64 taken = server.bytesWritten();
+    QVERIFY2(taken < (announced ? 16LL : 128LL) * 1024 * 1024, qPrintable(QString::number(taken)));
+    if (!announced) QVERIFY(taken > http::kMaxReplyBytes);
+    const qint64 peakAfter = peakKiB();
+    if (peakBefore > 0 && peakAfter > 0)
+      QVERIFY2(peakAfter - peakBefore < 256 * 1024, qPrintable(QStringLiteral("%1 KiB").arg(peakAfter - peakBefore)));
+  }
+ private:
+  TempPreferences store_;  // the card service reads the city from it
+};
+
+QTEST_GUILESS_MAIN(HttpBoundsTest)
+#include "http_bounds_test.moc"
