@@ -166,10 +166,12 @@ void EngineState::drawFrame() {
   if (native_view::isOnScreen(viewWidget)) {
     viewWidget->repaint();
   } else {
-    // A hidden view still draws its frame, into an image, so that the host can show its
-    // window only once there is something to show.
+    // A view that is not on screen yet (its host keeps the window hidden until the first
+    // frame) still draws its frame, into an image, so that the host can show the window
+    // once there is something to show.
     QImage frame(viewWidget->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     viewWidget->render(&frame);
+    frameDrawn();
   }
 }
 

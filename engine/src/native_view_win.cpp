@@ -101,6 +101,8 @@ void* prepare(QWidget* view, int width, int height) {
   Embedding& embedding = embeddings()[container];
   embedding.view = view;
   embedding.container = QWindow::fromWinId(reinterpret_cast<WId>(container));
+  // No frame of its own: Qt would keep room for a title bar inside the container.
+  view->setWindowFlags(Qt::FramelessWindowHint);
   view->setAttribute(Qt::WA_NativeWindow);
   view->winId();
   view->windowHandle()->setParent(embedding.container);

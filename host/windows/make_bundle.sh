@@ -3,7 +3,7 @@
 # restaurant.exe go the Qt plugins the program loads (platform, style, TLS, image formats,
 # network information, multimedia), every DLL that the program, its libraries and those plugins
 # import from Qt for Windows or the compiler's runtime (found by walking their import tables),
-# the toolkit's Spanish labels and a qt.conf that keeps Qt inside the bundle.
+# the toolkit's Spanish labels and a qt.conf that keeps Qt inside the bundle; then it strips them.
 #   make_bundle.sh <Qt for Windows prefix> <bundle folder>
 set -euo pipefail
 prefix=$1
@@ -63,6 +63,9 @@ while [ ${#queue[@]} -gt 0 ]; do
     fi
   done < <("$objdump" -p "$file" | sed -n 's/^\s*DLL Name: //p')
 done
+
+# Symbols are of no use to a restaurant and double the size (the compiler's runtime most).
+find "$bundle" -type f \( -iname '*.dll' -o -iname '*.exe' -o -name 'app.so' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
 
 mkdir -p "$bundle/translations"
 cp -u /usr/share/qt6/translations/qtbase_es.qm "$bundle/translations/"

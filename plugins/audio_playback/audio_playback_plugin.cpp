@@ -19,6 +19,7 @@
 // its decode wins, and that play then answers without sounding.
 #include "plugins/native_plugins.h"
 
+#include "audio_playback/output_format.h"
 #include "audio_playback/pcm_audio.h"
 #include "common/plugin_support.h"
 
@@ -107,9 +108,16 @@ std::optional<QString> startOutput(qint64 id, Player& p, const std::shared_ptr<c
   return std::nullopt;
 }
 
-// The file's PCM in its own format, or in the device's preferred one when the device cannot
-// take the file's.
+// The file's PCM in the system's mix format where it has one; else in the file's own format,
+// or in the device's preferred one when the device cannot take the file's.
 void pcmFor(const QString& path, PcmCache::Done done) {
+  // (Converted by us: a decoder asked for another format may never finish.)
+  if (const std::optional<QAudioFormat> mix = audio_output::sharedModeFormat()) {
+    return PcmCache::instance().get(path, QAudioFormat(), [done, mix](std::shared_ptr<const Pcm> pcm, const QString& error) {
+      if (!pcm) return done(nullptr, error);
+      done(audio_playback::converted(*pcm, *mix), QString());
+    });
+  }
   PcmCache::instance().get(path, QAudioFormat(), [path, done](std::shared_ptr<const Pcm> pcm, const QString& error) {
     if (!pcm) return done(nullptr, error);
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();

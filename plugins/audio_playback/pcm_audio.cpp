@@ -3,11 +3,13 @@
 #include <QAudioBuffer>
 #include <QAudioDecoder>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -24,7 +26,97 @@ QString formatKey(const QAudioFormat& format) {
   return QStringLiteral("%1/%2/%3").arg(format.sampleRate()).arg(format.channelCount()).arg(int(format.sampleFormat()));
 }
 
+// One sample as a value in -1..1, and back.
+float readSample(const char* at, QAudioFormat::SampleFormat format) {
+  switch (format) {
+    case QAudioFormat::UInt8:
+      return (float(*reinterpret_cast<const quint8*>(at)) - 128.0f) / 128.0f;
+    case QAudioFormat::Int16: {
+      qint16 v;
+      std::memcpy(&v, at, sizeof v);
+      return float(v) / 32768.0f;
+    }
+    case QAudioFormat::Int32: {
+      qint32 v;
+      std::memcpy(&v, at, sizeof v);
+      return float(double(v) / 2147483648.0);
+    }
+    case QAudioFormat::Float: {
+      float v;
+      std::memcpy(&v, at, sizeof v);
+      return v;
+    }
+    default:
+      return 0.0f;
+  }
+}
+
+void writeSample(char* at, QAudioFormat::SampleFormat format, float value) {
+  value = std::clamp(value, -1.0f, 1.0f);
+  switch (format) {
+    case QAudioFormat::UInt8:
+      *reinterpret_cast<quint8*>(at) = quint8(std::lround(value * 127.0f + 128.0f));
+      break;
+    case QAudioFormat::Int16: {
+      const qint16 v = qint16(std::lround(value * 32767.0f));
+      std::memcpy(at, &v, sizeof v);
+      break;
+    }
+    case QAudioFormat::Int32: {
+      const qint32 v = qint32(std::llround(double(value) * 2147483647.0));
+      std::memcpy(at, &v, sizeof v);
+      break;
+    }
+    case QAudioFormat::Float:
+      std::memcpy(at, &value, sizeof value);
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
+
+std::shared_ptr<const Pcm> converted(const Pcm& pcm, const QAudioFormat& to) {
+  const QAudioFormat& from = pcm.format;
+  if (from == to) return std::make_shared<Pcm>(pcm);
+  auto out = std::make_shared<Pcm>();
+  out->format = to;
+  const int inChannels = from.channelCount();
+  const int outChannels = to.channelCount();
+  const int inFrameBytes = from.bytesPerFrame();
+  const int inSampleBytes = from.bytesPerSample();
+  if (!from.isValid() || !to.isValid() || inFrameBytes <= 0) return out;
+  const qint64 inFrames = pcm.bytes.size() / inFrameBytes;
+  if (inFrames == 0) return out;
+  const qint64 outFrames = std::max<qint64>(1, qint64(std::llround(double(inFrames) * to.sampleRate() / from.sampleRate())));
+  out->bytes.resize(outFrames * to.bytesPerFrame());
+
+  // The input frame's value on the output's channel c.
+  auto value = [&](qint64 frame, int c) {
+    const char* at = pcm.bytes.constData() + frame * inFrameBytes;
+    if (inChannels == 1) return readSample(at, from.sampleFormat());
+    if (outChannels == 1) {
+      float sum = 0.0f;
+      for (int i = 0; i < inChannels; ++i) sum += readSample(at + i * inSampleBytes, from.sampleFormat());
+      return sum / float(inChannels);
+    }
+    return readSample(at + (c % inChannels) * inSampleBytes, from.sampleFormat());
+  };
+  const double step = double(from.sampleRate()) / to.sampleRate();
+  char* write = out->bytes.data();
+  for (qint64 i = 0; i < outFrames; ++i) {
+    const double position = double(i) * step;
+    const qint64 j = std::min<qint64>(qint64(position), inFrames - 1);
+    const qint64 next = std::min<qint64>(j + 1, inFrames - 1);
+    const float t = float(position - double(j));
+    for (int c = 0; c < outChannels; ++c) {
+      writeSample(write, to.sampleFormat(), value(j, c) * (1.0f - t) + value(next, c) * t);
+      write += to.bytesPerSample();
+    }
+  }
+  return out;
+}
 
 PcmCache& PcmCache::instance() {
   static PcmCache cache;
@@ -73,7 +165,13 @@ void PcmCache::get(const QString& path, const QAudioFormat& format, Done done) {
                      end(why.isEmpty() ? QStringLiteral("no se pudo decodificar el audio") : why);
                    });
   QTimer::singleShot(kDecodeLimitMs, decoder, [end] { end(QStringLiteral("la decodificación no terminó")); });
-  decoder->setSource(QUrl::fromLocalFile(file));
+  // The file is handed over open: some media frameworks (wine's) mistake a file: URL's path.
+  auto* source = new QFile(file, decoder);
+  if (!source->open(QIODevice::ReadOnly)) {
+    end(QStringLiteral("no se pudo abrir el archivo de audio"));
+    return;
+  }
+  decoder->setSourceDevice(source);
   decoder->start();
 }
 

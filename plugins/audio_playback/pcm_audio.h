@@ -20,6 +20,11 @@ struct Pcm {
   QByteArray bytes;  // whole frames
 };
 
+// The same sound in another format (rate, channels, sample format): channels duplicated or
+// mixed down, the rate changed by linear interpolation. Used where the system mixes in a
+// format of its own and a converter between us and it is not to be relied on.
+std::shared_ptr<const Pcm> converted(const Pcm& pcm, const QAudioFormat& to);
+
 // Decodes each file once per format (an invalid format: the file's own) and keeps the PCM
 // while the file stays as it was. Callbacks run on the caller's thread, at once when the PCM is
 // already there; a decode in flight is shared by every call that asks for it.
