@@ -3,6 +3,7 @@
 // RESTAURANT_TEST_BACKEND names) and against servers that misbehave, the reachability check
 // on Winsock, and the product version read from the program's version block.
 #include "core/app_info.h"
+#include "core/config/app_config.h"
 #include "core/network_info.h"
 #include "core/socketio/socket_io_client.h"
 
@@ -180,7 +181,7 @@ void WinPlatformTest::reachability_data() {
 void WinPlatformTest::reachability() {
   QFETCH(QString, host);
   QFETCH(bool, reachable);
-  qputenv("RESTAURANT_REACHABILITY_HOST", host.toUtf8());
+  AppConfig::instance().setOverride(QStringLiteral("reachability_host"), host);
   NetworkInfo info;
   QCOMPARE(run(info.isConnected()), reachable);
 }

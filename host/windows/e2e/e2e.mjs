@@ -187,11 +187,30 @@ function startProgram(exe, env) {
   return { ended, output: () => output };
 }
 
+const places = JSON.parse(fs.readFileSync(path.join(here, 'places.json'), 'utf8'));
+
 async function windowRect() {
   const r = await tool('wait', title, '60000');
   if (r.code !== 0) throw new Error('the window did not appear');
-  const [x, y, width, height, dpi] = r.stdout.trim().split(/\s+/).map(Number);
-  return { x, y, width, height, dpi };
+  const [x, y, width, height, dpi, outerWidth, outerHeight] = r.stdout.trim().split(/\s+/).map(Number);
+  return { x, y, width, height, dpi, outerWidth, outerHeight, scale: dpi / 96 };
+}
+
+// A click at a place of places.json, in the window's physical pixels.
+async function clickAt(rect, place) {
+  const r = await tool('click', title, String(Math.round(place.x * rect.scale)), String(Math.round(place.y * rect.scale)));
+  if (r.code !== 0) throw new Error('no window to click');
+}
+
+const scaledMasks = (rect, masks) => masks.map((m) => ({
+  x: Math.floor(m.x * rect.scale), y: Math.floor(m.y * rect.scale), w: Math.ceil(m.w * rect.scale), h: Math.ceil(m.h * rect.scale),
+}));
+
+// The window, frame included, is 1280 x 720 logical pixels at the monitor's DPI.
+function checkWindowSize(rect, dpi) {
+  const want = { w: Math.round(1280 * dpi / 96), h: Math.round(720 * dpi / 96) };
+  if (rect.dpi !== dpi || rect.outerWidth !== want.w || rect.outerHeight !== want.h)
+    throw new Error(`the window is ${rect.outerWidth}x${rect.outerHeight} at ${rect.dpi} DPI, not ${want.w}x${want.h} at ${dpi}`);
 }
 
 async function closeProgram(program) {
@@ -269,34 +288,32 @@ let pulse;
 let recorder;
 const bundleExe = () => path.join(opts.bundle, 'restaurant.exe');
 
+const ordersRead = async (from = 0) =>
+  (await requests()).slice(from).some((r) => r.path === '/order/getRestaurantOrders');
+
+// Started on a stored session: past the start checks (under wine there is no location
+// service, so the GPS step is skipped as a restaurant would) to the dashboard.
 async function reachDashboard() {
   const prefs = path.join(tmp, `prefs-${Date.now()}.ini`);
   storedSession(prefs);
   await demo('/demo/reset', {});
   const program = startProgram(bundleExe(), appEnvironment(prefs, pulse));
   const rect = await windowRect();
-  // No location service under wine: the start checks stop at the GPS step, which is skipped.
-  await waitFor('the orders read', async () =>
-    (await requests()).some((r) => r.path === '/order/getRestaurantOrders'), 60000, 500).catch(async () => {
-    await skipLocationStep(rect);
-    await waitFor('the orders read', async () =>
-      (await requests()).some((r) => r.path === '/order/getRestaurantOrders'), 60000, 500);
-  });
+  await skipLocationStep(rect);
+  await waitFor('the orders read', () => ordersRead(), 60000, 300);
   return { program, rect, prefs };
 }
 
 async function skipLocationStep(rect) {
-  await looksLike('location_step', rect);
-  // "OMITIR" on the GPS explanation.
-  const omitir = JSON.parse(fs.readFileSync(path.join(here, 'places.json'), 'utf8')).omitir;
-  await tool('click', title, String(omitir.x), String(omitir.y));
+  await looksLike(rect.dpi === 96 ? 'location_step' : `location_step_${rect.dpi}dpi`, rect);
+  await clickAt(rect, places.omitir);
 }
 
 test('login page', async () => {
   const prefs = path.join(tmp, 'prefs-login.ini');
   const program = startProgram(bundleExe(), appEnvironment(prefs, pulse));
   const rect = await windowRect();
-  if (rect.width !== 1280 || rect.height !== 720) throw new Error(`client area ${rect.width}x${rect.height}`);
+  checkWindowSize(rect, 96);
   await skipLocationStep(rect);
   await looksLike('login', rect);
   await closeProgram(program);
@@ -304,22 +321,20 @@ test('login page', async () => {
 
 test('stored session, new order heard and accepted', async () => {
   const { program, rect } = await reachDashboard();
-  const places = JSON.parse(fs.readFileSync(path.join(here, 'places.json'), 'utf8'));
-  await looksLike('dashboard', rect, { masks: places.dashboardMasks });
+  const masks = scaledMasks(rect, places.dashboardMasks);
+  await looksLike('dashboard', rect, { masks });
   const before = (await requests()).length;
   const mark = recorder.mark();
   const emitted = await demo('/demo/emit', { event: 'newOrder', restaurant_id: 57 });
   if (!emitted.ok || emitted.clients < 1) throw new Error('the channel has no client: ' + JSON.stringify(emitted));
-  await waitFor('the list read again', async () =>
-    (await requests()).slice(before).some((r) => r.path === '/order/getRestaurantOrders'), 20000, 300);
+  await waitFor('the list read again', () => ordersRead(before), 20000, 300);
   await waitFor('the alert on the sink', async () => recorder.loudestSince(mark) > 0.05, 20000, 300);
-  await looksLike('dashboard_new_order', rect, { masks: places.dashboardMasks });
-  // The new order's row, then the answer dialog's own button.
-  await tool('click', title, String(places.acceptOnRow.x), String(places.acceptOnRow.y));
+  await looksLike('dashboard_new_order', rect, { masks });
+  await clickAt(rect, places.acceptOnRow);
   await sleep(800);
-  await tool('click', title, String(places.acceptInDialog.x), String(places.acceptInDialog.y));
+  await clickAt(rect, places.acceptInDialog);
   await waitFor('the acceptance', async () => (await requests()).some((r) =>
-    r.path === '/order/restaurantResponseOrder' && r.body && r.body.order_id === emitted.order_id &&
+    r.path === '/order/restaurantResponseOrder' && r.body && String(r.body.order_id) === String(emitted.order_id) &&
     r.body.hotel_accepted === 1), 20000, 300);
   await closeProgram(program);
 });
@@ -330,8 +345,8 @@ test('144 DPI', async () => {
     const prefs = path.join(tmp, 'prefs-dpi.ini');
     const program = startProgram(bundleExe(), appEnvironment(prefs, pulse));
     const rect = await windowRect();
-    if (rect.width !== 1920 || rect.height !== 1080) throw new Error(`client area ${rect.width}x${rect.height} at ${rect.dpi} DPI`);
-    await skipLocationStep({ ...rect, scale: 1.5 });
+    checkWindowSize(rect, 144);
+    await skipLocationStep(rect);
     await looksLike('login_144dpi', rect);
     await closeProgram(program);
   } finally {
@@ -348,17 +363,31 @@ test('installer', async () => {
   const dir = path.join(unix, 'Programs', 'Zorp Raduvere Comercios');
   for (const f of ['restaurant.exe', 'engine.dll', 'data/app.so', 'platforms/qwindows.dll', 'uninstall.exe'])
     if (!fs.existsSync(path.join(dir, f))) throw new Error(`${f} was not installed in ${dir}`);
-  const prefs = path.join(tmp, 'prefs-installed.ini');
-  const program = startProgram(path.join(dir, 'restaurant.exe'), appEnvironment(prefs, pulse));
+  const appData = (await run('winepath', ['-u', (await run('wine', ['cmd', '/c', 'echo', '%APPDATA%'])).stdout.trim()])).stdout.trim();
+  const menu = path.join(appData, 'Microsoft/Windows/Start Menu/Programs/Zorp Raduvere Comercios/Zorp Raduvere Comercios.lnk');
+  if (!fs.existsSync(menu)) throw new Error(`no Start-menu entry ${menu}`);
+  // The installed program, with the preferences where a user's are.
+  const env = appEnvironment(path.join(tmp, 'unused.ini'), pulse);
+  delete env.RESTAURANT_PREFS_FILE;
+  const program = startProgram(path.join(dir, 'restaurant.exe'), env);
   await windowRect();
+  const prefs = await waitFor('the preferences of the installed program', () => findFile(appData, 'preferences.ini'), 30000, 500);
   await closeProgram(program);
   const u = await run('wine', [path.join(dir, 'uninstall.exe'), '/S'], { timeoutMs: 120000 });
   if (u.code !== 0) throw new Error(`silent uninstall ended with ${u.code}`);
   // The uninstaller copies itself away and finishes from there.
-  await waitFor('the uninstall', async () => !fs.existsSync(path.join(dir, 'restaurant.exe')), 30000, 300);
-  if (fs.existsSync(dir)) throw new Error(`${dir} is still there: ${fs.readdirSync(dir, { recursive: true }).join(', ')}`);
+  await waitFor('the uninstall', async () => !fs.existsSync(dir), 30000, 300).catch(() => {
+    throw new Error(`${dir} is still there: ${fs.readdirSync(dir, { recursive: true }).join(', ')}`);
+  });
+  if (fs.existsSync(menu)) throw new Error('the Start-menu entry is still there');
   if (!fs.existsSync(prefs)) throw new Error('the preferences went with the program');
 });
+
+function findFile(dir, name) {
+  for (const entry of fs.readdirSync(dir, { withFileTypes: true, recursive: true }))
+    if (entry.isFile() && entry.name === name) return path.join(entry.path ?? entry.parentPath ?? dir, entry.name);
+  return null;
+}
 
 async function main() {
   backend = await startBackend();

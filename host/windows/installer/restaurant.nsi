@@ -2,7 +2,8 @@
 ; Start-menu entry, and an uninstaller that removes exactly the files it installed. The
 ; user's preferences live in the application-data folder, which neither touches.
 ;   makensis -DBUNDLE=<bundle> -DVERSION=2.0.63 -DFILES=<files.nsh> -DOUTFILE=<setup.exe> restaurant.nsi
-Unicode true
+; A 64-bit installer for the 64-bit program (and for systems, or wine, without 32-bit support).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 
@@ -30,7 +31,6 @@ UninstPage instfiles
 
 Section "Install"
   SetShellVarContext current
-  ; A running copy would keep its files.
   !include "${FILES}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateDirectory "$SMPROGRAMS\${APP_NAME}"

@@ -1,7 +1,8 @@
 // What the end-to-end tests of the real program need of Windows itself, run under wine next to
 // it: find its window, click and type into it as a user would, and close it.
 //   window_tool wait <title> <timeout ms>   waits for a visible window; prints its client
-//                                           rectangle on screen ("x y width height") and DPI
+//                                           rectangle on screen ("x y width height"), its DPI
+//                                           and the whole window's size ("width height")
 //   window_tool click <title> <x> <y>       a left click at client coordinates (physical)
 //   window_tool key <title> <name>          a key press: enter, escape, tab, or one letter
 //   window_tool close <title>               asks the window to close (WM_CLOSE)
@@ -84,8 +85,10 @@ int wmain(int argc, wchar_t** argv) {
     GetClientRect(window, &client);
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
-    std::printf("%ld %ld %ld %ld %u\n", origin.x, origin.y, client.right - client.left, client.bottom - client.top,
-                dpiOf(window));
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    std::printf("%ld %ld %ld %ld %u %ld %ld\n", origin.x, origin.y, client.right - client.left,
+                client.bottom - client.top, dpiOf(window), outer.right - outer.left, outer.bottom - outer.top);
     return 0;
   }
   HWND window = findVisible(title);
