@@ -1,6 +1,9 @@
 // Draws the icon set's symbols that the logic names as alpha masks (see
 // presentation/widgets/symbol_masks.h): rasterise_symbols <svg folder> <out folder> <name>...
 // Each <name>.svg becomes <out folder>/<name>/<pixels>.png, grey images whose level is the alpha.
+//   rasterise_symbols --images <svg folder> <out folder> <name>:<size>...
+// draws each as it is, in black, <size> pixels square, as <out folder>/<name>-<size>.png and at
+// twice the size as <name>-<size>@2x.png: for style sheets, which take an image file.
 #include "presentation/widgets/symbol_masks.h"
 
 #include <QDir>
@@ -36,8 +39,13 @@ QImage mask(QSvgRenderer& renderer, int px) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
+  const bool images = argc > 1 && qstrcmp(argv[1], "--images") == 0;
+  if (images) {
+    --argc;
+    ++argv;
+  }
   if (argc < 3) {
-    std::fprintf(stderr, "usage: rasterise_symbols <svg folder> <out folder> <name>...\n");
+    std::fprintf(stderr, "usage: rasterise_symbols [--images] <svg folder> <out folder> <name>...\n");
     return 2;
   }
   const QDir svgs(QString::fromLocal8Bit(argv[1]));
@@ -45,7 +53,18 @@ int main(int argc, char** argv) {
   if (!QDir().mkpath(out.path())) return 1;
   int failures = 0;
   for (int i = 3; i < argc; ++i) {
-    const QString name = QString::fromLocal8Bit(argv[i]);
+    QString name = QString::fromLocal8Bit(argv[i]);
+    int size = 0;
+    if (images) {
+      const qsizetype colon = name.indexOf(QLatin1Char(':'));
+      size = colon < 0 ? 0 : name.mid(colon + 1).toInt();
+      name = name.left(colon);
+      if (size <= 0) {
+        std::fprintf(stderr, "rasterise_symbols: %s has no size\n", argv[i]);
+        ++failures;
+        continue;
+      }
+    }
     QFile file(svgs.filePath(name + QStringLiteral(".svg")));
     if (!file.open(QIODevice::ReadOnly)) {
       std::fprintf(stderr, "rasterise_symbols: no %s.svg\n", argv[i]);
@@ -56,6 +75,20 @@ int main(int argc, char** argv) {
     // The set draws in "currentColor"; only the coverage is kept.
     svg.replace("currentColor", "#000000");
     QSvgRenderer renderer(svg);
+    if (images && renderer.isValid()) {
+      for (const int ratio : {1, 2}) {
+        const int px = size * ratio;
+        QImage image(px, px, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&p, QRectF(0, 0, px, px));
+        p.end();
+        const QString file = QStringLiteral("%1-%2%3.png").arg(name).arg(size).arg(ratio == 1 ? QString() : QStringLiteral("@2x"));
+        if (!image.save(out.filePath(file), "PNG", 0)) ++failures;
+      }
+      continue;
+    }
     if (!renderer.isValid() || !QDir().mkpath(out.filePath(name))) {
       std::fprintf(stderr, "rasterise_symbols: %s.svg does not render\n", argv[i]);
       ++failures;

@@ -2,7 +2,7 @@
 'use strict';
 
 // Local stand-in of the platform's backend for the demo and the end-to-end tests.
-//   node tools/demo-backend/server.js [--port N] [--host 127.0.0.1] [--windows-version V] [--verbose]
+//   node tools/demo-backend/server.js [--port N] [--host 127.0.0.1] [--windows-version V] [--downloads DIR] [--verbose]
 // DEMO_NOW=<date> stops its clock at that instant (pictures of pages that must match earlier ones).
 
 try {
@@ -13,13 +13,14 @@ try {
 }
 const { createDemoBackend } = require('./lib/app');
 
-const USAGE = 'uso: node server.js [--port N] [--host 127.0.0.1] [--windows-version V] [--verbose]';
+const USAGE = 'uso: node server.js [--port N] [--host 127.0.0.1] [--windows-version V] [--downloads DIR] [--verbose]';
 
 function parseArgs(argv) {
   const opts = {
     port: process.env.DEMO_PORT !== undefined && process.env.DEMO_PORT !== '' ? process.env.DEMO_PORT : '1338',
     host: '127.0.0.1',
     windowsVersion: undefined,
+    downloads: process.env.DEMO_DOWNLOADS_DIR || undefined,
     verbose: process.env.DEMO_VERBOSE === '1',
   };
   for (let i = 0; i < argv.length; i++) {
@@ -34,6 +35,7 @@ function parseArgs(argv) {
       case '--port': opts.port = value(); break;
       case '--host': opts.host = value(); break;
       case '--windows-version': opts.windowsVersion = value(); break;
+      case '--downloads': opts.downloads = value(); break;
       case '--verbose': opts.verbose = true; break;
       case '--help': case '-h': process.stdout.write(USAGE + '\n'); process.exit(0); break;
       default: throw new Error(`opción desconocida ${arg}`);
@@ -62,6 +64,7 @@ async function main() {
   }
   const backend = createDemoBackend({
     windowsVersion: opts.windowsVersion,
+    downloads: opts.downloads,
     verbose: opts.verbose,
     password: process.env.DEMO_PASSWORD || undefined,
   });

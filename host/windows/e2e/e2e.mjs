@@ -66,7 +66,9 @@ async function waitFor(what, check, timeoutMs = 30000, everyMs = 200) {
 
 // --- the stand-in backend --------------------------------------------------------------------
 async function startBackend() {
-  const child = spawn(process.execPath, [path.join(root, 'tools/demo-backend/server.js'), '--port', '0'], {
+  // The maker's download page serves the installer that was built, for the update page's link.
+  const downloads = opts.installer ? ['--downloads', path.dirname(path.resolve(opts.installer))] : [];
+  const child = spawn(process.execPath, [path.join(root, 'tools/demo-backend/server.js'), '--port', '0', ...downloads], {
     env: { ...process.env, DEMO_NOW: demoNow },
     stdio: ['ignore', 'pipe', 'inherit'],
   });
@@ -336,6 +338,28 @@ test('stored session, new order heard and accepted', async () => {
   await waitFor('the acceptance', async () => (await requests()).some((r) =>
     r.path === '/order/restaurantResponseOrder' && r.body && String(r.body.order_id) === String(emitted.order_id) &&
     r.body.hotel_accepted === 1), 20000, 300);
+  await closeProgram(program);
+});
+
+test('required update leads to the installer', async () => {
+  if (!opts.installer) throw new Error('no --installer');
+  // The system's handler of web links, in this prefix: a recorder of what it is asked to open.
+  const urls = path.join(tmp, 'opened-links.txt');
+  const handler = `"${winPath(path.join(opts.tools, 'window_tool.exe'))}" record ${winPath(urls)} "%1"`;
+  await run('wine', ['reg', 'add', 'HKLM\\Software\\Classes\\http\\shell\\open\\command', '/ve', '/t', 'REG_SZ', '/d', handler, '/f']);
+  await run('wine', ['reg', 'delete', 'HKLM\\Software\\Classes\\http\\shell\\open\\ddeexec', '/f']);
+  const prefs = path.join(tmp, 'prefs-update.ini');
+  // An older program than the desktop version the maker's site publishes (2.0.63).
+  const env = { ...appEnvironment(prefs, pulse), RESTAURANT_PRODUCT_VERSION: '2.0.62+62' };
+  const program = startProgram(bundleExe(), env);
+  const rect = await windowRect();
+  await looksLike('required_update', rect);
+  await clickAt(rect, places.actualizar);
+  const link = `${backend}/descargas/comercios/${path.basename(opts.installer)}`;
+  await waitFor('the download link opened by the system', () =>
+    fs.existsSync(urls) && fs.readFileSync(urls, 'utf8').split('\n').includes(link), 20000, 300);
+  const served = Buffer.from(await (await fetch(link)).arrayBuffer());
+  if (!served.equals(fs.readFileSync(opts.installer))) throw new Error(`${link} is not the installer that was built`);
   await closeProgram(program);
 });
 

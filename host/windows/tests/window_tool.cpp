@@ -7,6 +7,9 @@
 //   window_tool key <title> <name>          a key press: enter, escape, tab, or one letter
 //   window_tool close <title>               asks the window to close (WM_CLOSE)
 //   window_tool gone <title> <timeout ms>   waits until no such window exists
+//   window_tool record <file> <text>        appends the text as a line to the file: registered
+//                                           as the system's handler of a link, it shows what the
+//                                           program asked the system to open
 // Exit code 0 on success, 1 when the window is not there (in time), 2 for a bad call.
 #include <windows.h>
 
@@ -68,6 +71,17 @@ int wmain(int argc, wchar_t** argv) {
   if (argc < 3) return 2;
   const std::wstring command = argv[1];
   const wchar_t* title = argv[2];
+  if (command == L"record") {
+    if (argc < 4) return 2;
+    FILE* file = _wfopen(argv[2], L"ab");
+    if (!file) return 1;
+    const int size = WideCharToMultiByte(CP_UTF8, 0, argv[3], -1, nullptr, 0, nullptr, nullptr);
+    std::string text(size > 0 ? size - 1 : 0, '\0');
+    if (size > 1) WideCharToMultiByte(CP_UTF8, 0, argv[3], -1, text.data(), size, nullptr, nullptr);
+    std::fprintf(file, "%s\n", text.c_str());
+    std::fclose(file);
+    return 0;
+  }
   if (command == L"wait" || command == L"gone") {
     if (argc < 4) return 2;
     const DWORD timeout = static_cast<DWORD>(wcstoul(argv[3], nullptr, 10));

@@ -3,7 +3,9 @@
 // One HTTP server for the REST interface, the uploads, the real-time channel,
 // the maker's version file, the demo images and the demo control.
 
+const fs = require('fs');
 const http = require('http');
+const nodePath = require('path');
 const {
   JSON_LIMIT, UPLOAD_LIMIT, HttpError, readBody, parseJsonObject, send, sendJson, sendError, redact, Body, parseMultipart,
 } = require('./http_util');
@@ -60,6 +62,19 @@ function createDemoBackend(options = {}) {
       if (method !== 'GET' && method !== 'HEAD') throw new HttpError(405, 'Método no permitido');
       record({ method, path, body: null });
       send(res, 200, 'text/plain; charset=utf-8', `${ctx.state.versions.windows_version}\r\n`);
+      return;
+    }
+
+    // The installers of the maker's download page, from the folder given with --downloads.
+    const download = path.match(/^\/descargas\/comercios\/([A-Za-z0-9_.-]+\.exe)$/);
+    if (download) {
+      if (method !== 'GET' && method !== 'HEAD') throw new HttpError(405, 'Método no permitido');
+      record({ method, path, body: null });
+      const file = options.downloads ? nodePath.join(options.downloads, download[1]) : null;
+      if (!file || !fs.existsSync(file)) throw new HttpError(404, 'Archivo no encontrado');
+      send(res, 200, 'application/vnd.microsoft.portable-executable', fs.readFileSync(file), {
+        'Content-Disposition': `attachment; filename="${download[1]}"`,
+      });
       return;
     }
 

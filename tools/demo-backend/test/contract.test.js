@@ -429,3 +429,25 @@ test('DEMO_NOW stops the clock: the demo data is made relative to that instant, 
   assert.equal(refused.status, 2);
   assert.match(String(refused.stderr), /DEMO_NOW/);
 });
+
+test('installers are served from the downloads folder, and only plain names of it', async () => {
+  const fs = require('fs');
+  const os = require('os');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'demo-downloads-'));
+  const name = 'Zorp_Raduvere_Comercios_Setup_v2.0.63.exe';
+  fs.writeFileSync(path.join(dir, name), Buffer.from('MZ installer bytes'));
+  fs.writeFileSync(path.join(os.tmpdir(), 'outside.exe'), 'not served');
+  const withDownloads = await startServer(['--downloads', dir]);
+  try {
+    const res = await fetch(`${withDownloads.url}/descargas/comercios/${name}`);
+    assert.equal(res.status, 200);
+    assert.equal(Buffer.from(await res.arrayBuffer()).toString(), 'MZ installer bytes');
+    for (const other of ['Zorp_Raduvere_Comercios_Setup_v9.9.9.exe', '..%2Foutside.exe', '%2E%2E/outside.exe'])
+      assert.equal((await fetch(`${withDownloads.url}/descargas/comercios/${other}`)).status, 404, other);
+  } finally {
+    await stopServer(withDownloads);
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+  // Without the folder nothing is served.
+  assert.equal((await fetch(`${server.url}/descargas/comercios/${name}`)).status, 404);
+});

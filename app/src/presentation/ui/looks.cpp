@@ -197,7 +197,7 @@ Look scheduleBox() {
   return {QStringLiteral("QComboBox { border: 1px solid %1; border-radius: %4; padding: %5 %6;"
                          " background: %2; font-size: %7; color: %3; }"
                          "QComboBox::drop-down { border: none; width: 18px; }"
-                         "QComboBox::down-arrow { image: url(:/symbols/chevron-down.svg); width: 10px;"
+                         "QComboBox::down-arrow { image: url(:/symbol-images/chevron-down-10.png); width: 10px;"
                          " height: 10px; }")
               .arg(css(theme::disabled), css(theme::surface), css(theme::text), px(theme::radius::small),
                    px(theme::space::xs), px(theme::space::s), px(theme::type::body))};

@@ -17,7 +17,7 @@ void styleDropdown(QComboBox* box, const QString& field, int arrowBox, int arrow
   box->setItemDelegate(new QStyledItemDelegate(box));
   box->setStyleSheet(QStringLiteral("QComboBox { %1 }"
                                     "QComboBox::drop-down { border: none; width: %2px; }"
-                                    "QComboBox::down-arrow { image: url(:/symbols/chevron-down.svg); width: %3px;"
+                                    "QComboBox::down-arrow { image: url(:/symbol-images/chevron-down-%3.png); width: %3px;"
                                     " height: %3px; }"
                                     "QComboBox QAbstractItemView { background: %5; color: %6;"
                                     " border: 1px solid %7; outline: 0; padding: 4px 0; }"

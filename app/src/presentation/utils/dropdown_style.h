@@ -8,4 +8,5 @@
 class QComboBox;
 
 // `field`: the rules of the closed field (border, radius, padding, font size...).
+// arrowSize: one of the sizes the build draws the arrow at (SYMBOL_IMAGE_SIZES in app/CMakeLists.txt).
 void styleDropdown(QComboBox* box, const QString& field, int arrowBox = 30, int arrowSize = 14);
