@@ -9,6 +9,7 @@
 //   build/bench/dashboard/bench_busy_start [orders=10000] [runs=3]
 #include "pages/orders/busy_start.h"
 #include "stand_in_dashboard.h"
+#include "support/child_process.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -57,6 +58,7 @@ std::optional<std::vector<double>> run(int orders, bool stretches) {
   p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   QStringList args{QStringLiteral("--child"), QString::number(orders)};
   if (stretches) args << QStringLiteral("--stretches");
+  endWithThisProcess(p);  // and with it the stand-in it starts
   p.start(QCoreApplication::applicationFilePath(), args);
   if (!p.waitForFinished(300000)) {
     p.kill();

@@ -41,6 +41,7 @@
 #include "presentation/pages/payments/balance_payment_page.h"
 #include "presentation/pages/profile/rating_page.h"
 #include "presentation/pages/orders/record_page.h"
+#include "support/child_process.h"
 #include "pages/fakes/fake_address_repository.h"
 #include "pages/fakes/fake_benefits_repository.h"
 #include "pages/fakes/fake_coupons_repository.h"
@@ -864,6 +865,7 @@ ChildRun runOne(const QString& self, const QString& name, int rows, bool full, i
   if (!verbose) child.setStandardErrorFile(QProcess::nullDevice());
   QStringList args{QStringLiteral("--child"), name, QString::number(rows), QString::number(smallRows)};
   if (full) args << QStringLiteral("--full");
+  testing_support::endWithThisProcess(child);
   child.start(self, args);
   if (!child.waitForStarted(10000)) return out;
   const QStringList phases = full ? QStringList{"ready", "open", "rebuild", "scroll", "rss"} : QStringList{"ready", "open"};

@@ -9,6 +9,7 @@
 #include "presentation/widgets/map_tiles.h"
 #include "presentation/widgets/raduvere_preview_map_windows.h"
 #include "presentation/widgets/raster_map_view.h"
+#include "support/child_process.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
   QProcess server;
   server.setProgram(QStringLiteral(NODE_EXECUTABLE));
   server.setArguments({QStringLiteral(DEMO_BACKEND_DIR "/server.js"), QStringLiteral("--port"), QStringLiteral("0")});
+  testing_support::endWithThisProcess(server);
   server.start();
   if (!server.waitForStarted(5000) || !waitUntil([&] { return server.canReadLine(); }, 10000)) {
     std::fprintf(stderr, "the stand-in backend did not start (node %s)\n", NODE_EXECUTABLE);

@@ -6,6 +6,7 @@
 #include "core/services/local_notification_service.h"
 #include "core/services/push_notification_service.h"
 
+#include "support/child_process.h"
 #include "support/test_support.h"
 
 #include <QDBusConnection>
@@ -96,6 +97,7 @@ class NotificationsTest : public QObject {
 
   void againstTheServer() {
     QProcess daemon;
+    testing_support::endWithThisProcess(daemon);
     daemon.start(QStringLiteral(FAKE_NOTIFICATION_DAEMON), QStringList());
     QVERIFY(daemon.waitForReadyRead(10000));
     QCOMPARE(daemon.readLine().trimmed(), QByteArray("ready"));
@@ -224,6 +226,7 @@ class NotificationsTest : public QObject {
     QFETCH(QStringList, capabilities);
     QFETCH(QString, body);
     QProcess daemon;
+    testing_support::endWithThisProcess(daemon);
     daemon.start(QStringLiteral(FAKE_NOTIFICATION_DAEMON), capabilities);
     QVERIFY(daemon.waitForReadyRead(10000));
     QCOMPARE(daemon.readLine().trimmed(), QByteArray("ready"));

@@ -4,6 +4,7 @@
 #include "core/preferences/user_preferences_repository_impl.h"
 #include "core/config/constants.h"
 #include "request_table.h"
+#include "support/child_process.h"
 #include "support/test_support.h"
 
 #include <QFileInfo>
@@ -28,6 +29,7 @@ class DataDemoBackendTest : public QObject {
     process_.setProgram(node);
     process_.setArguments({server, QStringLiteral("--port"), QStringLiteral("0")});
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    testing_support::endWithThisProcess(process_);
     process_.start();
     QVERIFY(process_.waitForStarted(5000));
     const QRegularExpression ready(QStringLiteral("demo-backend listening on (http://127\\.0\\.0\\.1:\\d+)"));

@@ -378,6 +378,12 @@ const QMap<QString, Scene>& scenes() {
                       {"card2_card_number", t}};
          st.backend->on("/taxpaymentinfo/getPaymentInfo", 200, dataOf(info));
          st.host().nav->pushNamed(QStringLiteral("PaymentInfoPage"));
+         // A text with no break in it is cut at the account box's edge: a box as wide as 100 KB
+         // of text took the window a minute to draw under its shadow.
+         QVERIFY(waitUntil([&] { return st.host().find<QWidget>(QStringLiteral("account2")) != nullptr; }, kBusy));
+         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+         for (const char* box : {"account1", "account2"})
+           QVERIFY2(st.host().find<QWidget>(QString::fromLatin1(box))->width() <= st.host().scope.width(), box);
        }},
       {QStringLiteral("profile"),
        [](Stage& st, const QString& s) {

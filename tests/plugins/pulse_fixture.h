@@ -2,6 +2,7 @@
 // the audio tests play into it, whatever sound the machine has or lacks.
 #pragma once
 
+#include "support/child_process.h"
 #include "support/test_support.h"
 
 #include <QCoreApplication>
@@ -60,6 +61,7 @@ class PulseServer {
     // Into a file: a full pipe nobody reads would stall the server.
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.setStandardOutputFile(log());
+    testing_support::endWithThisProcess(process_);
     process_.start(QStringLiteral("pulseaudio"),
                    {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--system=no"),
                     QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
@@ -122,6 +124,7 @@ class PulseServer {
 class Recorder {
  public:
   bool start(const PulseServer& server) {
+    testing_support::endWithThisProcess(process_);
     process_.start(QStringLiteral("parec"),
                    {QStringLiteral("--server=") + server.server(), QStringLiteral("--device=%1.monitor").arg(kSink),
                     QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(kRate),

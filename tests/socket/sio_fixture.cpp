@@ -1,5 +1,6 @@
 #include "sio_fixture.h"
 
+#include "support/child_process.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -39,6 +40,7 @@ bool SioServer::start() {
   if (!ensureInstalled()) return false;
   process_ = std::make_unique<QProcess>();
   process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  testing_support::endWithThisProcess(*process_);
   connect(process_.get(), &QProcess::readyReadStandardOutput, this, [this] {
     partial_ += process_->readAllStandardOutput();
     qsizetype nl;

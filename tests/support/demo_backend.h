@@ -6,6 +6,7 @@
 
 #include "core/config/app_config.h"
 #include "core/wall_clock.h"
+#include "support/child_process.h"
 #include "support/test_support.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -47,16 +48,17 @@ class DemoBackend {
     return {};
   }
 
-  // Starts it and points the application at it; false (the reason in skipReason()) when it
-  // cannot run or does not come up listening.
-  bool start() {
+  // Starts it on `port` (0: a free one) and points the application at it; false (the reason
+  // in skipReason()) when it cannot run or does not come up listening.
+  bool start(int port = 0) {
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     reason_ = missing();
     if (!reason_.isEmpty()) return false;
     server_.setProgram(qEnvironmentVariable("NODE_EXECUTABLE"));
     server_.setArguments({qEnvironmentVariable("DEMO_BACKEND_DIR") + QStringLiteral("/server.js"), QStringLiteral("--port"),
-                          QStringLiteral("0")});
+                          QString::number(port)});
     server_.setProcessChannelMode(QProcess::SeparateChannels);
+    endWithThisProcess(server_);
     // A pinned clock (the screenshot suites) stops the stand-in's at the same instant.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (wall_clock::isPinned()) env.insert(QStringLiteral("DEMO_NOW"), wall_clock::now().toUTC().toString(Qt::ISODate));
@@ -88,10 +90,15 @@ class DemoBackend {
   void stop() {
     if (server_.state() == QProcess::NotRunning) return;
     server_.terminate();
-    server_.waitForFinished(3000);
+    if (!server_.waitForFinished(3000)) {
+      server_.kill();
+      server_.waitForFinished(3000);
+    }
   }
 
   const QString& base() const { return base_; }
+  int port() const { return QUrl(base_).port(); }
+  qint64 pid() const { return server_.processId(); }
 
   // A POST with a JSON body: the reply's object when the status is 200, else nothing.
   std::optional<QJsonObject> post(const QString& path, const QJsonObject& body = {}) {

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTimerEvent>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <algorithm>
@@ -163,6 +164,12 @@ void keepScreenStill() {
   stillDriver = new StillAnimationDriver;
   stillDriver->install();
   stillDriver->begin();
+  // Qt's animation clock starts afresh, off the jumps, whenever an animation starts after none
+  // ran: one endless animation keeps it going.
+  auto* keepGoing = new QVariantAnimation;
+  keepGoing->setDuration(1000);
+  keepGoing->setLoopCount(-1);
+  keepGoing->start();
 }
 
 void settleScreen() {

@@ -265,7 +265,8 @@ class ShellControlsTest : public QObject {
 
   void logoRepaintsAloneAndOnlyWhenItMoves() {
     // On a white page: a frame repaints the logo over a background of its own, never the
-    // page below it, and only when the angle it draws has changed since its last paint.
+    // page below it, only when the angle it draws has changed since its last paint, and at
+    // most about 30 times a second.
     QWidget page;
     ui::paintWhite(&page);
     auto* logo = new LogoZorpAnimatedPage(&page);
@@ -291,14 +292,34 @@ class ShellControlsTest : public QObject {
     paints.logo = logo;
     page.installEventFilter(&paints);
     logo->installEventFilter(&paints);
+    QElapsedTimer watched;
+    watched.start();
     QTest::qWait(600);
+    const qint64 ms = watched.elapsed();
     QCOMPARE(paints.page, 0);
     QVERIFY2(paints.steps.size() >= 6, qPrintable(QString::number(paints.steps.size())));
+    QVERIFY2(paints.steps.size() <= ms / LogoZorpAnimatedPage::kFrameMs + 2,
+             qPrintable(QStringLiteral("%1 paints in %2 ms").arg(paints.steps.size()).arg(ms)));
     for (int i = 1; i < paints.steps.size(); ++i) QVERIFY(paints.steps.at(i) != paints.steps.at(i - 1));
     // Its background is the page's.
     const QImage shot = logo->grab().toImage();
     for (const QPoint& corner : {QPoint(1, 1), QPoint(shot.width() - 2, shot.height() - 2)})
       QCOMPARE(shot.pixelColor(corner), QColor(Qt::white));
+  }
+
+  // Covered (the dashboard below another page), it wakes nothing; shown again, it rocks on.
+  void logoRestsWhileHidden() {
+    QWidget page;
+    auto* logo = new LogoZorpAnimatedPage(&page);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(logo->isRunning());
+    logo->hide();
+    QVERIFY(!logo->isRunning());
+    logo->show();
+    QVERIFY(logo->isRunning());
+    const double before = logo->vibrar();
+    QVERIFY(waitUntil([&] { return logo->vibrar() != before; }));
   }
 
   void alertThatCannotBeDismissed() {

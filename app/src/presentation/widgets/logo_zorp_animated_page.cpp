@@ -14,11 +14,9 @@ LogoZorpAnimatedPage::LogoZorpAnimatedPage(QWidget* parent)
   setFixedSize(sizeHint());
   // Its own background: a frame repaints the logo alone, not the page below it.
   setAttribute(Qt::WA_OpaquePaintEvent);
-  controller_.setDuration(100);
-  controller_.setStartValue(0.0);
-  controller_.setEndValue(1.0);
-  connect(&controller_, &QVariantAnimation::valueChanged, this, &LogoZorpAnimatedPage::follow);
-  connect(&controller_, &QAbstractAnimation::finished, this, &LogoZorpAnimatedPage::onFinished);
+  ticker_.setTimerType(Qt::PreciseTimer);
+  ticker_.setInterval(kFrameMs);
+  connect(&ticker_, &QTimer::timeout, this, &LogoZorpAnimatedPage::follow);
 }
 
 void LogoZorpAnimatedPage::setBackground(const QColor& color) {
@@ -26,36 +24,29 @@ void LogoZorpAnimatedPage::setBackground(const QColor& color) {
   update();
 }
 
-double LogoZorpAnimatedPage::vibrar() const {
-  const QVariant v = controller_.currentValue();
-  return amplitude_ * (v.isValid() ? v.toDouble() : 0.0);
-}
-
-void LogoZorpAnimatedPage::showEvent(QShowEvent*) {
-  if (started_) return;
-  started_ = true;
-  controller_.setDirection(QAbstractAnimation::Forward);
-  controller_.start();
-}
-
-void LogoZorpAnimatedPage::onFinished() {
-  if (controller_.direction() == QAbstractAnimation::Forward) {
-    // At the outer end: back to 0.
-    controller_.setDirection(QAbstractAnimation::Backward);
-    controller_.start();
-    return;
-  }
-  // Back at 0: the next leg goes to the other side.
-  amplitude_ = lado_ ? -0.2 : 0.2;
-  lado_ = !lado_;
-  controller_.setDirection(QAbstractAnimation::Forward);
-  controller_.start();
-}
-
 namespace {
+constexpr double kAmplitude = 0.2;  // radians
+constexpr qint64 kMoveMs = 100;
 constexpr double kStep = 0.01;  // radians
 int stepOf(double angle) { return int(std::lround(angle / kStep)); }
 }  // namespace
+
+double LogoZorpAnimatedPage::vibrar() const {
+  if (!clock_.isValid()) return 0;
+  // Four moves of 100 ms: out to +0.2 and back, out to -0.2 and back.
+  const qint64 t = clock_.elapsed() % (4 * kMoveMs);
+  const qint64 move = t / kMoveMs;
+  const double along = double(t % kMoveMs) / double(kMoveMs);
+  const double out = move % 2 == 0 ? along : 1.0 - along;
+  return (move < 2 ? kAmplitude : -kAmplitude) * out;
+}
+
+void LogoZorpAnimatedPage::showEvent(QShowEvent*) {
+  if (!clock_.isValid()) clock_.start();
+  ticker_.start();
+}
+
+void LogoZorpAnimatedPage::hideEvent(QHideEvent*) { ticker_.stop(); }
 
 void LogoZorpAnimatedPage::follow() {
   if (stepOf(vibrar()) != paintedStep_) update();

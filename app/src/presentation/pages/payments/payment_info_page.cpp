@@ -29,6 +29,15 @@ QLabel* justified(const QString& text, bool bold) {
                    Qt::AlignJustify | Qt::AlignVCenter, true);
 }
 
+// An account's text comes from outside: one with no break in it (a long run of digits) is cut
+// at the box's edge instead of widening the box, whose shadow would blur all of its width.
+QLabel* withinBox(QLabel* label) {
+  QSizePolicy policy = label->sizePolicy();
+  policy.setHorizontalPolicy(QSizePolicy::Ignored);
+  label->setSizePolicy(policy);
+  return label;
+}
+
 }  // namespace
 
 PaymentInfoPage::PaymentInfoPage(UserPreferencesRepositoryImpl& prefs, QWidget* parent)
@@ -105,7 +114,7 @@ QWidget* PaymentInfoPage::accountBox(const QString& holder, const QString& card,
   auto* col = new QVBoxLayout(box);
   col->setContentsMargins(18, theme::space::ml, theme::space::ms, theme::space::ms);
   col->setSpacing(theme::space::s);
-  QLabel* holderLabel = ui::label(holder, {theme::type::caption, QFont::DemiBold, theme::textMuted}, Qt::AlignLeft, true);
+  QLabel* holderLabel = withinBox(ui::label(holder, {theme::type::caption, QFont::DemiBold, theme::textMuted}, Qt::AlignLeft, true));
   holderLabel->setObjectName(QStringLiteral("accountHolder"));
   col->addWidget(holderLabel);
   const QList<QPair<QString, QString>> rows{
@@ -119,7 +128,7 @@ QWidget* PaymentInfoPage::accountBox(const QString& holder, const QString& card,
     auto* texts = new QVBoxLayout;
     texts->setSpacing(theme::space::xxs);
     texts->addWidget(ui::label(rows[i].first, {theme::type::body, QFont::DemiBold, theme::textMuted}, Qt::AlignLeft, true));
-    QLabel* value = ui::label(rows[i].second, {17, QFont::Bold, theme::text}, Qt::AlignLeft, true);
+    QLabel* value = withinBox(ui::label(rows[i].second, {17, QFont::Bold, theme::text}, Qt::AlignLeft, true));
     value->setObjectName(QStringLiteral("accountValue"));
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     texts->addWidget(value);
