@@ -32,6 +32,9 @@ void capReplySize(QNetworkReply* reply, qint64 maxBytes) {
     QMetaObject::invokeMethod(
         reply, [reply] { if (!reply->isFinished()) reply->abort(); }, Qt::QueuedConnection);
   };
+  // Qt's network thread reads ahead of this one into the reply; bounded, it stops reading from
+  // the socket a little past the cap, however far behind this thread is.
+  reply->setReadBufferSize(maxBytes + 256 * 1024);
   QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes, refuse] {
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && length.toLongLong() > maxBytes) refuse();
