@@ -17,14 +17,20 @@
 
 namespace {
 
-// The coverage of the symbol px x px, as a grey image.
-QImage mask(QSvgRenderer& renderer, int px) {
+// The symbol drawn px x px.
+QImage drawn(QSvgRenderer& renderer, int px) {
   QImage square(px, px, QImage::Format_ARGB32_Premultiplied);
   square.fill(Qt::transparent);
   QPainter p(&square);
   p.setRenderHint(QPainter::Antialiasing);
   renderer.render(&p, QRectF(0, 0, px, px));
   p.end();
+  return square;
+}
+
+// The coverage of the symbol px x px, as a grey image.
+QImage mask(QSvgRenderer& renderer, int px) {
+  const QImage square = drawn(renderer, px);
   QImage out(px, px, QImage::Format_Grayscale8);
   for (int y = 0; y < px; ++y) {
     const QRgb* from = reinterpret_cast<const QRgb*>(square.constScanLine(y));
@@ -77,13 +83,7 @@ int main(int argc, char** argv) {
     QSvgRenderer renderer(svg);
     if (images && renderer.isValid()) {
       for (const int ratio : {1, 2}) {
-        const int px = size * ratio;
-        QImage image(px, px, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&p, QRectF(0, 0, px, px));
-        p.end();
+        const QImage image = drawn(renderer, size * ratio);
         const QString file = QStringLiteral("%1-%2%3.png").arg(name).arg(size).arg(ratio == 1 ? QString() : QStringLiteral("@2x"));
         if (!image.save(out.filePath(file), "PNG", 0)) ++failures;
       }
