@@ -368,7 +368,13 @@ test('144 DPI', async () => {
   try {
     const prefs = path.join(tmp, 'prefs-dpi.ini');
     const program = startProgram(bundleExe(), appEnvironment(prefs, pulse));
-    const rect = await windowRect();
+    // Another process reads the window's DPI; just after the window shows, wine can still
+    // answer with the system's default for it.
+    let rect = await windowRect();
+    for (let i = 0; i < 20 && rect.dpi !== 144; ++i) {
+      await new Promise((r) => setTimeout(r, 250));
+      rect = await windowRect();
+    }
     checkWindowSize(rect, 144);
     await skipLocationStep(rect);
     await looksLike('login_144dpi', rect);
