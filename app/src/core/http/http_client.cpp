@@ -43,7 +43,7 @@ QCoro::Task<Answer> finish(QNetworkReply* raw, qint64 maxBytes) {
   if (!reply->isFinished()) co_await qCoro(raw).waitForFinished(std::chrono::milliseconds(-1));
   if (!reply) throw TransportError(QString(), QNetworkReply::OperationCanceledError, QStringLiteral("reply deleted"));
   raw->deleteLater();
-  if (replyTooLarge(raw) || raw->bytesAvailable() > maxBytes) throw ReplyTooLargeError(raw->url().toString(), maxBytes);
+  if (replyTooLarge(raw)) throw ReplyTooLargeError(raw->url().toString(), maxBytes);
   const QVariant statusAttr = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   const int error = raw->error();
   // Statuses 4xx/5xx set error() too; those are answers. Network-level errors (1-99), a body

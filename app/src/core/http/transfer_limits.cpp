@@ -11,6 +11,7 @@ namespace {
 
 std::atomic<int> timeoutOverride{0};
 constexpr char kTooLarge[] = "restaurant.replyTooLarge";
+constexpr char kCap[] = "restaurant.replyCap";
 
 }  // namespace
 
@@ -24,6 +25,7 @@ void setTransferTimeoutMsForTesting(int ms) { timeoutOverride.store(ms); }
 void boundTransfer(QNetworkRequest& request) { request.setTransferTimeout(transferTimeoutMs()); }
 
 void capReplySize(QNetworkReply* reply, qint64 maxBytes) {
+  reply->setProperty(kCap, maxBytes);
   const auto refuse = [reply] {
     if (reply->property(kTooLarge).toBool()) return;
     reply->setProperty(kTooLarge, true);
@@ -44,7 +46,13 @@ void capReplySize(QNetworkReply* reply, qint64 maxBytes) {
   });
 }
 
-bool replyTooLarge(const QNetworkReply* reply) { return reply && reply->property(kTooLarge).toBool(); }
+bool replyTooLarge(const QNetworkReply* reply) {
+  if (!reply) return false;
+  if (reply->property(kTooLarge).toBool()) return true;
+  // What came in the last read, after the last progress report.
+  const QVariant cap = reply->property(kCap);
+  return cap.isValid() && reply->bytesAvailable() > cap.toLongLong();
+}
 
 ReplyTooLargeError::ReplyTooLargeError(const QString& url, qint64 maxBytes)
     : std::runtime_error(

@@ -28,7 +28,8 @@ void setTransferTimeoutMsForTesting(int ms);
 void boundTransfer(QNetworkRequest& request);
 
 // Aborts `reply` as soon as it announces or has received more than `maxBytes`;
-// replyTooLarge() then tells it from a reply that failed by itself.
+// replyTooLarge() then tells it from a reply that failed by itself, and also holds a reply
+// that finished holding more than its cap.
 void capReplySize(QNetworkReply* reply, qint64 maxBytes);
 bool replyTooLarge(const QNetworkReply* reply);
 

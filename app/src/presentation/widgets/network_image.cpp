@@ -170,8 +170,7 @@ void NetworkImage::fetch() {
     reply->deleteLater();
     QByteArray file;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() == QNetworkReply::NoError && !http::replyTooLarge(reply) && (status == 0 || status == 200) &&
-        reply->bytesAvailable() <= http::kMaxPictureBytes)
+    if (reply->error() == QNetworkReply::NoError && !http::replyTooLarge(reply) && (status == 0 || status == 200))
       file = reply->readAll();
     if (keep && !file.isEmpty()) pictureFiles().insert(url, new QByteArray(file), costKiB(file.size()));
     const auto views = waiting().take(key);
