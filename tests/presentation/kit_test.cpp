@@ -173,6 +173,17 @@ class KitTest : public QObject {
     // Text of ordinary words wraps as a wrapped label does.
     QCOMPARE(words->heightForWidth(120), plain->heightForWidth(120));
     QCOMPARE(words->grab().toImage(), plain->grab().toImage());
+    // Lines break between words, not inside them: a sentence takes as many lines as in a
+    // wrapped label at every width
+    const QString dish = QStringLiteral("Hamburguesa doble con queso y tocino, sin cebolla y sin jitomate");
+    QLabel* sentence = ui::label(dish, ui::text::body(), Qt::AlignLeft, ui::Wrap::Anywhere);
+    QLabel* wrapped = ui::label(dish, ui::text::body(), Qt::AlignLeft, true);
+    // (from the width its longest word fits in: below it that word breaks as above)
+    const int longest = sentence->fontMetrics().horizontalAdvance(QStringLiteral("Hamburguesa")) + 1;
+    for (int width = longest; width <= 300; width += 7)
+      QVERIFY2(sentence->heightForWidth(width) == wrapped->heightForWidth(width), qPrintable(QString::number(width)));
+    delete sentence;
+    delete wrapped;
   }
 
  private:

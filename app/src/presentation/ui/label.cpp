@@ -54,13 +54,33 @@ BreakingLabel::BreakingLabel(QWidget* parent) : QLabel(parent) {
   setSizePolicy(policy);
 }
 
-int BreakingLabel::flags() const {
-  return int(QStyle::visualAlignment(layoutDirection(), alignment())) | Qt::TextWordWrap | Qt::TextWrapAnywhere |
-         Qt::TextExpandTabs;
+int BreakingLabel::flags(int width) const {
+  int f = int(QStyle::visualAlignment(layoutDirection(), alignment())) | Qt::TextWordWrap | Qt::TextExpandTabs;
+  // With wrap-anywhere Qt breaks every line inside a word, ordinary ones too: only a word
+  // wider than the line asks for it.
+  if (widestWord() > width) f |= Qt::TextWrapAnywhere;
+  return f;
+}
+
+int BreakingLabel::widestWord() const {
+  if (measuredText_ != text() || measuredFont_ != font()) {
+    measuredText_ = text();
+    measuredFont_ = font();
+    widestWord_ = 0;
+    const QFontMetrics fm = fontMetrics();
+    const QString& t = measuredText_;
+    for (qsizetype start = 0, i = 0; i <= t.size(); ++i) {
+      if (i < t.size() && !t.at(i).isSpace()) continue;
+      if (i > start) widestWord_ = std::max(widestWord_, fm.horizontalAdvance(t.mid(start, i - start)));
+      start = i + 1;
+    }
+  }
+  return widestWord_;
 }
 
 QSize BreakingLabel::textSize(int width) const {
-  const QRect r = fontMetrics().boundingRect(QRect(0, 0, std::max(1, width), 1 << 24), flags(), text());
+  width = std::max(1, width);
+  const QRect r = fontMetrics().boundingRect(QRect(0, 0, width, 1 << 24), flags(width), text());
   return r.size();
 }
 
@@ -92,7 +112,7 @@ void BreakingLabel::paintEvent(QPaintEvent*) {
   QStyleOption opt;
   opt.initFrom(this);
   const QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-  style()->drawItemText(&p, room, flags(), opt.palette, isEnabled(), text(), foregroundRole());
+  style()->drawItemText(&p, room, flags(room.width()), opt.palette, isEnabled(), text(), foregroundRole());
 }
 
 }  // namespace ui

@@ -68,8 +68,9 @@ QLabel* styleLabel(QLabel* label, const TextStyle& style, Paint paint = Paint::S
 // Sets the font of `widget` to a style's size, weight and slant.
 void setFont(QWidget* widget, const TextStyle& style);
 
-// A wrapped plain-text label that breaks a word too long for its width anywhere inside it,
-// so the word never widens what holds it. Drawn as QLabel draws plain text.
+// A wrapped plain-text label that breaks lines between words, and a word too long for its
+// width anywhere inside it, so the word never widens what holds it. Drawn as QLabel draws
+// plain text.
 class BreakingLabel : public QLabel {
  public:
   explicit BreakingLabel(QWidget* parent = nullptr);
@@ -82,8 +83,14 @@ class BreakingLabel : public QLabel {
   void paintEvent(QPaintEvent*) override;
 
  private:
-  int flags() const;
+  int flags(int width) const;
+  int widestWord() const;
   QSize textSize(int width) const;
+
+  // widestWord() of this text in this font.
+  mutable QString measuredText_;
+  mutable QFont measuredFont_;
+  mutable int widestWord_ = 0;
 };
 
 }  // namespace ui
