@@ -32,15 +32,17 @@ struct Connection {
   // Read and written on the loop's thread only.
   WebSocketTransport* owner = nullptr;
 
-  // Keeps a handle the worker just made, unless the connection was dropped meanwhile.
-  bool keep(HINTERNET Connection::*slot, HINTERNET handle) {
+  // Keeps a handle the worker just made, unless the connection was dropped meanwhile, and
+  // gives it back for the worker's own use: the worker never reads the shared fields, which
+  // abort() clears on the loop's thread.
+  HINTERNET keep(HINTERNET Connection::*slot, HINTERNET handle) {
     std::lock_guard lock(mutex);
     if (aborted || !handle) {
       if (handle) WinHttpCloseHandle(handle);
-      return false;
+      return nullptr;
     }
     this->*slot = handle;
-    return true;
+    return handle;
   }
 
   void closeHandles() {
@@ -104,7 +106,8 @@ class WinHttpTransport final : public WebSocketTransport {
     });
   }
 
-  static bool handshake(const std::shared_ptr<Connection>& c, const QUrl& url) {
+  // The connected WebSocket handle, or null.
+  static HINTERNET handshake(const std::shared_ptr<Connection>& c, const QUrl& url) {
     const bool secure = url.scheme() == QLatin1String("wss");
     const std::wstring host = url.host().toStdWString();
     const INTERNET_PORT port = static_cast<INTERNET_PORT>(url.port(secure ? 443 : 80));
@@ -115,34 +118,38 @@ class WinHttpTransport final : public WebSocketTransport {
 
     // Like the rest of the program, no system proxy. The client's own timers bound the
     // handshake and the silence; WinHTTP's receive time-out would cut a quiet channel.
-    if (!c->keep(&Connection::session, WinHttpOpen(L"restaurant", WINHTTP_ACCESS_TYPE_NO_PROXY,
-                                                   WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0)))
-      return false;
-    WinHttpSetTimeouts(c->session, 0, 20000, 30000, 0);
-    if (!c->keep(&Connection::connection, WinHttpConnect(c->session, host.c_str(), port, 0))) return false;
-    if (!c->keep(&Connection::request,
-                 WinHttpOpenRequest(c->connection, L"GET", object.c_str(), nullptr, WINHTTP_NO_REFERER,
-                                    WINHTTP_DEFAULT_ACCEPT_TYPES, secure ? WINHTTP_FLAG_SECURE : 0)))
-      return false;
-    if (!WinHttpSetOption(c->request, WINHTTP_OPTION_UPGRADE_TO_WEB_SOCKET, nullptr, 0)) return false;
-    if (!WinHttpSendRequest(c->request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0))
-      return false;
-    if (!WinHttpReceiveResponse(c->request, nullptr)) return false;
+    const HINTERNET session = c->keep(&Connection::session, WinHttpOpen(L"restaurant", WINHTTP_ACCESS_TYPE_NO_PROXY,
+                                                                        WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+    if (!session) return nullptr;
+    WinHttpSetTimeouts(session, 0, 20000, 30000, 0);
+    const HINTERNET connection = c->keep(&Connection::connection, WinHttpConnect(session, host.c_str(), port, 0));
+    if (!connection) return nullptr;
+    const HINTERNET request =
+        c->keep(&Connection::request, WinHttpOpenRequest(connection, L"GET", object.c_str(), nullptr, WINHTTP_NO_REFERER,
+                                                         WINHTTP_DEFAULT_ACCEPT_TYPES, secure ? WINHTTP_FLAG_SECURE : 0));
+    if (!request) return nullptr;
+    if (!WinHttpSetOption(request, WINHTTP_OPTION_UPGRADE_TO_WEB_SOCKET, nullptr, 0)) return nullptr;
+    if (!WinHttpSendRequest(request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0))
+      return nullptr;
+    if (!WinHttpReceiveResponse(request, nullptr)) return nullptr;
     DWORD status = 0;
     DWORD size = sizeof(status);
-    if (!WinHttpQueryHeaders(c->request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+    if (!WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                              WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX) ||
         status != 101)
-      return false;
-    if (!c->keep(&Connection::socket, WinHttpWebSocketCompleteUpgrade(c->request, 0))) return false;
+      return nullptr;
+    const HINTERNET socket = c->keep(&Connection::socket, WinHttpWebSocketCompleteUpgrade(request, 0));
+    if (!socket) return nullptr;
     std::lock_guard lock(c->mutex);
-    if (c->request) WinHttpCloseHandle(c->request);
+    if (c->aborted) return nullptr;
+    WinHttpCloseHandle(c->request);
     c->request = nullptr;
-    return !c->aborted;
+    return socket;
   }
 
   static void run(const std::shared_ptr<Connection>& c, const QUrl& url) {
-    if (!handshake(c, url)) {
+    const HINTERNET socket = handshake(c, url);
+    if (!socket) {
       end(c, false);
       return;
     }
@@ -152,7 +159,7 @@ class WinHttpTransport final : public WebSocketTransport {
       DWORD read = 0;
       WINHTTP_WEB_SOCKET_BUFFER_TYPE type{};
       // The handle is only closed under the lock by abort(), which also ends this wait.
-      const DWORD error = WinHttpWebSocketReceive(c->socket, buffer.data(), static_cast<DWORD>(buffer.size()),
+      const DWORD error = WinHttpWebSocketReceive(socket, buffer.data(), static_cast<DWORD>(buffer.size()),
                                                   &read, &type);
       if (error != NO_ERROR) {
         end(c, false);
