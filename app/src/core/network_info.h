@@ -1,9 +1,10 @@
 // Whether the internet is reachable: a name lookup of the configured public host.
 #pragma once
 
+#include "core/platform/name_lookup.h"
+
 #include <QCoro/QCoroTask>
 
-struct addrinfo;
 
 class NetworkInfo {
  public:
@@ -18,6 +19,6 @@ class NetworkInfo {
 namespace network_info_testing {
 // The resolver the check calls, with getaddrinfo's signature; nullptr restores the system's.
 // It is called on a worker thread.
-using Resolver = int (*)(const char* node, const char* service, const addrinfo* hints, addrinfo** result);
+using Resolver = platform::AddressResolver;
 void setResolver(Resolver resolver);
 }  // namespace network_info_testing

@@ -151,7 +151,6 @@ Look scrollBackground(const QColor& color) {
   return {rule(QStringLiteral("QScrollArea"), {QStringLiteral("background: %1;").arg(css(color))})};
 }
 
-Look scrollContent(const QString& contentName, const QColor& color) { return namedFill(contentName, color); }
 
 Look scrollAndContent(const QString& contentName, const QColor& color) {
   return {rule(QStringLiteral("QScrollArea, #") + contentName, {QStringLiteral("background: %1;").arg(css(color))})};

@@ -116,9 +116,8 @@ Look textColour(const QColor& color);
 Look band(const QColor& textColor, const QColor& fill, int padding = -1);
 // A horizontal frame line in `color` (the line itself and the frame's colour).
 Look frameLine(const QColor& color, bool fillToo);
-// A scroll area, and its content named `contentName`, on `color`.
+// A scroll area on `color`.
 Look scrollBackground(const QColor& color);
-Look scrollContent(const QString& contentName, const QColor& color);
 // A scroll area and its content named `contentName` together on `color`.
 Look scrollAndContent(const QString& contentName, const QColor& color);
 // A scroll area and its named content seen through (what lies under them shows).

@@ -112,10 +112,3 @@ QFont CircularProgressRing::textFont() const {
   }
   return f;
 }
-
-QRectF CircularProgressRing::textRect() const {
-  const QFont f = textFont();
-  const QFontMetricsF fm(f);
-  const qreal w = std::min(fm.horizontalAdvance(text_), innerTextWidth(fm.height()));
-  return QRectF(width() / 2.0 - w / 2, height() / 2.0 - fm.height() / 2, w, fm.height());
-}

@@ -30,9 +30,8 @@ class CircularProgressRing : public QWidget {
 
   QSize sizeHint() const override { return {100, 100}; }
   // The centre text's font: smaller for a long text, down to kMinTextPixels, so it stays
-  // inside the circle; and where it is drawn.
+  // inside the circle.
   QFont textFont() const;
-  QRectF textRect() const;
   static constexpr int kMinTextPixels = 8;
 
  protected:
