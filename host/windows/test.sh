@@ -97,9 +97,10 @@ echo "== windows: platform services under wine =="
 # The stand-in backend, with its real Socket.IO 2.5.1 server, on a free port.
 coproc BACKEND { exec node "$root/tools/demo-backend/server.js" --port 0 2>/dev/null; }
 backend_pid=$BACKEND_PID
-read -r line <&"${BACKEND[0]}"
+read -t 30 -r line <&"${BACKEND[0]}" || { echo "test.sh: the stand-in did not start" >&2; exit 1; }
 export RESTAURANT_TEST_BACKEND=${line##* }
 ctest --test-dir "$out/app" --output-on-failure -j2 --timeout 180 </dev/null || status=$?
+kill "$backend_pid" 2>/dev/null || true
 
 echo "== windows: the real program end to end =="
 setup=$(ls "$out"/Zorp_Raduvere_Comercios_Setup_v*.exe 2>/dev/null | head -1 || true)

@@ -222,13 +222,15 @@ async function closeProgram(program) {
   if (code !== 0) throw new Error(`the program ended with ${code}, not 0\n${program.output().slice(-2000)}`);
 }
 
-// A session of restaurant 57 for which no start-up reminder is due, as the login stores it.
+// A session of restaurant 57 for which no start-up reminder is due, as the login stores it
+// (the keys of noStartupRemindersDue in tests/support).
 function storedSession(file) {
   const now = Date.now();
   fs.writeFileSync(file, [
     '[General]', 'restaurantId=57', 'userId=301', 'ciudadId=3', 'subrole=',
     'estatusrestaurante=true', 'capturaempaque=true', 'onborded=true', 'menuActivo=1',
-    `lastShownMenuAndTiming=${now}`, 'lastNotificationId=500', `installTime=${now}`,
+    `lastShownMenuAndTiming=${now}`, `lastShownHoliday=${now}`, 'lastCountHoliday=2',
+    'lastNotificationId=500', `installTime=${now}`,
     `nextTipsReminder=${now + 30 * 86400000}`, '',
   ].join('\n'));
 }
