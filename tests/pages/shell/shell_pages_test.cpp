@@ -412,17 +412,68 @@ class ShellPagesTest : public QObject {
     QCOMPARE(host.scope.hasSocketService(), opened);
   }
 
-  void requestErrorLeavesThePageUsable() {
-    fake_.loginThrows = true;
+  // Each failure is told as what it was; typing again takes the message away, and the page
+  // stays usable for another attempt.
+  void failuresAreToldAsTheyAre_data() {
+    QTest::addColumn<QString>("failure");  // the provider's failure text, or empty for an error
+    QTest::addColumn<int>("error");        // FakeServices::Error
+    QTest::addColumn<QString>("shown");
+    using E = FakeServices::Error;
+    QTest::newRow("refused") << kRefusal << int(E::None) << kRefusal;
+    QTest::newRow("offline") << "Actualmente no tienes conexion a internet" << int(E::None)
+                             << "Actualmente no tienes conexion a internet";
+    QTest::newRow("server error") << "Error de servidor" << int(E::None) << "Error de servidor";
+    QTest::newRow("no answer") << "" << int(E::NoAnswer) << "El servidor no respondió.";
+    QTest::newRow("unreadable answer") << "" << int(E::Unreadable) << "Error de servidor";
+  }
+  void failuresAreToldAsTheyAre() {
+    QFETCH(QString, failure);
+    QFETCH(int, error);
+    QFETCH(QString, shown);
+    if (!failure.isEmpty()) fake_.loginAnswer = ApiResult<bool>::failure(failure);
+    fake_.loginError = FakeServices::Error(error);
     PageHost host;
     auto* page = new LoginPage(prefs(), fake_.services());
     host.nav->push(page, QStringLiteral("login"));
+    auto* email = page->findChild<QLineEdit*>(QStringLiteral("emailField"));
+    auto* password = page->findChild<QLineEdit*>(QStringLiteral("passwordField"));
     auto* ingresar = page->findChild<QPushButton*>(QStringLiteral("ingresar"));
+    QTest::keyClicks(email, QStringLiteral("demo@zorp.mx"));
     QTest::mouseClick(ingresar, Qt::LeftButton);
-    QVERIFY(waitUntil([&] { return fake_.calls.size() == 1 && !page->isLoggingIn(); }));
+    QVERIFY(waitUntil([&] { return !page->message().isEmpty(); }));
+    QCOMPARE(page->message(), shown);
+    auto* label = page->findChild<QLabel*>(QStringLiteral("loginMessage"));
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(host.names(), QStringList{"login"});
+    QCOMPARE(email->text(), QStringLiteral("demo@zorp.mx"));
+    QVERIFY(!page->isLoggingIn());
+
+    // Typing again, in either field, takes the old message away; a tap sends again.
+    QTest::keyClicks(password, QStringLiteral("x"));
     QVERIFY(page->message().isEmpty());
+    QVERIFY(!label->isVisible());
     QTest::mouseClick(ingresar, Qt::LeftButton);
-    QVERIFY(waitUntil([&] { return fake_.calls.size() == 2; }));
+    QVERIFY(waitUntil([&] { return page->message() == shown; }));
+    QTest::keyClicks(email, QStringLiteral("m"));
+    QVERIFY(page->message().isEmpty());
+    QCOMPARE(fake_.calls.size(), 2);
+  }
+
+  // The acceptance message goes too once the user types; the boxes leave it.
+  void typingTakesTheAcceptanceMessageAway() {
+    PageHost host;
+    auto* page = new LoginPage(prefs(), fake_.services());
+    host.nav->push(page, QStringLiteral("login"));
+    auto* terms = page->findChild<AcceptanceRow*>(QStringLiteral("termsRow"));
+    QTest::mouseClick(terms, Qt::LeftButton, {}, terms->boxRect().center());
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("ingresar")), Qt::LeftButton);
+    QVERIFY(!page->message().isEmpty());
+    auto* privacy = page->findChild<AcceptanceRow*>(QStringLiteral("privacyRow"));
+    QTest::mouseClick(privacy, Qt::LeftButton, {}, privacy->boxRect().center());
+    QVERIFY(!page->message().isEmpty());
+    QTest::keyClicks(page->findChild<QLineEdit*>(QStringLiteral("emailField")), QStringLiteral("a"));
+    QVERIFY(page->message().isEmpty());
   }
 
   void secondTapIgnoredWhileLoggingIn() {
