@@ -1,9 +1,12 @@
 // What RestaurantUserProvider adds to forwarding: the stored session at login, the switch's
 // refusal and stored state, logout, account closing and the upload's re-read.
+#include "core/http/transfer_limits.h"
 #include "core/preferences/user_preferences_repository_impl.h"
 #include "data_test_env.h"
+#include "misbehaving_server.h"
 #include "support/test_support.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -48,17 +51,20 @@ class DataAccountProviderTest : public QObject {
     QCOMPARE(storedAccount(), kDemoAccount);
   }
 
-  // Any failure, offline included, leaves no part of an older session behind.
+  // Any failure, offline included, leaves no part of an older session behind, and says what
+  // it was: the wrong-password text only for the backend's refusal (400).
   void failedLoginResetsTheAccount_data() {
     QTest::addColumn<bool>("online");
     QTest::addColumn<int>("status");
-    QTest::newRow("400") << true << 400;
-    QTest::newRow("500") << true << 500;
-    QTest::newRow("offline") << false << 0;
+    QTest::addColumn<QString>("text");
+    QTest::newRow("400") << true << 400 << "Usuario y/o Contraseña incorrecta. Por favor intenta nuevamente.";
+    QTest::newRow("500") << true << 500 << "Error de servidor";
+    QTest::newRow("offline") << false << 0 << "Actualmente no tienes conexion a internet";
   }
   void failedLoginResetsTheAccount() {
     QFETCH(bool, online);
     QFETCH(int, status);
+    QFETCH(QString, text);
     testing_support::TempPreferences p;
     DataEnv env;
     env.server.enqueue(ScriptedReply::json(200, fixture(QStringLiteral("account.json"))));
@@ -66,9 +72,10 @@ class DataAccountProviderTest : public QObject {
     QCOMPARE(storedAccount(), kDemoAccount);
     env.network->online = online;
     env.server.enqueue(reply(status, ""));
-    QCOMPARE(summary(awaitTask(loginDemo(env))),
-             QStringLiteral("fail:Usuario y/o Contraseña incorrecta. Por favor intenta nuevamente."));
+    QCOMPARE(summary(awaitTask(loginDemo(env))), QStringLiteral("fail:") + text);
     QCOMPARE(storedAccount(), kNoAccount);
+    // Offline nothing was sent.
+    QCOMPARE(env.server.requests().size(), online ? 2 : 1);
   }
 
   // An error (no answer) stores nothing.
@@ -78,6 +85,19 @@ class DataAccountProviderTest : public QObject {
     awaitTask(prefs().setRestaurantName(QStringLiteral("Antes")));
     env.server.enqueue(reply(200, "<html>"));
     QVERIFY_THROWS_EXCEPTION(jsonread::ReplyFormatError, awaitTask(loginDemo(env)));
+    QCOMPARE(prefs().getRestaurantName(), QStringLiteral("Antes"));
+  }
+
+  // A server that takes the login and never answers: the request ends (no answer) and the
+  // stored session stays as it was.
+  void loginUnansweredStoresNothing() {
+    testing_support::TempPreferences p;
+    MisbehavingServer silent(MisbehavingServer::Mode::silent);
+    DataEnv env(silent.baseUrl());
+    awaitTask(prefs().setRestaurantName(QStringLiteral("Antes")));
+    http::setTransferTimeoutMsForTesting(600);
+    auto restore = qScopeGuard([] { http::setTransferTimeoutMsForTesting(0); });
+    QVERIFY_THROWS_EXCEPTION(http::TransportError, awaitTask(loginDemo(env)));
     QCOMPARE(prefs().getRestaurantName(), QStringLiteral("Antes"));
   }
 

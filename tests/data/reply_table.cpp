@@ -84,7 +84,10 @@ std::vector<ReplyRow> build() {
   t.push_back({"version text empty", true, windowsVersion, {typed(200, "", "text/plain")}, "ok:", 1});
   t.push_back({"notice 500", true, notify, {reply(500, "{\"error\":\"x\"}")}, "fail:Error de servidor", 1});
   t.push_back({"login 400", true, login, {reply(400, "")}, loginFailed, 1});
-  t.push_back({"login 500", true, login, {reply(500, "")}, loginFailed, 1});
+  t.push_back({"login 500 is a server error", true, login, {reply(500, "")}, "fail:Error de servidor", 1});
+  t.push_back({"login closed without an answer", true, login,
+               {misbehave(ScriptedReply::Mode::closeWithoutAnswer), misbehave(ScriptedReply::Mode::closeWithoutAnswer)},
+               "error:transport", -1});
   t.push_back({"switch answered 0", true, switchOn, {reply(200, noOrders), reply(200, "{\"data\":0}")}, "ok:false", 2});
   t.push_back({"switch answered without data", true, switchOn, {reply(200, noOrders), reply(200, "{}")}, "ok:false", 2});
   t.push_back({"switch 500", true, switchOff, {reply(200, noOrders), reply(500, "")}, "fail:Error de servidor", 2});
@@ -100,7 +103,7 @@ std::vector<ReplyRow> build() {
   t.push_back({"offline: no result", false, respond, {}, "not sent", 0});
   t.push_back({"offline: upload", false, upload, {}, "0", 0});
   t.push_back({"offline: version text", false, windowsVersion, {}, "fail:Actualmente no tienes conexion a internet", 0});
-  t.push_back({"offline: login", false, login, {}, loginFailed, 0});
+  t.push_back({"offline: login", false, login, {}, "fail:Actualmente no tienes conexion a internet", 0});
   t.push_back({"offline: switch", false, switchOn, {}, "fail:Actualmente no tienes conexion a internet", 0});
   t.push_back({"offline: close account", false, closeAccount, {}, "false", 0});
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "core/async/task_utils.h"
+#include "core/http/http_client.h"
+#include "core/json/json_reader.h"
 #include "core/preferences/user_preferences_repository_impl.h"
 #include "presentation/app_scope.h"
 #include "presentation/framework/navigator.h"
@@ -66,14 +68,20 @@ class PageHost {
 
 // Each answer is given after `delayMs` on the event loop, like a network reply would be.
 struct FakeServices {
+  // An operation that ends without a result: no answer, or an answer that cannot be read.
+  enum class Error { None, NoAnswer, Unreadable };
+
   ApiResult<StoreVersion> store = ApiResult<StoreVersion>::failure(QStringLiteral("No se encontraron datos"));
   ApiResult<QString> windows = ApiResult<QString>::failure(QStringLiteral("No se encontraron datos"));
   ApiResult<bool> blocked = ApiResult<bool>::success(false);
   ApiResult<bool> loginAnswer = ApiResult<bool>::success(true);
   ApiResult<bool> switchAnswer = ApiResult<bool>::success(true);
   bool connected = true;
-  bool loginThrows = false;
+  bool loginThrows = false;  // no answer
   bool switchThrows = false;
+  Error versionsError = Error::None;  // both version reads
+  Error blockedError = Error::None;
+  Error loginError = Error::None;
   int delayMs = 1;
   QStringList calls;
 
@@ -81,32 +89,35 @@ struct FakeServices {
     ShellServices s;
     s.getActualVersion = [this](QString package) {
       calls << QStringLiteral("getActualVersion ") + package;
-      return answer(this, store);
+      return answer(this, store, versionsError);
     };
     s.getActualWindowsVersion = [this] {
       calls << QStringLiteral("getActualWindowsVersion");
-      return answer(this, windows);
+      return answer(this, windows, versionsError);
     };
     s.isRestaurantBlocked = [this](qint64 id, QString day) {
       calls << QStringLiteral("getRestaurant %1 %2").arg(id).arg(day);
-      return answer(this, blocked);
+      return answer(this, blocked, blockedError);
     };
     s.login = [this](QString email, QString password, QString token, QString role) {
       calls << QStringLiteral("login [%1] [%2] [%3] [%4]").arg(email, password, token, role);
-      return answer(this, loginAnswer, loginThrows);
+      return answer(this, loginAnswer, loginThrows ? Error::NoAnswer : loginError);
     };
     s.switchMode = [this](qint64 id, bool online) {
       calls << QStringLiteral("switchMode %1 %2").arg(id).arg(online ? 1 : 0);
-      return answer(this, switchAnswer, switchThrows);
+      return answer(this, switchAnswer, switchThrows ? Error::NoAnswer : Error::None);
     };
     s.isConnected = [this] { return answer(this, connected); };
     return s;
   }
 
+  // The errors the data layer raises: the HTTP client's, the JSON reader's.
   template <typename T>
-  static QCoro::Task<T> answer(FakeServices* self, T value, bool fail = false) {
+  static QCoro::Task<T> answer(FakeServices* self, T value, Error error = Error::None) {
     co_await async::delay(std::chrono::milliseconds(self->delayMs));
-    if (fail) throw std::runtime_error("sin respuesta");
+    if (error == Error::NoAnswer)
+      throw http::TransportError(QStringLiteral("http://127.0.0.1:9/fake"), 1, QStringLiteral("sin respuesta"));
+    if (error == Error::Unreadable) throw jsonread::ReplyFormatError("respuesta ilegible");
     co_return value;
   }
 };

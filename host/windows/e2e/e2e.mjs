@@ -343,6 +343,43 @@ test('stored session, new order heard and accepted', async () => {
   await closeProgram(program);
 });
 
+// A stored session started while the platform answers 500 to everything for its first 20 s:
+// the start reads again by itself, the location step asks once the platform is back ("OMITIR"
+// is the one touch), and the next new order is heard.
+test('start during an outage', async () => {
+  const seconds = 20;
+  const prefs = path.join(tmp, 'prefs-outage.ini');
+  storedSession(prefs);
+  await demo('/demo/reset', {});
+  try {
+    const outage = await demo('/demo/outage', { seconds });
+    if (!outage.ok) throw new Error('the stand-in took no outage: ' + JSON.stringify(outage));
+    const started = Date.now();
+    const program = startProgram(bundleExe(), appEnvironment(prefs, pulse));
+    const rect = await windowRect();
+    const accountReads = async (refused) => (await requests()).filter((r) =>
+      r.path === '/restaurant/getRestaurantInfo' && !!r.outage === refused).length;
+    await waitFor('the start meeting the outage', async () => (await accountReads(true)) >= 1, 60000, 300);
+    await looksLike('location_step', rect, { timeoutMs: 120000 });
+    const stepAfter = (Date.now() - started) / 1000;
+    if (stepAfter < seconds) throw new Error('the location step came during the outage');
+    if ((await accountReads(true)) < 2) throw new Error('the start did not read again by itself');
+    await clickAt(rect, places.omitir);
+    await waitFor('the orders read', async () => (await requests()).some((r) =>
+      r.path === '/order/getRestaurantOrders' && !r.outage), 60000, 300);
+    await waitFor('the channel', async () =>
+      (await demo('/demo/emit', { event: 'closeOrder', order_id: 999999 })).clients >= 1, 30000, 500);
+    const mark = recorder.mark();
+    const emitted = await demo('/demo/emit', { event: 'newOrder', restaurant_id: 57 });
+    if (!emitted.ok) throw new Error('no order emitted: ' + JSON.stringify(emitted));
+    await waitFor('the alert on the sink', async () => recorder.loudestSince(mark) > 0.05, 20000, 300);
+    console.log(`  the location step ${stepAfter.toFixed(1)} s after the start`);
+    await closeProgram(program);
+  } finally {
+    await demo('/demo/outage', { seconds: 0 });
+  }
+});
+
 test('required update leads to the installer', async () => {
   if (!opts.installer) throw new Error('no --installer');
   // The system's handler of web links, in this prefix: a recorder of what it is asked to open.

@@ -11,6 +11,7 @@
 #include "presentation/widgets/profile_avatar.h"
 #include "presentation/widgets/read_view.h"
 #include "pages/fakes/profile_fakes.h"
+#include "fake_http_server.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUuid>
 
 using namespace testing_support;
 using namespace profile_fakes;
@@ -152,6 +154,30 @@ class ProfilePageTest : public QObject {
     const QImage picture = shown->grab().toImage();
     const QColor centre = picture.pixelColor(picture.width() / 2, picture.height() / 2);
     QCOMPARE(centre != QColor(0x9E, 0x9E, 0x9E), placeholder);
+  }
+
+  // A logo that failed to load (its server not answering yet, as at a start during an outage)
+  // is asked for again by itself while the avatar shows, and shows once the server answers.
+  void aFailedLogoIsAskedForAgainByItself() {
+    FakeHttpServer images;
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ScriptedReply png = ScriptedReply::json(200, pngOf(red));
+    png.contentType = "image/png";
+    images.enqueue(ScriptedReply::json(500, "{}"));
+    images.setDefaultReply(png);
+    AppConfig::instance().setOverride(QStringLiteral("image_url"), images.baseUrl());
+    // A path of this run's own: the disk cache of an earlier run holds nothing of it.
+    QCoro::waitFor(prefs().setRestaurantProfileImg(QStringLiteral("/images/logo-%1.png").arg(QUuid::createUuid().toString(QUuid::Id128))));
+    ProfileAvatar avatar(prefs(), 20);
+    QSignalSpy failed(&avatar, &NetworkImage::failed);
+    avatar.show();
+    QVERIFY(failed.wait(5000));
+    QVERIFY(!avatar.hasImage());
+    QVERIFY(waitUntil([&] { return avatar.hasImage(); }, 10000));
+    QCOMPARE(images.requests().size(), 2);
+    const QImage picture = avatar.grab().toImage();
+    QCOMPARE(picture.pixelColor(picture.width() / 2, picture.height() / 2), QColor(Qt::red));
   }
 
   // A shown avatar follows the stored logo: a new upload, and the session's end.

@@ -1,15 +1,19 @@
 // The start-up path end to end against the stand-in backend: the real root view, routes,
 // pages and data layer; only the plugins are fakes.
 #include "core/config/app_config.h"
+#include "core/services/socket_service.h"
 #include "core/preferences/user_preferences_repository_impl.h"
 #include "main.h"
 #include "presentation/framework/navigator.h"
+#include "presentation/pages/orders/home_alert.h"
+#include "presentation/pages/shell/loading_page.h"
 #include "presentation/pages/shell/login_page.h"
 #include "presentation/pages/shell/required_update_page.h"
 #include "support/demo_backend.h"
 #include "support/test_support.h"
 
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -33,6 +37,7 @@ class ShellE2ETest : public QObject {
     QVERIFY(backend_.post(QStringLiteral("/demo/reset"), QJsonObject()));
   }
   void cleanup() {
+    QVERIFY(waitUntil([] { return home_alert::pending() == 0; }));
     platform_.reset();
     temp_.reset();
   }
@@ -88,6 +93,51 @@ class ShellE2ETest : public QObject {
     QCOMPARE(platform_->urlLauncher.calls().back().arguments.toMap().value(QStringLiteral("url")).toString(),
              backend_.base() + QStringLiteral("/descargas/comercios/Zorp_Raduvere_Comercios_Setup_v2.1.0.exe"));
     QCOMPARE(names(app), QStringList{"requiredupdate"});
+  }
+
+  // A start on a stored session while the platform answers 500 to everything: the start-up
+  // view tells why it waits and the checks run again by themselves until the platform is back;
+  // an order sent while the location step waits for "OMITIR" is kept and sounds on the dashboard.
+  void aStartDuringAnOutageGoesOnByItself() {
+    auto& p = prefs();
+    QCoro::waitFor(p.setOnBorded());
+    QCoro::waitFor(p.setRestaurantId(57));
+    QCoro::waitFor(p.setUserId(301));
+    QCoro::waitFor(p.setMenuActivo(1));
+    noStartupRemindersDue();
+    // No location service, as under wine: the location step asks.
+    platform_->geolocation.setAnswer([](const engine::MethodCall&, engine::MethodResult& r) { r.success(false); });
+    QJsonObject outage;
+    outage.insert(QStringLiteral("seconds"), 4);
+    QVERIFY(backend_.post(QStringLiteral("/demo/outage"), outage));
+
+    MyApp app;
+    startApp(app);
+    LoadingPage* loading = nullptr;
+    QVERIFY(waitUntil([&] { return (loading = app.navigator()->findChild<LoadingPage*>()) != nullptr; }));
+    QVERIFY(waitUntil([&] { return loading->failureText() == QLatin1String("Error de servidor"); }, 10000));
+    QVERIFY(loading->findChild<QLabel*>(QStringLiteral("loaderMessage"))->isVisible());
+    QVERIFY(app.hasSocketService());  // listening already
+    QVERIFY(waitUntil([&] { return loading->shownTab() == 0; }, 30000));
+    QVERIFY(loading->failureText().isEmpty());
+    // Refused during the outage, then answered.
+    int refused = 0, answered = 0;
+    for (const auto& r : backend_.requests(QStringLiteral("/restaurant/getRestaurantInfo")))
+      ++(r.toObject().value(QStringLiteral("outage")).toBool() ? refused : answered);
+    QVERIFY(refused >= 1);
+    QCOMPARE(answered, 1);
+
+    QVERIFY(waitUntil([&] { return app.socketService().client().isConnected(); }, 15000));
+    QJsonObject event;
+    event.insert(QStringLiteral("event"), QStringLiteral("newOrder"));
+    QVERIFY(backend_.post(QStringLiteral("/demo/emit"), event));
+    QVERIFY(waitUntil([&] { return app.socketService().pendingOrders().size() == 1; }, 10000));
+    QVERIFY(!platform_->audio.methods().contains(QStringLiteral("play")));
+
+    QTest::mouseClick(loading->findChild<QPushButton*>(QStringLiteral("omitir")), Qt::LeftButton);
+    QVERIFY2(waitUntil([&] { return names(app) == QStringList{"home"}; }, 10000), qPrintable(names(app).join(',')));
+    QVERIFY(waitUntil([&] { return platform_->audio.methods().contains(QStringLiteral("play")); }, 10000));
+    QCOMPARE(app.socketService().pendingOrders().size(), 1);
   }
 
  private:

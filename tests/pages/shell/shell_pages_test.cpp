@@ -155,6 +155,7 @@ class ShellPagesTest : public QObject {
     fake_.windows = ApiResult<QString>::success(QStringLiteral("9.0.0"));
     fake_.blocked = ApiResult<bool>::success(true);
     PageHost host;
+    quietChannel(host);
     host.nav->push(new LoadingPage(prefs(), fake_.services()), QStringLiteral("loading"));
     QVERIFY(leftLoading(host));
     QCOMPARE(fake_.calls, QStringList{"getActualVersion com.zorpraduvere.restaurants"});
@@ -165,26 +166,144 @@ class ShellPagesTest : public QObject {
     storeSession(true, 58, 1);
     fake_.blocked = ApiResult<bool>::success(true);
     PageHost host;
+    quietChannel(host);
     host.nav->push(new LoadingPage(prefs(), fake_.services()), QStringLiteral("loading"));
     QVERIFY(leftLoading(host));
     QCOMPARE(host.names(), QStringList{"blockeduser"});
     QVERIFY(platform_->geolocation.calls().empty());
   }
 
-  // The restaurant's data unreadable: the start-up view stays, with no way on and no retry.
-  void restaurantUnreadable() {
+  // The restaurant's data unreadable: the start-up view stays with the reason under the
+  // spinner, and the checks run again by themselves, each wait longer, until the data comes;
+  // then the start goes on at once. Nothing of the location step happens meanwhile.
+  void restaurantUnreadableIsReadAgain_data() {
+    QTest::addColumn<QString>("failure");  // a failure answer's text, or empty for an error
+    QTest::addColumn<int>("error");        // FakeServices::Error
+    QTest::addColumn<QString>("shown");
+    using E = FakeServices::Error;
+    QTest::newRow("offline") << "Actualmente no tienes conexion a internet" << int(E::None)
+                             << "Actualmente no tienes conexion a internet";
+    QTest::newRow("400") << "No se encontraron datos" << int(E::None) << "No se encontraron datos";
+    QTest::newRow("server error") << "Error de servidor" << int(E::None) << "Error de servidor";
+    QTest::newRow("no answer") << "" << int(E::NoAnswer) << "El servidor no respondió.";
+    QTest::newRow("unreadable answer") << "" << int(E::Unreadable) << "Error de servidor";
+  }
+  void restaurantUnreadableIsReadAgain() {
+    QFETCH(QString, failure);
+    QFETCH(int, error);
+    QFETCH(QString, shown);
     storeSession(true, 57, 1);
-    fake_.blocked = ApiResult<bool>::failure(QStringLiteral("Actualmente no tienes conexion a internet"));
+    if (!failure.isEmpty()) fake_.blocked = ApiResult<bool>::failure(failure);
+    fake_.blockedError = FakeServices::Error(error);
     PageHost host;
+    quietChannel(host);
     auto* page = new LoadingPage(prefs(), fake_.services());
+    QList<int> waits;
+    page->setReadAgainDelay([&waits](int failures) {
+      waits << failures;
+      return 40 * failures;
+    });
     host.nav->push(page, QStringLiteral("loading"));
-    QVERIFY(waitUntil([&] { return fake_.calls.size() == 3; }));
-    QTest::qWait(300);
+    const QString check = QStringLiteral("getRestaurant 57 ") + getTodayDayofWeek();
+    QVERIFY(waitUntil([&] { return fake_.calls.count(check) >= 3; }));
+    QCOMPARE(waits.mid(0, 2), (QList<int>{1, 2}));
+    QCOMPARE(page->failureText(), shown);
+    auto* message = page->findChild<QLabel*>(QStringLiteral("loaderMessage"));
+    QVERIFY(message->isVisible());
+    QCOMPARE(message->text(), shown);
+    QCOMPARE(message->textFormat(), Qt::PlainText);
+    QVERIFY(page->findChild<QWidget*>(QStringLiteral("loader"))->isVisible());
     QCOMPARE(host.names(), QStringList{"loading"});
     QCOMPARE(page->shownTab(), -1);
-    QVERIFY(page->findChild<QWidget*>(QStringLiteral("loader"))->isVisible());
-    QCOMPARE(fake_.calls.size(), 3);
     QVERIFY(platform_->geolocation.calls().empty());
+    // The versions are read again with each run.
+    QVERIFY(fake_.calls.count(QStringLiteral("getActualWindowsVersion")) >= fake_.calls.count(check));
+
+    fake_.blocked = ApiResult<bool>::success(false);
+    fake_.blockedError = FakeServices::Error::None;
+    QVERIFY(leftLoading(host));
+    QCOMPARE(host.names(), QStringList{"home"});
+  }
+
+  // A channel that connects while the checks wait for their next run runs them at once.
+  void theChannelConnectingReadsAtOnce() {
+    storeSession(true, 57, 1);
+    fake_.blocked = ApiResult<bool>::failure(QStringLiteral("Error de servidor"));
+    PageHost host;
+    quietChannel(host);
+    auto* page = new LoadingPage(prefs(), fake_.services());
+    page->setReadAgainDelay([](int) { return 600000; });
+    host.nav->push(page, QStringLiteral("loading"));
+    QVERIFY(waitUntil([&] { return page->isReadingAgain(); }));
+    fake_.blocked = ApiResult<bool>::success(false);
+    emit host.scope.socketService().client().connected();
+    QVERIFY(leftLoading(host));
+    QCOMPARE(host.names(), QStringList{"home"});
+  }
+
+  // A blocked flag that cannot be read keeps a blocked restaurant out as long as it lasts;
+  // once read, the blocked page.
+  void blockedOnceReadAgain() {
+    storeSession(true, 58, 1);
+    fake_.blocked = ApiResult<bool>::failure(QStringLiteral("Actualmente no tienes conexion a internet"));
+    PageHost host;
+    quietChannel(host);
+    auto* page = new LoadingPage(prefs(), fake_.services());
+    page->setReadAgainDelay([](int) { return 30; });
+    host.nav->push(page, QStringLiteral("loading"));
+    QVERIFY(waitUntil([&] { return fake_.calls.count(QStringLiteral("getRestaurant 58 ") + getTodayDayofWeek()) >= 2; }));
+    fake_.blocked = ApiResult<bool>::success(true);
+    QVERIFY(leftLoading(host));
+    QCOMPARE(host.names(), QStringList{"blockeduser"});
+    QVERIFY(platform_->geolocation.calls().empty());
+  }
+
+  // The versions unanswered (the maker's site or the backend down) demand no update: the
+  // blocked flag is still asked, and without a session the start goes on to "login".
+  void versionsUnansweredStillAskTheBlockedFlag_data() {
+    QTest::addColumn<qint64>("restaurantId");
+    QTest::addColumn<QString>("route");
+    QTest::newRow("session") << qint64(57) << "home";
+    QTest::newRow("no session") << qint64(0) << "login";
+  }
+  void versionsUnansweredStillAskTheBlockedFlag() {
+    QFETCH(qint64, restaurantId);
+    QFETCH(QString, route);
+    storeSession(true, restaurantId, 1);
+    fake_.versionsError = FakeServices::Error::NoAnswer;
+    PageHost host;
+    quietChannel(host);
+    host.nav->push(new LoadingPage(prefs(), fake_.services()), QStringLiteral("loading"));
+    QVERIFY(leftLoading(host));
+    QCOMPARE(host.names(), QStringList{route});
+    QCOMPARE(fake_.calls.contains(QStringLiteral("getRestaurant 57 ") + getTodayDayofWeek()), restaurantId > 0);
+  }
+
+  // With a session the start leads to, the channel listens from the page's start: during the
+  // checks and the location step, before the dashboard exists.
+  void theChannelListensFromTheStart_data() {
+    QTest::addColumn<bool>("onborded");
+    QTest::addColumn<qint64>("restaurantId");
+    QTest::addColumn<bool>("listens");
+    QTest::newRow("session") << true << qint64(57) << true;
+    QTest::newRow("first run") << false << qint64(57) << false;
+    QTest::newRow("no session") << true << qint64(0) << false;
+  }
+  void theChannelListensFromTheStart() {
+    QFETCH(bool, onborded);
+    QFETCH(qint64, restaurantId);
+    QFETCH(bool, listens);
+    storeSession(onborded, restaurantId, 1);
+    platform_->geolocation.setAnswer([](const engine::MethodCall&, engine::MethodResult& r) { r.success(false); });
+    fake_.delayMs = 100;
+    PageHost host;
+    quietChannel(host);
+    auto* page = new LoadingPage(prefs(), fake_.services());
+    host.nav->push(page, QStringLiteral("loading"));
+    QVERIFY(waitUntil([&] { return !fake_.calls.isEmpty(); }));
+    QCOMPARE(host.scope.hasSocketService(), listens);  // the checks still run
+    QVERIFY(waitUntil([&] { return page->shownTab() == 0; }));
+    QCOMPARE(host.scope.hasSocketService(), listens);
   }
 
   void serviceOffTab() {
@@ -195,6 +314,7 @@ class ShellPagesTest : public QObject {
       else r.success(QVariantMap{{"latitude", 1.0}, {"longitude", 2.0}});
     });
     PageHost host;
+    quietChannel(host);
     auto* page = new LoadingPage(prefs(), fake_.services());
     host.nav->push(page, QStringLiteral("loading"));
     QVERIFY(waitUntil([&] { return page->shownTab() == 0; }));
@@ -412,17 +532,68 @@ class ShellPagesTest : public QObject {
     QCOMPARE(host.scope.hasSocketService(), opened);
   }
 
-  void requestErrorLeavesThePageUsable() {
-    fake_.loginThrows = true;
+  // Each failure is told as what it was; typing again takes the message away, and the page
+  // stays usable for another attempt.
+  void failuresAreToldAsTheyAre_data() {
+    QTest::addColumn<QString>("failure");  // the provider's failure text, or empty for an error
+    QTest::addColumn<int>("error");        // FakeServices::Error
+    QTest::addColumn<QString>("shown");
+    using E = FakeServices::Error;
+    QTest::newRow("refused") << kRefusal << int(E::None) << kRefusal;
+    QTest::newRow("offline") << "Actualmente no tienes conexion a internet" << int(E::None)
+                             << "Actualmente no tienes conexion a internet";
+    QTest::newRow("server error") << "Error de servidor" << int(E::None) << "Error de servidor";
+    QTest::newRow("no answer") << "" << int(E::NoAnswer) << "El servidor no respondió.";
+    QTest::newRow("unreadable answer") << "" << int(E::Unreadable) << "Error de servidor";
+  }
+  void failuresAreToldAsTheyAre() {
+    QFETCH(QString, failure);
+    QFETCH(int, error);
+    QFETCH(QString, shown);
+    if (!failure.isEmpty()) fake_.loginAnswer = ApiResult<bool>::failure(failure);
+    fake_.loginError = FakeServices::Error(error);
     PageHost host;
     auto* page = new LoginPage(prefs(), fake_.services());
     host.nav->push(page, QStringLiteral("login"));
+    auto* email = page->findChild<QLineEdit*>(QStringLiteral("emailField"));
+    auto* password = page->findChild<QLineEdit*>(QStringLiteral("passwordField"));
     auto* ingresar = page->findChild<QPushButton*>(QStringLiteral("ingresar"));
+    QTest::keyClicks(email, QStringLiteral("demo@zorp.mx"));
     QTest::mouseClick(ingresar, Qt::LeftButton);
-    QVERIFY(waitUntil([&] { return fake_.calls.size() == 1 && !page->isLoggingIn(); }));
+    QVERIFY(waitUntil([&] { return !page->message().isEmpty(); }));
+    QCOMPARE(page->message(), shown);
+    auto* label = page->findChild<QLabel*>(QStringLiteral("loginMessage"));
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(host.names(), QStringList{"login"});
+    QCOMPARE(email->text(), QStringLiteral("demo@zorp.mx"));
+    QVERIFY(!page->isLoggingIn());
+
+    // Typing again, in either field, takes the old message away; a tap sends again.
+    QTest::keyClicks(password, QStringLiteral("x"));
     QVERIFY(page->message().isEmpty());
+    QVERIFY(!label->isVisible());
     QTest::mouseClick(ingresar, Qt::LeftButton);
-    QVERIFY(waitUntil([&] { return fake_.calls.size() == 2; }));
+    QVERIFY(waitUntil([&] { return page->message() == shown; }));
+    QTest::keyClicks(email, QStringLiteral("m"));
+    QVERIFY(page->message().isEmpty());
+    QCOMPARE(fake_.calls.size(), 2);
+  }
+
+  // The acceptance message goes too once the user types; the boxes leave it.
+  void typingTakesTheAcceptanceMessageAway() {
+    PageHost host;
+    auto* page = new LoginPage(prefs(), fake_.services());
+    host.nav->push(page, QStringLiteral("login"));
+    auto* terms = page->findChild<AcceptanceRow*>(QStringLiteral("termsRow"));
+    QTest::mouseClick(terms, Qt::LeftButton, {}, terms->boxRect().center());
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("ingresar")), Qt::LeftButton);
+    QVERIFY(!page->message().isEmpty());
+    auto* privacy = page->findChild<AcceptanceRow*>(QStringLiteral("privacyRow"));
+    QTest::mouseClick(privacy, Qt::LeftButton, {}, privacy->boxRect().center());
+    QVERIFY(!page->message().isEmpty());
+    QTest::keyClicks(page->findChild<QLineEdit*>(QStringLiteral("emailField")), QStringLiteral("a"));
+    QVERIFY(page->message().isEmpty());
   }
 
   void secondTapIgnoredWhileLoggingIn() {

@@ -59,13 +59,16 @@ class ShellScreenshotsTest : public QObject {
     const QString tag = QString::fromLatin1(QTest::currentDataTag());
     FakeServices fake;
 
-    {  // the start-up view: the restaurant's data unreadable keeps it
+    {  // the start-up view: the restaurant's data unreadable keeps it, and it says why
       QCoro::waitFor(prefs().setRestaurantId(57));
-      fake.blocked = ApiResult<bool>::failure(QStringLiteral("Error de servidor"));
+      fake.blocked = ApiResult<bool>::failure(QStringLiteral("Actualmente no tienes conexion a internet"));
       PageHost host(size);
-      host.nav->push(new LoadingPage(prefs(), fake.services()), QStringLiteral("loading"));
-      QVERIFY(waitUntil([&] { return fake.calls.size() == 3; }));
+      auto* page = new LoadingPage(prefs(), fake.services());
+      page->setReadAgainDelay([](int) { return 600000; });
+      host.nav->push(page, QStringLiteral("loading"));
+      QVERIFY(waitUntil([&] { return page->isReadingAgain(); }));
       shoot(host, QStringLiteral("loading_loader_") + tag);
+      fake.blocked = ApiResult<bool>::success(false);
       QCoro::waitFor(prefs().setRestaurantId(0));
     }
     {

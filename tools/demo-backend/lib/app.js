@@ -6,6 +6,7 @@
 const fs = require('fs');
 const http = require('http');
 const nodePath = require('path');
+const { performance } = require('perf_hooks');
 const {
   JSON_LIMIT, UPLOAD_LIMIT, HttpError, readBody, parseJsonObject, send, sendJson, sendError, redact, Body, parseMultipart,
 } = require('./http_util');
@@ -39,6 +40,13 @@ function createDemoBackend(options = {}) {
 
   const maps = new MapsService(record);
   const tiles = new TileServer();
+
+  // An outage of the platform (POST /demo/outage): until it ends every request but the demo's
+  // own answers 500 and the real-time channel takes no connection. On the monotonic clock, which
+  // DEMO_NOW leaves running.
+  const outage = { until: 0 };
+  const inOutage = () => performance.now() < outage.until;
+  const isDemoPath = (rawUrl) => /^\/demo(\/|$|\?)/.test(rawUrl || '');
 
   async function handle(req, res) {
     const url = new URL(req.url, 'http://localhost');
@@ -112,8 +120,16 @@ function createDemoBackend(options = {}) {
       '/demo/notify': (body) => profileDemo.notify(ctx, body),
       '/demo/order': (body) => demoDashboard.addOrder(ctx, body),
       '/demo/orders': (body) => demoDashboard.addPendingOrders(ctx, body),
+      '/demo/outage': (body) => {
+        const seconds = body.int('seconds', { min: 0, max: 3600 });
+        outage.until = seconds > 0 ? performance.now() + seconds * 1000 : 0;
+        // The channel's clients lose their connection, as in a real outage.
+        if (seconds > 0) ctx.realtime.disconnectAll();
+        return { ok: true, seconds };
+      },
       '/demo/reset': () => {
         tiles.failNext = 0;
+        outage.until = 0;
         images.clearUploads();
         ctx.state = fresh();
         ctx.requests = [];
@@ -189,6 +205,33 @@ function createDemoBackend(options = {}) {
     else socket.destroy();
   });
   ctx.realtime = attachRealtime(server, log);
+
+  // In front of everything, the channel's own handlers included: an outage answers first.
+  const requestListeners = server.listeners('request').slice(0);
+  server.removeAllListeners('request');
+  server.on('request', (req, res) => {
+    if (inOutage() && !isDemoPath(req.url)) {
+      req.on('error', () => {});
+      res.on('error', () => {});
+      req.resume();
+      const path = new URL(req.url, 'http://localhost').pathname;
+      log(`${req.method} ${path} (corte: 500)`);
+      record({ method: req.method, path, body: null, outage: true });
+      sendError(res, new HttpError(500, 'Error de servidor'));
+      return;
+    }
+    for (const l of requestListeners) l.call(server, req, res);
+  });
+  const upgradeListeners = server.listeners('upgrade').slice(0);
+  server.removeAllListeners('upgrade');
+  server.on('upgrade', (req, socket, head) => {
+    if (inOutage()) {
+      socket.on('error', () => {});
+      socket.end('HTTP/1.1 500 Internal Server Error\r\nConnection: close\r\nContent-Length: 0\r\n\r\n');
+      return;
+    }
+    for (const l of upgradeListeners) l.call(server, req, socket, head);
+  });
 
   const sockets = new Set();
   server.on('connection', (s) => {

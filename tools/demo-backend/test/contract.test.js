@@ -310,6 +310,52 @@ test('published versions, the request log and reset', async () => {
   assert.match(await page.text(), /\/demo\/emit/);
 });
 
+test('an outage answers 500 to everything but the demo controls and refuses the channel until it ends', async () => {
+  const before = await connect(server.url);
+  const dropped = new Promise((resolve) => before.once('disconnect', resolve));
+  const started = await post(server, '/demo/outage', { seconds: 30 });
+  assert.equal(started.status, 200);
+  assert.deepEqual(started.json, { ok: true, seconds: 30 });
+  await dropped;  // a connected client loses its connection
+  before.close();
+
+  const during = [
+    await post(server, '/login', LOGIN),
+    await post(server, '/restaurant/getRestaurantInfo', { restaurant_id: 57, day: 'Lunes' }),
+    await fetch(server.url + '/descargas/comercios/latest_version.txt'),
+    await fetch(server.url + '/images/no-existe.png'),
+    await fetch(server.url + '/socket.io/?EIO=3&transport=polling'),
+  ];
+  for (const r of during) assert.equal(r.status, 500);
+  assert.equal(during[0].json.message, 'Error de servidor');
+  await assert.rejects(connect(server.url));
+  // The controls still answer, and the log tells the refused requests, with no body.
+  const log = await requestLog(server);
+  const refused = log.filter((e) => e.outage === true);
+  assert.deepEqual(refused.slice(0, 2).map((e) => e.path), ['/login', '/restaurant/getRestaurantInfo']);
+  assert.ok(refused.every((e) => e.body === null));
+  assert.ok(!JSON.stringify(log).includes('demo1234'));
+  assert.equal((await post(server, '/demo/emit', { event: 'closeOrder', order_id: 999999 })).status, 200);
+
+  // Seconds 0 ends it; so does a reset; a short one ends by itself.
+  assert.equal((await post(server, '/demo/outage', { seconds: 0 })).status, 200);
+  assert.equal((await post(server, '/login', LOGIN)).status, 200);
+  (await connect(server.url)).close();
+  await post(server, '/demo/outage', { seconds: 30 });
+  await post(server, '/demo/reset', {});
+  assert.equal((await post(server, '/login', LOGIN)).status, 200);
+  await post(server, '/demo/outage', { seconds: 1 });
+  assert.equal((await post(server, '/login', LOGIN)).status, 500);
+  await new Promise((r) => setTimeout(r, 1100));
+  assert.equal((await post(server, '/login', LOGIN)).status, 200);
+
+  for (const body of [{ seconds: -1 }, { seconds: 3601 }, { seconds: '5' }, {}]) {
+    assert.equal((await post(server, '/demo/outage', body)).status, 400, JSON.stringify(body));
+  }
+  assert.equal((await post(server, '/demo/outage', { seconds: 5 }, { 'Content-Type': 'text/plain' })).status, 415);
+  assert.equal((await post(server, '/login', LOGIN)).status, 200);
+});
+
 test('SIGTERM ends the server cleanly, also with a client connected', async () => {
   const own = await startServer();
   const socket = await connect(own.url);

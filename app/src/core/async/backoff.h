@@ -12,4 +12,8 @@ inline int backoffMs(int failures, int firstMs, int longestMs) {
   return int(std::min<long long>(wait, longestMs));
 }
 
+// The wait before a read that failed `failures` times in a row is made again by itself (the
+// dashboard's list, the start checks, the avatar): 3 s, doubling up to a minute.
+inline int readAgainDelayMs(int failures) { return backoffMs(failures, 3000, 60000); }
+
 }  // namespace async

@@ -65,6 +65,8 @@ QCoro::Task<ApiResult<RestaurantUserModel>> RestaurantUserRemoteDSImpl::login(QS
                               .text("long", QStringLiteral("0"))
                               .bytes();
   const http::HttpReply reply = co_await api->post(QStringLiteral("/login"), body);
+  // A 400 is the backend refusing the credentials; other failures keep their own texts.
+  if (reply.status == 400) co_return ApiResult<RestaurantUserModel>::failure(backend::credencialesIncorrectas());
   co_return mapReply<RestaurantUserModel>(reply, &RestaurantUserModelImpl::fromJson);
 }
 

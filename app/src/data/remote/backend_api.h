@@ -30,6 +30,10 @@ namespace backend {
 inline QString sinConexion() { return QStringLiteral("Actualmente no tienes conexion a internet"); }
 inline QString sinDatos() { return QStringLiteral("No se encontraron datos"); }
 inline QString errorServidor() { return QStringLiteral("Error de servidor"); }
+// The login's 400: the e-mail or the password is wrong.
+inline QString credencialesIncorrectas() {
+  return QStringLiteral("Usuario y/o Contraseña incorrecta. Por favor intenta nuevamente.");
+}
 
 class BackendApi {
  public:

@@ -46,10 +46,6 @@ RestaurantUserProvider::RestaurantUserProvider(std::shared_ptr<RestaurantUserRep
                                                std::shared_ptr<OrderRepository> orders)
     : repository_(std::move(repository)), orders_(std::move(orders)) {}
 
-QString RestaurantUserProvider::loginFailureText() {
-  return QStringLiteral("Usuario y/o Contraseña incorrecta. Por favor intenta nuevamente.");
-}
-
 QString RestaurantUserProvider::switchRefusedText() {
   return QStringLiteral("No puedes cerrar sesión hasta finalizar los servicios que tienes en bandeja.");
 }
@@ -64,7 +60,7 @@ QCoro::Task<ApiResult<bool>> RestaurantUserProvider::login(QString email, QStrin
   }
   // Whatever went wrong, no half of an older session stays behind.
   storeAccount(RestaurantUserModel{});
-  co_return ApiResult<bool>::failure(loginFailureText());
+  co_return ApiResult<bool>::failure(result.failure());
 }
 
 QCoro::Task<ApiResult<RestaurantUserModel>> RestaurantUserProvider::getRestaurant(qint64 restaurantId, QString day) {

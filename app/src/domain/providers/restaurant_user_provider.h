@@ -17,8 +17,8 @@ class RestaurantUserProvider {
   RestaurantUserProvider(std::shared_ptr<RestaurantUserRepository> repository,
                          std::shared_ptr<OrderRepository> orders);
 
-  // Success true, after storing the 17 account keys. Any failure resets those keys and
-  // answers "Usuario y/o Contraseña incorrecta. Por favor intenta nuevamente.".
+  // Success true, after storing the 17 account keys. Any failure resets those keys and is
+  // answered as it came: the refusal of the credentials (a 400), offline, a server error.
   QCoro::Task<ApiResult<bool>> login(QString email, QString password, QString deviceToken, QString role);
   QCoro::Task<ApiResult<RestaurantUserModel>> getRestaurant(qint64 restaurantId, QString day);
   // Refused in both directions while the restaurant has active orders (stores open then);
@@ -38,7 +38,6 @@ class RestaurantUserProvider {
   QCoro::Task<ApiResult<PaymentSummaryModel>> getPaymentSummary(qint64 restaurantId, bool includeAgreements);
   QCoro::Task<ApiResult<BillingInfoModel>> getBillingInfo(qint64 restaurantId);
 
-  static QString loginFailureText();
   static QString switchRefusedText();
 
  private:

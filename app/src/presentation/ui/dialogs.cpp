@@ -280,6 +280,22 @@ QWidget* loader() {
   text->setContentsMargins(20, 20, 20, 20);
   text->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::textStrong)));
   column->addWidget(text, 0, Qt::AlignHCenter);
+  // Why the start is still waiting, while it reads again by itself; full width, so that a long
+  // text wraps at the view's width.
+  auto* message = plainLabel(QString(), view, 15);
+  message->setObjectName(QStringLiteral("loaderMessage"));
+  message->setAlignment(Qt::AlignCenter);
+  message->setContentsMargins(20, 0, 20, 0);
+  message->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::textMuted)));
+  message->hide();
+  column->addWidget(message);
   column->addStretch();
   return view;
+}
+
+void setLoaderMessage(QWidget* loaderView, const QString& message) {
+  auto* label = loaderView ? loaderView->findChild<QLabel*>(QStringLiteral("loaderMessage")) : nullptr;
+  if (!label) return;
+  label->setText(message);
+  label->setVisible(!message.isEmpty());
 }

@@ -71,8 +71,11 @@ RouteResult showConfirmDialog(QWidget* context, const ConfirmDialog& dialog,
 // animation asset is named.
 QWidget* muestraWidgetSinDatos(const QString& message, const QString& lottieAsset = {});
 
-// The start-up view: logo, spinner, "Iniciando...".
+// The start-up view: logo, spinner, "Iniciando...", and under them a message (plain text,
+// none at first).
 QWidget* loader();
+// Shows `message` under the start-up view's spinner; an empty one hides it.
+void setLoaderMessage(QWidget* loaderView, const QString& message);
 
 // The white rounded panel of an alert: the title and the message (plain text) in a vertical
 // layout that the caller may extend with its own rows; show it with Navigator::showDialog.

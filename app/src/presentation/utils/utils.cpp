@@ -1,6 +1,7 @@
 #include "presentation/utils/utils.h"
 
 #include "core/config/app_config.h"
+#include "core/http/http_client.h"
 #include "core/wall_clock.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/ui/theme.h"
@@ -62,6 +63,11 @@ std::optional<QString> fieldFormRequiredValidation(const QString& text) {
 }
 
 bool isPortrait(const QWidget* context) { return !context || context->width() <= context->height(); }
+
+QString failureTextOf(const std::exception& error) {
+  if (dynamic_cast<const http::TransportError*>(&error)) return QStringLiteral("El servidor no respondió.");
+  return QStringLiteral("Error de servidor");
+}
 
 QString cleanPhone(const QString& phone) {
   QString digits;

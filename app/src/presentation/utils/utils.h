@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <optional>
 
 class QWidget;
@@ -24,6 +25,11 @@ double getDistanceBetween2points(double lat1, double lng1, double lat2, double l
 
 // Nothing for a filled field, else "Campo requerido".
 std::optional<QString> fieldFormRequiredValidation(const QString& text);
+
+// What a page tells of a request that ended without a usable answer (an error of the data
+// layer): "El servidor no respondió." when nothing came back, "Error de servidor" for an
+// answer that could not be read.
+QString failureTextOf(const std::exception& error);
 
 // True unless the view is wider than it is high.
 bool isPortrait(const QWidget* context);

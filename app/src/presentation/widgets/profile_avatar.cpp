@@ -1,11 +1,13 @@
 #include "presentation/widgets/profile_avatar.h"
 
+#include "core/async/backoff.h"
 #include "core/debug_print.h"
 #include "core/preferences/user_preferences_repository_impl.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/ui/theme.h"
 
 #include <QMouseEvent>
+#include <QTimer>
 
 ProfileAvatar::ProfileAvatar(UserPreferencesRepositoryImpl& prefs, int radius, Placeholder placeholder, QWidget* parent)
     : NetworkImage(parent), prefs_(prefs), radius_(radius), placeholder_(placeholder) {
@@ -15,7 +17,19 @@ ProfileAvatar::ProfileAvatar(UserPreferencesRepositoryImpl& prefs, int radius, P
   setShape(Shape::Circle);
   setBackground(theme::textHint);
   setCursor(Qt::PointingHandCursor);
-  connect(this, &NetworkImage::failed, this, [] { debugPrint(QStringLiteral("La imagen de perfil no pudo ser mostrada")); });
+  retry_ = new QTimer(this);
+  retry_->setSingleShot(true);
+  connect(retry_, &QTimer::timeout, this, [this] {
+    if (isVisible()) refresh();
+  });
+  connect(this, &NetworkImage::failed, this, [this] {
+    debugPrint(QStringLiteral("La imagen de perfil no pudo ser mostrada"));
+    if (!retry_->isActive()) retry_->start(async::readAgainDelayMs(++failures_));
+  });
+  connect(this, &NetworkImage::loaded, this, [this] {
+    failures_ = 0;
+    retry_->stop();
+  });
   connect(&prefs_, &UserPreferencesRepositoryImpl::restaurantProfileImgChanged, this, &ProfileAvatar::refresh);
   refresh();
 }

@@ -3,12 +3,15 @@
 // following the stored path as it changes (an upload, the session's end).
 // With none stored, the dashboard's (and the profile's) shows the placeholder avatar; the
 // history's and the coupons' stay grey. A picture that cannot be loaded leaves the grey
-// circle. A tap opens "profile". It carries the transition tag "profile_pic", shared with the
+// circle and is asked for again by itself while the avatar shows (3 s later, backing off to a
+// minute), and whenever it shows again: a start that met a failing image server mends itself.
+// A tap opens "profile". It carries the transition tag "profile_pic", shared with the
 // profile page's own avatar.
 #pragma once
 
 #include "presentation/widgets/network_image.h"
 
+class QTimer;
 class UserPreferencesRepositoryImpl;
 
 class ProfileAvatar : public NetworkImage {
@@ -32,6 +35,8 @@ class ProfileAvatar : public NetworkImage {
   void refresh();
 
   UserPreferencesRepositoryImpl& prefs_;
+  QTimer* retry_ = nullptr;
+  int failures_ = 0;
   int radius_;
   Placeholder placeholder_;
   bool showsPlaceholder_ = false;

@@ -18,7 +18,7 @@ HomeDependencies HomeDependencies::completed() const {
   if (!d.notifications) d.notifications = std::make_shared<NotificationsProvider>();
   if (!d.timing) d.timing = [] { return std::make_shared<RestaurantTimingProvider>(); };
   if (!d.nowMillis) d.nowMillis = [] { return UserPreferencesRepositoryImpl::nowMillis(); };
-  if (!d.retryDelayMs) d.retryDelayMs = [](int failures) { return async::backoffMs(failures, 3000, 60000); };
+  if (!d.retryDelayMs) d.retryDelayMs = &async::readAgainDelayMs;
   if (!d.randomInt) d.randomInt = [](int lo, int hi) { return int(QRandomGenerator::global()->bounded(lo, hi + 1)); };
   return d;
 }

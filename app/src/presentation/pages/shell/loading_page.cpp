@@ -1,11 +1,14 @@
 #include "presentation/pages/shell/loading_page.h"
 
 #include "core/app_info.h"
+#include "core/async/backoff.h"
 #include "core/async/platform_channel.h"
 #include "core/async/task_utils.h"
 #include "core/config/constants.h"
 #include "core/debug_print.h"
+#include "core/http/http_client.h"
 #include "core/preferences/user_preferences_repository_impl.h"
+#include "core/services/socket_service.h"
 #include "presentation/app_scope.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/pages/shell/required_update_page.h"
@@ -117,12 +120,16 @@ LoadingPage::LoadingPage(UserPreferencesRepositoryImpl& prefs, QWidget* parent)
     : LoadingPage(prefs, ShellServices::real(), parent) {}
 
 LoadingPage::LoadingPage(UserPreferencesRepositoryImpl& prefs, ShellServices services, QWidget* parent)
-    : QWidget(parent), prefs_(prefs), services_(std::move(services)) {
+    : QWidget(parent), prefs_(prefs), services_(std::move(services)), readAgainDelayMs_(&async::readAgainDelayMs) {
   setObjectName(QStringLiteral("LoadingPage"));
   ui::paintWhite(this);
+  readAgain_ = new QTimer(this);
+  readAgain_->setSingleShot(true);
+  connect(readAgain_, &QTimer::timeout, this, &LoadingPage::runChecks);
 
   views_ = new QStackedLayout(this);
-  views_->addWidget(loader());
+  loader_ = loader();
+  views_->addWidget(loader_);
   oTabController_ = new QStackedWidget(this);
   oTabController_->setObjectName(QStringLiteral("loadingTabs"));
   oTabController_->addWidget(disclosureGps());
@@ -139,16 +146,48 @@ LoadingPage::~LoadingPage() = default;
 
 int LoadingPage::shownTab() const { return views_->currentIndex() == 0 ? -1 : oTabController_->currentIndex(); }
 
+bool LoadingPage::isReadingAgain() const { return readAgain_->isActive(); }
+
 void LoadingPage::start() {
+  // With a session that this start leads to, the channel listens from now on: an order sent
+  // during the checks or the location step waits in the pending list for the dashboard.
+  if (prefs_.getRestaurantId() >= 1 && prefs_.getOnborded()) {
+    if (AppScope* scope = AppScope::of(this)) {
+      // The channel connecting says the backend is back: a waiting run of the checks goes now.
+      connect(&scope->socketService().client(), &socketio::SocketIoClient::connected, this, [this] {
+        if (!readAgain_->isActive()) return;
+        readAgain_->stop();
+        runChecks();
+      });
+    }
+  }
+  runChecks();
+}
+
+void LoadingPage::runChecks() {
   QPointer<LoadingPage> self(this);
   async::fireAndForget(
       [](QPointer<LoadingPage> self) -> QCoro::Task<> {
         const std::optional<bool> answer = co_await self->checkPreviews();
-        if (!self || answer != std::optional<bool>(true)) co_return;
+        if (!self) co_return;
+        if (!answer) {
+          self->readAgainLater();
+          co_return;
+        }
+        self->failedChecks_ = 0;
+        self->failure_.clear();
+        setLoaderMessage(self->loader_, QString());
+        if (!*answer) co_return;
         self->previewsTrue_ = true;
         self->runLocationStep();
       }(self),
       QStringLiteral("LoadingPage"));
+}
+
+void LoadingPage::readAgainLater() {
+  setLoaderMessage(loader_, failure_);
+  if (navigationScheduled_ || readAgain_->isActive()) return;
+  readAgain_->start(readAgainDelayMs_(++failedChecks_));
 }
 
 void LoadingPage::runLocationStep(bool forceTab, int tabForced) {
@@ -185,8 +224,14 @@ QCoro::Task<std::optional<bool>> LoadingPage::checkPreviews() {
     if (!self) co_return std::nullopt;
     versionText_.clear();
 
+    // A version that cannot be read (no answer included) demands no update; the checks go on.
     bool storeDemandsUpdate = false;
-    const ApiResult<StoreVersion> store = co_await getActualVersion(AppInfo::packageName());
+    ApiResult<StoreVersion> store;
+    try {
+      store = co_await getActualVersion(AppInfo::packageName());
+    } catch (const http::TransportError& e) {
+      store = ApiResult<StoreVersion>::failure(failureTextOf(e));
+    }
     if (!self) co_return std::nullopt;
     if (store.isSuccess()) {
       bool ok = false;
@@ -195,7 +240,12 @@ QCoro::Task<std::optional<bool>> LoadingPage::checkPreviews() {
       storeDemandsUpdate = build < store.value().versionCode && store.value().requiredUpdate == 1;
     }
 
-    const ApiResult<QString> windows = co_await getActualWindowsVersion();
+    ApiResult<QString> windows;
+    try {
+      windows = co_await getActualWindowsVersion();
+    } catch (const http::TransportError& e) {
+      windows = ApiResult<QString>::failure(failureTextOf(e));
+    }
     if (!self) co_return std::nullopt;
     if (windows.isSuccess()) {
       const SemVersion published = SemVersion::parse(windows.value());
@@ -220,9 +270,22 @@ QCoro::Task<std::optional<bool>> LoadingPage::checkPreviews() {
     const qint64 restaurantId = prefs_.getRestaurantId();
     if (restaurantId < 1) co_return true;
 
-    const ApiResult<bool> blocked = co_await isRestaurantBlocked(restaurantId, getTodayDayofWeek());
+    // With a session the start goes on only once the blocked flag is known: whatever keeps it
+    // from being read is shown, and the checks run again.
+    ApiResult<bool> blocked;
+    QString unread;
+    try {
+      blocked = co_await isRestaurantBlocked(restaurantId, getTodayDayofWeek());
+      if (blocked.isFailure()) unread = blocked.failure();
+    } catch (const std::exception& e) {
+      debugPrint(QStringLiteral("Datos del comercio: ") + QString::fromUtf8(e.what()));
+      unread = failureTextOf(e);
+    }
     if (!self) co_return std::nullopt;
-    if (blocked.isFailure()) co_return std::nullopt;
+    if (blocked.isFailure()) {
+      failure_ = unread;
+      co_return std::nullopt;
+    }
     if (!blocked.value()) co_return true;
     replaceNamedAfterFrame(QStringLiteral("blockeduser"));
     co_return false;
@@ -277,9 +340,6 @@ void LoadingPage::getRedirect() {
     default:
       return;
   }
-  // With a session the channel listens from the first page on: an order that arrives while
-  // another tab is shown waits in the pending list for the dashboard.
-  if (AppScope* scope = AppScope::of(this)) scope->socketService();
   replaceNamedAfterFrame(tab);
 }
 

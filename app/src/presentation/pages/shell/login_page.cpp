@@ -266,7 +266,10 @@ QWidget* LoginPage::creaCampoCorreo() {
   emailField_->setObjectName(QStringLiteral("emailField"));
   emailField_->setPlaceholderText(QStringLiteral("restaurante@correo.com"));
   emailField_->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
-  connect(emailField_, &QLineEdit::textChanged, this, [this](const QString& t) { email_ = t; });
+  connect(emailField_, &QLineEdit::textChanged, this, [this](const QString& t) {
+    email_ = t;
+    clearMessage();
+  });
   // The action key moves on to the password; it never logs in.
   connect(emailField_, &QLineEdit::returnPressed, this, [this] { passwordField_->setFocus(Qt::TabFocusReason); });
   col->addWidget(emailField_);
@@ -282,7 +285,10 @@ QWidget* LoginPage::creaCampoPassword() {
   passwordField_ = field(box);
   passwordField_->setObjectName(QStringLiteral("passwordField"));
   passwordField_->setEchoMode(QLineEdit::Password);
-  connect(passwordField_, &QLineEdit::textChanged, this, [this](const QString& t) { password_ = t.trimmed(); });
+  connect(passwordField_, &QLineEdit::textChanged, this, [this](const QString& t) {
+    password_ = t.trimmed();
+    clearMessage();
+  });
   eye_ = passwordField_->addAction(QIcon(), QLineEdit::TrailingPosition);
   eye_->setObjectName(QStringLiteral("eye"));
   eye_->setToolTip(QStringLiteral("Mostrar u ocultar la contraseña"));
@@ -341,6 +347,11 @@ void LoginPage::setMessage(const QString& m) {
   fitCard();
 }
 
+void LoginPage::clearMessage() {
+  // What was said of the last attempt no longer holds once the user types again.
+  if (!message_.isEmpty()) setMessage(QString());
+}
+
 void LoginPage::ingresar() {
   if (!termsAccepted_ || !privacyAccepted_) {
     QString missing;
@@ -363,15 +374,20 @@ QCoro::Task<> LoginPage::login() {
   loggingIn_ = true;
   auto loginFn = services_.login;  // lives in this frame while the request runs
   std::optional<ApiResult<bool>> result;
+  QString unanswered;
   try {
     result.emplace(co_await loginFn(email_, password_, prefs_.getTokenFB(), QStringLiteral("hotel")));
   } catch (const std::exception& e) {
-    // No answer, or not the expected one: no message; the page stays usable.
+    // No answer, or not the expected one: said so; the page stays usable.
     debugPrint(QStringLiteral("login: ") + QString::fromUtf8(e.what()));
+    unanswered = failureTextOf(e);
   }
   if (!self) co_return;
   loggingIn_ = false;
-  if (!result) co_return;
+  if (!result) {
+    setMessage(unanswered);
+    co_return;
+  }
   if (result->isFailure()) {
     setMessage(result->failure());
     co_return;

@@ -83,6 +83,7 @@ class LoginPage : public QWidget {
   QPushButton* btnIngresar();
 
   void setMessage(const QString& m);
+  void clearMessage();
   void ingresar();
   QCoro::Task<> login();
   void openSheet(QWidget* legalPage);
