@@ -92,6 +92,9 @@ struct Backend {
       "{\"predictions\":[{\"place_id\":\"p1\",\"description\":\"Angelópolis, Blvd. del Niño "
       "Poblano, Puebla, México\"},{\"place_id\":\"p2\",\"description\":\"Centro, Puebla\"}]}";
   bool holdSearches = false;
+  // The price quote's answer: 200 the tariff, 0 none at all, any other status a failure.
+  int quoteStatus = 200;
+  bool holdQuotes = false;
 
   Backend() {
     server.setHandler([this](const RecordedRequest& r) {
@@ -104,8 +107,13 @@ struct Backend {
       if (r.path.startsWith("/maps/api/geocode")) return ScriptedReply::json(200, geocode);
       if (r.path.startsWith("/rastertiles/")) return ScriptedReply::json(404, "");
       if (r.path == "/order/calculateServicePrice") {
+        if (quoteStatus == 0) return ScriptedReply::withMode(ScriptedReply::Mode::closeWithoutAnswer);
         const double km = bodyOf(r)["km"].get<double>();
-        return ScriptedReply::json(200, "{\"data\":{\"costo_servicio\":" + QByteArray::number(35 + km * 8, 'f', 1) + "}}");
+        ScriptedReply reply = quoteStatus == 200 ? ScriptedReply::json(200, "{\"data\":{\"costo_servicio\":" +
+                                                                                QByteArray::number(35 + km * 8, 'f', 1) + "}}")
+                                                 : ScriptedReply::json(quoteStatus, "{}");
+        if (holdQuotes) reply.mode = ScriptedReply::Mode::hold;
+        return reply;
       }
       if (backend) return backend(r);
       return ScriptedReply::json(200, "{\"data\":[]}");
@@ -440,6 +448,10 @@ class AddressPagesTest : public QObject {
     page->openSearchSheet(false);
     QTest::mouseClick(host.find<QWidget>(QStringLiteral("restaurantRow")), Qt::LeftButton, {}, QPoint(60, 10));
     QVERIFY(waitUntil([&] { return !page->searchSheet(); }));
+    // The origin has no point, so the price comes from choosing the charge type.
+    auto* box = host.find<QComboBox>(QStringLiteral("tipoCobro"));
+    emit box->activated(box->currentIndex());
+    QVERIFY(waitUntil([&] { return page->isPriced(); }));
     host.find<QLineEdit>(QStringLiteral("preguntarPor"))->setText(QStringLiteral("Ana López"));
     typeInto(host.find<QLineEdit>(QStringLiteral("telefono")), QStringLiteral("2221234567"));
     QCOMPARE(host.find<QLineEdit>(QStringLiteral("telefono"))->text(), QStringLiteral("2221-234567"));
@@ -477,6 +489,70 @@ class AddressPagesTest : public QObject {
     QCOMPARE(str(body["restaurant_id"]), QStringLiteral("57"));
     QCOMPARE(str(body["tipo_cobro"]), QStringLiteral("3"));
     QVERIFY(QString::fromStdString(body["accepted_reason"].get<std::string>()).contains(QStringLiteral(" - Se RECOGE en: \n")));
+  }
+
+  // A quote that gives no price says so, and the request cannot go until one has: never at
+  // "IMPORTE:  $0.00" for want of an answer.
+  void aFailedQuoteHoldsTheRequest_data() {
+    QTest::addColumn<int>("status");  // 0: no answer at all
+    QTest::addColumn<QString>("alert");
+    QTest::newRow("server error") << 500 << QStringLiteral("No se pudo calcular el precio del servicio. Error de servidor");
+    QTest::newRow("refused") << 400 << QStringLiteral("No se pudo calcular el precio del servicio. No se encontraron datos");
+    QTest::newRow("no answer") << 0
+                               << QStringLiteral("No se pudo calcular el precio del servicio. Revisa tu conexión a "
+                                                 "internet e intenta de nuevo.");
+  }
+  void aFailedQuoteHoldsTheRequest() {
+    QFETCH(int, status);
+    QFETCH(QString, alert);
+    backend_->quoteStatus = status;
+    PageHost host;
+    host.nav->pushNamed(QStringLiteral("mandados"));
+    auto* page = topAs<MandadoPage>(host);
+    host.find<QLineEdit>(QStringLiteral("preguntarPor"))->setText(QStringLiteral("Ana López"));
+    typeInto(host.find<QLineEdit>(QStringLiteral("telefono")), QStringLiteral("2221234567"));
+    page->openSearchSheet(false);
+    typeInto(host.find<QLineEdit>(QStringLiteral("searchField")), QStringLiteral("angel"));
+    QVERIFY(waitUntil([&] { return host.find<QWidget>(QStringLiteral("resultRow")) != nullptr; }, 3000));
+    QTest::mouseClick(host.find<QWidget>(QStringLiteral("resultRow")), Qt::LeftButton, {}, QPoint(100, 10));
+    QVERIFY(waitUntil([&] { return host.names().last() == QStringLiteral("alert"); }, 8000));
+    QCOMPARE(alertText(host), alert);
+    QCOMPARE(host.names(), (QStringList{"mandados", "alert"}));  // the sheet closed: the point is taken
+    QCOMPARE(page->distance(), 4.0);
+    QVERIFY(!page->isPriced());
+    QCOMPARE(host.find<QLabel>(QStringLiteral("importe"))->text(), QStringLiteral("IMPORTE:  $0.00"));
+    QTest::mouseClick(onTop<QPushButton>(host, QStringLiteral("dialogOk")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return host.names() == QStringList{"mandados"}; }));
+
+    // Every field filled, yet nothing goes without a price.
+    auto* button = host.find<QPushButton>(QStringLiteral("solicitar"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return host.names().last() == QStringLiteral("alert"); }));
+    QCOMPARE(alertText(host), QStringLiteral("No se puede solicitar el mandado sin el precio del servicio. Elige de "
+                                             "nuevo el destino o el tipo de cobro para calcularlo."));
+    QTest::mouseClick(onTop<QPushButton>(host, QStringLiteral("dialogOk")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return host.names() == QStringList{"mandados"}; }));
+
+    // A quote still on its way holds the request too.
+    backend_->quoteStatus = 200;
+    backend_->holdQuotes = true;
+    auto* box = host.find<QComboBox>(QStringLiteral("tipoCobro"));
+    emit box->activated(box->currentIndex());
+    QVERIFY(waitUntil([&] { return backend_->server.heldCount() == 1; }));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return host.names().last() == QStringLiteral("alert"); }));
+    QCOMPARE(alertText(host), QStringLiteral("Estamos calculando el precio del servicio. Intenta de nuevo en un momento."));
+    QTest::mouseClick(onTop<QPushButton>(host, QStringLiteral("dialogOk")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return host.names() == QStringList{"mandados"}; }));
+    QCOMPARE(backend_->requests("/order/restaurantPlaceOrder").size(), 0);
+
+    // Once quoted, it goes at that price.
+    backend_->server.releaseHeld();
+    QVERIFY(waitUntil([&] { return page->isPriced(); }));
+    QCOMPARE(host.find<QLabel>(QStringLiteral("importe"))->text(), QStringLiteral("IMPORTE:  $67.00"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return backend_->requests("/order/restaurantPlaceOrder").size() == 1; }, 5000));
+    QCOMPARE(bodyOf(backend_->requests("/order/restaurantPlaceOrder")[0])["price"].get<double>(), 67.0);
   }
 
   void savedAddressFillsTheContactOfADestination() {
