@@ -151,6 +151,13 @@ int shownCount(PageHost& host, const QString& name) {
   return n;
 }
 
+// The message under a form's field, empty when none shows.
+QString errorUnder(QWidget* edit) {
+  for (QWidget* w = edit; w; w = w->parentWidget())
+    if (auto* field = qobject_cast<ui::FilledField*>(w)) return field->error();
+  return QStringLiteral("(no field)");
+}
+
 QString alertText(PageHost& host) {
   auto* label = onTop<QLabel>(host, QStringLiteral("dialogMessage"));
   return label ? label->text() : QString();
@@ -938,21 +945,21 @@ class AddressPagesTest : public QObject {
   void saveRefusesAPointNotPicked_data() {
     QTest::addColumn<double>("lat");
     QTest::addColumn<double>("lng");
-    QTest::addColumn<bool>("refused");
-    QTest::newRow("not picked") << 0.0 << 0.0 << true;
-    QTest::newRow("south and west") << -12.0 << -77.0 << true;
-    QTest::newRow("equator, east") << 0.0 << 5.0 << false;
-    QTest::newRow("mexico") << 19.03 << -98.23 << false;
+    QTest::addColumn<QString>("outcome");  // "field": said under the search; "alert"; "saved"
+    QTest::newRow("not picked") << 0.0 << 0.0 << "field";
+    QTest::newRow("south and west") << -12.0 << -77.0 << "alert";
+    QTest::newRow("equator, east") << 0.0 << 5.0 << "saved";
+    QTest::newRow("mexico") << 19.03 << -98.23 << "saved";
   }
   void saveRefusesAPointNotPicked() {
     QFETCH(double, lat);
     QFETCH(double, lng);
-    QFETCH(bool, refused);
+    QFETCH(QString, outcome);
     backend_->details = QStringLiteral("{\"result\":{\"geometry\":{\"location\":{\"lat\":%1,\"lng\":%2}}}}")
                             .arg(GeolocationService::shortestDecimal(lat), GeolocationService::shortestDecimal(lng))
                             .toUtf8();
     backend_->backend = [](const RecordedRequest& r) {
-      if (r.path == "/address/createAddress") return ScriptedReply::json(500, "{}");
+      if (r.path == "/address/createAddress") return ScriptedReply::json(200, "{\"data\":" + address(44, QStringLiteral("Ana"), 1) + "}");
       return ScriptedReply::json(200, "{\"data\":[]}");
     };
     PageHost host;
@@ -967,17 +974,141 @@ class AddressPagesTest : public QObject {
     host.find<QLineEdit>(QStringLiteral("contactName"))->setText(QStringLiteral("Ana"));
     host.find<QLineEdit>(QStringLiteral("contactPhone"))->setText(QStringLiteral("2221-234567"));
     QTest::mouseClick(host.find<QPushButton>(QStringLiteral("guardar")), Qt::LeftButton);
-    if (refused) {
+    if (outcome == QLatin1String("field")) {
+      // The place is a field still to fill, not a failure: no alert, nothing sent.
+      QCOMPARE(errorUnder(host.find<QLineEdit>(QStringLiteral("addressSearchField"))),
+               QStringLiteral("Campo requerido: busca tu ubicación y elige un resultado"));
+      QTest::qWait(100);
+      QCOMPARE(host.names().last(), QStringLiteral("addAddress"));
+      QCOMPARE(backend_->requests("/address/createAddress").size(), 0);
+    } else if (outcome == QLatin1String("alert")) {
       QVERIFY(waitUntil([&] { return host.names().last() == QStringLiteral("alert"); }));
       QCOMPARE(alertText(host),
                QStringLiteral("Ups, algo pasó aquí y no se guardó la dirección. Por favor, intenta de nuevo."));
       QCOMPARE(backend_->requests("/address/createAddress").size(), 0);
     } else {
-      // A refused save still opens the book afresh, which shows what the backend holds.
       QVERIFY(waitUntil([&] { return host.names() == QStringList{"address"}; }, 3000));
       QCOMPARE(backend_->requests("/address/createAddress").size(), 1);
-      QVERIFY(!prefs().getRawInt(QStringLiteral("defaultAddress")));
+      QCOMPARE(prefs().getRawInt(QStringLiteral("defaultAddress")).value_or(-1), 44);
     }
+  }
+
+  // A save the backend refused, or that got no answer, says so; the sheet stays with what was
+  // typed, and the next "Guardar" sends it again.
+  void aFailedSaveKeepsTheSheet_data() {
+    QTest::addColumn<int>("status");  // 0: no answer at all
+    QTest::addColumn<QString>("alert");
+    QTest::newRow("server error") << 500 << QStringLiteral("No se pudo guardar la dirección. Error de servidor");
+    QTest::newRow("refused") << 400 << QStringLiteral("No se pudo guardar la dirección. No se encontraron datos");
+    QTest::newRow("no answer") << 0
+                               << QStringLiteral("No se pudo guardar la dirección. Revisa tu conexión a internet e "
+                                                 "intenta de nuevo.");
+  }
+  void aFailedSaveKeepsTheSheet() {
+    QFETCH(int, status);
+    QFETCH(QString, alert);
+    bool broken = true;
+    backend_->backend = [&](const RecordedRequest& r) {
+      if (r.path != "/address/createAddress") return ScriptedReply::json(200, "{\"data\":[]}");
+      if (!broken) return ScriptedReply::json(200, "{\"data\":" + address(45, QStringLiteral("Ana"), 1) + "}");
+      if (status == 0) return ScriptedReply::withMode(ScriptedReply::Mode::closeWithoutAnswer);
+      return ScriptedReply::json(status, "{}");
+    };
+    QCoro::waitFor(prefs().setDefaultAddress(7));
+    PageHost host;
+    host.nav->pushNamed(QStringLiteral("address"));
+    auto* book = topAs<AddressPage>(host);
+    book->openAddAddress();
+    auto* form = host.find<AddAddressWidget>(QStringLiteral("addAddressSheet"));
+    await(form->pick(LocationResultsModel::fromDescription(QStringLiteral("Lugar, x"), QStringLiteral("p"))));
+    QVERIFY(form->isFormAlone());
+    host.find<QLineEdit>(QStringLiteral("contactName"))->setText(QStringLiteral("Ana"));
+    host.find<QLineEdit>(QStringLiteral("contactPhone"))->setText(QStringLiteral("2221-234567"));
+    QTest::mouseClick(host.find<QPushButton>(QStringLiteral("guardar")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return host.names().last() == QStringLiteral("alert"); }, 8000));
+    QCOMPARE(alertText(host), alert);
+    QCOMPARE(host.names(), (QStringList{"address", "addAddress", "alert"}));
+    QCOMPARE(prefs().getRawInt(QStringLiteral("defaultAddress")).value_or(-1), 7);
+    QTest::mouseClick(onTop<QPushButton>(host, QStringLiteral("dialogOk")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return host.names().last() == QStringLiteral("addAddress"); }));
+    QCOMPARE(host.find<QLineEdit>(QStringLiteral("street"))->text(), QStringLiteral("Blvd. del Niño Poblano 2510 Reserva Territorial"));
+    QCOMPARE(host.find<QLineEdit>(QStringLiteral("contactName"))->text(), QStringLiteral("Ana"));
+    QCOMPARE(host.find<QLineEdit>(QStringLiteral("contactPhone"))->text(), QStringLiteral("2221-234567"));
+
+    broken = false;
+    QTest::mouseClick(host.find<QPushButton>(QStringLiteral("guardar")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return host.names() == QStringList{"address"} && topAs<AddressPage>(host) != book; }, 5000));
+    QCOMPARE(prefs().getRawInt(QStringLiteral("defaultAddress")).value_or(-1), 45);
+    QCOMPARE(bodyOf(backend_->requests("/address/createAddress").last())["instructions"].get<std::string>(), "Ana");
+  }
+
+  // "Campo requerido" goes from a field once it is filled; the phone's comes back when emptied.
+  void aFieldsMessageGoesOnceFilled() {
+    PageHost host;
+    host.nav->pushNamed(QStringLiteral("address"));
+    topAs<AddressPage>(host)->openAddAddress();
+    auto* form = host.find<AddAddressWidget>(QStringLiteral("addAddressSheet"));
+    await(form->pick(LocationResultsModel::fromDescription(QStringLiteral("Lugar, x"), QStringLiteral("p"))));
+    auto* street = host.find<QLineEdit>(QStringLiteral("street"));
+    auto* name = host.find<QLineEdit>(QStringLiteral("contactName"));
+    auto* phone = host.find<QLineEdit>(QStringLiteral("contactPhone"));
+    street->clear();
+    QTest::mouseClick(host.find<QPushButton>(QStringLiteral("guardar")), Qt::LeftButton);
+    const QString required = QStringLiteral("Campo requerido");
+    QCOMPARE(errorUnder(street), required);
+    QCOMPARE(errorUnder(name), required);
+    QCOMPARE(errorUnder(phone), required);
+    QCOMPARE(errorUnder(host.find<QLineEdit>(QStringLiteral("city"))), QString());
+    typeInto(street, QStringLiteral("Calle 5"));
+    QCOMPARE(errorUnder(street), QString());
+    QCOMPARE(errorUnder(name), required);  // the others until they are filled
+    typeInto(name, QStringLiteral("Luis"));
+    typeInto(phone, QStringLiteral("2221234567"));
+    QCOMPARE(errorUnder(name), QString());
+    QCOMPARE(errorUnder(phone), QString());
+    QTest::keyClick(phone, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(phone, Qt::Key_Backspace);
+    QCOMPARE(errorUnder(phone), required);
+    QCOMPARE(backend_->requests("/address/createAddress").size(), 0);
+  }
+
+  // A search of the form that finds nothing, or fails, says so; the form stays below it.
+  void anEmptyPlaceSearchSaysSo() {
+    PageHost host;
+    host.nav->pushNamed(QStringLiteral("address"));
+    auto* book = topAs<AddressPage>(host);
+    // An earlier search elsewhere that found nothing says nothing in a new form.
+    backend_->predictions = "{\"predictions\":[]}";
+    await(AppScope::of(book)->locationBloc().findLocations(QStringLiteral("zzz")));
+    book->openAddAddress();
+    auto* search = host.find<QLineEdit>(QStringLiteral("addressSearchField"));
+    const auto notice = [&]() -> QString {
+      auto* l = host.find<QLabel>(QStringLiteral("noResults"));
+      return l && l->isVisible() ? l->text() : QString();
+    };
+    QCOMPARE(notice(), QString());
+    typeInto(search, QStringLiteral("zzzz"));
+    QVERIFY(waitUntil([&] { return !notice().isEmpty(); }, 3000));
+    QCOMPARE(notice(), QStringLiteral("No encontramos resultados en tu busqueda."));
+    QVERIFY(host.find<QWidget>(QStringLiteral("addressForm"))->isVisible());
+
+    backend_->predictions = "not json";
+    typeInto(search, QStringLiteral("x"));
+    QVERIFY(waitUntil([&] {
+      return notice() == QStringLiteral("No se pudo hacer la búsqueda. Revisa tu conexión a internet e intenta de nuevo.");
+    }, 3000));
+    QVERIFY(host.find<QWidget>(QStringLiteral("addressForm"))->isVisible());
+
+    // Places found: the notice goes.
+    backend_->predictions = "{\"predictions\":[{\"place_id\":\"p2\",\"description\":\"Centro, Puebla\"}]}";
+    typeInto(search, QStringLiteral("y"));
+    QVERIFY(waitUntil([&] { return host.find<QWidget>(QStringLiteral("resultRow")) != nullptr; }, 3000));
+    QCOMPARE(notice(), QString());
+    // Fewer than three letters search nothing, so nothing is said.
+    search->setText(QStringLiteral("ab"));
+    QVERIFY(waitUntil([&] { return !host.find<QWidget>(QStringLiteral("resultRow")); }, 3000));
+    QTest::qWait(100);
+    QCOMPARE(notice(), QString());
   }
 
   void cancelSendsNothing() {
