@@ -717,20 +717,19 @@ class AddressPagesTest : public QObject {
 
   // --- the address book ---------------------------------------------------------------------
 
-  // A book whose reply never came, or came and cannot be read, says it could not be read: an
-  // empty book's text would report the failure as a book without addresses. A failure answer
-  // keeps the empty book's text; a later page that fails keeps the rows and is asked again.
+  // A book whose reply never came, or came and cannot be read, says it could not be read, and
+  // a failure answer shows its message: an empty book's text would report the failure as a
+  // book without addresses. A later page that fails keeps the rows and is asked again.
   void aBookThatCannotBeReadSaysSo_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("closes");
     QTest::addColumn<QString>("text");
     const QString unreadable = QStringLiteral("No se pudieron consultar tus direcciones. \n\n Intenta de nuevo más tarde.");
-    const QString empty = QStringLiteral("Aún no tienes direcciones para mostrar \n\n en tu listado de ubicaciones frecuentes.");
     QTest::newRow("not JSON") << 200 << QByteArray("<html>Bad gateway</html>") << false << unreadable;
     QTest::newRow("no data member") << 200 << QByteArray("{\"ok\":true}") << false << unreadable;
     QTest::newRow("no answer") << 200 << QByteArray() << true << unreadable;
-    QTest::newRow("a failure answer") << 500 << QByteArray("{}") << false << empty;
+    QTest::newRow("a failure answer") << 500 << QByteArray("{}") << false << QStringLiteral("Error de servidor");
   }
   void aBookThatCannotBeReadSaysSo() {
     QFETCH(int, status);
@@ -761,7 +760,6 @@ class AddressPagesTest : public QObject {
     broken = false;
     emit book->list()->refreshRequested();
     QVERIFY(waitUntil([&] { return book->addresses().size() == 10 && !book->isLoading(); }));
-    if (status != 200 && !closes) return;
     broken = true;
     QScrollBar* bar = book->list()->scrollArea()->verticalScrollBar();
     QVERIFY(waitUntil([&] { return bar->maximum() > 0; }));
@@ -775,6 +773,75 @@ class AddressPagesTest : public QObject {
     bar->setValue(bar->maximum());
     QVERIFY(waitUntil([&] { return book->addresses().size() == 20; }));
     QCOMPARE(bodyOf(backend_->requests("/address/getAddressbyUserId").last())["skip"].get<int>(), 10);
+  }
+
+  // After a refresh, a delete or a new default, a read that gives no list says why the book is
+  // empty, as the first read does; the picker's lists the same.
+  void aFailedReadAfterAChangeSaysWhy_data() {
+    QTest::addColumn<QString>("trigger");  // "refresh", "delete", "default", "picker", "picker search"
+    QTest::addColumn<QString>("failure");  // the repository's failure message; empty: no answer
+    QTest::addColumn<QString>("text");
+    const QString offline = QStringLiteral("Actualmente no tienes conexion a internet");
+    const QString unreadable = QStringLiteral("No se pudieron consultar tus direcciones. \n\n Intenta de nuevo más tarde.");
+    QTest::newRow("refresh, server error") << "refresh" << "Error de servidor" << "Error de servidor";
+    QTest::newRow("delete, offline") << "delete" << offline << offline;
+    QTest::newRow("default, no answer") << "default" << QString() << unreadable;
+    QTest::newRow("default, refused") << "default" << "No se encontraron datos" << "No se encontraron datos";
+    QTest::newRow("picker, offline") << "picker" << offline << offline;
+    QTest::newRow("picker search, no answer") << "picker search" << QString() << unreadable;
+  }
+  void aFailedReadAfterAChangeSaysWhy() {
+    QFETCH(QString, trigger);
+    QFETCH(QString, failure);
+    QFETCH(QString, text);
+    auto repo = bookOf(3);
+    const auto breakReads = [&] {
+      for (const char* op : {"getAddressbyUserId", "getAddressbyUserIdandText"}) {
+        if (failure.isEmpty()) repo->script->throws.insert(QString::fromLatin1(op));
+        else repo->script->failures.insert(QString::fromLatin1(op), failure);
+      }
+    };
+    PageHost host;
+    QWidget* page;
+    PagedList* list;
+    std::function<bool()> loading;
+    if (trigger.startsWith(QLatin1String("picker"))) {
+      auto* picker = new MandadoAddressPage(prefs(), std::make_shared<AddressProvider>(repo));
+      page = picker;
+      list = picker->list();
+      loading = [picker] { return picker->isLoading(); };
+      host.nav->push(picker, QStringLiteral("mandado_address"));
+      QVERIFY(waitUntil([&] { return picker->addresses().size() == 3 && !loading(); }));
+      breakReads();
+      if (trigger == QLatin1String("picker")) emit list->refreshRequested();
+      else typeInto(host.find<QLineEdit>(QStringLiteral("addressSearch")), QStringLiteral("Ana"));
+    } else {
+      auto* book = new AddressPage(prefs(), std::make_shared<AddressProvider>(repo));
+      page = book;
+      list = book->list();
+      loading = [book] { return book->isLoading(); };
+      host.nav->push(book, QStringLiteral("address"));
+      QVERIFY(waitUntil([&] { return book->addresses().size() == 3 && !loading(); }));
+      breakReads();
+      if (trigger == QLatin1String("refresh")) {
+        emit list->refreshRequested();
+      } else if (trigger == QLatin1String("delete")) {
+        book->confirmDelete(repo->book[1]);
+        QVERIFY(waitUntil([&] { return host.names().last() == QStringLiteral("alert"); }));
+        QTest::mouseClick(onTop<QPushButton>(host, QStringLiteral("eliminar")), Qt::LeftButton);
+      } else {
+        QTest::mouseClick(book->findChildren<QPushButton*>(QStringLiteral("defaultChip")).at(2), Qt::LeftButton);
+      }
+    }
+    const auto shownText = [&] {
+      for (QLabel* l : page->findChildren<QLabel*>(QStringLiteral("sinDatosMessage")))
+        if (l->isVisibleTo(page)) return l->text();
+      return QString();
+    };
+    QVERIFY(waitUntil([&] { return repo->reads() + repo->script->count("getAddressbyUserIdandText") >= 2; }, 3000));
+    QVERIFY(waitUntil([&] { return !loading() && !shownText().isEmpty(); }, 3000));
+    QCOMPARE(shownText(), text);
+    QCOMPARE(host.names().size(), 1);  // no dialog left open
   }
 
   void bookDeletesAfterConfirming() {
