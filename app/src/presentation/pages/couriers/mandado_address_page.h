@@ -1,6 +1,7 @@
 // The saved-address picker of a courier request: the restaurant's frequent addresses ten at
 // a time (the next ten at the end of the list), filtered by a text the backend matches;
-// "USAR" closes the page with that address, the back button with none.
+// "USAR" closes the page with that address, the back button with none. A read that gives no
+// list leaves an empty list saying why, not the empty-list text.
 #pragma once
 
 #include "domain/models/address_model.h"
