@@ -97,6 +97,27 @@ class PreferencesTest : public QObject {
     QVERIFY(p().getIsOrderReady(QStringLiteral("125")));
     QVERIFY(!p().getIsOrderReady(QStringLiteral("12")));
     QVERIFY(!p().getIsOrderReady(QStringLiteral("1250")));
+
+    // Only the flags of the orders still active stay, on disk too; the other keys stay.
+    QCoro::waitFor(p().setIsOrderReady(QStringLiteral("12")));
+    QCoro::waitFor(p().setLastNotificationId(9));
+    QSignalSpy gone(&p(), &UserPreferencesRepositoryImpl::orderReadyChanged);
+    p().keepOrderReadyFlagsOf({QStringLiteral("12"), QStringLiteral("99")});
+    QVERIFY(!p().getIsOrderReady(QStringLiteral("125")));
+    QVERIFY(p().getIsOrderReady(QStringLiteral("12")));
+    QCOMPARE(p().ordersWithReadyFlag(), QStringList{QStringLiteral("12")});
+    QCOMPARE(gone.size(), 1);
+    QCOMPARE(gone.at(0).at(0).toString(), QStringLiteral("125"));
+    p().keepOrderReadyFlagsOf({QStringLiteral("12")});
+    QCOMPARE(gone.size(), 1);
+    QCoreApplication::processEvents();  // the write to disk happens on the loop
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("copia.ini"));
+    QVERIFY(QFile::copy(store.path(), copy));
+    QSettings back(copy, QSettings::IniFormat);
+    QVERIFY(back.contains(QStringLiteral("order_ready_12")));
+    QVERIFY(!back.contains(QStringLiteral("order_ready_125")));
+    QCOMPARE(back.value(QStringLiteral("lastNotificationId")).toLongLong(), 9);
   }
 
   // A setting's signal carries its new value once the getter answers it, and only when the

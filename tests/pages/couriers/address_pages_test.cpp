@@ -92,6 +92,9 @@ struct Backend {
       "{\"predictions\":[{\"place_id\":\"p1\",\"description\":\"Angelópolis, Blvd. del Niño "
       "Poblano, Puebla, México\"},{\"place_id\":\"p2\",\"description\":\"Centro, Puebla\"}]}";
   bool holdSearches = false;
+  // The price quote's answer: 200 the tariff, 0 none at all, any other status a failure.
+  int quoteStatus = 200;
+  bool holdQuotes = false;
 
   Backend() {
     server.setHandler([this](const RecordedRequest& r) {
@@ -104,8 +107,13 @@ struct Backend {
       if (r.path.startsWith("/maps/api/geocode")) return ScriptedReply::json(200, geocode);
       if (r.path.startsWith("/rastertiles/")) return ScriptedReply::json(404, "");
       if (r.path == "/order/calculateServicePrice") {
+        if (quoteStatus == 0) return ScriptedReply::withMode(ScriptedReply::Mode::closeWithoutAnswer);
         const double km = bodyOf(r)["km"].get<double>();
-        return ScriptedReply::json(200, "{\"data\":{\"costo_servicio\":" + QByteArray::number(35 + km * 8, 'f', 1) + "}}");
+        ScriptedReply reply = quoteStatus == 200 ? ScriptedReply::json(200, "{\"data\":{\"costo_servicio\":" +
+                                                                                QByteArray::number(35 + km * 8, 'f', 1) + "}}")
+                                                 : ScriptedReply::json(quoteStatus, "{}");
+        if (holdQuotes) reply.mode = ScriptedReply::Mode::hold;
+        return reply;
       }
       if (backend) return backend(r);
       return ScriptedReply::json(200, "{\"data\":[]}");
@@ -141,6 +149,13 @@ int shownCount(PageHost& host, const QString& name) {
   for (QWidget* w : host.nav->findChildren<QWidget*>(name))
     if (w->isVisible()) ++n;
   return n;
+}
+
+// The message under a form's field, empty when none shows.
+QString errorUnder(QWidget* edit) {
+  for (QWidget* w = edit; w; w = w->parentWidget())
+    if (auto* field = qobject_cast<ui::FilledField*>(w)) return field->error();
+  return QStringLiteral("(no field)");
 }
 
 QString alertText(PageHost& host) {
@@ -440,6 +455,10 @@ class AddressPagesTest : public QObject {
     page->openSearchSheet(false);
     QTest::mouseClick(host.find<QWidget>(QStringLiteral("restaurantRow")), Qt::LeftButton, {}, QPoint(60, 10));
     QVERIFY(waitUntil([&] { return !page->searchSheet(); }));
+    // The origin has no point, so the price comes from choosing the charge type.
+    auto* box = host.find<QComboBox>(QStringLiteral("tipoCobro"));
+    emit box->activated(box->currentIndex());
+    QVERIFY(waitUntil([&] { return page->isPriced(); }));
     host.find<QLineEdit>(QStringLiteral("preguntarPor"))->setText(QStringLiteral("Ana López"));
     typeInto(host.find<QLineEdit>(QStringLiteral("telefono")), QStringLiteral("2221234567"));
     QCOMPARE(host.find<QLineEdit>(QStringLiteral("telefono"))->text(), QStringLiteral("2221-234567"));
@@ -477,6 +496,70 @@ class AddressPagesTest : public QObject {
     QCOMPARE(str(body["restaurant_id"]), QStringLiteral("57"));
     QCOMPARE(str(body["tipo_cobro"]), QStringLiteral("3"));
     QVERIFY(QString::fromStdString(body["accepted_reason"].get<std::string>()).contains(QStringLiteral(" - Se RECOGE en: \n")));
+  }
+
+  // A quote that gives no price says so, and the request cannot go until one has: never at
+  // "IMPORTE:  $0.00" for want of an answer.
+  void aFailedQuoteHoldsTheRequest_data() {
+    QTest::addColumn<int>("status");  // 0: no answer at all
+    QTest::addColumn<QString>("alert");
+    QTest::newRow("server error") << 500 << QStringLiteral("No se pudo calcular el precio del servicio. Error de servidor");
+    QTest::newRow("refused") << 400 << QStringLiteral("No se pudo calcular el precio del servicio. No se encontraron datos");
+    QTest::newRow("no answer") << 0
+                               << QStringLiteral("No se pudo calcular el precio del servicio. Revisa tu conexión a "
+                                                 "internet e intenta de nuevo.");
+  }
+  void aFailedQuoteHoldsTheRequest() {
+    QFETCH(int, status);
+    QFETCH(QString, alert);
+    backend_->quoteStatus = status;
+    PageHost host;
+    host.nav->pushNamed(QStringLiteral("mandados"));
+    auto* page = topAs<MandadoPage>(host);
+    host.find<QLineEdit>(QStringLiteral("preguntarPor"))->setText(QStringLiteral("Ana López"));
+    typeInto(host.find<QLineEdit>(QStringLiteral("telefono")), QStringLiteral("2221234567"));
+    page->openSearchSheet(false);
+    typeInto(host.find<QLineEdit>(QStringLiteral("searchField")), QStringLiteral("angel"));
+    QVERIFY(waitUntil([&] { return host.find<QWidget>(QStringLiteral("resultRow")) != nullptr; }, 3000));
+    QTest::mouseClick(host.find<QWidget>(QStringLiteral("resultRow")), Qt::LeftButton, {}, QPoint(100, 10));
+    QVERIFY(waitUntil([&] { return host.names().last() == QStringLiteral("alert"); }, 8000));
+    QCOMPARE(alertText(host), alert);
+    QCOMPARE(host.names(), (QStringList{"mandados", "alert"}));  // the sheet closed: the point is taken
+    QCOMPARE(page->distance(), 4.0);
+    QVERIFY(!page->isPriced());
+    QCOMPARE(host.find<QLabel>(QStringLiteral("importe"))->text(), QStringLiteral("IMPORTE:  $0.00"));
+    QTest::mouseClick(onTop<QPushButton>(host, QStringLiteral("dialogOk")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return host.names() == QStringList{"mandados"}; }));
+
+    // Every field filled, yet nothing goes without a price.
+    auto* button = host.find<QPushButton>(QStringLiteral("solicitar"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return host.names().last() == QStringLiteral("alert"); }));
+    QCOMPARE(alertText(host), QStringLiteral("No se puede solicitar el mandado sin el precio del servicio. Elige de "
+                                             "nuevo el destino o el tipo de cobro para calcularlo."));
+    QTest::mouseClick(onTop<QPushButton>(host, QStringLiteral("dialogOk")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return host.names() == QStringList{"mandados"}; }));
+
+    // A quote still on its way holds the request too.
+    backend_->quoteStatus = 200;
+    backend_->holdQuotes = true;
+    auto* box = host.find<QComboBox>(QStringLiteral("tipoCobro"));
+    emit box->activated(box->currentIndex());
+    QVERIFY(waitUntil([&] { return backend_->server.heldCount() == 1; }));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return host.names().last() == QStringLiteral("alert"); }));
+    QCOMPARE(alertText(host), QStringLiteral("Estamos calculando el precio del servicio. Intenta de nuevo en un momento."));
+    QTest::mouseClick(onTop<QPushButton>(host, QStringLiteral("dialogOk")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return host.names() == QStringList{"mandados"}; }));
+    QCOMPARE(backend_->requests("/order/restaurantPlaceOrder").size(), 0);
+
+    // Once quoted, it goes at that price.
+    backend_->server.releaseHeld();
+    QVERIFY(waitUntil([&] { return page->isPriced(); }));
+    QCOMPARE(host.find<QLabel>(QStringLiteral("importe"))->text(), QStringLiteral("IMPORTE:  $67.00"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return backend_->requests("/order/restaurantPlaceOrder").size() == 1; }, 5000));
+    QCOMPARE(bodyOf(backend_->requests("/order/restaurantPlaceOrder")[0])["price"].get<double>(), 67.0);
   }
 
   void savedAddressFillsTheContactOfADestination() {
@@ -634,20 +717,19 @@ class AddressPagesTest : public QObject {
 
   // --- the address book ---------------------------------------------------------------------
 
-  // A book whose reply never came, or came and cannot be read, says it could not be read: an
-  // empty book's text would report the failure as a book without addresses. A failure answer
-  // keeps the empty book's text; a later page that fails keeps the rows and is asked again.
+  // A book whose reply never came, or came and cannot be read, says it could not be read, and
+  // a failure answer shows its message: an empty book's text would report the failure as a
+  // book without addresses. A later page that fails keeps the rows and is asked again.
   void aBookThatCannotBeReadSaysSo_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("closes");
     QTest::addColumn<QString>("text");
     const QString unreadable = QStringLiteral("No se pudieron consultar tus direcciones. \n\n Intenta de nuevo más tarde.");
-    const QString empty = QStringLiteral("Aún no tienes direcciones para mostrar \n\n en tu listado de ubicaciones frecuentes.");
     QTest::newRow("not JSON") << 200 << QByteArray("<html>Bad gateway</html>") << false << unreadable;
     QTest::newRow("no data member") << 200 << QByteArray("{\"ok\":true}") << false << unreadable;
     QTest::newRow("no answer") << 200 << QByteArray() << true << unreadable;
-    QTest::newRow("a failure answer") << 500 << QByteArray("{}") << false << empty;
+    QTest::newRow("a failure answer") << 500 << QByteArray("{}") << false << QStringLiteral("Error de servidor");
   }
   void aBookThatCannotBeReadSaysSo() {
     QFETCH(int, status);
@@ -678,7 +760,6 @@ class AddressPagesTest : public QObject {
     broken = false;
     emit book->list()->refreshRequested();
     QVERIFY(waitUntil([&] { return book->addresses().size() == 10 && !book->isLoading(); }));
-    if (status != 200 && !closes) return;
     broken = true;
     QScrollBar* bar = book->list()->scrollArea()->verticalScrollBar();
     QVERIFY(waitUntil([&] { return bar->maximum() > 0; }));
@@ -692,6 +773,75 @@ class AddressPagesTest : public QObject {
     bar->setValue(bar->maximum());
     QVERIFY(waitUntil([&] { return book->addresses().size() == 20; }));
     QCOMPARE(bodyOf(backend_->requests("/address/getAddressbyUserId").last())["skip"].get<int>(), 10);
+  }
+
+  // After a refresh, a delete or a new default, a read that gives no list says why the book is
+  // empty, as the first read does; the picker's lists the same.
+  void aFailedReadAfterAChangeSaysWhy_data() {
+    QTest::addColumn<QString>("trigger");  // "refresh", "delete", "default", "picker", "picker search"
+    QTest::addColumn<QString>("failure");  // the repository's failure message; empty: no answer
+    QTest::addColumn<QString>("text");
+    const QString offline = QStringLiteral("Actualmente no tienes conexion a internet");
+    const QString unreadable = QStringLiteral("No se pudieron consultar tus direcciones. \n\n Intenta de nuevo más tarde.");
+    QTest::newRow("refresh, server error") << "refresh" << "Error de servidor" << "Error de servidor";
+    QTest::newRow("delete, offline") << "delete" << offline << offline;
+    QTest::newRow("default, no answer") << "default" << QString() << unreadable;
+    QTest::newRow("default, refused") << "default" << "No se encontraron datos" << "No se encontraron datos";
+    QTest::newRow("picker, offline") << "picker" << offline << offline;
+    QTest::newRow("picker search, no answer") << "picker search" << QString() << unreadable;
+  }
+  void aFailedReadAfterAChangeSaysWhy() {
+    QFETCH(QString, trigger);
+    QFETCH(QString, failure);
+    QFETCH(QString, text);
+    auto repo = bookOf(3);
+    const auto breakReads = [&] {
+      for (const char* op : {"getAddressbyUserId", "getAddressbyUserIdandText"}) {
+        if (failure.isEmpty()) repo->script->throws.insert(QString::fromLatin1(op));
+        else repo->script->failures.insert(QString::fromLatin1(op), failure);
+      }
+    };
+    PageHost host;
+    QWidget* page;
+    PagedList* list;
+    std::function<bool()> loading;
+    if (trigger.startsWith(QLatin1String("picker"))) {
+      auto* picker = new MandadoAddressPage(prefs(), std::make_shared<AddressProvider>(repo));
+      page = picker;
+      list = picker->list();
+      loading = [picker] { return picker->isLoading(); };
+      host.nav->push(picker, QStringLiteral("mandado_address"));
+      QVERIFY(waitUntil([&] { return picker->addresses().size() == 3 && !loading(); }));
+      breakReads();
+      if (trigger == QLatin1String("picker")) emit list->refreshRequested();
+      else typeInto(host.find<QLineEdit>(QStringLiteral("addressSearch")), QStringLiteral("Ana"));
+    } else {
+      auto* book = new AddressPage(prefs(), std::make_shared<AddressProvider>(repo));
+      page = book;
+      list = book->list();
+      loading = [book] { return book->isLoading(); };
+      host.nav->push(book, QStringLiteral("address"));
+      QVERIFY(waitUntil([&] { return book->addresses().size() == 3 && !loading(); }));
+      breakReads();
+      if (trigger == QLatin1String("refresh")) {
+        emit list->refreshRequested();
+      } else if (trigger == QLatin1String("delete")) {
+        book->confirmDelete(repo->book[1]);
+        QVERIFY(waitUntil([&] { return host.names().last() == QStringLiteral("alert"); }));
+        QTest::mouseClick(onTop<QPushButton>(host, QStringLiteral("eliminar")), Qt::LeftButton);
+      } else {
+        QTest::mouseClick(book->findChildren<QPushButton*>(QStringLiteral("defaultChip")).at(2), Qt::LeftButton);
+      }
+    }
+    const auto shownText = [&] {
+      for (QLabel* l : page->findChildren<QLabel*>(QStringLiteral("sinDatosMessage")))
+        if (l->isVisibleTo(page)) return l->text();
+      return QString();
+    };
+    QVERIFY(waitUntil([&] { return repo->reads() + repo->script->count("getAddressbyUserIdandText") >= 2; }, 3000));
+    QVERIFY(waitUntil([&] { return !loading() && !shownText().isEmpty(); }, 3000));
+    QCOMPARE(shownText(), text);
+    QCOMPARE(host.names().size(), 1);  // no dialog left open
   }
 
   void bookDeletesAfterConfirming() {
@@ -862,21 +1012,21 @@ class AddressPagesTest : public QObject {
   void saveRefusesAPointNotPicked_data() {
     QTest::addColumn<double>("lat");
     QTest::addColumn<double>("lng");
-    QTest::addColumn<bool>("refused");
-    QTest::newRow("not picked") << 0.0 << 0.0 << true;
-    QTest::newRow("south and west") << -12.0 << -77.0 << true;
-    QTest::newRow("equator, east") << 0.0 << 5.0 << false;
-    QTest::newRow("mexico") << 19.03 << -98.23 << false;
+    QTest::addColumn<QString>("outcome");  // "field": said under the search; "alert"; "saved"
+    QTest::newRow("not picked") << 0.0 << 0.0 << "field";
+    QTest::newRow("south and west") << -12.0 << -77.0 << "alert";
+    QTest::newRow("equator, east") << 0.0 << 5.0 << "saved";
+    QTest::newRow("mexico") << 19.03 << -98.23 << "saved";
   }
   void saveRefusesAPointNotPicked() {
     QFETCH(double, lat);
     QFETCH(double, lng);
-    QFETCH(bool, refused);
+    QFETCH(QString, outcome);
     backend_->details = QStringLiteral("{\"result\":{\"geometry\":{\"location\":{\"lat\":%1,\"lng\":%2}}}}")
                             .arg(GeolocationService::shortestDecimal(lat), GeolocationService::shortestDecimal(lng))
                             .toUtf8();
     backend_->backend = [](const RecordedRequest& r) {
-      if (r.path == "/address/createAddress") return ScriptedReply::json(500, "{}");
+      if (r.path == "/address/createAddress") return ScriptedReply::json(200, "{\"data\":" + address(44, QStringLiteral("Ana"), 1) + "}");
       return ScriptedReply::json(200, "{\"data\":[]}");
     };
     PageHost host;
@@ -891,17 +1041,141 @@ class AddressPagesTest : public QObject {
     host.find<QLineEdit>(QStringLiteral("contactName"))->setText(QStringLiteral("Ana"));
     host.find<QLineEdit>(QStringLiteral("contactPhone"))->setText(QStringLiteral("2221-234567"));
     QTest::mouseClick(host.find<QPushButton>(QStringLiteral("guardar")), Qt::LeftButton);
-    if (refused) {
+    if (outcome == QLatin1String("field")) {
+      // The place is a field still to fill, not a failure: no alert, nothing sent.
+      QCOMPARE(errorUnder(host.find<QLineEdit>(QStringLiteral("addressSearchField"))),
+               QStringLiteral("Campo requerido: busca tu ubicación y elige un resultado"));
+      QTest::qWait(100);
+      QCOMPARE(host.names().last(), QStringLiteral("addAddress"));
+      QCOMPARE(backend_->requests("/address/createAddress").size(), 0);
+    } else if (outcome == QLatin1String("alert")) {
       QVERIFY(waitUntil([&] { return host.names().last() == QStringLiteral("alert"); }));
       QCOMPARE(alertText(host),
                QStringLiteral("Ups, algo pasó aquí y no se guardó la dirección. Por favor, intenta de nuevo."));
       QCOMPARE(backend_->requests("/address/createAddress").size(), 0);
     } else {
-      // A refused save still opens the book afresh, which shows what the backend holds.
       QVERIFY(waitUntil([&] { return host.names() == QStringList{"address"}; }, 3000));
       QCOMPARE(backend_->requests("/address/createAddress").size(), 1);
-      QVERIFY(!prefs().getRawInt(QStringLiteral("defaultAddress")));
+      QCOMPARE(prefs().getRawInt(QStringLiteral("defaultAddress")).value_or(-1), 44);
     }
+  }
+
+  // A save the backend refused, or that got no answer, says so; the sheet stays with what was
+  // typed, and the next "Guardar" sends it again.
+  void aFailedSaveKeepsTheSheet_data() {
+    QTest::addColumn<int>("status");  // 0: no answer at all
+    QTest::addColumn<QString>("alert");
+    QTest::newRow("server error") << 500 << QStringLiteral("No se pudo guardar la dirección. Error de servidor");
+    QTest::newRow("refused") << 400 << QStringLiteral("No se pudo guardar la dirección. No se encontraron datos");
+    QTest::newRow("no answer") << 0
+                               << QStringLiteral("No se pudo guardar la dirección. Revisa tu conexión a internet e "
+                                                 "intenta de nuevo.");
+  }
+  void aFailedSaveKeepsTheSheet() {
+    QFETCH(int, status);
+    QFETCH(QString, alert);
+    bool broken = true;
+    backend_->backend = [&](const RecordedRequest& r) {
+      if (r.path != "/address/createAddress") return ScriptedReply::json(200, "{\"data\":[]}");
+      if (!broken) return ScriptedReply::json(200, "{\"data\":" + address(45, QStringLiteral("Ana"), 1) + "}");
+      if (status == 0) return ScriptedReply::withMode(ScriptedReply::Mode::closeWithoutAnswer);
+      return ScriptedReply::json(status, "{}");
+    };
+    QCoro::waitFor(prefs().setDefaultAddress(7));
+    PageHost host;
+    host.nav->pushNamed(QStringLiteral("address"));
+    auto* book = topAs<AddressPage>(host);
+    book->openAddAddress();
+    auto* form = host.find<AddAddressWidget>(QStringLiteral("addAddressSheet"));
+    await(form->pick(LocationResultsModel::fromDescription(QStringLiteral("Lugar, x"), QStringLiteral("p"))));
+    QVERIFY(form->isFormAlone());
+    host.find<QLineEdit>(QStringLiteral("contactName"))->setText(QStringLiteral("Ana"));
+    host.find<QLineEdit>(QStringLiteral("contactPhone"))->setText(QStringLiteral("2221-234567"));
+    QTest::mouseClick(host.find<QPushButton>(QStringLiteral("guardar")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return host.names().last() == QStringLiteral("alert"); }, 8000));
+    QCOMPARE(alertText(host), alert);
+    QCOMPARE(host.names(), (QStringList{"address", "addAddress", "alert"}));
+    QCOMPARE(prefs().getRawInt(QStringLiteral("defaultAddress")).value_or(-1), 7);
+    QTest::mouseClick(onTop<QPushButton>(host, QStringLiteral("dialogOk")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return host.names().last() == QStringLiteral("addAddress"); }));
+    QCOMPARE(host.find<QLineEdit>(QStringLiteral("street"))->text(), QStringLiteral("Blvd. del Niño Poblano 2510 Reserva Territorial"));
+    QCOMPARE(host.find<QLineEdit>(QStringLiteral("contactName"))->text(), QStringLiteral("Ana"));
+    QCOMPARE(host.find<QLineEdit>(QStringLiteral("contactPhone"))->text(), QStringLiteral("2221-234567"));
+
+    broken = false;
+    QTest::mouseClick(host.find<QPushButton>(QStringLiteral("guardar")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return host.names() == QStringList{"address"} && topAs<AddressPage>(host) != book; }, 5000));
+    QCOMPARE(prefs().getRawInt(QStringLiteral("defaultAddress")).value_or(-1), 45);
+    QCOMPARE(bodyOf(backend_->requests("/address/createAddress").last())["instructions"].get<std::string>(), "Ana");
+  }
+
+  // "Campo requerido" goes from a field once it is filled; the phone's comes back when emptied.
+  void aFieldsMessageGoesOnceFilled() {
+    PageHost host;
+    host.nav->pushNamed(QStringLiteral("address"));
+    topAs<AddressPage>(host)->openAddAddress();
+    auto* form = host.find<AddAddressWidget>(QStringLiteral("addAddressSheet"));
+    await(form->pick(LocationResultsModel::fromDescription(QStringLiteral("Lugar, x"), QStringLiteral("p"))));
+    auto* street = host.find<QLineEdit>(QStringLiteral("street"));
+    auto* name = host.find<QLineEdit>(QStringLiteral("contactName"));
+    auto* phone = host.find<QLineEdit>(QStringLiteral("contactPhone"));
+    street->clear();
+    QTest::mouseClick(host.find<QPushButton>(QStringLiteral("guardar")), Qt::LeftButton);
+    const QString required = QStringLiteral("Campo requerido");
+    QCOMPARE(errorUnder(street), required);
+    QCOMPARE(errorUnder(name), required);
+    QCOMPARE(errorUnder(phone), required);
+    QCOMPARE(errorUnder(host.find<QLineEdit>(QStringLiteral("city"))), QString());
+    typeInto(street, QStringLiteral("Calle 5"));
+    QCOMPARE(errorUnder(street), QString());
+    QCOMPARE(errorUnder(name), required);  // the others until they are filled
+    typeInto(name, QStringLiteral("Luis"));
+    typeInto(phone, QStringLiteral("2221234567"));
+    QCOMPARE(errorUnder(name), QString());
+    QCOMPARE(errorUnder(phone), QString());
+    QTest::keyClick(phone, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(phone, Qt::Key_Backspace);
+    QCOMPARE(errorUnder(phone), required);
+    QCOMPARE(backend_->requests("/address/createAddress").size(), 0);
+  }
+
+  // A search of the form that finds nothing, or fails, says so; the form stays below it.
+  void anEmptyPlaceSearchSaysSo() {
+    PageHost host;
+    host.nav->pushNamed(QStringLiteral("address"));
+    auto* book = topAs<AddressPage>(host);
+    // An earlier search elsewhere that found nothing says nothing in a new form.
+    backend_->predictions = "{\"predictions\":[]}";
+    await(AppScope::of(book)->locationBloc().findLocations(QStringLiteral("zzz")));
+    book->openAddAddress();
+    auto* search = host.find<QLineEdit>(QStringLiteral("addressSearchField"));
+    const auto notice = [&]() -> QString {
+      auto* l = host.find<QLabel>(QStringLiteral("noResults"));
+      return l && l->isVisible() ? l->text() : QString();
+    };
+    QCOMPARE(notice(), QString());
+    typeInto(search, QStringLiteral("zzzz"));
+    QVERIFY(waitUntil([&] { return !notice().isEmpty(); }, 3000));
+    QCOMPARE(notice(), QStringLiteral("No encontramos resultados en tu busqueda."));
+    QVERIFY(host.find<QWidget>(QStringLiteral("addressForm"))->isVisible());
+
+    backend_->predictions = "not json";
+    typeInto(search, QStringLiteral("x"));
+    QVERIFY(waitUntil([&] {
+      return notice() == QStringLiteral("No se pudo hacer la búsqueda. Revisa tu conexión a internet e intenta de nuevo.");
+    }, 3000));
+    QVERIFY(host.find<QWidget>(QStringLiteral("addressForm"))->isVisible());
+
+    // Places found: the notice goes.
+    backend_->predictions = "{\"predictions\":[{\"place_id\":\"p2\",\"description\":\"Centro, Puebla\"}]}";
+    typeInto(search, QStringLiteral("y"));
+    QVERIFY(waitUntil([&] { return host.find<QWidget>(QStringLiteral("resultRow")) != nullptr; }, 3000));
+    QCOMPARE(notice(), QString());
+    // Fewer than three letters search nothing, so nothing is said.
+    search->setText(QStringLiteral("ab"));
+    QVERIFY(waitUntil([&] { return !host.find<QWidget>(QStringLiteral("resultRow")); }, 3000));
+    QTest::qWait(100);
+    QCOMPARE(notice(), QString());
   }
 
   void cancelSendsNothing() {

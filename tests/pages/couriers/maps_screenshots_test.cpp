@@ -149,6 +149,27 @@ class MapsScreenshotsTest : public QObject {
     shoot(&host.scope, QStringLiteral("saved_address_picker_") + tag);
   }
 
+  // The add-address form saying what is missing: a place not picked (beside the other empty
+  // fields), then a search that found nothing.
+  void addAddressSaysWhatIsMissing_data() { courierPage_data(); }
+  void addAddressSaysWhatIsMissing() {
+    QFETCH(QSize, size);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    PageHost host(size);
+    host.nav->pushNamed(QStringLiteral("address"));
+    auto* book = qobject_cast<AddressPage*>(host.top());
+    QVERIFY(book);
+    QVERIFY(waitUntil([&] { return !book->isLoading(); }, 8000));
+    book->openAddAddress();
+    QTest::mouseClick(host.find<QPushButton>(QStringLiteral("guardar")), Qt::LeftButton);
+    QTest::qWait(100);
+    shoot(&host.scope, QStringLiteral("add_address_missing_place_") + tag);
+    QTest::keyClicks(host.find<QLineEdit>(QStringLiteral("addressSearchField")), QStringLiteral("xyzzy"));
+    QVERIFY(waitUntil([&] { return host.find<QWidget>(QStringLiteral("noResults")) != nullptr; }, 8000));
+    QTest::qWait(50);
+    shoot(&host.scope, QStringLiteral("add_address_no_places_") + tag);
+  }
+
   void locationPicker_data() { courierPage_data(); }
   void locationPicker() {
     QFETCH(QSize, size);

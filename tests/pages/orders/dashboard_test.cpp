@@ -628,6 +628,86 @@ class DashboardTest : public QObject {
     QCOMPARE(page->listView()->swipeRowFor(QStringLiteral("1")), swipe);
   }
 
+  // The pane follows the list: an order handed over on its row, or gone from the backend's
+  // active list, leaves the pane, so "ENTREGAR" cannot hand it over a second time. An order
+  // the backend still lists after a failed hand-over comes back to the list, not to the pane.
+  void anOrderThatLeavesTheListLeavesThePane_data() {
+    QTest::addColumn<QString>("how");  // "archived", "archive failed", "closed elsewhere"
+    QTest::newRow("archived on its row") << "archived";
+    QTest::newRow("archiving refused") << "archive failed";
+    QTest::newRow("closed elsewhere") << "closed elsewhere";
+  }
+  void anOrderThatLeavesTheListLeavesThePane() {
+    QFETCH(QString, how);
+    DashboardHost d({1280, 720});
+    const OrderModel pickup = row(QStringLiteral("61"), QStringLiteral("Ana"), true, false);
+    const OrderModel other = row(QStringLiteral("62"), QStringLiteral("Luis"), true, false);
+    d.fakes.orders->orders = ok(QList<OrderModel>{pickup, other});
+    OrderDetailModel detail;
+    detail.id = QStringLiteral("61");
+    detail.hotelAccepted = 1;
+    d.fakes.orders->details.insert(QStringLiteral("61"), ok(detail));
+    HomePage* page = d.openReady();
+    QVERIFY(waitUntil([&] { return page->listView()->rowCount() == 2; }));
+    QTest::mouseClick(page->listView()->rowFor(QStringLiteral("61")), Qt::LeftButton, {}, QPoint(40, 12));
+    QVERIFY(waitUntil([&] { return page->orderView()->order().id == QLatin1String("61") && !page->paneShowsLogo(); }));
+    auto* entregar = page->orderView()->findChild<QPushButton*>(QStringLiteral("entregar"));
+    QVERIFY(entregar && entregar->isVisible());
+
+    const int reads = d.fakes.script->count("getOrders");
+    if (how == QLatin1String("closed elsewhere")) {
+      d.fakes.orders->orders = ok(QList<OrderModel>{other});
+      d.assignedOrder(61);
+    } else {
+      if (how == QLatin1String("archive failed")) d.fakes.orders->closePickup = failed<QString>(QStringLiteral("Error de servidor"));
+      else d.fakes.orders->orders = ok(QList<OrderModel>{other});
+      page->listView()->swipeRowFor(QStringLiteral("61"))->swipe(SwipeRow::Direction::EndToStart);
+      QVERIFY(waitUntil([&] { return topDialog(d.host) != nullptr; }));
+      QTest::mouseClick(topDialog(d.host)->findChild<QPushButton*>(QStringLiteral("archiveYes")), Qt::LeftButton);
+      // At once, before any answer: the row and the pane both let it go.
+      QVERIFY(waitUntil([&] { return page->paneShowsLogo(); }));
+      QCOMPARE(page->selectedOrderId(), QStringLiteral("0"));
+    }
+    QVERIFY(waitUntil([&] { return d.fakes.script->count("getOrders") > reads; }));
+    DashboardHost::settle(150);
+    QVERIFY(page->paneShowsLogo());
+    QCOMPARE(page->selectedOrderId(), QStringLiteral("0"));
+    QVERIFY(!entregar->isVisible());
+    QCOMPARE(page->listView()->indexOf(QStringLiteral("61")) >= 0, how == QLatin1String("archive failed"));
+    QCOMPARE(d.fakes.script->count("closePickupOrder"), how == QLatin1String("closed elsewhere") ? 0 : 1);
+    // The other order is still there to select.
+    QTest::mouseClick(page->listView()->rowFor(QStringLiteral("62")), Qt::LeftButton, {}, QPoint(40, 12));
+    QVERIFY(waitUntil([&] { return page->selectedOrderId() == QLatin1String("62"); }));
+  }
+
+  // A ready flag lasts as long as its order is in the active list the dashboard read; a list
+  // that could not be read leaves every flag alone.
+  void readyFlagsGoWithTheirOrders() {
+    DashboardHost d({500, 800});
+    for (const char* id : {"71", "72", "73"}) testing_support::await(prefs().setIsOrderReady(QString::fromLatin1(id)));
+    d.fakes.orders->orders = ok(QList<OrderModel>{row(QStringLiteral("71"), QStringLiteral("Ana"), true, true, true),
+                                                  row(QStringLiteral("73"), QStringLiteral("Eva"), true, true, true)});
+    HomePage* page = d.openReady();
+    QVERIFY(waitUntil([&] { return page->listView()->rowCount() == 2; }));
+    QStringList flagged = prefs().ordersWithReadyFlag();
+    flagged.sort();
+    QCOMPARE(flagged, (QStringList{"71", "73"}));
+    QVERIFY(prefs().getIsOrderReady(QStringLiteral("71")));
+    QVERIFY(!prefs().getIsOrderReady(QStringLiteral("72")));
+
+    d.fakes.orders->orders = failed<QList<OrderModel>>(QStringLiteral("Error de servidor"));
+    const int reads = d.fakes.script->count("getOrders");
+    page->scheduleBuild();
+    QVERIFY(waitUntil([&] { return d.fakes.script->count("getOrders") > reads && !page->listView()->readView()->isReading(); }));
+    QCOMPARE(prefs().ordersWithReadyFlag().size(), 2);
+
+    d.fakes.orders->orders = ok(QList<OrderModel>{});
+    page->scheduleBuild();
+    QVERIFY(waitUntil([&] { return prefs().ordersWithReadyFlag().isEmpty(); }));
+    // The other keys of the store stay.
+    QCOMPARE(prefs().getRestaurantId(), 57);
+  }
+
   void rowsFollowEachOtherWhateverTheirHeightBecomes() {
     // Two new pickup orders over a delivery order; both pickups are accepted elsewhere, so
     // their rows lose the answer line while they stay in their swipe rows.

@@ -208,6 +208,23 @@ QCoro::Task<> UserPreferencesRepositoryImpl::setIsOrderReady(const QString& orde
   co_return;
 }
 
+void UserPreferencesRepositoryImpl::keepOrderReadyFlagsOf(const QSet<QString>& activeIds) {
+  QStringList gone;
+  for (const QString& id : ordersWithReadyFlag())
+    if (!activeIds.contains(id)) gone << id;
+  if (gone.isEmpty()) return;
+  for (const QString& id : gone) store().remove(kOrderReady + id);
+  scheduleSync();
+  for (const QString& id : gone) emit orderReadyChanged(id);
+}
+
+QStringList UserPreferencesRepositoryImpl::ordersWithReadyFlag() const {
+  QStringList ids;
+  for (const QString& key : store().allKeys())
+    if (key.startsWith(kOrderReady)) ids << key.mid(kOrderReady.size());
+  return ids;
+}
+
 QCoro::Task<> UserPreferencesRepositoryImpl::resetLastCountHoliday() {
   remove(kLastCountHoliday);
   co_return;

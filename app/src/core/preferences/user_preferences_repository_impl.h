@@ -7,8 +7,10 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QSet>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -70,6 +72,12 @@ class UserPreferencesRepositoryImpl : public QObject {
   QCoro::Task<> setDefaultAddress(qint64 value);
   bool getIsOrderReady(const QString& orderId) const;
   QCoro::Task<> setIsOrderReady(const QString& orderId);  // writes true
+  // Drops the ready flag of every order that is not in `activeIds`: an order that left the
+  // active list is never made ready again, and without this the store, rewritten whole at each
+  // write, would keep one key per order ever served. Tells the listeners of each flag that went.
+  void keepOrderReadyFlagsOf(const QSet<QString>& activeIds);
+  // The orders that carry a ready flag (tests, benchmarks).
+  QStringList ordersWithReadyFlag() const;
   qint64 getLastNotificationId() const;
   QCoro::Task<> setLastNotificationId(qint64 value);
   qint64 getLastCountHoliday() const;

@@ -36,6 +36,12 @@ namespace {
 
 QLabel* centred(const QString& value, const ui::TextStyle& style) { return ui::label(value, style, Qt::AlignCenter, true); }
 
+const QString kNoPlaces = QStringLiteral("No encontramos resultados en tu busqueda.");
+const QString kSearchFailed =
+    QStringLiteral("No se pudo hacer la búsqueda. Revisa tu conexión a internet e intenta de nuevo.");
+const QString kNoPlacePicked = QStringLiteral("Campo requerido: busca tu ubicación y elige un resultado");
+const QString kNotSaved = QStringLiteral("No se pudo guardar la dirección.");
+
 // The form's yellow buttons, all of one size.
 QPushButton* formButton(const QString& label) {
   ui::ButtonStyle style = flatButton(theme::brand, theme::radius::medium, theme::type::bodyLarge, QFont::Bold);
@@ -83,9 +89,8 @@ AddAddressWidget::AddAddressWidget(UserPreferencesRepositoryImpl& prefs, std::sh
   setObjectName(QStringLiteral("addAddressSheet"));
   searchTimer_.setSingleShot(true);
   searchTimer_.setInterval(kSearchPauseMs);
-  connect(&searchTimer_, &QTimer::timeout, this, [this] {
-    if (LocationBloc* b = bloc()) async::fireAndForget(b->findLocations(search_->text()), QStringLiteral("findLocations"));
-  });
+  connect(&searchTimer_, &QTimer::timeout, this,
+          [this] { async::fireAndForget(search(search_->text()), QStringLiteral("findLocations")); });
 
   QWidget* panel = sheetPanel();
   auto* outer = new QVBoxLayout(this);
@@ -150,9 +155,10 @@ QWidget* AddAddressWidget::createFindLocation() {
   auto* head = new QWidget;
   auto* headColumn = new QVBoxLayout(head);
   headColumn->setContentsMargins(0, 0, 0, theme::space::s);
-  headColumn->addWidget(new ui::FilledField(QStringLiteral("Ingresa aquí tu ubicación o pega un link de Google Maps"), search_,
-                                            symbolIcon(QStringLiteral("house-door-fill"), 20, theme::brand),
-                                            symbolIcon(QStringLiteral("search"), 18, theme::brand)));
+  searchField_ = new ui::FilledField(QStringLiteral("Ingresa aquí tu ubicación o pega un link de Google Maps"), search_,
+                                     symbolIcon(QStringLiteral("house-door-fill"), 20, theme::brand),
+                                     symbolIcon(QStringLiteral("search"), 18, theme::brand));
+  headColumn->addWidget(searchField_);
   connect(search_, &QLineEdit::textChanged, this, [this] { searchTimer_.start(); });
   // Built once, it stays while the places scroll: it keeps the text and the focus.
   QWidget* headRow = ui::centredRow(head, 640);
@@ -182,6 +188,11 @@ QWidget* AddAddressWidget::buildFindRow(int index) {
     row = heading;
   } else if (key == QLatin1String("divider")) {
     row = ui::divider();
+  } else if (key == QLatin1String("noPlaces") || key == QLatin1String("searchFailed")) {
+    QLabel* notice = centred(key == QLatin1String("noPlaces") ? kNoPlaces : kSearchFailed, ui::text::secondary());
+    notice->setObjectName(QStringLiteral("noResults"));
+    notice->setContentsMargins(0, theme::space::xs, 0, theme::space::xs);
+    row = notice;
   } else {
     const int i = index - kFirstPlaceRow;
     if (i < 0 || i >= places_.size()) return nullptr;
@@ -217,11 +228,17 @@ QWidget* AddAddressWidget::createForm() {
   phone_->setObjectName(QStringLiteral("contactPhone"));
   phoneField_ = new ui::FilledField(QStringLiteral("Teléfono de contacto:"), phone_);
   column->addWidget(phoneField_);
-  // The phone is checked while it is typed; the other fields on "Guardar".
+  // The phone is checked while it is typed; the other fields on "Guardar", and their message
+  // goes once they are filled.
   connect(phone_, &QLineEdit::textChanged, this, [this](const QString& v) {
     contactPhone_ = v;
     phoneField_->setError(fieldFormRequiredValidation(v).value_or(QString()));
   });
+  for (auto [field, edit] : {std::pair{streetField_, street_}, std::pair{cityField_, city_}, std::pair{nameField_, name_}}) {
+    connect(edit, &QLineEdit::textChanged, field, [field = field](const QString& v) {
+      if (!fieldFormRequiredValidation(v)) field->setError(QString());
+    });
+  }
 
   auto* buttons = new QHBoxLayout;
   buttons->setContentsMargins(0, theme::space::s, 0, 0);
@@ -252,6 +269,9 @@ void AddAddressWidget::refreshResults() {
     keys.reserve(keys.size() + places_.size());
     for (int i = 0; i < places_.size(); ++i) keys << QStringLiteral("place-%1").arg(i);
   }
+  // A search of this sheet that found nothing, or failed, says so above the form.
+  if (searched_ && query.size() >= 3 && results.isEmpty())
+    keys << (searchFailed_ ? QStringLiteral("searchFailed") : QStringLiteral("noPlaces"));
   // The form stands under the search while it found nothing.
   if (results.isEmpty()) keys << QStringLiteral("form");
   findList_->setKeys(keys);
@@ -273,6 +293,25 @@ std::optional<QString> AddAddressWidget::findComponent(const jsonread::Json& com
     }
   }
   return std::nullopt;
+}
+
+QCoro::Task<> AddAddressWidget::search(QString query) {
+  LocationBloc* b = bloc();
+  if (!b) co_return;
+  QPointer<AddAddressWidget> self(this);
+  const int generation = ++searchGeneration_;
+  searched_ = true;
+  searchFailed_ = false;
+  try {
+    co_await b->findLocations(query);  // its notification shows the answer
+  } catch (const std::exception& e) {
+    debugPrint(QString::fromUtf8(e.what()));
+    // A failed search notifies nobody.
+    if (self && generation == self->searchGeneration_) {
+      self->searchFailed_ = true;
+      self->refreshResults();
+    }
+  }
 }
 
 QCoro::Task<> AddAddressWidget::pick(LocationResultsModel result) {
@@ -310,6 +349,7 @@ QCoro::Task<> AddAddressWidget::pick(LocationResultsModel result) {
   }
   // From now on the form alone, for good.
   self->formAlone_ = true;
+  self->searchField_->setError(QString());
   self->formAloneHolder_->addWidget(self->form_);
   self->form_->show();
   self->formAloneHolder_->addStretch(1);
@@ -333,6 +373,12 @@ bool AddAddressWidget::validate() {
 QCoro::Task<> AddAddressWidget::guardar() {
   if (saving_) co_return;
   QPointer<AddAddressWidget> self(this);
+  // No place picked yet: a missing field like the others, nothing sent.
+  if (!formAlone_) {
+    searchField_->setError(kNoPlacePicked);
+    validate();
+    co_return;
+  }
   // Refused only when neither coordinate is positive: every point of Mexico passes.
   if (!(latitude_ > 0) && !(longitude_ > 0)) {
     muestraAlerta(this, QStringLiteral("IMPORTANTE"),
@@ -377,9 +423,14 @@ QCoro::Task<> AddAddressWidget::guardar() {
                   QStringLiteral("No se pudo guardar la dirección. Revisa tu conexión a internet e intenta de nuevo."));
     co_return;
   }
-  if (answer->isSuccess()) co_await self->prefs_.setDefaultAddress(answer->value().id);
+  if (answer->isFailure()) {
+    // Refused: the sheet stays with everything typed, to try again.
+    muestraAlerta(self, QStringLiteral("IMPORTANTE"), kNotSaved + QLatin1Char(' ') + answer->failure());
+    co_return;
+  }
+  co_await self->prefs_.setDefaultAddress(answer->value().id);
   if (!self) co_return;
-  // Whatever the answer, the book opens afresh and shows what the backend holds.
+  // The book opens afresh and shows what the backend holds.
   Route* sheetRoute = Route::of(self);
   Navigator* nav = sheetRoute ? sheetRoute->navigator() : Navigator::of(self);
   if (!nav) co_return;

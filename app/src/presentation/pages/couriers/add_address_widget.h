@@ -44,6 +44,8 @@ class AddAddressWidget : public QWidget {
   LazyColumn* findList() const { return findList_; }
 
   QCoro::Task<> pick(LocationResultsModel result);
+  // Searches the field's text; the search's list shows the answer.
+  QCoro::Task<> search(QString query);
   QCoro::Task<> guardar();
 
   // The first component of a geocoding result's "address_components" whose "types" holds
@@ -71,6 +73,9 @@ class AddAddressWidget : public QWidget {
   bool formAlone_ = false;
   bool saving_ = false;
   QTimer searchTimer_;
+  bool searched_ = false;      // this sheet has searched
+  bool searchFailed_ = false;  // its newest search ended without an answer
+  int searchGeneration_ = 0;
 
   QStackedLayout* views_;
   // The search's list: the field, then the heading, a divider and the places, or the form.
@@ -80,6 +85,7 @@ class AddAddressWidget : public QWidget {
   QWidget* form_;
   QVBoxLayout* formAloneHolder_;
   QLineEdit* search_;
+  ui::FilledField* searchField_;
   QLineEdit* street_;
   QLineEdit* city_;
   QLineEdit* name_;

@@ -30,8 +30,6 @@ namespace {
 
 QLabel* centred(const QString& value, const ui::TextStyle& style) { return ui::label(value, style, Qt::AlignCenter, true); }
 
-const QString kUnreadableText = QStringLiteral("No se pudieron consultar tus direcciones. \n\n Intenta de nuevo más tarde.");
-
 }  // namespace
 
 std::shared_ptr<AddressProvider>& oAddressProvider() {
@@ -47,7 +45,7 @@ AddressPage::AddressPage(UserPreferencesRepositoryImpl& prefs, std::shared_ptr<A
   column->addWidget(pageBar(QString(), createAddAddress()));
   column->addWidget(createTitle());
   list_ = new PagedList;
-  list_->setEmptyView(muestraWidgetSinDatos(emptyAddressBookText(prefs_.getRestaurantId())));
+  showEmptyText(emptyAddressBookText(prefs_.getRestaurantId()));
   list_->setRowBuilder([this](int i) -> QWidget* {
     return i < addresses_.size() ? createAddressItem(addresses_[i]) : nullptr;
   });
@@ -214,16 +212,20 @@ QCoro::Task<> AddressPage::load(int generation, int offset) {
     self->addresses_.append(answer->value());
     self->list_->setCount(int(self->addresses_.size()));
   }
-  // A reply that never came or cannot be read is no empty book: the book says it could not be
-  // read. Rows already there stay, and the next arrival at the end asks for that page again.
-  if (!answer && offset > 0 && self->offset_ == offset) self->offset_ = offset - kPageSize;
-  self->showUnreadable(!answer && self->addresses_.isEmpty());
+  // A read that failed, got no answer or cannot be read is no empty book: the book says why
+  // it is empty, after a refresh, a delete or a new default as at the start. Rows already
+  // there stay, and the next arrival at the end asks for that page again.
+  const bool failed = !answer || answer->isFailure();
+  if (failed && offset > 0 && self->offset_ == offset) self->offset_ = offset - kPageSize;
+  if (self->addresses_.isEmpty())
+    self->showEmptyText(failed ? unreadableAddressBookText(answer ? answer->failure() : QString())
+                               : emptyAddressBookText(self->prefs_.getRestaurantId()));
   self->list_->setLoading(false);
   self->showHint();
 }
 
-void AddressPage::showUnreadable(bool unreadable) {
-  if (unreadable == unreadable_) return;
-  unreadable_ = unreadable;
-  list_->setEmptyView(muestraWidgetSinDatos(unreadable ? kUnreadableText : emptyAddressBookText(prefs_.getRestaurantId())));
+void AddressPage::showEmptyText(const QString& text) {
+  if (text == emptyText_) return;
+  emptyText_ = text;
+  list_->setEmptyView(muestraWidgetSinDatos(text));
 }

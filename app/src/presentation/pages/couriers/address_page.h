@@ -1,7 +1,7 @@
 // The restaurant's book of frequent delivery addresses: listed page by page, reloaded by a
 // pull, an address deleted after a confirmation (swipe to the left), one marked as the
-// default; "+" opens the add-address form as a sheet over the book. A read that gets no
-// answer, or one that cannot be read, leaves an empty book saying so, not the empty-book text.
+// default; "+" opens the add-address form as a sheet over the book. A read that fails, gets no
+// answer or cannot be read leaves an empty book saying why, not the empty-book text.
 #pragma once
 
 #include "domain/models/address_model.h"
@@ -50,8 +50,8 @@ class AddressPage : public QWidget {
   QCoro::Task<> load(int generation, int offset);
   QCoro::Task<> deleteAddress(AddressModel address, QWidget* dialog);
   void showHint();
-  // The empty book's text, or (true) the text of a book that could not be read.
-  void showUnreadable(bool unreadable);
+  // What the book shows while it holds no address.
+  void showEmptyText(const QString& text);
 
   UserPreferencesRepositoryImpl& prefs_;
   std::shared_ptr<AddressProvider> provider_;
@@ -59,7 +59,7 @@ class AddressPage : public QWidget {
   int offset_ = 0;
   bool loading_ = false;
   int generation_ = 0;  // a refresh drops the answers of the list it replaced
-  bool unreadable_ = false;
+  QString emptyText_;
   PagedList* list_;
   QLabel* hint_;
 };

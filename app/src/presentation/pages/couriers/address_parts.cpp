@@ -73,6 +73,11 @@ QString emptyAddressBookText(qint64 restaurantId) {
   return QStringLiteral("Aún no tienes direcciones para mostrar \n\n en tu listado de ubicaciones frecuentes.");
 }
 
+QString unreadableAddressBookText(const QString& failure) {
+  if (!failure.isEmpty()) return failure;
+  return QStringLiteral("No se pudieron consultar tus direcciones. \n\n Intenta de nuevo más tarde.");
+}
+
 QWidget* sheetPanel() {
   return new ui::RoundedPanel(theme::radius::pill, theme::surface, nullptr, ui::RoundedPanel::Corners::Top);
 }

@@ -54,6 +54,9 @@ QWidget* placeRow(const LocationResultsModel& place, int pinSize, int arrowSize,
 
 // The text of an empty address list: it asks to log in when no restaurant is logged in.
 QString emptyAddressBookText(qint64 restaurantId);
+// What an address list that could not be read shows in its place: the failure message, or
+// (without one: no answer, or one that cannot be read) that the addresses could not be read.
+QString unreadableAddressBookText(const QString& failure = {});
 
 // A rounded chip, filled or outlined.
 QWidget* chipButton(const QString& text, const QColor& fill, const QColor& border, const QColor& textColor,

@@ -110,7 +110,7 @@ QWidget* MandadoAddressPage::createTitle() {
 }
 
 void MandadoAddressPage::createList() {
-  list_->setEmptyView(muestraWidgetSinDatos(emptyAddressBookText(prefs_.getRestaurantId())));
+  showEmptyText(emptyAddressBookText(prefs_.getRestaurantId()));
   list_->setRowBuilder([this](int i) -> QWidget* {
     return i < addresses_.size() ? createAddressItem(addresses_[i]) : nullptr;
   });
@@ -174,5 +174,18 @@ QCoro::Task<> MandadoAddressPage::load(int generation, QString text, int skip) {
     self->addresses_.append(answer->value());
     self->list_->setCount(int(self->addresses_.size()));
   }
+  // A read that gave no list is no empty list: an empty one says why. Rows already there stay,
+  // and the next arrival at the end asks for that page again.
+  const bool failed = !answer || answer->isFailure();
+  if (failed && skip > 0 && self->skip_ == skip) self->skip_ = skip - kPageSize;
+  if (self->addresses_.isEmpty())
+    self->showEmptyText(failed ? unreadableAddressBookText(answer ? answer->failure() : QString())
+                               : emptyAddressBookText(self->prefs_.getRestaurantId()));
   self->list_->setLoading(false);
+}
+
+void MandadoAddressPage::showEmptyText(const QString& text) {
+  if (text == emptyText_) return;
+  emptyText_ = text;
+  list_->setEmptyView(muestraWidgetSinDatos(text));
 }

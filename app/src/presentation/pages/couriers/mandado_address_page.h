@@ -1,6 +1,7 @@
 // The saved-address picker of a courier request: the restaurant's frequent addresses ten at
 // a time (the next ten at the end of the list), filtered by a text the backend matches;
-// "USAR" closes the page with that address, the back button with none.
+// "USAR" closes the page with that address, the back button with none. A read that gives no
+// list leaves an empty list saying why, not the empty-list text.
 #pragma once
 
 #include "domain/models/address_model.h"
@@ -50,6 +51,8 @@ class MandadoAddressPage : public QWidget {
   QCoro::Task<> firstPage(QString text);
   QCoro::Task<> load(int generation, QString text, int skip);
   void showRows();
+  // What the list shows while it holds no address.
+  void showEmptyText(const QString& text);
 
   UserPreferencesRepositoryImpl& prefs_;
   std::shared_ptr<AddressProvider> provider_;
@@ -58,6 +61,7 @@ class MandadoAddressPage : public QWidget {
   QList<AddressModel> addresses_;
   QString listText_;
   int generation_ = 0;  // a first page asked for later drops the answers of the earlier list
+  QString emptyText_;
   QLineEdit* search_;
   QToolButton* clear_;
   QTimer debounce_;

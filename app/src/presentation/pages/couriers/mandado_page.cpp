@@ -40,6 +40,8 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -51,6 +53,14 @@ const QString kDestinationInstructions = QStringLiteral(
     "link de Google Maps puedes pegarlo.");
 const QString kFailedRequest =
     QStringLiteral("No se pudo enviar la solicitud. Revisa tu conexión a internet e intenta de nuevo.");
+const QString kFailedQuote = QStringLiteral("No se pudo calcular el precio del servicio.");
+const QString kQuoteUnanswered =
+    QStringLiteral("No se pudo calcular el precio del servicio. Revisa tu conexión a internet e intenta de nuevo.");
+const QString kNoQuote = QStringLiteral(
+    "No se puede solicitar el mandado sin el precio del servicio. Elige de nuevo el destino o el tipo de cobro para "
+    "calcularlo.");
+const QString kQuoteRunning =
+    QStringLiteral("Estamos calculando el precio del servicio. Intenta de nuevo en un momento.");
 
 double storedDecimal(const QString& text) {
   bool ok = false;
@@ -667,6 +677,8 @@ QCoro::Task<> MandadoPage::chooseSavedAddress() {
 }
 
 void MandadoPage::setPoint(bool origin, const QString& name, double lat, double lng) {
+  // The price on screen was quoted for the points before.
+  priced_ = false;
   (origin ? originName_ : destinationName_) = name;
   (origin ? originLat_ : destinationLat_) = lat;
   (origin ? originLng_ : destinationLng_) = lng;
@@ -678,6 +690,7 @@ QCoro::Task<> MandadoPage::takeChosenPoint() {
   if (!self) co_return;
   self->refresh();
   self->closeSheet();
+  self->tellQuoteFailure();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -692,21 +705,47 @@ QCoro::Task<> MandadoPage::recompute() {
 QCoro::Task<bool> MandadoPage::quote() {
   QPointer<MandadoPage> self(this);
   const int generation = ++quoteGeneration_;
+  // Until this quote answers, the price shown is not the price of what is on screen.
+  priced_ = false;
+  quoting_ = true;
+  quoteFailure_.clear();
   const std::shared_ptr<OrderProvider> orders = orders_;
   UserPreferencesRepositoryImpl& store = prefs_;
-  const ApiResult<double> answer =
-      co_await orders->calculateServicePrice(store.getCiudadId(), store.getRestaurantId(), chargeType_, distance_);
+  std::optional<ApiResult<double>> answer;
+  QString error;
+  try {
+    answer.emplace(
+        co_await orders->calculateServicePrice(store.getCiudadId(), store.getRestaurantId(), chargeType_, distance_));
+  } catch (const std::exception& e) {
+    error = QString::fromUtf8(e.what());
+  }
   // A quote asked for later owns the price.
   if (!self || generation != self->quoteGeneration_) co_return false;
-  self->price_ = answer.isSuccess() ? answer.value() : 0.0;
+  self->quoting_ = false;
+  if (answer && answer->isSuccess()) {
+    self->price_ = answer->value();
+    self->priced_ = true;
+  } else {
+    // No price: the request waits for one, and the restaurant is told why.
+    self->price_ = 0.0;
+    if (!answer) debugPrint(error);
+    self->quoteFailure_ = answer ? kFailedQuote + QLatin1Char(' ') + answer->failure() : kQuoteUnanswered;
+  }
   co_return true;
+}
+
+void MandadoPage::tellQuoteFailure() {
+  if (quoteFailure_.isEmpty()) return;
+  muestraAlerta(this, QStringLiteral("IMPORTANTE"), std::exchange(quoteFailure_, QString()));
 }
 
 QCoro::Task<> MandadoPage::changeChargeType(QString type) {
   QPointer<MandadoPage> self(this);
   chargeType_ = type;
-  const bool priced = co_await quote();
-  if (priced && self) self->refresh();
+  const bool answered = co_await quote();
+  if (!answered || !self) co_return;
+  self->refresh();
+  self->tellQuoteFailure();
 }
 
 void MandadoPage::swapPoints() {
@@ -733,6 +772,11 @@ void MandadoPage::solicitar() {
   if (contact_.isEmpty() || phone_.isEmpty() || destinationName_.isEmpty()) {
     muestraAlerta(this, QStringLiteral("IMPORTANTE"),
                   QStringLiteral("Los campos: \"Ubicacion destino\" , \"Preguntar por\" y \"Telefono\" son obligatorios"));
+    return;
+  }
+  // Never at a price the platform did not quote for these points and this charge type.
+  if (!priced_) {
+    muestraAlerta(this, QStringLiteral("IMPORTANTE"), quoting_ ? kQuoteRunning : kNoQuote);
     return;
   }
   waitDialog_ = ui::showWait(this, QStringLiteral("Procesando solicitud"));

@@ -50,6 +50,9 @@ class MandadoPage : public QWidget {
   double destinationLng() const { return destinationLng_; }
   double distance() const { return distance_; }
   double price() const { return price_; }
+  // The price shown was quoted for the points and the charge type on screen: the request
+  // can go.
+  bool isPriced() const { return priced_; }
   QString chargeType() const { return chargeType_; }
   const QStringList& chargeTypes() const { return chargeTypes_; }
   bool isReady() const { return ready_; }
@@ -107,6 +110,8 @@ class MandadoPage : public QWidget {
   // Asks the price of the distance for the charge type; false when a later quote or the
   // page's end overtook it.
   QCoro::Task<bool> quote();
+  // The alert of the last quote that gave no price, once.
+  void tellQuoteFailure();
   QCoro::Task<> changeChargeType(QString type);
   QCoro::Task<> send();
 
@@ -121,6 +126,9 @@ class MandadoPage : public QWidget {
   double destinationLng_ = 0;
   double distance_ = 0;
   double price_ = 0;
+  bool priced_ = false;
+  bool quoting_ = false;
+  QString quoteFailure_;
   QString chargeType_;
   QStringList chargeTypes_;
   QString contact_;

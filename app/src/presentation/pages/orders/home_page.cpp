@@ -39,6 +39,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSet>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QToolButton>
@@ -188,11 +189,12 @@ HomePage::HomePage(UserPreferencesRepositoryImpl& prefs, HomeDependencies deps, 
 
   list_ = new OrderListView(this);
   list_->hide();
-  connect(list_, &OrderListView::listRead, this, [this] {
+  connect(list_, &OrderListView::listRead, this, [this](const QList<OrderModel>& orders) {
     // Narrow and wide layouts read the indicators once the list has answered with a value.
     if (layout_ != Layout::Landscape && list_->indicatorBand())
       indicators_->refresh(deps_.users->getTodayIndicators(prefs_.getRestaurantId()),
                            [this] { return prefs_.getSubrole().isEmpty(); });
+    followActiveOrders(orders);
   });
   connectList();
   connect(list_->readView(), &ReadView::answered, this, &HomePage::followListAnswer);
@@ -479,16 +481,38 @@ void HomePage::followListAnswer() {
   retry_->start(deps_.retryDelayMs(++failedReads_));
 }
 
+void HomePage::followActiveOrders(const QList<OrderModel>& orders) {
+  QSet<QString> active;
+  active.reserve(orders.size());
+  for (const OrderModel& o : orders) active.insert(o.id);
+  // The pane follows the list: an order that left it (handed over, closed) leaves the pane.
+  if (hasSelection() && !active.contains(selectedOrderId_)) dropSelection();
+  // An order no longer active is never made ready again: its flag goes.
+  prefs_.keepOrderReadyFlagsOf(active);
+}
+
+bool HomePage::hasSelection() const { return !(selectedOrderId_.isEmpty() || selectedOrderId_ == QLatin1String("0")); }
+
+void HomePage::dropSelection() {
+  selectedOrderId_ = QStringLiteral("0");
+  selectedDelivery_ = false;
+  selectedOrder_ = OrderDetailModel{};
+  paneStack_->setCurrentWidget(paneLogo_);
+  updateReadyButton();
+}
+
 void HomePage::refreshPane() {
-  if (selectedOrderId_.isEmpty() || selectedOrderId_ == QLatin1String("0")) {
+  if (!hasSelection()) {
     paneStack_->setCurrentWidget(paneLogo_);
     return;
   }
   paneStack_->setCurrentWidget(paneRead_);
   QPointer<HomePage> self(this);
   const bool delivery = selectedDelivery_;
-  paneRead_->read<OrderDetailModel>(deps_.orders->getOrder(selectedOrderId_), [self, delivery](const OrderDetailModel& o) {
-    if (!self) return;
+  const QString id = selectedOrderId_;
+  paneRead_->read<OrderDetailModel>(deps_.orders->getOrder(id), [self, delivery, id](const OrderDetailModel& o) {
+    // An order that left the pane meanwhile stays out of it.
+    if (!self || self->selectedOrderId_ != id) return;
     // An order the view refuses (an amount that is not a number) is not taken either.
     self->orderView_->setOrder(o, delivery);
     self->selectedOrder_ = o;
@@ -546,6 +570,8 @@ void HomePage::selectOrder(const QString& orderId, bool delivery) {
 }
 
 void HomePage::archive(const QString& orderId) {
+  // Its row left the list at once: the pane follows, so it cannot be handed over twice.
+  if (orderId == selectedOrderId_) dropSelection();
   async::fireAndForget(closePickup(deps_.orders, orderId, QPointer<HomePage>(this)), QStringLiteral("closePickupOrder"));
 }
 

@@ -96,6 +96,11 @@ class HomePage : public QWidget {
   void arrange(Layout layout);
   void readAll();
   void refreshPane();
+  // After a list read: the pane and the ready flags follow the orders still active.
+  void followActiveOrders(const QList<OrderModel>& orders);
+  bool hasSelection() const;
+  // The pane shows the grey logo again, and the top bar no order's actions.
+  void dropSelection();
   void followListAnswer();
   void updateTitle();
   void updateReadyButton();
