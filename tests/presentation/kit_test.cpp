@@ -7,11 +7,14 @@
 #include "presentation/ui/label.h"
 #include "presentation/ui/theme.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -184,6 +187,58 @@ class KitTest : public QObject {
       QVERIFY2(sentence->heightForWidth(width) == wrapped->heightForWidth(width), qPrintable(QString::number(width)));
     delete sentence;
     delete wrapped;
+  }
+
+  // Controls without a look of their own take the theme's: a drop-down's field, its open
+  // list (the current row tinted with the brand yellow, not the platform's blue) and a
+  // slider (its filled part and handle in the brand yellow).
+  void controlsTakeTheThemesLook() {
+    PageHost host(QSize(400, 300));
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    auto* box = new QComboBox;
+    box->addItems({QStringLiteral("09:00:00"), QStringLiteral("10:00:00"), QStringLiteral("11:00:00"),
+                   QStringLiteral("12:00:00")});
+    box->setCurrentIndex(1);
+    box->setFixedSize(105, 35);
+    column->addWidget(box);
+    auto* slider = new QSlider(Qt::Horizontal);
+    slider->setRange(0, 100);
+    slider->setValue(60);
+    column->addWidget(slider);
+    column->addStretch();
+    host.nav->push(page, QStringLiteral("page"));
+    QCoreApplication::processEvents();
+
+    // No gradient on the closed field: white at its top and at its bottom.
+    const QImage field = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(QColor(field.pixel(field.width() / 2, field.height() - 4)).name(), theme::surface.name());
+    QCOMPARE(QColor(field.pixel(field.width() / 2, 3)).name(), theme::surface.name());
+
+    QString why;
+    QVERIFY2(listRowsReadable(box, 2, &why), qPrintable(why));
+    QAbstractItemView* list = openList(box);
+    const RowLook current = rowLook(list, 1);
+    box->hidePopup();
+    const QColor tint = theme::withAlpha(theme::brand, 60);
+    const auto over = [](int c, int on, int alpha) { return (c * alpha + on * (255 - alpha)) / 255; };
+    const QColor expected(over(tint.red(), 255, tint.alpha()), over(tint.green(), 255, tint.alpha()),
+                          over(tint.blue(), 255, tint.alpha()));
+    const QColor shown(current.background);
+    QVERIFY2(std::abs(shown.red() - expected.red()) <= 3 && std::abs(shown.green() - expected.green()) <= 3 &&
+                 std::abs(shown.blue() - expected.blue()) <= 3,
+             qPrintable(shown.name() + QStringLiteral(" instead of ") + expected.name()));
+
+    const QImage track = slider->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int brand = 0, bluish = 0;
+    for (int y = 0; y < track.height(); ++y)
+      for (int x = 0; x < track.width(); ++x) {
+        const QColor c = track.pixelColor(x, y);
+        if (c == theme::brand) ++brand;
+        if (c.blue() > c.red() + 40) ++bluish;
+      }
+    QVERIFY2(brand > 60, qPrintable(QString::number(brand)));
+    QCOMPARE(bluish, 0);
   }
 
  private:
