@@ -638,7 +638,7 @@ class MenusTest : public QObject {
     platform_->fileSelector.setAnswer([&answer](const engine::MethodCall&, engine::MethodResult& r) { r.success(answer); });
 
     PageHost host;
-    auto* page = open(host, new MenuItemPickImagePage(state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemPhoto"));
+    auto* page = open(host, new MenuItemPickImagePage(prefs(), state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemPhoto"));
     QVERIFY(!page->findChild<QPushButton*>(QStringLiteral("photoCamera"))->isEnabled());
     QCOMPARE(page->preview()->url(), NetworkImage::backendImageUrl(QStringLiteral("/images/menu/1001.png")));
     // Done before a choice: nothing is sent and the page stays.
@@ -702,7 +702,7 @@ class MenusTest : public QObject {
     QVERIFY(picture.save(path));
     platform_->fileSelector.setAnswer([path](const engine::MethodCall&, engine::MethodResult& r) { r.success(path); });
 
-    const std::optional<QString> picked = await(menus::pickImage(800, 667, 100, files.filePath(QStringLiteral("out"))));
+    const std::optional<QString> picked = await(menus::pickImage(prefs(), 800, 667, 100, files.filePath(QStringLiteral("out"))));
     QVERIFY(picked);
     QVERIFY(*picked != path);
     QVERIFY2(QFileInfo(*picked).size() <= 1000000, qPrintable(QString::number(QFileInfo(*picked).size())));
@@ -731,7 +731,7 @@ class MenusTest : public QObject {
     state_->throws << QStringLiteral("uploadPhoto");
 
     PageHost host;
-    auto* page = open(host, new MenuItemPickImagePage(state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemPhoto"));
+    auto* page = open(host, new MenuItemPickImagePage(prefs(), state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemPhoto"));
     QTest::qWait(10);
     await(page->choose());
     QCOMPARE(page->pickedFile(), small);
