@@ -1,6 +1,7 @@
-// The kit's behaviour that every page shares: the keys of a dialog (Enter presses its main
-// button, Escape its cancel button), the focus mark of a button reached with the keyboard and
-// none after a click, and the label that breaks a word too long for its width.
+// The kit's behaviour that every page shares: the keys of a dialog and of a form page (Enter
+// presses the main button, Escape the cancel button, Tab goes as the page reads), the focus
+// mark of a button reached with the keyboard and none after a click, the label that breaks a
+// word too long for its width, and the theme's look on controls that bring none.
 #include "pages/page_host.h"
 #include "presentation/ui/buttons.h"
 #include "presentation/ui/dialogs.h"
@@ -10,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -187,6 +189,68 @@ class KitTest : public QObject {
       QVERIFY2(sentence->heightForWidth(width) == wrapped->heightForWidth(width), qPrintable(QString::number(width)));
     delete sentence;
     delete wrapped;
+  }
+
+  // A form page: Enter in a field presses its main button while that is enabled, Escape its
+  // cancel button; a page without a main button takes no Enter and goes back on Escape. Tab
+  // goes through the page as it reads, whatever order its widgets were made in.
+  void formPageKeys() {
+    PageHost host(QSize(500, 400));
+    host.scope.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host.scope));
+    host.nav->push(new QWidget, QStringLiteral("below"));
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    // Made from the bottom up: the buttons first, then the second field, then the first.
+    auto* cancel = new QPushButton(QStringLiteral("Cancelar"));
+    cancel->setObjectName(QStringLiteral("cancel"));
+    auto* save = new QPushButton(QStringLiteral("Guardar"));
+    save->setObjectName(QStringLiteral("save"));
+    auto* second = new QLineEdit;
+    second->setObjectName(QStringLiteral("second"));
+    auto* first = new QLineEdit;
+    first->setObjectName(QStringLiteral("first"));
+    grid->addWidget(cancel, 2, 0);
+    grid->addWidget(save, 2, 1);
+    grid->addWidget(second, 1, 0, 1, 2);
+    grid->addWidget(first, 0, 0, 1, 2);
+    QStringList clicks;
+    for (QPushButton* b : {cancel, save})
+      connect(b, &QPushButton::clicked, this, [&clicks, b] { clicks << b->objectName(); });
+    ui::setDialogKeys(save, cancel);
+    host.nav->push(page, QStringLiteral("form"));
+    QCoreApplication::processEvents();
+
+    const QString problem = tabOrderProblem(page, first, {QStringLiteral("first"), QStringLiteral("second"),
+                                                          QStringLiteral("cancel"), QStringLiteral("save")});
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    second->setFocus();
+    press(second, Qt::Key_Return);
+    QCOMPARE(clicks, QStringList{"save"});
+    save->setEnabled(false);
+    press(second, Qt::Key_Return);
+    QCOMPARE(clicks, QStringList{"save"});
+    press(second, Qt::Key_Escape);
+    QCOMPARE(clicks, (QStringList{"save", "cancel"}));
+    QCOMPARE(host.names(), (QStringList{"below", "form"}));
+
+    // No main button: Enter does nothing, Escape goes back.
+    auto* plain = new QWidget;
+    auto* column = new QVBoxLayout(plain);
+    auto* field = new QLineEdit;
+    auto* button = new QPushButton(QStringLiteral("INGRESAR"));
+    column->addWidget(field);
+    column->addWidget(button);
+    int pressed = 0;
+    connect(button, &QPushButton::clicked, this, [&pressed] { ++pressed; });
+    host.nav->push(plain, QStringLiteral("plain"));
+    field->setFocus();
+    press(field, Qt::Key_Return);
+    button->setFocus();
+    press(button, Qt::Key_Return);
+    QCOMPARE(pressed, 0);
+    press(button, Qt::Key_Escape);
+    QVERIFY(waitUntil([&] { return host.names() == QStringList({"below", "form"}); }));
   }
 
   // Controls without a look of their own take the theme's: a drop-down's field, its open
