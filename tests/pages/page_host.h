@@ -14,6 +14,7 @@
 #include "support/test_support.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHash>
@@ -22,6 +23,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <stdexcept>
@@ -186,6 +188,51 @@ inline bool listRowsReadable(QComboBox* box, int hovered, QString* why) {
              .arg(QColor(pointed.background).name(), QString::number(plain.contrast), QColor(plain.background).name());
   return opened.contrast >= 100 && pointed.contrast >= 100 && plain.contrast >= 100 && pointed.background != plain.background &&
          QColor(plain.background) == Qt::white;
+}
+
+// Where a widget lies in its window.
+inline QRect windowRect(const QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
+
+// Whether `a` comes before `b` as a page is read: a row above another first, and on one row
+// (the middle of one lies within the other's height) the left one first.
+inline bool readsBefore(const QWidget* a, const QWidget* b) {
+  const QRect ra = windowRect(a), rb = windowRect(b);
+  const auto within = [](const QRect& r, int y) { return y >= r.top() && y <= r.bottom(); };
+  if (within(ra, rb.center().y()) || within(rb, ra.center().y())) return ra.left() < rb.left();
+  return ra.center().y() < rb.center().y();
+}
+
+// Presses Tab from `first` until the focus comes round to a widget it already reached, and
+// answers what is wrong with the round, or nothing: the focus must stay inside `root`, reach
+// every name of `expected` (object names), and go through the widgets in reading order from the
+// first one on the page (the one step back to the top closes the round).
+inline QString tabOrderProblem(QWidget* root, QWidget* first, const QStringList& expected) {
+  first->setFocus(Qt::TabFocusReason);
+  QCoreApplication::processEvents();
+  QList<QWidget*> round;
+  QWidget* at = QApplication::focusWidget();
+  while (at && !round.contains(at) && round.size() < 60) {
+    if (!root->isAncestorOf(at) && at != root) return QStringLiteral("Tab left the form for ") + at->metaObject()->className() +
+                                                        QLatin1Char(' ') + at->objectName();
+    round << at;
+    QTest::keyClick(at, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    at = QApplication::focusWidget();
+  }
+  QStringList names;
+  for (QWidget* w : round) names << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+  for (const QString& name : expected)
+    if (!names.contains(name)) return QStringLiteral("Tab never reaches %1: %2").arg(name, names.join(QLatin1String(", ")));
+  // The round from its first widget in reading order.
+  int start = 0;
+  for (int i = 1; i < round.size(); ++i)
+    if (readsBefore(round[i], round[start])) start = i;
+  std::rotate(round.begin(), round.begin() + start, round.end());
+  std::rotate(names.begin(), names.begin() + start, names.end());
+  for (int i = 1; i < round.size(); ++i)
+    if (readsBefore(round[i], round[i - 1]))
+      return QStringLiteral("Tab goes from %1 back to %2: %3").arg(names[i - 1], names[i], names.join(QLatin1String(", ")));
+  return {};
 }
 
 }  // namespace testing_support

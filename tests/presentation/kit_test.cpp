@@ -1,17 +1,22 @@
-// The kit's behaviour that every page shares: the keys of a dialog (Enter presses its main
-// button, Escape its cancel button), the focus mark of a button reached with the keyboard and
-// none after a click, and the label that breaks a word too long for its width.
+// The kit's behaviour that every page shares: the keys of a dialog and of a form page (Enter
+// presses the main button, Escape the cancel button, Tab goes as the page reads), the focus
+// mark of a button reached with the keyboard and none after a click, the label that breaks a
+// word too long for its width, and the theme's look on controls that bring none.
 #include "pages/page_host.h"
 #include "presentation/ui/buttons.h"
 #include "presentation/ui/dialogs.h"
 #include "presentation/ui/label.h"
 #include "presentation/ui/theme.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -184,6 +189,120 @@ class KitTest : public QObject {
       QVERIFY2(sentence->heightForWidth(width) == wrapped->heightForWidth(width), qPrintable(QString::number(width)));
     delete sentence;
     delete wrapped;
+  }
+
+  // A form page: Enter in a field presses its main button while that is enabled, Escape its
+  // cancel button; a page without a main button takes no Enter and goes back on Escape. Tab
+  // goes through the page as it reads, whatever order its widgets were made in.
+  void formPageKeys() {
+    PageHost host(QSize(500, 400));
+    host.scope.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host.scope));
+    host.nav->push(new QWidget, QStringLiteral("below"));
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    // Made from the bottom up: the buttons first, then the second field, then the first.
+    auto* cancel = new QPushButton(QStringLiteral("Cancelar"));
+    cancel->setObjectName(QStringLiteral("cancel"));
+    auto* save = new QPushButton(QStringLiteral("Guardar"));
+    save->setObjectName(QStringLiteral("save"));
+    auto* second = new QLineEdit;
+    second->setObjectName(QStringLiteral("second"));
+    auto* first = new QLineEdit;
+    first->setObjectName(QStringLiteral("first"));
+    grid->addWidget(cancel, 2, 0);
+    grid->addWidget(save, 2, 1);
+    grid->addWidget(second, 1, 0, 1, 2);
+    grid->addWidget(first, 0, 0, 1, 2);
+    QStringList clicks;
+    for (QPushButton* b : {cancel, save})
+      connect(b, &QPushButton::clicked, this, [&clicks, b] { clicks << b->objectName(); });
+    ui::setDialogKeys(save, cancel);
+    host.nav->push(page, QStringLiteral("form"));
+    QCoreApplication::processEvents();
+
+    const QString problem = tabOrderProblem(page, first, {QStringLiteral("first"), QStringLiteral("second"),
+                                                          QStringLiteral("cancel"), QStringLiteral("save")});
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    second->setFocus();
+    press(second, Qt::Key_Return);
+    QCOMPARE(clicks, QStringList{"save"});
+    save->setEnabled(false);
+    press(second, Qt::Key_Return);
+    QCOMPARE(clicks, QStringList{"save"});
+    press(second, Qt::Key_Escape);
+    QCOMPARE(clicks, (QStringList{"save", "cancel"}));
+    QCOMPARE(host.names(), (QStringList{"below", "form"}));
+
+    // No main button: Enter does nothing, Escape goes back.
+    auto* plain = new QWidget;
+    auto* column = new QVBoxLayout(plain);
+    auto* field = new QLineEdit;
+    auto* button = new QPushButton(QStringLiteral("INGRESAR"));
+    column->addWidget(field);
+    column->addWidget(button);
+    int pressed = 0;
+    connect(button, &QPushButton::clicked, this, [&pressed] { ++pressed; });
+    host.nav->push(plain, QStringLiteral("plain"));
+    field->setFocus();
+    press(field, Qt::Key_Return);
+    button->setFocus();
+    press(button, Qt::Key_Return);
+    QCOMPARE(pressed, 0);
+    press(button, Qt::Key_Escape);
+    QVERIFY(waitUntil([&] { return host.names() == QStringList({"below", "form"}); }));
+  }
+
+  // Controls without a look of their own take the theme's: a drop-down's field, its open
+  // list (the current row tinted with the brand yellow, not the platform's blue) and a
+  // slider (its filled part and handle in the brand yellow).
+  void controlsTakeTheThemesLook() {
+    PageHost host(QSize(400, 300));
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    auto* box = new QComboBox;
+    box->addItems({QStringLiteral("09:00:00"), QStringLiteral("10:00:00"), QStringLiteral("11:00:00"),
+                   QStringLiteral("12:00:00")});
+    box->setCurrentIndex(1);
+    box->setFixedSize(105, 35);
+    column->addWidget(box);
+    auto* slider = new QSlider(Qt::Horizontal);
+    slider->setRange(0, 100);
+    slider->setValue(60);
+    column->addWidget(slider);
+    column->addStretch();
+    host.nav->push(page, QStringLiteral("page"));
+    QCoreApplication::processEvents();
+
+    // No gradient on the closed field: white at its top and at its bottom.
+    const QImage field = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(QColor(field.pixel(field.width() / 2, field.height() - 4)).name(), theme::surface.name());
+    QCOMPARE(QColor(field.pixel(field.width() / 2, 3)).name(), theme::surface.name());
+
+    QString why;
+    QVERIFY2(listRowsReadable(box, 2, &why), qPrintable(why));
+    QAbstractItemView* list = openList(box);
+    const RowLook current = rowLook(list, 1);
+    box->hidePopup();
+    const QColor tint = theme::withAlpha(theme::brand, 60);
+    const auto over = [](int c, int on, int alpha) { return (c * alpha + on * (255 - alpha)) / 255; };
+    const QColor expected(over(tint.red(), 255, tint.alpha()), over(tint.green(), 255, tint.alpha()),
+                          over(tint.blue(), 255, tint.alpha()));
+    const QColor shown(current.background);
+    QVERIFY2(std::abs(shown.red() - expected.red()) <= 3 && std::abs(shown.green() - expected.green()) <= 3 &&
+                 std::abs(shown.blue() - expected.blue()) <= 3,
+             qPrintable(shown.name() + QStringLiteral(" instead of ") + expected.name()));
+
+    const QImage track = slider->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int brand = 0, bluish = 0;
+    for (int y = 0; y < track.height(); ++y)
+      for (int x = 0; x < track.width(); ++x) {
+        const QColor c = track.pixelColor(x, y);
+        if (c == theme::brand) ++brand;
+        if (c.blue() > c.red() + 40) ++bluish;
+      }
+    QVERIFY2(brand > 60, qPrintable(QString::number(brand)));
+    QCOMPARE(bluish, 0);
   }
 
  private:

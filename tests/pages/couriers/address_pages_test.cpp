@@ -1178,6 +1178,37 @@ class AddressPagesTest : public QObject {
     QCOMPARE(notice(), QString());
   }
 
+  // Tab goes round the form's fields in reading order and stays in the sheet, Escape presses
+  // "Cancelar", Enter in a field presses "Guardar".
+  void addAddressKeys() {
+    PageHost host;
+    host.scope.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host.scope));
+    host.nav->pushNamed(QStringLiteral("address"));
+    topAs<AddressPage>(host)->openAddAddress();
+    auto* form = host.find<AddAddressWidget>(QStringLiteral("addAddressSheet"));
+    const QString problem =
+        tabOrderProblem(form, host.find<QLineEdit>(QStringLiteral("addressSearchField")),
+                        {QStringLiteral("addressSearchField"), QStringLiteral("street"), QStringLiteral("city"),
+                         QStringLiteral("contactName"), QStringLiteral("contactPhone"), QStringLiteral("cancelar"),
+                         QStringLiteral("guardar")});
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(waitUntil([&] { return host.names() == QStringList{"address"}; }));
+
+    topAs<AddressPage>(host)->openAddAddress();
+    host.find<QLineEdit>(QStringLiteral("street"))->setText(QStringLiteral("Calle 1"));
+    host.find<QLineEdit>(QStringLiteral("city"))->setText(QStringLiteral("Puebla"));
+    host.find<QLineEdit>(QStringLiteral("contactName"))->setText(QStringLiteral("Ana"));
+    auto* phone = host.find<QLineEdit>(QStringLiteral("contactPhone"));
+    phone->setText(QStringLiteral("2221-234567"));
+    phone->setFocus();
+    QTest::keyClick(phone, Qt::Key_Return);
+    // Saved: refused here for want of a point picked from the search.
+    QCOMPARE(errorUnder(host.find<QLineEdit>(QStringLiteral("addressSearchField"))),
+             QStringLiteral("Campo requerido: busca tu ubicación y elige un resultado"));
+  }
+
   void cancelSendsNothing() {
     PageHost host;
     host.nav->pushNamed(QStringLiteral("address"));

@@ -141,7 +141,7 @@ class MenusScreenshotsTest : public QObject {
     }
     {  // the photo page before and after a choice
       PageHost host(size);
-      auto* page = new MenuItemPickImagePage(state->items[201][0], repos);
+      auto* page = new MenuItemPickImagePage(prefs(), state->items[201][0], repos);
       host.nav->push(page, QStringLiteral("menuItemPhoto"));
       QVERIFY(photosIn(host));
       shot(host, QStringLiteral("photo"));

@@ -18,6 +18,7 @@
 #include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/swipe_row.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -396,6 +397,50 @@ class MenusTest : public QObject {
     QTest::newRow("inactive kept, has items as read") << 1 << "" << "" << "updateMenuHeader 0 [Chiles en nogada.] 0 202 [Especiales de temporada]";
     QTest::newRow("active with items") << 0 << "!" << "" << "updateMenuHeader 1 [Tacos en tortilla de maíz hecha a mano.] 1 201 [Tacos!]";
   }
+  // In every edit sheet Tab goes round its fields in reading order and stays in it, Escape
+  // closes it, and Enter in a field presses "GUARDAR CAMBIOS".
+  void sheetKeys() {
+    PageHost host;
+    host.scope.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host.scope));
+    auto* categories = open(host, new MenusPage(prefs(), fakeRepositories(state_)), QStringLiteral("menus"));
+    QVERIFY(answered(categories->readView()));
+    auto* items = new MenusItemPage(prefs(), 57, 201, QStringLiteral("Tacos"), fakeRepositories(state_));
+    host.nav->push(items, QStringLiteral("menusitems"));
+    QVERIFY(answered(items->readView()));
+    auto* extras = new RestaurantMenuDetailsPage(prefs(), 57, state_->items[201][0], fakeRepositories(state_));
+    host.nav->push(extras, QStringLiteral("menuItemExtras"));
+    QVERIFY(waitUntil([&] { return extras->hasAnswered(); }));
+    const QList<std::pair<const char*, std::function<RouteResult()>>> sheets{
+        {"category", [&] { return categories->openNewSheet(); }},
+        {"item", [&] { return items->openEditSheet(0); }},
+        {"extras section", [&] { return extras->openNewSection(); }},
+        {"extra item", [&] { return extras->openItem(0, 0); }}};
+    for (const auto& [what, openSheet] : sheets) {
+      const QStringList below = host.names();
+      openSheet();
+      QWidget* sheet = host.top();
+      auto* name = sheet->findChild<QLineEdit*>(QStringLiteral("sheetName"));
+      QVERIFY2(name, what);
+      const QString problem = tabOrderProblem(sheet, name, {QStringLiteral("sheetName"), QStringLiteral("guardarCambios")});
+      QVERIFY2(problem.isEmpty(), qPrintable(QString::fromLatin1(what) + QStringLiteral(": ") + problem));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      QVERIFY2(waitUntil([&] { return host.names() == below; }), what);
+
+      openSheet();
+      sheet = host.top();
+      auto* save = sheet->findChild<QPushButton*>(QStringLiteral("guardarCambios"));
+      int pressed = 0;
+      connect(save, &QPushButton::clicked, this, [&pressed] { ++pressed; });
+      type(sheet, QStringLiteral("sheetName"), QStringLiteral("Nuevo"));
+      QTest::keyClick(sheet->findChild<QLineEdit*>(QStringLiteral("sheetName")), Qt::Key_Return);
+      QCOMPARE(pressed, 1);
+      // Saved and closed, or kept open by a field the save refused.
+      if (QWidget* open = host.names() == below ? nullptr : QApplication::focusWidget()) QTest::keyClick(open, Qt::Key_Escape);
+      QVERIFY2(waitUntil([&] { return host.names() == below; }), what);
+    }
+  }
+
   void categorySheet() {
     QFETCH(int, row);
     QFETCH(QString, name);
@@ -638,7 +683,7 @@ class MenusTest : public QObject {
     platform_->fileSelector.setAnswer([&answer](const engine::MethodCall&, engine::MethodResult& r) { r.success(answer); });
 
     PageHost host;
-    auto* page = open(host, new MenuItemPickImagePage(state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemPhoto"));
+    auto* page = open(host, new MenuItemPickImagePage(prefs(), state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemPhoto"));
     QVERIFY(!page->findChild<QPushButton*>(QStringLiteral("photoCamera"))->isEnabled());
     QCOMPARE(page->preview()->url(), NetworkImage::backendImageUrl(QStringLiteral("/images/menu/1001.png")));
     // Done before a choice: nothing is sent and the page stays.
@@ -702,7 +747,7 @@ class MenusTest : public QObject {
     QVERIFY(picture.save(path));
     platform_->fileSelector.setAnswer([path](const engine::MethodCall&, engine::MethodResult& r) { r.success(path); });
 
-    const std::optional<QString> picked = await(menus::pickImage(800, 667, 100, files.filePath(QStringLiteral("out"))));
+    const std::optional<QString> picked = await(menus::pickImage(prefs(), 800, 667, 100, files.filePath(QStringLiteral("out"))));
     QVERIFY(picked);
     QVERIFY(*picked != path);
     QVERIFY2(QFileInfo(*picked).size() <= 1000000, qPrintable(QString::number(QFileInfo(*picked).size())));
@@ -731,7 +776,7 @@ class MenusTest : public QObject {
     state_->throws << QStringLiteral("uploadPhoto");
 
     PageHost host;
-    auto* page = open(host, new MenuItemPickImagePage(state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemPhoto"));
+    auto* page = open(host, new MenuItemPickImagePage(prefs(), state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemPhoto"));
     QTest::qWait(10);
     await(page->choose());
     QCOMPARE(page->pickedFile(), small);

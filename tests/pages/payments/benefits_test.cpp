@@ -12,6 +12,7 @@
 #include "presentation/widgets/swipe_row.h"
 #include "presentation/widgets/ticket_shape.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -305,6 +306,47 @@ class BenefitsTest : public QObject {
     host.nav->pop();
     QVERIFY(host.nav->findChild<CreateBenefitsPage*>());
     QVERIFY(sheet->saveButton()->isEnabled());
+  }
+
+  // Tab goes round the sheet's fields in reading order, also out of the offer's text, and
+  // stays in the sheet; Escape closes it; Enter in a one-line field presses "GUARDAR CAMBIOS",
+  // while in the offer's text it starts a line.
+  void benefitSheetKeys() {
+    BackendFake backend;
+    backend.on("/benefits/setBenefit", 200, one(benefit(50, "Taquería El Fogón", "user", day(0))));
+    PageHost host({420, 760});
+    host.scope.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host.scope));
+    host.nav->push(new QWidget, QStringLiteral("benefits"));
+    auto newSheet = [&] {
+      auto* sheet = new CreateBenefitsPage(prefs(), 3, 0, QStringLiteral("2x1"), QStringLiteral("Fogón"), QStringLiteral("user"),
+                                           QStringLiteral("Puebla"), QStringLiteral("222"), QStringLiteral("1"),
+                                           QStringLiteral("2"), QDateTime::currentDateTime().addDays(3), QString(), QString());
+      CreateBenefitsPage::show(host.nav, sheet);
+      return sheet;
+    };
+    CreateBenefitsPage* sheet = newSheet();
+    const QString problem = tabOrderProblem(host.top(), sheet->benefitField(),
+                                            {QStringLiteral("benefitText"), QStringLiteral("commerceField"),
+                                             QStringLiteral("cityField"), QStringLiteral("contactField"),
+                                             QStringLiteral("guardarBeneficio")});
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(waitUntil([&] { return host.names() == QStringList{"benefits"}; }));
+
+    sheet = newSheet();
+    sheet->benefitField()->setFocus();
+    QTest::keyClick(sheet->benefitField(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(sheet->benefitField(), Qt::Key_Return);
+    QCOMPARE(sheet->benefitField()->toPlainText(), QStringLiteral("2x1\n"));
+    QTest::qWait(30);
+    QVERIFY(backend.server.requests().isEmpty());
+    QSignalSpy handled(sheet, &CreateBenefitsPage::saveHandled);
+    auto* contact = sheet->findChild<QLineEdit*>(QStringLiteral("contactField"));
+    contact->setFocus();
+    QTest::keyClick(contact, Qt::Key_Return);
+    QVERIFY(handled.wait(10000));
+    QCOMPARE(backend.server.requests().size(), 1);
   }
 
   // An empty read-only field blocks the save with "Campo requerido".

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -301,6 +302,40 @@ class CouponsTest : public QObject {
              QByteArray("{\"restaurant_id\":57,\"coupon_code\":\"ENERO2025\",\"discount\":10,\"expire_date\":\"") +
                  now_.date().toString(Qt::ISODate).toUtf8() + "\",\"type\":\"Ambos\",\"limit_users\":10,\"visible\":1}");
     QVERIFY(waitUntil([&] { return backend.count("/restaurantcoupon/getCouponsbyRestaurantId") > reads; }));
+  }
+
+  // Tab goes round the sheet's fields in reading order and stays in it, Escape closes it,
+  // Enter in a field presses "GUARDAR CUPÓN".
+  void couponSheetKeys() {
+    BackendFake backend;
+    backend.on("/restaurantcoupon/getCouponsbyRestaurantId", 200, list(nlohmann::json::array()));
+    backend.on("/restaurantcoupon/createCoupon", 200,
+               QByteArray::fromStdString(nlohmann::json{{"data", coupon(90, "", 10, now_, 10, 1)}}.dump()));
+    PageHost host({420, 760});
+    host.scope.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host.scope));
+    host.nav->pushNamed(QStringLiteral("coupons"));
+    auto* page = qobject_cast<CouponsPage*>(host.top());
+    QVERIFY(waitUntil([&] { return page->coupons().has_value(); }));
+    QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("addCoupon")), Qt::LeftButton);
+    auto* sheet = host.nav->findChild<CouponsDetailsPage*>();
+    QVERIFY(sheet);
+    const QString problem = tabOrderProblem(host.top(), sheet->codeField(),
+                                            {QStringLiteral("couponCodeField"), QStringLiteral("discountList"),
+                                             QStringLiteral("couponLimitField"), QStringLiteral("guardarCupon")});
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QPointer<CouponsDetailsPage> closing(sheet);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(waitUntil([&] { return host.names().last() == QLatin1String("coupons") && !closing; }));
+
+    QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("addCoupon")), Qt::LeftButton);
+    sheet = host.nav->findChild<CouponsDetailsPage*>();
+    QVERIFY(sheet);
+    sheet->codeField()->setFocus();
+    QTest::keyClicks(sheet->codeField(), QStringLiteral("ENERO2025"));
+    QTest::keyClick(sheet->codeField(), Qt::Key_Return);
+    QVERIFY(waitUntil([&] { return backend.count("/restaurantcoupon/createCoupon") == 1; }));
+    QVERIFY(waitUntil([&] { return host.names().last() == QLatin1String("coupons"); }));
   }
 
   // A double tap edits the card's coupon: the fields, the toggle and the limit rules.

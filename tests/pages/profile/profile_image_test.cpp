@@ -19,6 +19,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -565,6 +567,59 @@ class ProfileImageTest : public QObject {
     }
     QTest::qWait(30);
     QVERIFY(platform_->fileSelector.calls().empty());
+  }
+
+  // The chooser opens in the pictures folder (the home folder while there is none), then in
+  // the folder the last picture came from, which the preferences keep, for as long as it is
+  // there.
+  void theChooserOpensWhereThePicturesAre() {
+    const QByteArray savedHome = qgetenv("HOME"), savedConfig = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+      qputenv("HOME", savedHome);
+      qputenv("XDG_CONFIG_HOME", savedConfig);
+    });
+    const QString home = files_->filePath(QStringLiteral("casa"));
+    QVERIFY(QDir().mkpath(home + QStringLiteral("/.config")));
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
+    const QString photos = files_->filePath(QStringLiteral("fotos del local"));
+    QVERIFY(QDir().mkpath(photos));
+    const QString chosen = writeFile(photos + QStringLiteral("/logo.png"), pngOf(quadrants(300, 300)));
+
+    auto users = std::make_shared<FakeUserRepository>();
+    Pick pick(*this, users, QString());
+    QString answer;  // what the chooser gives: nothing, or `chosen`
+    platform_->fileSelector.setAnswer([&answer](const engine::MethodCall&, engine::MethodResult& r) {
+      r.success(answer.isEmpty() ? QVariant() : QVariant(answer));
+    });
+    auto openedIn = [&]() -> QString {
+      const int before = int(platform_->fileSelector.calls().size());
+      QTest::mouseClick(pick.page->findChild<QPushButton*>(QStringLiteral("buscarLogo")), Qt::LeftButton);
+      if (!waitUntil([&] { return int(platform_->fileSelector.calls().size()) == before + 1; })) return QStringLiteral("(no call)");
+      return platform_->fileSelector.calls().back().arguments.toMap().value(QStringLiteral("initialDirectory")).toString();
+    };
+
+    QCOMPARE(openedIn(), QDir::toNativeSeparators(home));
+    QVERIFY(QDir().mkpath(home + QStringLiteral("/Pictures")));
+    QCOMPARE(openedIn(), QDir::toNativeSeparators(home + QStringLiteral("/Pictures")));
+    answer = chosen;
+    QCOMPARE(openedIn(), QDir::toNativeSeparators(home + QStringLiteral("/Pictures")));
+    QVERIFY(waitUntil([&] { return pick.host.names().last() == QStringLiteral("cropDialog"); }));
+    QTest::mouseClick(pick.host.top()->findChild<QPushButton*>(QStringLiteral("cancelarRecorte")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return pick.host.names().last() == QStringLiteral("restaurantpickimage"); }));
+    answer.clear();
+    QCOMPARE(openedIn(), QDir::toNativeSeparators(photos));
+    // Kept on disk: a copy of the store's file read on its own holds the folder.
+    QVERIFY(waitUntil([&] {
+      const QString copy = files_->filePath(QStringLiteral("copia.ini"));
+      QFile::remove(copy);
+      QFile::copy(prefs().filePath(), copy);
+      return QSettings(copy, QSettings::IniFormat).value(QStringLiteral("lastPictureFolder")).toString() ==
+             QDir::toNativeSeparators(photos);
+    }));
+    // A folder that went away no longer counts.
+    QVERIFY(QDir(photos).removeRecursively());
+    QCOMPARE(openedIn(), QDir::toNativeSeparators(home + QStringLiteral("/Pictures")));
   }
 
  private:

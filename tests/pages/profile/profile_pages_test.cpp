@@ -132,6 +132,31 @@ class ProfilePagesTest : public QObject {
     QVERIFY(!stored.contains("demo1234") && !stored.contains("nueva123"));
   }
 
+  // Tab goes through the fields in reading order, Enter in a field presses "CAMBIAR
+  // CONTRASEÑA", Escape goes back.
+  void passwordKeys() {
+    Pass p;
+    p.host.scope.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&p.host.scope));
+    const QString problem = tabOrderProblem(p.page, p.page->oldField(),
+                                            {QStringLiteral("passwordAnterior"), QStringLiteral("passwordNuevo"),
+                                             QStringLiteral("cambiarPass")});
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    type(p.page->oldField(), QStringLiteral("vieja123"));
+    type(p.page->newField(), QStringLiteral("nueva123"));
+    QTest::keyClick(p.page->newField(), Qt::Key_Return);
+    QVERIFY(waitUntil([&] { return p.users->script->calls == QStringList{"changePass 301"}; }));
+    QVERIFY(waitUntil([&] { return p.host.names() == QStringList{"profile", "alert"}; }));
+
+    Pass again;
+    again.host.scope.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&again.host.scope));
+    again.page->oldField()->setFocus();
+    QTest::keyClick(again.page->oldField(), Qt::Key_Escape);
+    QVERIFY(waitUntil([&] { return again.host.names() == QStringList{"profile"}; }));
+    QVERIFY(again.users->script->calls.isEmpty());
+  }
+
   void passwordRefusedOrUnanswered_data() {
     QTest::addColumn<bool>("throws");
     QTest::newRow("refused") << false;

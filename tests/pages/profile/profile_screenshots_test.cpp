@@ -12,14 +12,19 @@
 #include "presentation/pages/profile/tips_page.h"
 #include "presentation/widgets/crop_view.h"
 #include "presentation/widgets/network_image.h"
+#include "presentation/ui/theme.h"
 #include "presentation/widgets/read_view.h"
 #include "pages/fakes/profile_fakes.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPalette>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -213,6 +218,61 @@ class ProfileScreenshotsTest : public QObject {
     }
     shootPage(new TipsPage, size, QStringLiteral("tips_") + tag);
     shootPage(new StorePage, size, QStringLiteral("store_") + tag);
+  }
+
+  // With the application's style, as the program runs: the opening hours' time list open
+  // over its sheet, and the crop dialog's zoom slider, both in the theme's yellow and greys.
+  void themedControls_data() { pages_data(); }
+  void themedControls() {
+    QFETCH(QSize, size);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    const QPalette before = qApp->palette();
+    theme::applyApplicationStyle();
+    const auto unstyled = qScopeGuard([before] {
+      qApp->setStyleSheet(QString());
+      qApp->setPalette(before);
+    });
+    FakeServices fake;
+    {
+      auto repo = std::make_shared<FakeTimingRepository>();
+      repo->days = {day("Domingo", "10:00:00", "18:00:00"), day("Lunes")};
+      PageHost host(size);
+      auto* page = new TimingPage(prefs(), TimingPage::Services{std::make_shared<RestaurantTimingProvider>(repo), fake.services()});
+      host.nav->push(page, QStringLiteral("timing"));
+      QVERIFY(waitUntil([&] { return page->readView()->hasAnswered(); }));
+      QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("editarHorario")), Qt::LeftButton);
+      auto* opening = host.top()->findChild<QComboBox*>(QStringLiteral("abre"));
+      QVERIFY(opening);
+      QAbstractItemView* list = openList(opening);
+      hoverRow(list, opening->currentIndex() + 2);
+      settleScreen();
+      // The open list is a window of its own: drawn over the host where it stands.
+      QImage shot = host.scope.grab().toImage();
+      {
+        QPainter p(&shot);
+        QWidget* popup = list->window();
+        p.drawImage(host.scope.mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab().toImage());
+      }
+      opening->hidePopup();
+      VERIFY_SCREENSHOT(shots_.check(shot, QStringLiteral("themed_time_list_") + tag));
+    }
+    {
+      QTemporaryDir files;
+      const QString logo = files.filePath(QStringLiteral("logo.png"));
+      QImage picture(900, 600, QImage::Format_RGB32);
+      picture.fill(QColor(0xD8, 0x43, 0x15));
+      QVERIFY(picture.save(logo));
+      platform_->fileSelector.setAnswer([logo](const engine::MethodCall&, engine::MethodResult& r) { r.success(logo); });
+      PageHost host(size);
+      auto* page = new RestaurantPickImagePage(
+          prefs(), std::make_shared<RestaurantUserProvider>(std::make_shared<FakeUserRepository>(),
+                                                            std::make_shared<FakeOrderRepository>()));
+      host.nav->push(page, QStringLiteral("restaurantpickimage"));
+      QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("buscarLogo")), Qt::LeftButton);
+      QVERIFY(waitUntil([&] { return host.names().last() == QStringLiteral("cropDialog"); }));
+      host.top()->findChild<CropView*>()->setZoom(2.0);
+      shoot(host, QStringLiteral("themed_crop_") + tag);
+    }
   }
 
  private:

@@ -9,6 +9,7 @@
 #include "presentation/pages/shell/loading_page.h"
 #include "presentation/pages/shell/login_page.h"
 #include "presentation/pages/shell/required_update_page.h"
+#include "presentation/utils/utils.h"
 #include "support/demo_backend.h"
 #include "support/test_support.h"
 
@@ -69,9 +70,29 @@ class ShellE2ETest : public QObject {
       MyApp app;
       startApp(app);
       QVERIFY(waitUntil([&] { return names(app) == QStringList{"login"}; }, 10000));
+      noStartupRemindersDue();
       login(app, QStringLiteral("bloqueado@zorpraduvere.com"));  // a blocked account logs in like any other
       QVERIFY(waitUntil([&] { return names(app) == QStringList{"home"}; }, 10000));
       QCOMPARE(prefs().getRestaurantId(), 58);
+      // Its notice opens a balance that asks for what the debt check says it owes, with "PAGAR".
+      QWidget* notice = nullptr;
+      QVERIFY(waitUntil([&] {
+        notice = app.navigator()->findChild<QWidget*>(QStringLiteral("paymentNotice"));
+        return notice && notice->isVisible();
+      }, 10000));
+      QTest::mouseClick(notice, Qt::LeftButton);
+      QVERIFY2(waitUntil([&] { return names(app) == QStringList({"home", "balancePayment"}); }, 10000),
+               qPrintable(names(app).join(',')));
+      QWidget* row = nullptr;
+      QVERIFY(waitUntil([&] { return (row = app.navigator()->findChild<QWidget*>(QStringLiteral("balanceRow"))); }, 10000));
+      const double owed = backend_.call(QStringLiteral("/restaurant/isOweningMoney"), {{"restaurant_id", 58}})
+                              .value(QStringLiteral("data")).toObject().value(QStringLiteral("comisiones")).toDouble();
+      QVERIFY(owed >= 1800);
+      QStringList texts;
+      for (auto* l : row->findChildren<QLabel*>()) texts << l->text();
+      QCOMPARE(texts, QStringList({QStringLiteral("TU PAGO: "), QStringLiteral("$ ") + formatNumbertoCurrency(owed)}));
+      auto* pay = app.navigator()->findChild<QPushButton*>(QStringLiteral("pagar"));
+      QVERIFY(pay && pay->isVisible());
     }
     MyApp app;
     startApp(app);

@@ -249,7 +249,7 @@ function buildState(options = {}) {
     name: 'Cocina Doña Lupe', speciality: 'Comida corrida poblana', phone: '2227654321',
     image: img('/images/restaurants/58/logo.png', 'logo', 3), cover_image: img('/images/restaurants/58/cover.png', 'cover', 2),
     block: 1, online: 0, callcenter: '2229876543', bit_empaque: 0, latitud: '19.0475', longitud: '-98.2080',
-    allowPayOnline: 0, has_agreement: 0,
+    allowPayOnline: 1, has_agreement: 0,
   });
 
   // Menus.
@@ -470,8 +470,26 @@ function buildState(options = {}) {
       last_created: cutText, created: ts(new Date(cut.getTime() + 3600000)),
     });
   }
+  // The blocked restaurant's week: cash orders only, whose commissions it collected and still
+  // owes. Its own generator, so that restaurant 57's demo data stays as it was.
+  const rand58 = rng(58);
+  const menu58 = state.items.filter((i) => i.restaurant_id === 58 && i.active === 1);
+  for (let daysAgo = 6; daysAgo >= 1; daysAgo--) {
+    for (let k = 0; k < 4; k++) {
+      const created = new Date(now.getFullYear(), now.getMonth(), now.getDate() - daysAgo, 13 + k, Math.floor(rand58() * 60), Math.floor(rand58() * 60));
+      const customer = CUSTOMERS[Math.floor(rand58() * CUSTOMERS.length)];
+      const lines = [];
+      const count = 2 + Math.floor(rand58() * 2);
+      for (let l = 0; l < count; l++) lines.push(makeLine(state, menu58[Math.floor(rand58() * menu58.length)], 2 + Math.floor(rand58() * 3), l));
+      makeOrder({
+        restaurant_id: 58, customer, address: customer.address, created, lines,
+        rider: RIDERS[Math.floor(rand58() * RIDERS.length)], payment_method_id: '0',
+      });
+    }
+  }
   state.owing[57] = { debe: 0, comisiones: 845.5, limite: 1500 };
-  state.owing[58] = { debe: 1, comisiones: 2150.75, limite: 1500 };
+  // What the blocked restaurant owes is what its balance asks it to pay: the two answers agree.
+  state.owing[58] = { debe: 1, comisiones: -paymentBalance(paymentFigures(state, 58, true)), limite: 1500 };
 
   return state;
 }
@@ -506,6 +524,58 @@ function orderTotals(o) {
   return { sub, fee, commission, price };
 }
 
+// The figures of a restaurant's current cut (its closed orders of the last 7 days), as plain
+// numbers; the balance page's summary is made of them.
+function paymentFigures(state, restaurantId, includeAgreements) {
+  const since = new Date(Date.now() - 7 * 86400000);
+  const orders = state.orders.filter((o) => o.restaurant_id === restaurantId && o.status === 2 && o.created >= since
+    && (includeAgreements || !o.errand || o.errand.tipo_cobro !== 3));
+  const done = orders.filter((o) => o.hotel_accepted === 1);
+  const cancelled = orders.filter((o) => o.hotel_accepted === 2);
+  const card = done.filter((o) => o.payment_method_id !== '0');
+  const cash = done.filter((o) => o.payment_method_id === '0');
+  const round = (n) => Math.round(n * 100) / 100;
+  const sum = (list, f) => round(list.reduce((s, o) => s + f(o), 0));
+  const sub = (o) => orderTotals(o).sub + o.monto_empaque;
+  const comision = sum(done, (o) => orderTotals(o).commission);
+  const ingresoTarjeta = sum(card, sub);
+  return {
+    total_servicios: orders.length,
+    servicios: done.length,
+    servicios_tarjeta: card.length,
+    servicios_efectivo: cash.length,
+    ingreso: sum(done, sub),
+    ingreso_tarjeta: ingresoTarjeta,
+    ingreso_efectivo: sum(cash, sub),
+    comision,
+    IVA_de_comision: round(comision * 0.16),
+    monto_tarjeta: sum(card, (o) => orderTotals(o).price),
+    retencion_ISR: round(ingresoTarjeta * 0.01),
+    retencion_IVA: round(ingresoTarjeta * 0.08),
+    impuestoaplicable: 1,
+    canceledorders: cancelled.length,
+    totalcanceledorders: sum(cancelled, (o) => orderTotals(o).price),
+    details: done.slice().sort((x, y) => y.created - x.created).map((o) => ({
+      restaurant_id: restaurantId,
+      order: o.id,
+      subtotal: round(sub(o)),
+      comision: orderTotals(o).commission,
+      created: ts(o.created),
+    })),
+  };
+}
+
+// The cut's balance as the application works it out: positive is in the restaurant's favour,
+// negative is what it pays.
+function paymentBalance(f) {
+  return round2(f.ingreso_tarjeta - (f.comision + f.IVA_de_comision + f.retencion_ISR + f.retencion_IVA + f.totalcanceledorders));
+}
+
+function round2(n) {
+  return Math.round(n * 100) / 100;
+}
+
 module.exports = {
   buildState, makeLine, orderTotals, checkPassword, hashPassword, ts, sameDay, dateOnly, money, WEEK,
+  paymentFigures, paymentBalance,
 };

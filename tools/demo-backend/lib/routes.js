@@ -7,7 +7,7 @@
 const { dec } = require('./json');
 const { badRequest } = require('./http_util');
 const {
-  checkPassword, hashPassword, orderTotals, sameDay, ts, WEEK,
+  checkPassword, hashPassword, orderTotals, paymentFigures, sameDay, ts, WEEK,
 } = require('./data');
 const V = require('./views');
 
@@ -104,45 +104,13 @@ function indicators(state, rid) {
 }
 
 function paymentSummary(state, a, includeAgreements) {
-  const since = new Date(Date.now() - 7 * 86400000);
-  const orders = state.orders.filter((o) => o.restaurant_id === a.restaurant_id && o.status === 2 && o.created >= since
-    && (includeAgreements || !o.errand || o.errand.tipo_cobro !== 3));
-  const done = orders.filter((o) => o.hotel_accepted === 1);
-  const cancelled = orders.filter((o) => o.hotel_accepted === 2);
-  const card = done.filter((o) => o.payment_method_id !== '0');
-  const cash = done.filter((o) => o.payment_method_id === '0');
-  const sum = (list, f) => Math.round(list.reduce((s, o) => s + f(o), 0) * 100) / 100;
-  const sub = (o) => orderTotals(o).sub + o.monto_empaque;
-  const ingreso = sum(done, sub);
-  const comision = sum(done, (o) => orderTotals(o).commission);
-  const iva = Math.round(comision * 0.16 * 100) / 100;
-  const ingresoTarjeta = sum(card, sub);
-  return {
-    restaurant_id: a.restaurant_id,
-    restaurant_name: a.name,
-    total_servicios: orders.length,
-    servicios: done.length,
-    servicios_tarjeta: card.length,
-    servicios_efectivo: cash.length,
-    ingreso: dec(ingreso),
-    ingreso_tarjeta: dec(ingresoTarjeta),
-    ingreso_efectivo: dec(sum(cash, sub)),
-    comision: dec(comision),
-    IVA_de_comision: dec(iva),
-    monto_tarjeta: dec(sum(card, (o) => orderTotals(o).price)),
-    retencion_ISR: dec(Math.round(ingresoTarjeta * 0.01 * 100) / 100),
-    retencion_IVA: dec(Math.round(ingresoTarjeta * 0.08 * 100) / 100),
-    impuestoaplicable: 1,
-    canceledorders: cancelled.length,
-    totalcanceledorders: dec(sum(cancelled, (o) => orderTotals(o).price)),
-    details: done.slice().sort((x, y) => y.created - x.created).map((o) => ({
-      restaurant_id: a.restaurant_id,
-      order: o.id,
-      subtotal: dec(Math.round(sub(o) * 100) / 100),
-      comision: dec(orderTotals(o).commission),
-      created: ts(o.created),
-    })),
-  };
+  const f = paymentFigures(state, a.restaurant_id, includeAgreements);
+  const money = ['ingreso', 'ingreso_tarjeta', 'ingreso_efectivo', 'comision', 'IVA_de_comision', 'monto_tarjeta',
+    'retencion_ISR', 'retencion_IVA', 'totalcanceledorders'];
+  const data = Object.assign({ restaurant_id: a.restaurant_id, restaurant_name: a.name }, f);
+  for (const k of money) data[k] = dec(f[k]);
+  data.details = f.details.map((d) => Object.assign({}, d, { subtotal: dec(d.subtotal), comision: dec(d.comision) }));
+  return data;
 }
 
 // Closing the restaurant takes every working day off; opening it gives back

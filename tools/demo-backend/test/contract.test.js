@@ -43,6 +43,7 @@ test('login answers the account record, or 400 for a wrong password or an unknow
   assert.equal(blocked.status, 200);
   assert.equal(blocked.json.data.block, 1);
   assert.equal(blocked.json.data.restaurant_id, 58);
+  assert.equal(blocked.json.data.allowPayOnline, good.json.data.allowPayOnline, "one city, one answer");
 
   for (const body of [Object.assign({}, LOGIN, { password: 'otra' }), Object.assign({}, LOGIN, { email: 'nadie@zorpraduvere.com' }), { email: 'demo@zorpraduvere.com' }]) {
     const bad = await post(server, '/login', body);
@@ -197,6 +198,11 @@ test('every read of the app answers its data in the expected shape', async () =>
   const owing = await post(server, '/restaurant/isOweningMoney', { restaurant_id: 58 });
   assert.ok(owing.json.data.debe === 1 && owing.json.data.comisiones >= 1.2 * owing.json.data.limite);
   assert.ok(Number.isInteger(owing.json.data.limite));
+  // Its balance asks it to pay exactly what the debt check says it owes.
+  const cut = (await post(server, '/restaurant/getPaymentSummary', { restaurant_id: 58, include_convenios: 1 })).json.data;
+  const balance = cut.ingreso_tarjeta - (cut.comision + cut.IVA_de_comision + cut.retencion_ISR + cut.retencion_IVA + cut.totalcanceledorders);
+  assert.ok(cut.details.length > 0);
+  assert.equal(Math.round(-balance * 100) / 100, owing.json.data.comisiones);
   const summary = await post(server, '/restaurant/getPaymentSummary', { restaurant_id: 57, include_convenios: 1 });
   assert.ok(summary.json.data.details.length > 0);
   const reviews = await post(server, '/restaurantrating/getRestaurantReviews', { restaurant_id: 57, startedrow: 0, endedrow: 15 });

@@ -39,6 +39,7 @@ const QString kTokenFB = QStringLiteral("tokenFB");
 const QString kDefaultAddress = QStringLiteral("defaultAddress");
 const QString kOrderReady = QStringLiteral("order_ready_");
 const QString kLastNotificationId = QStringLiteral("lastNotificationId");
+const QString kLastPictureFolder = QStringLiteral("lastPictureFolder");
 const QString kLastCountHoliday = QStringLiteral("lastCountHoliday");
 const QString kLastShownHoliday = QStringLiteral("lastShownHoliday");
 const QString kLastShownMenuAndTiming = QStringLiteral("lastShownMenuAndTiming");
@@ -172,6 +173,7 @@ PREF_BOOL(getCiudadPermitePagosOnline, setCiudadPermitePagosOnline, kPagosOnline
 PREF_BOOL(getGPSAllowed, setGPSAllowed, kGpsAllowed, GPSAllowedChanged)
 PREF_INT(getMenuActivo, setMenuActivo, kMenuActivo, 1, menuActivoChanged)
 PREF_INT(getLastNotificationId, setLastNotificationId, kLastNotificationId, 0, lastNotificationIdChanged)
+PREF_TEXT(getLastPictureFolder, setLastPictureFolder, kLastPictureFolder, QString(), lastPictureFolderChanged)
 PREF_REMINDER(getLastCountHoliday, setLastCountHoliday, kLastCountHoliday)
 PREF_REMINDER(getLastShownHoliday, setLastShownHoliday, kLastShownHoliday)
 PREF_REMINDER(getLastShownMenuAndTiming, setLastShownMenuAndTiming, kLastShownMenuAndTiming)

@@ -80,6 +80,9 @@ class UserPreferencesRepositoryImpl : public QObject {
   QStringList ordersWithReadyFlag() const;
   qint64 getLastNotificationId() const;
   QCoro::Task<> setLastNotificationId(qint64 value);
+  // The folder the last picture (logo, banner, item photo) was chosen from; empty at first.
+  QString getLastPictureFolder() const;
+  QCoro::Task<> setLastPictureFolder(QString value);
   qint64 getLastCountHoliday() const;
   QCoro::Task<> setLastCountHoliday(qint64 value);
   QCoro::Task<> resetLastCountHoliday();
@@ -130,6 +133,7 @@ class UserPreferencesRepositoryImpl : public QObject {
   void menuActivoChanged(qint64 value);
   void orderReadyChanged(const QString& orderId);
   void lastNotificationIdChanged(qint64 value);
+  void lastPictureFolderChanged(const QString& value);
 
  private:
   UserPreferencesRepositoryImpl() = default;

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QTimer>
 
 #include <algorithm>
@@ -14,8 +15,74 @@
 namespace {
 
 const char kRouteProperty[] = "navigatorRoute";
-const char kKeyProperty[] = "navigatorKey";  // the key that presses a dialog's button
+const char kKeyProperty[] = "navigatorKey";  // the key that presses a route's button
 Navigator* rootNavigator = nullptr;
+
+// The shown, enabled button of `content` marked for `key`.
+QAbstractButton* markedButton(const QWidget* content, Navigator::Key key) {
+  for (QAbstractButton* b : content->findChildren<QAbstractButton*>()) {
+    const QVariant k = b->property(kKeyProperty);
+    if (k.isValid() && k.toInt() == int(key) && b->isVisibleTo(content) && b->isEnabled()) return b;
+  }
+  return nullptr;
+}
+
+// The button Enter or Escape presses in `content`: for Enter the button that has the keyboard
+// focus, else the main one; for Escape the cancel one. A page without a main button (the
+// login page) takes no Enter at all.
+QAbstractButton* keyTarget(const QWidget* content, bool enter, bool page) {
+  QAbstractButton* marked = markedButton(content, enter ? Navigator::Key::Enter : Navigator::Key::Escape);
+  if (enter && (marked || !page)) {
+    auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    if (focused && content->isAncestorOf(focused)) return focused;
+  }
+  return marked;
+}
+
+// What Tab stops at in `content`: its shown, enabled widgets that take the focus from the
+// keyboard, in reading order: rows from the top (a widget whose middle lies within a row's
+// height is on that row), each row from the left. A list or scroll area that holds stops of
+// its own is no stop itself.
+QList<QWidget*> tabStops(const QWidget* content) {
+  QList<QWidget*> candidates;
+  for (QWidget* w : content->findChildren<QWidget*>())
+    if (w->isVisible() && w->isEnabled() && !w->focusProxy() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+      candidates << w;
+  QList<QWidget*> stops;
+  for (QWidget* w : candidates)
+    if (std::none_of(candidates.cbegin(), candidates.cend(), [w](const QWidget* o) { return o != w && w->isAncestorOf(o); }))
+      stops << w;
+  const auto placeOf = [content](const QWidget* w) { return QRect(w->mapTo(content, QPoint(0, 0)), w->size()); };
+  std::stable_sort(stops.begin(), stops.end(),
+                   [&](const QWidget* a, const QWidget* b) { return placeOf(a).top() < placeOf(b).top(); });
+  QList<QWidget*> ordered;
+  for (qsizetype i = 0; i < stops.size();) {
+    const QRect first = placeOf(stops[i]);
+    qsizetype end = i + 1;
+    while (end < stops.size() && placeOf(stops[end]).center().y() <= first.bottom()) ++end;
+    QList<QWidget*> row = stops.mid(i, end - i);
+    std::stable_sort(row.begin(), row.end(),
+                     [&](const QWidget* a, const QWidget* b) { return placeOf(a).left() < placeOf(b).left(); });
+    ordered << row;
+    i = end;
+  }
+  return ordered;
+}
+
+// Moves the focus to the next (or previous) tab stop of `content` after the focused widget.
+void focusNextStop(QWidget* content, bool next) {
+  const QList<QWidget*> stops = tabStops(content);
+  if (stops.isEmpty()) return;
+  qsizetype at = -1;
+  for (QWidget* f = QApplication::focusWidget(); f && at < 0 && f != content; f = f->parentWidget())
+    at = stops.indexOf(f);
+  const qsizetype n = stops.size();
+  const qsizetype to = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
+  QWidget* target = stops[to];
+  target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  for (QWidget* p = target->parentWidget(); p && p != content; p = p->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(p)) area->ensureWidgetVisible(target);
+}
 
 // The barrier under a dialog route, holding the dialog's content.
 class BarrierOverlay : public QWidget {
@@ -62,11 +129,7 @@ class BarrierOverlay : public QWidget {
   void keyPressEvent(QKeyEvent* e) override {
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     if (content_ && (enter || e->key() == Qt::Key_Escape)) {
-      QAbstractButton* target = nullptr;
-      auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-      if (enter && focused && content_->isAncestorOf(focused)) target = focused;
-      if (!target) target = marked(enter ? Navigator::Key::Enter : Navigator::Key::Escape);
-      if (target) {
+      if (QAbstractButton* target = keyTarget(content_, enter, false)) {
         target->click();
         return;
       }
@@ -74,18 +137,13 @@ class BarrierOverlay : public QWidget {
     QWidget::keyPressEvent(e);
   }
   void childEvent(QChildEvent* e) override { QWidget::childEvent(e); }
-
- private:
-  // The shown, enabled button of the content marked for `key`.
-  QAbstractButton* marked(Navigator::Key key) const {
-    for (QAbstractButton* b : content_->findChildren<QAbstractButton*>()) {
-      const QVariant k = b->property(kKeyProperty);
-      if (k.isValid() && k.toInt() == int(key) && b->isVisibleTo(content_) && b->isEnabled()) return b;
-    }
-    return nullptr;
+  // Tab and Shift+Tab go round the dialog's own fields and buttons, never on to the page
+  // under the barrier.
+  bool focusNextPrevChild(bool next) override {
+    if (!content_) return QWidget::focusNextPrevChild(next);
+    focusNextStop(content_, next);
+    return true;
   }
-
- public:
 
  private:
   Route::Kind kind_;
@@ -357,11 +415,28 @@ void Navigator::pressedBy(QAbstractButton* button, Key key) {
 }
 
 void Navigator::keyPressEvent(QKeyEvent* e) {
+  // A form page's keys: Enter its main button, Escape its cancel button (else the back action).
+  const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+  if (enter || e->key() == Qt::Key_Escape) {
+    Route* t = top();
+    if (t && t->kind() == Route::Kind::Page && t->content_)
+      if (QAbstractButton* target = keyTarget(t->content_, enter, true)) {
+        target->click();
+        return;
+      }
+  }
   if (e->key() == Qt::Key_Escape) {
     maybePop();
     return;
   }
   QWidget::keyPressEvent(e);
+}
+
+bool Navigator::focusNextPrevChild(bool next) {
+  Route* t = top();
+  if (!t || !t->content_) return QWidget::focusNextPrevChild(next);
+  focusNextStop(t->content_, next);
+  return true;
 }
 
 bool Navigator::eventFilter(QObject* watched, QEvent* event) {

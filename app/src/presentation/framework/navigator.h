@@ -179,8 +179,12 @@ class Navigator : public QWidget {
 
   // The keys of a dialog or sheet: Enter presses the button that has the keyboard focus,
   // else the one marked as its main button; Escape presses the one marked as its cancel
-  // button, else closes the route when it is dismissible. A field that takes Enter itself (a
-  // text of several lines) keeps it.
+  // button, else closes the route when it is dismissible. A page takes the same keys only
+  // when it marks a main button (a form); Escape on any other page is the back action. A
+  // field that takes Enter itself (a text of several lines) keeps it, and a marked button
+  // that is disabled or hidden is not pressed. Tab and Shift+Tab go round the top route's own
+  // fields and buttons in reading order (rows from the top, each row from the left), never to
+  // a route under it.
   enum class Key { Enter, Escape };
   static void pressedBy(QAbstractButton* button, Key key);
 
@@ -200,6 +204,8 @@ class Navigator : public QWidget {
   void paintEvent(QPaintEvent*) override;
   void resizeEvent(QResizeEvent*) override;
   void keyPressEvent(QKeyEvent*) override;
+  // Tab and Shift+Tab go through the top route's fields and buttons as they are read.
+  bool focusNextPrevChild(bool next) override;
   // Paints of the routes' frames count as frames too: an opaque page covers the navigator,
   // which then gets no paint event of its own.
   bool eventFilter(QObject* watched, QEvent* event) override;

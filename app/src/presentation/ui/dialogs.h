@@ -28,8 +28,8 @@ void mostrarLoading(QWidget* context, const QString& textToShow = {});
 
 namespace ui {
 
-// The buttons a dialog's keys press: Enter `main` (unless another button has the keyboard
-// focus), Escape `cancel` where the dialog has one.
+// The buttons the keys of a dialog, a sheet or a form page press: Enter `main` while it is
+// enabled (unless another button has the keyboard focus), Escape `cancel` where there is one.
 void setDialogKeys(QAbstractButton* main, QAbstractButton* cancel = nullptr);
 
 // The wait dialog as a route of one's own: closing the handle (or dropping it) closes exactly

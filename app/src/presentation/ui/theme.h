@@ -155,9 +155,14 @@ inline constexpr int pill = 20;
 }  // namespace radius
 
 // The application's style sheet, set once when the logic starts: thin scroll bars without
-// arrow buttons, and a button's focus mark only while the keyboard put the focus there (Tab),
+// arrow buttons, the controls' looks below, and a button's focus mark only while the keyboard put the focus there (Tab),
 // never after a click. Applying it also starts following how buttons get the focus.
 QString applicationStyleSheet();
+// Its part for the controls that bring no look of their own: drop-downs and their open
+// lists, sliders, tooltips.
+QString controlsStyleSheet();
+// The open list of a drop-down, which a drop-down with a look of its own takes too.
+QString dropdownListStyleSheet();
 void applyApplicationStyle();
 
 // Whether the keyboard (Tab, Shift+Tab, a shortcut) gave `widget` the focus it has now.

@@ -1,5 +1,6 @@
 #include "presentation/widgets/edit_sheet.h"
 
+#include "presentation/ui/dialogs.h"
 #include "presentation/ui/label.h"
 #include "presentation/ui/theme.h"
 
@@ -131,6 +132,7 @@ EditSheet::EditSheet(const QString& instructions, QWidget* parent) : QWidget(par
   save_ = saveBar();
   column->addWidget(save_);
   connect(save_, &QPushButton::clicked, this, &EditSheet::saveClicked);
+  ui::setDialogKeys(save_);
 }
 
 void EditSheet::setHeadingColor(const QColor& color) {

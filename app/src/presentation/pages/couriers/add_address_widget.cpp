@@ -254,6 +254,7 @@ QWidget* AddAddressWidget::createForm() {
   column->addLayout(buttons);
   connect(cancel, &QPushButton::clicked, this, [this] { Navigator::closeRouteOf(this); });
   connect(save, &QPushButton::clicked, this, [this] { async::fireAndForget(guardar(), QStringLiteral("createAddress")); });
+  ui::setDialogKeys(save, cancel);
   return form;
 }
 

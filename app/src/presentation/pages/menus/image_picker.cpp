@@ -3,6 +3,7 @@
 #include "core/async/platform_channel.h"
 #include "core/files/owner_files.h"
 #include "presentation/ui/theme.h"
+#include "presentation/utils/picture_chooser.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -31,16 +32,14 @@ QByteArray encoded(const QImage& image, const char* format, int quality) {
 }
 }  // namespace
 
-QCoro::Task<std::optional<QString>> pickImage(int maxWidth, int maxHeight, int quality, QString folder) {
-  QVariantMap arguments;
-  arguments.insert(QStringLiteral("title"), QStringLiteral("Seleccionar imagen"));
-  arguments.insert(QStringLiteral("filters"),
-                   QStringList{QStringLiteral("*.png"), QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"),
-                               QStringLiteral("*.gif"), QStringLiteral("*.webp"), QStringLiteral("*.bmp")});
+QCoro::Task<std::optional<QString>> pickImage(UserPreferencesRepositoryImpl& prefs, int maxWidth, int maxHeight,
+                                              int quality, QString folder) {
+  const QVariantMap arguments = picture_chooser::openArguments(prefs, QStringLiteral("Seleccionar imagen"));
   const QVariant answer = co_await async::invokeChannel(QString::fromLatin1(channels::kFileSelector),
                                                         QStringLiteral("openFile"), QVariant(arguments));
   const QString path = answer.toString();
   if (answer.isNull() || path.isEmpty()) co_return std::nullopt;
+  picture_chooser::remember(prefs, path);
 
   QImageReader reader(path);
   reader.setAutoTransform(true);

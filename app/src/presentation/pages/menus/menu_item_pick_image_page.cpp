@@ -62,8 +62,10 @@ QImage readPicture(const QString& path) {
 
 }  // namespace
 
-MenuItemPickImagePage::MenuItemPickImagePage(RestaurantMenuItemModel item, MenuRepositories repositories, QWidget* parent)
+MenuItemPickImagePage::MenuItemPickImagePage(UserPreferencesRepositoryImpl& prefs, RestaurantMenuItemModel item,
+                                             MenuRepositories repositories, QWidget* parent)
     : MenuPageFrame(QStringLiteral("check-lg"), QStringLiteral("photoDone"), nullptr, 0, parent),
+      prefs_(prefs),
       item_(std::move(item)),
       provider_(repositories.items()) {
   setObjectName(QStringLiteral("menuItemPhoto"));
@@ -122,7 +124,7 @@ QCoro::Task<> MenuItemPickImagePage::choose() {
   OpenRoute wait = ui::showWait(this, QStringLiteral("Un momento..."));
   std::optional<QString> picked;
   try {
-    auto task = pickImage(800, 667, 100, folder);
+    auto task = pickImage(prefs_, 800, 667, 100, folder);
     picked = co_await task;
   } catch (const std::exception& e) {
     // Counts as a cancel: whatever was chosen before stays.

@@ -12,12 +12,13 @@
 
 class QPushButton;
 class QTemporaryDir;
+class UserPreferencesRepositoryImpl;
 
 class MenuItemPickImagePage : public menus::MenuPageFrame {
   Q_OBJECT
  public:
-  explicit MenuItemPickImagePage(RestaurantMenuItemModel item, MenuRepositories repositories = MenuRepositories::real(),
-                                 QWidget* parent = nullptr);
+  MenuItemPickImagePage(UserPreferencesRepositoryImpl& prefs, RestaurantMenuItemModel item,
+                        MenuRepositories repositories = MenuRepositories::real(), QWidget* parent = nullptr);
   ~MenuItemPickImagePage() override;
 
   const RestaurantMenuItemModel& item() const { return item_; }
@@ -33,6 +34,7 @@ class MenuItemPickImagePage : public menus::MenuPageFrame {
   void resizeEvent(QResizeEvent*) override;
 
  private:
+  UserPreferencesRepositoryImpl& prefs_;  // where the file chooser opens
   RestaurantMenuItemModel item_;
   RestaurantMenuItemProvider provider_;
   QString pickedFile_;

@@ -255,7 +255,7 @@ RouteResult MenusItemPage::openPhoto(int index) {
   if (index < 0 || index >= menuItems_.size()) return RouteResult::completed();
   Navigator* nav = Navigator::of(this);
   if (!nav) return RouteResult::completed();
-  RouteResult closed = nav->push(new MenuItemPickImagePage(menuItems_[index], repositories_), QStringLiteral("menuItemPhoto"));
+  RouteResult closed = nav->push(new MenuItemPickImagePage(prefs_, menuItems_[index], repositories_), QStringLiteral("menuItemPhoto"));
   // However it closes, the list is read again (and shows a new photo).
   closed.then(this, [this](const QVariant&) { refresh(); });
   return closed;

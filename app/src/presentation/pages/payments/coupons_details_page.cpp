@@ -118,6 +118,7 @@ CouponsDetailsPage::CouponsDetailsPage(UserPreferencesRepositoryImpl& prefs, qin
   save_->setObjectName(QStringLiteral("guardarCupon"));
   connect(save_, &QPushButton::clicked, this, &CouponsDetailsPage::save);
   outer->addWidget(save_);
+  ui::setDialogKeys(save_);
   showVisibility();
 }
 

@@ -132,6 +132,7 @@ CreateBenefitsPage::CreateBenefitsPage(UserPreferencesRepositoryImpl& prefs, qin
   save_->setObjectName(QStringLiteral("guardarBeneficio"));
   connect(save_, &QPushButton::clicked, this, &CreateBenefitsPage::save);
   outer->addWidget(save_);
+  ui::setDialogKeys(save_);
 
   connect(benefit_, &QPlainTextEdit::textChanged, this, &CreateBenefitsPage::limitBenefit);
   showCount();
@@ -179,6 +180,7 @@ QVBoxLayout* CreateBenefitsPage::form(const QString& benefit, const QString& com
 // The offer: up to 50 characters on one or two lines, with its count under it.
 QWidget* CreateBenefitsPage::benefitBlock(const QString& benefit) {
   benefit_ = new QPlainTextEdit(benefit);
+  benefit_->setTabChangesFocus(true);  // Tab goes on to the next field; Enter starts a line
   benefit_->setObjectName(QStringLiteral("benefitText"));
   benefit_->setPlaceholderText(QStringLiteral("Ejemplo: 2x1, $100 de descuento, %30 de descuento."));
   QFont bf = benefit_->font();

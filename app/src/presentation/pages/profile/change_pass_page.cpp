@@ -77,6 +77,7 @@ ChangePassPage::ChangePassPage(UserPreferencesRepositoryImpl& prefs, std::shared
   button_ = solidButton(QStringLiteral("     CAMBIAR CONTRASEÑA     "), theme::brand, 250, 10, 14);
   button_->setObjectName(QStringLiteral("cambiarPass"));
   connect(button_, &QPushButton::clicked, this, &ChangePassPage::btnCambiarPass);
+  ui::setDialogKeys(button_);
   column->addWidget(button_, 0, Qt::AlignHCenter);
   column->addStretch(1);
 

@@ -15,6 +15,7 @@
 #include "presentation/ui/looks.h"
 #include "presentation/ui/page_frame.h"
 #include "presentation/ui/theme.h"
+#include "presentation/utils/picture_chooser.h"
 #include "presentation/widgets/crop_view.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/network_image.h"
@@ -385,11 +386,7 @@ QByteArray RestaurantPickImagePage::encodeAs(const QImage& image, const QString&
 
 QCoro::Task<> RestaurantPickImagePage::pickImage(bool isLogo, bool isBanner) {
   QPointer<RestaurantPickImagePage> self(this);
-  QVariantMap args;
-  args.insert(QStringLiteral("title"), QStringLiteral("Selecciona una imagen"));
-  args.insert(QStringLiteral("filters"), QStringList{QStringLiteral("*.png"), QStringLiteral("*.jpg"),
-                                                     QStringLiteral("*.jpeg"), QStringLiteral("*.gif"),
-                                                     QStringLiteral("*.bmp"), QStringLiteral("*.webp")});
+  const QVariantMap args = picture_chooser::openArguments(prefs_, QStringLiteral("Selecciona una imagen"));
   const QString channel = QString::fromLatin1(channels::kFileSelector);
   QVariant chosen;
   try {
@@ -400,6 +397,7 @@ QCoro::Task<> RestaurantPickImagePage::pickImage(bool isLogo, bool isBanner) {
   }
   const QString file = chosen.toString();
   if (!self || chosen.isNull() || file.isEmpty()) co_return;
+  picture_chooser::remember(prefs_, file);
 
   if (!isLogo && !isBanner) co_return;
   QString& kindFile = isLogo ? logoFile_ : bannerFile_;
