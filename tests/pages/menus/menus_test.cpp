@@ -466,6 +466,82 @@ class MenusTest : public QObject {
     QCOMPARE(sheet->findChild<QLineEdit*>(QStringLiteral("sheetName"))->text(), QStringLiteral("Tacos"));
   }
 
+  // A double click on "GUARDAR CAMBIOS" sends one request: the bar takes no press while its
+  // request runs. A save that got no answer leaves its sheet open with the bar free again.
+  void doubleClickSavesOnce_data() {
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("answered");
+    const QList<QPair<QString, QString>> sheets{{"new category", "createMenuHeader"},
+                                                {"item", "updateMenuItem"},
+                                                {"extras section", "updateMenuExtraSection"},
+                                                {"extra", "updateMenuExtraItem"},
+                                                {"schedule", "setTimingDay"}};
+    for (const auto& [sheet, operation] : sheets) {
+      QTest::addRow("%s, answered", qPrintable(sheet)) << sheet << operation << true;
+      QTest::addRow("%s, no answer", qPrintable(sheet)) << sheet << operation << false;
+    }
+  }
+  void doubleClickSavesOnce() {
+    QFETCH(QString, sheet);
+    QFETCH(QString, operation);
+    QFETCH(bool, answered);
+    state_->delays[operation] = 150;
+    if (!answered) state_->throws << operation;
+    PageHost host;
+    QWidget* page = nullptr;
+    if (sheet == QLatin1String("new category")) {
+      auto* menus = open(host, new MenusPage(prefs(), fakeRepositories(state_)), QStringLiteral("menus"));
+      QVERIFY(testing_support::answered(menus->readView()));
+      menus->openNewSheet();
+      type(host.top(), QStringLiteral("sheetName"), QStringLiteral("Cenas"));
+      type(host.top(), QStringLiteral("sheetDescription"), QStringLiteral("Del dia"));
+      page = menus;
+    } else if (sheet == QLatin1String("item")) {
+      auto* items = open(host, new MenusItemPage(prefs(), 57, 201, QStringLiteral("Tacos"), fakeRepositories(state_)),
+                         QStringLiteral("menusitems"));
+      QVERIFY(testing_support::answered(items->readView()));
+      items->openEditSheet(0);
+      page = items;
+    } else if (sheet == QLatin1String("schedule")) {
+      auto* hours = open(host, new MenusSchedulesPage(prefs(), 201, fakeRepositories(state_)), QStringLiteral("menusschedules"));
+      QVERIFY(testing_support::answered(hours->readView()));
+      hours->editWithoutLookup(1);
+      hours->chooseOpening(QStringLiteral("00:00:00"));
+      hours->chooseClosing(QStringLiteral("12:00:00"));
+      page = hours;
+    } else {
+      auto* extras = open(host, new RestaurantMenuDetailsPage(prefs(), 57, state_->items[201][0], fakeRepositories(state_)),
+                          QStringLiteral("menuItemExtras"));
+      QVERIFY(waitUntil([&] { return extras->hasAnswered(); }));
+      if (sheet == QLatin1String("extra"))
+        extras->openItem(0, 0);
+      else
+        extras->openSection(0);
+      page = extras;
+    }
+    QWidget* shown = host.top();
+    QVERIFY(shown != page);
+    auto* save = shown->findChild<QPushButton*>(QStringLiteral("guardarCambios"));
+    // Through the window, as the system delivers it: press, release, press (a double click), release.
+    QWidget* window = save->window();
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, save->mapTo(window, save->rect().center()));
+    QVERIFY(waitUntil([&] { return !state_->callsOf(operation).isEmpty(); }));
+    if (answered) {
+      QVERIFY(waitUntil([&] { return host.top() == page; }));
+      QCOMPARE(state_->callsOf(operation).size(), 1);
+      return;
+    }
+    QCOMPARE(state_->callsOf(operation).size(), 1);
+    QVERIFY(!save->isEnabled());
+    QVERIFY(waitUntil([&] { return save->isEnabled(); }));
+    QCOMPARE(host.top(), shown);
+    QCOMPARE(state_->callsOf(operation).size(), 1);
+    // Another try is one press away.
+    QTest::mouseClick(save, Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return state_->callsOf(operation).size() == 2; }));
+  }
+
   void categoryButtonsOpenItemsAndSchedules() {
     PageHost host;
     auto* page = open(host, new MenusPage(prefs(), fakeRepositories(state_)), QStringLiteral("menus"));
