@@ -750,6 +750,49 @@ class MenusTest : public QObject {
     QVERIFY(waitUntil([&] { return host.names().isEmpty(); }));
   }
 
+  // An upload that fails (refused or offline: the upload answers 0; or no answer at all) says
+  // so in an alert; the page stays with the picture chosen, and the next try can succeed.
+  void photoUploadFailureIsShown_data() {
+    QTest::addColumn<bool>("unanswered");
+    QTest::newRow("refused or offline") << false;
+    QTest::newRow("no answer") << true;
+  }
+  void photoUploadFailureIsShown() {
+    QFETCH(bool, unanswered);
+    QTemporaryDir files;
+    const QString photo = files.filePath(QStringLiteral("foto.png"));
+    QImage picture(320, 240, QImage::Format_RGB32);
+    picture.fill(QColor(40, 120, 200));
+    QVERIFY(picture.save(photo, "PNG"));
+    platform_->fileSelector.setAnswer([photo](const engine::MethodCall&, engine::MethodResult& r) { r.success(photo); });
+    if (unanswered)
+      state_->unanswered << QStringLiteral("uploadPhoto");
+    else
+      state_->uploadAnswer = 0;
+    PageHost host;
+    host.nav->push(new QWidget, QStringLiteral("menusitems"));
+    auto* page = open(host, new MenuItemPickImagePage(state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemPhoto"));
+    click(page, QStringLiteral("photoSearch"));
+    QVERIFY(waitUntil([&] { return !page->pickedFile().isEmpty() && host.names().size() == 2; }));
+    const QString picked = page->pickedFile();
+    click(page, QStringLiteral("photoDone"));
+    QVERIFY(waitUntil([&] { return host.names().size() == 3; }));
+    QCOMPARE(host.names(), (QStringList{"menusitems", "menuItemPhoto", "alert"}));
+    QCOMPARE(textOf(host.top(), QStringLiteral("dialogTitle")), QStringLiteral("Error al subir la imagen"));
+    QCOMPARE(textOf(host.top(), QStringLiteral("dialogMessage")),
+             QStringLiteral("La imagen no se guardó. Revisa tu conexión a internet e intenta nuevamente."));
+    QCOMPARE(state_->callsOf(QStringLiteral("uploadPhoto")), QStringList{QStringLiteral("uploadPhoto 1001 ") + picked});
+    host.nav->pop();
+    QCOMPARE(page->pickedFile(), picked);
+    QVERIFY(page->preview()->hasImage());
+    // The backend is back: the same picture goes and the page closes.
+    state_->unanswered.clear();
+    state_->uploadAnswer = 1;
+    click(page, QStringLiteral("photoDone"));
+    QVERIFY(waitUntil([&] { return host.names() == QStringList{"menusitems"}; }));
+    QCOMPARE(state_->callsOf(QStringLiteral("uploadPhoto")).size(), 2);
+  }
+
   // A picture larger than 800 x 667 is shrunk and written compressed, within the page's
   // "Máximo 1 MB", whatever it shows: a smooth one stays a PNG (its transparency kept), a
   // grainy one that no PNG keeps under a megabyte goes as a JPEG.
@@ -816,9 +859,9 @@ class MenusTest : public QObject {
     await(page->choose());
     QCOMPARE(page->pickedFile(), small);
     QCOMPARE(host.names(), QStringList{"menuItemPhoto"});
-    // An upload without an answer leaves the page open for another try.
+    // An upload without an answer leaves the page open for another try, and says so.
     await(page->upload());
-    QCOMPARE(host.names(), QStringList{"menuItemPhoto"});
+    QCOMPARE(host.names(), (QStringList{"menuItemPhoto", "alert"}));
   }
 
   // ---- extras ------------------------------------------------------------------------------
