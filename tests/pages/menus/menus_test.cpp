@@ -780,7 +780,7 @@ class MenusTest : public QObject {
     QCOMPARE(host.names(), (QStringList{"menusitems", "menuItemPhoto", "alert"}));
     QCOMPARE(textOf(host.top(), QStringLiteral("dialogTitle")), QStringLiteral("Error al subir la imagen"));
     QCOMPARE(textOf(host.top(), QStringLiteral("dialogMessage")),
-             QStringLiteral("La imagen no se guardó. Revisa tu conexión a internet e intenta nuevamente."));
+             QStringLiteral("No se pudo guardar la imagen. Por favor intenta nuevamente."));
     QCOMPARE(state_->callsOf(QStringLiteral("uploadPhoto")), QStringList{QStringLiteral("uploadPhoto 1001 ") + picked});
     host.nav->pop();
     QCOMPARE(page->pickedFile(), picked);

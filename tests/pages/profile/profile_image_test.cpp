@@ -544,8 +544,8 @@ class ProfileImageTest : public QObject {
     QVERIFY(waitUntil([&] { return pick.host.names().last() == QStringLiteral("cropDialog"); }));
     QTest::mouseClick(pick.host.top()->findChild<QPushButton*>(QStringLiteral("recortar")), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return pick.host.names().size() == 2 && pick.host.names().last() == QStringLiteral("alert"); }));
-    QCOMPARE(alertOf(pick.host), QStringLiteral("Error al subir la imagen | La imagen no se guardó. Revisa tu conexión a "
-                                                "internet e intenta nuevamente."));
+    QCOMPARE(alertOf(pick.host),
+             QStringLiteral("Error al subir la imagen | No se pudo guardar la imagen. Por favor intenta nuevamente."));
     QCOMPARE(users->script->calls.size(), 1);  // the upload, and no read of the account
     QVERIFY(users->script->calls.first().startsWith(QStringLiteral("uploadPhoto ")));
     NetworkImage* preview = logo ? pick.page->logoPreview() : pick.page->bannerPreview();

@@ -156,7 +156,7 @@ QCoro::Task<> MenuItemPickImagePage::upload() {
     // Refused, offline or unanswered: said so, and the page stays with the picture chosen for
     // another try; closing as after a success would pass the old photo off as the new one.
     muestraAlerta(this, QStringLiteral("Error al subir la imagen"),
-                  QStringLiteral("La imagen no se guardó. Revisa tu conexión a internet e intenta nuevamente."));
+                  QStringLiteral("No se pudo guardar la imagen. Por favor intenta nuevamente."));
     co_return;
   }
   closePage();

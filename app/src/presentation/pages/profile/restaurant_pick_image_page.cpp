@@ -431,7 +431,7 @@ QCoro::Task<> RestaurantPickImagePage::pickImage(bool isLogo, bool isBanner) {
     if (failedFile == upload) failedFile = before;
     fillPreviews();
     muestraAlerta(this, QStringLiteral("Error al subir la imagen"),
-                  QStringLiteral("La imagen no se guardó. Revisa tu conexión a internet e intenta nuevamente."));
+                  QStringLiteral("No se pudo guardar la imagen. Por favor intenta nuevamente."));
     co_return;
   }
   fillPreviews();
