@@ -460,7 +460,8 @@ QByteArray readImageData() {
 // A read that answered a failure: the export ends with its message, and writes nothing.
 class SummaryUnread : public std::runtime_error {
  public:
-  explicit SummaryUnread(QString message) : std::runtime_error("the summary could not be read"), message_(std::move(message)) {}
+  explicit SummaryUnread(QString message)
+      : std::runtime_error("the summary could not be read"), message_(std::move(message)) {}
   const QString& message() const { return message_; }
 
  private:
