@@ -36,8 +36,7 @@ QCoro::Task<QString> closeAccount(DataEnv& e) {
   co_return (co_await e.user->closeAccount(301)) ? QStringLiteral("true") : QStringLiteral("false");
 }
 QCoro::Task<QString> changePass(DataEnv& e) {
-  const bool changed = co_await e.user->changePass(301, QStringLiteral("a"), QStringLiteral("b"));
-  co_return changed ? QStringLiteral("true") : QStringLiteral("false");
+  co_return summary(co_await e.user->changePass(301, QStringLiteral("a"), QStringLiteral("b")));
 }
 QCoro::Task<QString> price(DataEnv& e) {
   co_return summary(co_await e.orders->calculateServicePrice(3, 57, QStringLiteral("COBRAR AL CLIENTE"), 2.5));
@@ -96,7 +95,10 @@ std::vector<ReplyRow> build() {
   t.push_back({"switch goes on when the order read fails", true, switchOff,
                {reply(400, ""), reply(200, "{\"data\":0}")}, "ok:false", 2});
   t.push_back({"close account 400", true, closeAccount, {reply(400, "")}, "false", 1});
-  t.push_back({"change password 500", true, changePass, {reply(500, "")}, "false", 1});
+  // Only a 400 blames the old password.
+  t.push_back({"change password 400", true, changePass, {reply(400, "")},
+               "fail:No se pudo cambiar la contraseña, posiblemente tu contraseña anterior esta incorrecta.", 1});
+  t.push_back({"change password 500", true, changePass, {reply(500, "")}, "fail:Error de servidor", 1});
 
   // ---- offline: nothing is sent
   t.push_back({"offline: a result", false, orders, {}, "fail:Actualmente no tienes conexion a internet", 0});
@@ -106,6 +108,7 @@ std::vector<ReplyRow> build() {
   t.push_back({"offline: login", false, login, {}, "fail:Actualmente no tienes conexion a internet", 0});
   t.push_back({"offline: switch", false, switchOn, {}, "fail:Actualmente no tienes conexion a internet", 0});
   t.push_back({"offline: close account", false, closeAccount, {}, "false", 0});
+  t.push_back({"offline: change password", false, changePass, {}, "fail:Actualmente no tienes conexion a internet", 0});
 
   // ---- errors of the task
   t.push_back({"closed without an answer", true, orders,

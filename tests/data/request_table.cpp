@@ -132,9 +132,9 @@ std::vector<RequestRow> build() {
                "true"});
   t.push_back({"changePass",
                [](DataEnv& e) -> QCoro::Task<QString> {
-                 const bool changed =
+                 const ApiResult<bool> changed =
                      co_await e.user->changePass(301, QStringLiteral("demo1234"), QStringLiteral("nueva\\clave"));
-                 co_return changed ? QStringLiteral("true") : QStringLiteral("false");
+                 co_return changed.isSuccess() && changed.value() ? QStringLiteral("true") : QStringLiteral("false");
                },
                {{"POST", "/user/changePass", "{\"user_id\":301,\"old_password\":\"demo1234\",\"new_password\":\"nueva\\\\clave\"}"}},
                {okBody("")},

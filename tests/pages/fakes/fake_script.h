@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/async/task_utils.h"
+#include "core/http/http_client.h"
 #include "domain/api_result.h"
 
 #include <QCoro/QCoroTask>
@@ -26,6 +27,7 @@ struct Script {
   QHash<QString, int> delays;                  // operation -> milliseconds, over delayMs
   QHash<QString, std::deque<int>> nextDelays;  // operation -> its next calls' delays, one each, over the rest
   QSet<QString> throws;                        // operations that end in an error, without an answer
+  QSet<QString> unanswered;                    // operations whose request gets no answer at all (a transport error)
   QHash<QString, QString> failures;            // operation -> the failure message it answers
   QString error = QStringLiteral("sin respuesta");  // the text of those errors
 
@@ -63,6 +65,7 @@ QCoro::Task<T> scripted(std::shared_ptr<Script> s, QString operation, QString ca
   s->calls << call;
   if (const int ms = s->takeDelay(operation); ms >= 0) co_await async::delay(std::chrono::milliseconds(ms));
   if (s->throws.contains(operation)) throw std::runtime_error(s->error.toStdString());
+  if (s->unanswered.contains(operation)) throw http::TransportError(operation, 1, s->error);
   co_return value;
 }
 
@@ -73,6 +76,7 @@ QCoro::Task<ApiResult<T>> scripted(std::shared_ptr<Script> s, QString operation,
   s->calls << call;
   if (const int ms = s->takeDelay(operation); ms >= 0) co_await async::delay(std::chrono::milliseconds(ms));
   if (s->throws.contains(operation)) throw std::runtime_error(s->error.toStdString());
+  if (s->unanswered.contains(operation)) throw http::TransportError(operation, 1, s->error);
   if (s->failures.contains(operation)) co_return ApiResult<T>::failure(s->failures.value(operation));
   co_return value;
 }

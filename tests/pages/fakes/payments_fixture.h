@@ -5,6 +5,7 @@
 
 #include "core/async/task_utils.h"
 #include "core/config/app_config.h"
+#include "core/network_info.h"
 #include "core/preferences/user_preferences_repository_impl.h"
 #include "domain/api_result.h"
 #include "fake_http_server.h"
@@ -24,6 +25,8 @@
 #include <optional>
 
 #include <nlohmann/json.hpp>
+
+#include <netdb.h>
 
 namespace testing_support {
 
@@ -61,6 +64,18 @@ class BackendFake {
 
  private:
   QMap<QByteArray, std::function<ScriptedReply(const RecordedRequest&)>> routes_;
+};
+
+// No connection while it lives: the reachability check finds no address.
+class Offline {
+ public:
+  Offline() { network_info_testing::setResolver(&noName); }
+  ~Offline() { network_info_testing::setResolver(nullptr); }
+  Offline(const Offline&) = delete;
+  Offline& operator=(const Offline&) = delete;
+
+ private:
+  static int noName(const char*, const char*, const addrinfo*, addrinfo**) { return EAI_NONAME; }
 };
 
 // A restaurant logged in: 57 "Taquería El Fogón" in city 3 (Puebla).

@@ -511,6 +511,82 @@ class MenusTest : public QObject {
     QCOMPARE(sheet->findChild<QLineEdit*>(QStringLiteral("sheetName"))->text(), QStringLiteral("Tacos"));
   }
 
+  // A double click on "GUARDAR CAMBIOS" sends one request: the bar takes no press while its
+  // request runs. A save that got no answer leaves its sheet open with the bar free again.
+  void doubleClickSavesOnce_data() {
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("answered");
+    const QList<QPair<QString, QString>> sheets{{"new category", "createMenuHeader"},
+                                                {"item", "updateMenuItem"},
+                                                {"extras section", "updateMenuExtraSection"},
+                                                {"extra", "updateMenuExtraItem"},
+                                                {"schedule", "setTimingDay"}};
+    for (const auto& [sheet, operation] : sheets) {
+      QTest::addRow("%s, answered", qPrintable(sheet)) << sheet << operation << true;
+      QTest::addRow("%s, no answer", qPrintable(sheet)) << sheet << operation << false;
+    }
+  }
+  void doubleClickSavesOnce() {
+    QFETCH(QString, sheet);
+    QFETCH(QString, operation);
+    QFETCH(bool, answered);
+    state_->delays[operation] = 150;
+    if (!answered) state_->throws << operation;
+    PageHost host;
+    QWidget* page = nullptr;
+    if (sheet == QLatin1String("new category")) {
+      auto* menus = open(host, new MenusPage(prefs(), fakeRepositories(state_)), QStringLiteral("menus"));
+      QVERIFY(testing_support::answered(menus->readView()));
+      menus->openNewSheet();
+      type(host.top(), QStringLiteral("sheetName"), QStringLiteral("Cenas"));
+      type(host.top(), QStringLiteral("sheetDescription"), QStringLiteral("Del dia"));
+      page = menus;
+    } else if (sheet == QLatin1String("item")) {
+      auto* items = open(host, new MenusItemPage(prefs(), 57, 201, QStringLiteral("Tacos"), fakeRepositories(state_)),
+                         QStringLiteral("menusitems"));
+      QVERIFY(testing_support::answered(items->readView()));
+      items->openEditSheet(0);
+      page = items;
+    } else if (sheet == QLatin1String("schedule")) {
+      auto* hours = open(host, new MenusSchedulesPage(prefs(), 201, fakeRepositories(state_)), QStringLiteral("menusschedules"));
+      QVERIFY(testing_support::answered(hours->readView()));
+      hours->editWithoutLookup(1);
+      hours->chooseOpening(QStringLiteral("00:00:00"));
+      hours->chooseClosing(QStringLiteral("12:00:00"));
+      page = hours;
+    } else {
+      auto* extras = open(host, new RestaurantMenuDetailsPage(prefs(), 57, state_->items[201][0], fakeRepositories(state_)),
+                          QStringLiteral("menuItemExtras"));
+      QVERIFY(waitUntil([&] { return extras->hasAnswered(); }));
+      if (sheet == QLatin1String("extra"))
+        extras->openItem(0, 0);
+      else
+        extras->openSection(0);
+      page = extras;
+    }
+    QWidget* shown = host.top();
+    QVERIFY(shown != page);
+    auto* save = shown->findChild<QPushButton*>(QStringLiteral("guardarCambios"));
+    // Through the window, as the system delivers it: press, release, press (a double click), release.
+    QWidget* window = save->window();
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, save->mapTo(window, save->rect().center()));
+    QVERIFY(waitUntil([&] { return !state_->callsOf(operation).isEmpty(); }));
+    if (answered) {
+      QVERIFY(waitUntil([&] { return host.top() == page; }));
+      QCOMPARE(state_->callsOf(operation).size(), 1);
+      return;
+    }
+    QCOMPARE(state_->callsOf(operation).size(), 1);
+    QVERIFY(!save->isEnabled());
+    QVERIFY(waitUntil([&] { return save->isEnabled(); }));
+    QCOMPARE(host.top(), shown);
+    QCOMPARE(state_->callsOf(operation).size(), 1);
+    // Another try is one press away.
+    QTest::mouseClick(save, Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return state_->callsOf(operation).size() == 2; }));
+  }
+
   void categoryButtonsOpenItemsAndSchedules() {
     PageHost host;
     auto* page = open(host, new MenusPage(prefs(), fakeRepositories(state_)), QStringLiteral("menus"));
@@ -719,6 +795,49 @@ class MenusTest : public QObject {
     QVERIFY(waitUntil([&] { return host.names().isEmpty(); }));
   }
 
+  // An upload that fails (refused or offline: the upload answers 0; or no answer at all) says
+  // so in an alert; the page stays with the picture chosen, and the next try can succeed.
+  void photoUploadFailureIsShown_data() {
+    QTest::addColumn<bool>("unanswered");
+    QTest::newRow("refused or offline") << false;
+    QTest::newRow("no answer") << true;
+  }
+  void photoUploadFailureIsShown() {
+    QFETCH(bool, unanswered);
+    QTemporaryDir files;
+    const QString photo = files.filePath(QStringLiteral("foto.png"));
+    QImage picture(320, 240, QImage::Format_RGB32);
+    picture.fill(QColor(40, 120, 200));
+    QVERIFY(picture.save(photo, "PNG"));
+    platform_->fileSelector.setAnswer([photo](const engine::MethodCall&, engine::MethodResult& r) { r.success(photo); });
+    if (unanswered)
+      state_->unanswered << QStringLiteral("uploadPhoto");
+    else
+      state_->uploadAnswer = 0;
+    PageHost host;
+    host.nav->push(new QWidget, QStringLiteral("menusitems"));
+    auto* page = open(host, new MenuItemPickImagePage(state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemPhoto"));
+    click(page, QStringLiteral("photoSearch"));
+    QVERIFY(waitUntil([&] { return !page->pickedFile().isEmpty() && host.names().size() == 2; }));
+    const QString picked = page->pickedFile();
+    click(page, QStringLiteral("photoDone"));
+    QVERIFY(waitUntil([&] { return host.names().size() == 3; }));
+    QCOMPARE(host.names(), (QStringList{"menusitems", "menuItemPhoto", "alert"}));
+    QCOMPARE(textOf(host.top(), QStringLiteral("dialogTitle")), QStringLiteral("Error al subir la imagen"));
+    QCOMPARE(textOf(host.top(), QStringLiteral("dialogMessage")),
+             QStringLiteral("No se pudo guardar la imagen. Por favor intenta nuevamente."));
+    QCOMPARE(state_->callsOf(QStringLiteral("uploadPhoto")), QStringList{QStringLiteral("uploadPhoto 1001 ") + picked});
+    host.nav->pop();
+    QCOMPARE(page->pickedFile(), picked);
+    QVERIFY(page->preview()->hasImage());
+    // The backend is back: the same picture goes and the page closes.
+    state_->unanswered.clear();
+    state_->uploadAnswer = 1;
+    click(page, QStringLiteral("photoDone"));
+    QVERIFY(waitUntil([&] { return host.names() == QStringList{"menusitems"}; }));
+    QCOMPARE(state_->callsOf(QStringLiteral("uploadPhoto")).size(), 2);
+  }
+
   // A picture larger than 800 x 667 is shrunk and written compressed, within the page's
   // "Máximo 1 MB", whatever it shows: a smooth one stays a PNG (its transparency kept), a
   // grainy one that no PNG keeps under a megabyte goes as a JPEG.
@@ -785,9 +904,9 @@ class MenusTest : public QObject {
     await(page->choose());
     QCOMPARE(page->pickedFile(), small);
     QCOMPARE(host.names(), QStringList{"menuItemPhoto"});
-    // An upload without an answer leaves the page open for another try.
+    // An upload without an answer leaves the page open for another try, and says so.
     await(page->upload());
-    QCOMPARE(host.names(), QStringList{"menuItemPhoto"});
+    QCOMPARE(host.names(), (QStringList{"menuItemPhoto", "alert"}));
   }
 
   // ---- extras ------------------------------------------------------------------------------

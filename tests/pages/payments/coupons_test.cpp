@@ -123,20 +123,51 @@ class CouponsTest : public QObject {
     QVERIFY(waitUntil([&] { return page->findChild<ProfileAvatar*>() != nullptr; }));
   }
 
+  // What the list area shows for each end of the read: a failure answer its message, as
+  // plain text (never an empty area), a reply that cannot be read the page's error text, a
+  // backend that stays silent the spinner.
   void readOutcomes_data() {
-    readAnswerColumns();
-    QTest::newRow("failure value: an empty area") << 400 << QByteArray("{}") << QString();
-    QTest::newRow("server error: an empty area") << 500 << QByteArray("{}") << QString();
-    QTest::newRow("not the expected JSON") << 200 << QByteArray("{\"data\":{}}") << "Error al consultar las notificaciones";
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("offline") << "offline" << "Actualmente no tienes conexion a internet";
+    QTest::newRow("400") << "400" << "No se encontraron datos";
+    QTest::newRow("500") << "500" << "Error de servidor";
+    QTest::newRow("not the expected JSON") << "unreadable" << "Error al consultar las notificaciones";
+    QTest::newRow("closed without an answer") << "no answer" << "Error al consultar las notificaciones";
+    QTest::newRow("silence") << "silence" << QString();
   }
   void readOutcomes() {
-    const ReadAnswer answer = fetchReadAnswer();
-    const QString message = answer.text;
+    QFETCH(QString, answer);
+    QFETCH(QString, text);
     BackendFake backend;
+    std::optional<Offline> offline;
+    if (answer == QLatin1String("offline")) offline.emplace();
+    backend.on("/restaurantcoupon/getCouponsbyRestaurantId", [answer](const RecordedRequest&) {
+      if (answer == QLatin1String("400")) return ScriptedReply::json(400, "{}");
+      if (answer == QLatin1String("500")) return ScriptedReply::json(500, "{}");
+      if (answer == QLatin1String("no answer")) return ScriptedReply::withMode(ScriptedReply::Mode::closeWithoutAnswer);
+      if (answer == QLatin1String("silence")) return ScriptedReply::withMode(ScriptedReply::Mode::hold);
+      return ScriptedReply::json(200, "{\"data\":{}}");
+    });
     PageHost host({420, 760});
-    auto* page = openAnswered<CouponsPage>(host, backend, QStringLiteral("coupons"), "/restaurantcoupon/getCouponsbyRestaurantId", answer);
+    host.nav->pushNamed(QStringLiteral("coupons"));
+    auto* page = qobject_cast<CouponsPage*>(host.top());
     QVERIFY(page);
-    QCOMPARE(page->readView()->message(), message);
+    if (answer == QLatin1String("silence")) {
+      QVERIFY(waitUntil([&] { return backend.count("/restaurantcoupon/getCouponsbyRestaurantId") == 1; }));
+      QCOMPARE(page->readView()->showing(), ReadView::Showing::Spinner);
+    } else {
+      QVERIFY(waitUntil([&] { return page->readView()->hasAnswered(); }, 20000));
+      QCOMPARE(page->readView()->message(), text);
+      QVERIFY(labels(page).contains(text));
+      auto* shown = page->readView()->findChildren<QLabel*>().value(0);
+      for (QLabel* l : page->readView()->findChildren<QLabel*>())
+        if (l->text() == text) shown = l;
+      QCOMPARE(shown->textFormat(), Qt::PlainText);
+    }
+    // (Qt asks once more when the connection closes before any reply byte.)
+    const int asked = backend.count("/restaurantcoupon/getCouponsbyRestaurantId");
+    QVERIFY2(offline ? asked == 0 : answer == QLatin1String("no answer") ? asked >= 1 : asked == 1, qPrintable(QString::number(asked)));
     QVERIFY(rows(page).isEmpty());
     QVERIFY(!labels(page->list()).contains(QStringLiteral("Aún no tienes cupones \n\n registrados.")));
   }

@@ -3,6 +3,7 @@
 // the logo on every page (pdfimages); and the export of the balance page end to end: the
 // read, the file in the application-support folder and its opening.
 #include "core/assets.h"
+#include "core/http/transfer_limits.h"
 #include "core/services/file_saver.h"
 #include "pages/page_host.h"
 #include "pages/fakes/payments_fixture.h"
@@ -11,10 +12,12 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QToolButton>
 
 using namespace testing_support;
 
@@ -69,6 +72,14 @@ QString info(const QString& pdf, const QString& field) {
   for (const QString& line : run(QStringLiteral("pdfinfo"), {pdf}).split(QLatin1Char('\n')))
     if (line.startsWith(field + QLatin1Char(':'))) return line.mid(field.size() + 1).trimmed();
   return {};
+}
+
+// The open alert as "title | message".
+QString alertOf(const PageHost& host) {
+  QWidget* top = host.top();
+  auto* t = top ? top->findChild<QLabel*>(QStringLiteral("dialogTitle")) : nullptr;
+  auto* m = top ? top->findChild<QLabel*>(QStringLiteral("dialogMessage")) : nullptr;
+  return t && m ? t->text() + QStringLiteral(" | ") + m->text() : QString();
 }
 
 QStringList simplified(const QStringList& lines) {
@@ -139,7 +150,7 @@ class PaymentsPdfTest : public QObject {
     QTest::addColumn<QString>("balanceLine");
     QTest::addColumn<bool>("digitalTax");
     // deductions: 1094.46 + 175.11 + 12.5 + IVA + 310
-    QTest::newRow("in favour: no blank before $") << 100.0 << 2000.0 << "A FAVOR DEL COMERCIO$ 307.93" << true;
+    QTest::newRow("in favour") << 100.0 << 2000.0 << "A FAVOR DEL COMERCIO $ 307.93" << true;
     QTest::newRow("exactly even") << 100.0 << 1692.07 << "TOTAL A PAGAR: $ 0.00" << true;
     QTest::newRow("no VAT retention") << 0.0 << 1000.0 << "TOTAL A PAGAR: $ 592.07" << false;
   }
@@ -160,7 +171,7 @@ class PaymentsPdfTest : public QObject {
     // The ISR retention lowers the balance even without the digital tax line (see the rows).
   }
 
-  // Rows that do not fit continue on new pages, which carry both bands but no header row.
+  // Rows that do not fit continue on new pages, each with both bands and the header row.
   void longTableContinuesOnNewPages() {
     const PaymentSummaryModel s = knownSummary(120);
     const QString pdf = write(s, QStringLiteral("long.pdf"));
@@ -170,7 +181,9 @@ class PaymentsPdfTest : public QObject {
     QStringList rows;
     for (int p = 0; p < pages.size(); ++p) {
       QCOMPARE(pages[p].first(), QStringLiteral("RESUMEN DE PAGO"));
-      QCOMPARE(pages[p].count(QStringLiteral("ORDEN GANANCIA COMISIÓN FECHA")), p == 0 ? 1 : 0);
+      QCOMPARE(pages[p].count(QStringLiteral("ORDEN GANANCIA COMISIÓN FECHA")), 1);
+      // On the later pages it is the table's first line, right under the header band.
+      if (p > 0) QCOMPARE(pages[p].value(1), QStringLiteral("ORDEN GANANCIA COMISIÓN FECHA"));
       for (const QString& line : pages[p])
         if (line.startsWith(QLatin1Char('#'))) rows << line;
     }
@@ -280,33 +293,82 @@ class PaymentsPdfTest : public QObject {
     QCOMPARE(QUrl(args.value(QStringLiteral("url")).toString()).toLocalFile(), path);
   }
 
-  // A failure answer exports the short document; no answer at all ends the export unsaved.
+  // A read that does not bring the figures writes no file, opens nothing and says why in an
+  // alert over the page: a failure answer its message, no answer at all that the server did
+  // not answer.
+  void pageExportWithoutFigures_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("offline") << "offline" << "Actualmente no tienes conexion a internet";
+    QTest::newRow("400") << "400" << "Sin registros de adeudos que mostrar";
+    QTest::newRow("500") << "500" << "Sin registros de adeudos que mostrar";
+    QTest::newRow("not the expected JSON") << "unreadable" << "Error de servidor";
+    QTest::newRow("no server") << "no server" << "El servidor no respondió.";
+    QTest::newRow("silence") << "silence" << "El servidor no respondió.";
+  }
   void pageExportWithoutFigures() {
+    QFETCH(QString, answer);
+    QFETCH(QString, text);
     BackendFake backend;
-    backend.on("/restaurant/getPaymentSummary", 500, "{}");
+    backend.on("/restaurant/getPaymentSummary", 200, paymentsFixture(QStringLiteral("summary_owing.json")));
     PageHost host({420, 760});
     host.nav->pushNamed(QStringLiteral("balancePayment"));
     auto* page = qobject_cast<BalancePaymentPage*>(host.top());
-    await(page->PDFExport(kTitle));
-    const QString path = applicationSupportFolder() + QStringLiteral("/CORTE AL_ 2026-12-14 16_05_09.pdf");
-    QCOMPARE(pagesOf(path).value(0), (QStringList{QStringLiteral("RESUMEN DE PAGO"), kTitle}));
-
-    AppConfig::instance().setOverride(QStringLiteral("backend_url"), QStringLiteral("http://127.0.0.1:1"));
-    QFile::remove(path);
-    bool failed = false;
-    try {
-      await(page->PDFExport(kTitle));
-    } catch (const std::exception&) {
-      failed = true;
+    QVERIFY(waitUntil([&] { return backend.count("/restaurant/getPaymentSummary") >= 1 && !page->readView()->isReading(); }));
+    std::optional<Offline> offline;
+    if (answer == QLatin1String("offline")) offline.emplace();
+    if (answer == QLatin1String("400")) backend.on("/restaurant/getPaymentSummary", 400, "{}");
+    if (answer == QLatin1String("500")) backend.on("/restaurant/getPaymentSummary", 500, "{}");
+    if (answer == QLatin1String("unreadable")) backend.on("/restaurant/getPaymentSummary", 200, "{\"data\":[]}");
+    if (answer == QLatin1String("silence")) {
+      backend.on("/restaurant/getPaymentSummary",
+                 [](const RecordedRequest&) { return ScriptedReply::withMode(ScriptedReply::Mode::hold); });
+      http::setTransferTimeoutMsForTesting(400);
     }
-    QVERIFY(failed);
-    QVERIFY(!QFileInfo::exists(path));
-    // The app bar's button reports the same end without a word to the user.
+    auto restore = qScopeGuard([] { http::setTransferTimeoutMsForTesting(0); });
+    if (answer == QLatin1String("no server"))
+      AppConfig::instance().setOverride(QStringLiteral("backend_url"), QStringLiteral("http://127.0.0.1:1"));
     QSignalSpy finished(page, &BalancePaymentPage::pdfExportFinished);
-    page->exportPdf();
-    QVERIFY(finished.wait(10000));
+    QTest::mouseClick(page->findChild<QToolButton*>(QStringLiteral("pdfButton")), Qt::LeftButton);
+    QVERIFY(finished.wait(20000));
     QCOMPARE(finished.first().first().toBool(), false);
-    QCOMPARE(host.names().last(), QStringLiteral("balancePayment"));
+    QCOMPARE(host.names(), (QStringList{"balancePayment", "alert"}));
+    QCOMPARE(alertOf(host), QStringLiteral("Exportar PDF | ") + text);
+    QVERIFY(QDir(applicationSupportFolder()).entryList(QDir::Files).isEmpty());
+    QVERIFY(platform_->urlLauncher.calls().empty());
+  }
+
+  // A file saved where no program opens it: the alert says where it is. A folder that cannot
+  // be written: the alert says the PDF was not saved.
+  void pageExportThatCannotOpenOrSave() {
+    BackendFake backend;
+    backend.on("/restaurant/getPaymentSummary", 200, paymentsFixture(QStringLiteral("summary_owing.json")));
+    PageHost host({420, 760});
+    host.nav->pushNamed(QStringLiteral("balancePayment"));
+    auto* page = qobject_cast<BalancePaymentPage*>(host.top());
+    platform_->urlLauncher.setAnswer([](const engine::MethodCall&, engine::MethodResult& r) { r.success(false); });
+    QSignalSpy finished(page, &BalancePaymentPage::pdfExportFinished);
+    QTest::mouseClick(page->findChild<QToolButton*>(QStringLiteral("pdfButton")), Qt::LeftButton);
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(finished.takeFirst().first().toBool(), false);
+    const QStringList saved = QDir(applicationSupportFolder()).entryList(QDir::Files);
+    QCOMPARE(saved.size(), 1);
+    const QString path = applicationSupportFolder() + QLatin1Char('/') + saved.first();
+    QCOMPARE(pagesOf(path).value(0).value(12), QStringLiteral("RESUMEN"));
+    QCOMPARE(alertOf(host), QStringLiteral("Exportar PDF | El PDF se guardó en:\n") + QDir::toNativeSeparators(path) +
+                                QStringLiteral("\n\nNo hay un programa para abrirlo en este equipo."));
+    host.nav->pop();
+
+    // The support folder's place is taken by a file: nothing can be written there.
+    QFile blocker(temp_->folder() + QStringLiteral("/blocked"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    setApplicationSupportFolderForTesting(blocker.fileName() + QStringLiteral("/support"));
+    QTest::mouseClick(page->findChild<QToolButton*>(QStringLiteral("pdfButton")), Qt::LeftButton);
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(finished.takeFirst().first().toBool(), false);
+    QCOMPARE(alertOf(host), QStringLiteral("Exportar PDF | No se pudo guardar el PDF en este equipo."));
+    QCOMPARE(platform_->urlLauncher.calls().size(), size_t(1));
   }
 
  private:

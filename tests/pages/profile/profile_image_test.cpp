@@ -360,7 +360,6 @@ class ProfileImageTest : public QObject {
     QFETCH(QString, name);
     const QString chosen = writeFile(files_->filePath(name), pngOf(quadrants(300, 300)));
     auto users = std::make_shared<FakeUserRepository>();
-    users->uploadAnswer = 0;  // refused: nothing is shown either
     Pick pick(*this, users, chosen);
     QTest::mouseClick(pick.page->findChild<QPushButton*>(QStringLiteral("buscarLogo")), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return pick.host.names().last() == QStringLiteral("cropDialog"); }));
@@ -368,7 +367,7 @@ class ProfileImageTest : public QObject {
     QTest::mouseClick(pick.host.top()->findChild<QPushButton*>(cancel ? QStringLiteral("cancelarRecorte")
                                                                       : QStringLiteral("recortar")),
                       Qt::LeftButton);
-    QVERIFY(waitUntil([&] { return users->script->calls.size() == 1; }));
+    QVERIFY(waitUntil([&] { return users->script->calls.size() == 2; }));  // the upload, the account read back
     QCOMPARE(users->script->calls.first(), QStringLiteral("uploadPhoto %1 57 1").arg(chosen));
     QVERIFY(QDir(out_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     QCOMPARE(pick.host.names(), QStringList{"restaurantpickimage"});
@@ -476,8 +475,8 @@ class ProfileImageTest : public QObject {
     QCOMPARE(target.readAll(), QByteArray("no me cambies\n"));
   }
 
-  // The crops' folder outlives the page while an upload still reads from it; a refused upload
-  // keeps the crop shown and its file while the page is open.
+  // The crops' folder outlives the page while an upload still reads from it, and goes with the
+  // page after a refused upload too.
   void theCropFolderGoesAfterThePageAndItsUpload_data() {
     QTest::addColumn<bool>("refused");
     QTest::newRow("closed during the upload") << false;
@@ -488,7 +487,7 @@ class ProfileImageTest : public QObject {
     const QString chosen = writeFile(files_->filePath(QStringLiteral("logo.png")), pngOf(quadrants(300, 300)));
     auto users = std::make_shared<FakeUserRepository>();
     users->uploadAnswer = refused ? 0 : 1;
-    users->holdUploads = !refused;
+    users->holdUploads = true;
     Pick pick(*this, users, chosen);
     QPointer<RestaurantPickImagePage> page = pick.page;
     QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("buscarLogo")), Qt::LeftButton);
@@ -499,11 +498,10 @@ class ProfileImageTest : public QObject {
     const QString folder = QFileInfo(file).path();
     QCOMPARE(users->script->calls.first(), QStringLiteral("uploadPhoto %1 57 1").arg(file));
     if (refused) {
-      QVERIFY(waitUntil([&] { return !page->logoPreview()->image().isNull(); }));
-      QCOMPARE(page->logoPreview()->image().size(), QSize(300, 300));
-      QCOMPARE(pick.host.names(), QStringList{"restaurantpickimage"});
-      QCOMPARE(page->logoFile(), file);
-      QVERIFY(QFileInfo::exists(file));
+      users->holdUploads = false;
+      QVERIFY(waitUntil([&] { return pick.host.names().size() == 2; }));
+      QCOMPARE(pick.host.names(), (QStringList{"restaurantpickimage", "alert"}));
+      pick.host.nav->pop();
     }
     pick.host.nav->removeRoute(pick.host.nav->top());
     QVERIFY(waitUntil([&] { return page.isNull(); }));
@@ -515,6 +513,49 @@ class ProfileImageTest : public QObject {
     }
     QVERIFY(waitUntil([&] { return !QFileInfo::exists(folder); }));
     QVERIFY(foldersIn(out_->path()).isEmpty());
+  }
+
+  // An upload refused, offline (both answer 0) or without an answer keeps the picture the
+  // restaurant had in view, stores nothing and says so.
+  void failedUploadKeepsTheOldPicture_data() {
+    QTest::addColumn<bool>("logo");
+    QTest::addColumn<bool>("unanswered");
+    QTest::newRow("logo refused or offline") << true << false;
+    QTest::newRow("logo, no answer") << true << true;
+    QTest::newRow("banner refused or offline") << false << false;
+    QTest::newRow("banner, no answer") << false << true;
+  }
+  void failedUploadKeepsTheOldPicture() {
+    QFETCH(bool, logo);
+    QFETCH(bool, unanswered);
+    const QString oldLogo = QStringLiteral("/images/logo-57.png");
+    const QString oldCover = QStringLiteral("/images/cover-57.png");
+    QCoro::waitFor(prefs().setRestaurantProfileImg(oldLogo));
+    QCoro::waitFor(prefs().setRestaurantCoverImg(oldCover));
+    const QString chosen = writeFile(files_->filePath(QStringLiteral("nuevo.png")), pngOf(quadrants(300, 300)));
+    auto users = std::make_shared<FakeUserRepository>();
+    users->account.image = QStringLiteral("/images/otro.png");
+    users->account.coverImage = QStringLiteral("/images/otra.png");
+    if (unanswered)
+      users->script->unanswered << QStringLiteral("uploadPhoto");
+    else
+      users->uploadAnswer = 0;
+    Pick pick(*this, users, chosen);
+    QTest::mouseClick(pick.page->findChild<QPushButton*>(logo ? QStringLiteral("buscarLogo") : QStringLiteral("buscarBanner")),
+                      Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return pick.host.names().last() == QStringLiteral("cropDialog"); }));
+    QTest::mouseClick(pick.host.top()->findChild<QPushButton*>(QStringLiteral("recortar")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return pick.host.names().size() == 2 && pick.host.names().last() == QStringLiteral("alert"); }));
+    QCOMPARE(alertOf(pick.host),
+             QStringLiteral("Error al subir la imagen | No se pudo guardar la imagen. Por favor intenta nuevamente."));
+    QCOMPARE(users->script->calls.size(), 1);  // the upload, and no read of the account
+    QVERIFY(users->script->calls.first().startsWith(QStringLiteral("uploadPhoto ")));
+    NetworkImage* preview = logo ? pick.page->logoPreview() : pick.page->bannerPreview();
+    QCOMPARE(preview->url(), NetworkImage::backendImageUrl(logo ? oldLogo : oldCover));
+    QVERIFY(preview->image().isNull() || preview->image().size() != QSize(300, 300));
+    QVERIFY((logo ? pick.page->logoFile() : pick.page->bannerFile()).isEmpty());
+    QCOMPARE(prefs().getRestaurantProfileImg(), oldLogo);
+    QCOMPARE(prefs().getRestaurantCoverImg(), oldCover);
   }
 
   void nothingChosenOrPickerError_data() {

@@ -157,28 +157,36 @@ class ProfilePagesTest : public QObject {
     QVERIFY(again.users->script->calls.isEmpty());
   }
 
-  void passwordRefusedOrUnanswered_data() {
-    QTest::addColumn<bool>("throws");
-    QTest::newRow("refused") << false;
-    QTest::newRow("no answer") << true;
+  // The old password is blamed only when the backend refused it (its 400); offline, a server
+  // error and no answer say what they are. The page stays with both texts.
+  void passwordNotChanged_data() {
+    QTest::addColumn<QString>("failure");  // "throws": no usable answer, "unanswered": none at all
+    QTest::addColumn<QString>("message");
+    const QString refused =
+        QStringLiteral("No se pudo cambiar la contraseña, posiblemente tu contraseña anterior esta incorrecta.");
+    QTest::newRow("refused") << refused << refused;
+    QTest::newRow("offline") << "Actualmente no tienes conexion a internet" << "Actualmente no tienes conexion a internet";
+    QTest::newRow("server error") << "Error de servidor" << "Error de servidor";
+    QTest::newRow("unreadable answer") << "throws" << "Error de servidor";
+    QTest::newRow("no answer") << "unanswered" << "El servidor no respondió.";
   }
-  void passwordRefusedOrUnanswered() {
-    QFETCH(bool, throws);
+  void passwordNotChanged() {
+    QFETCH(QString, failure);
+    QFETCH(QString, message);
     Pass p;
-    p.users->changeAnswer = ApiResult<bool>::failure(QStringLiteral("No se encontraron datos"));
-    if (throws) p.users->script->throws << QStringLiteral("changePass");
+    if (failure == QLatin1String("throws"))
+      p.users->script->throws << QStringLiteral("changePass");
+    else if (failure == QLatin1String("unanswered"))
+      p.users->script->unanswered << QStringLiteral("changePass");
+    else
+      p.users->changeAnswer = ApiResult<bool>::failure(failure);
     type(p.page->oldField(), QStringLiteral("vieja123"));
     type(p.page->newField(), QStringLiteral("nueva123"));
     QTest::mouseClick(p.page->button(), Qt::LeftButton);
-    QVERIFY(waitUntil([&] { return p.users->script->calls.size() == 1; }));
-    if (throws) {
-      QTest::qWait(50);
-      QCOMPARE(p.host.names(), (QStringList{"profile", "changepass"}));
-    } else {
-      QVERIFY(waitUntil([&] { return p.host.names().size() == 3; }));
-      QCOMPARE(alertOf(p.host), QStringLiteral("Cambio de password | No se pudo cambiar la contraseña, posiblemente tu "
-                                               "contraseña anterior esta incorrecta."));
-    }
+    QVERIFY(waitUntil([&] { return p.host.names().size() == 3; }));
+    QCOMPARE(p.host.names(), (QStringList{"profile", "changepass", "alert"}));
+    QCOMPARE(alertOf(p.host), QStringLiteral("Cambio de password | ") + message);
+    QCOMPARE(p.users->script->calls, QStringList{"changePass 301"});
     QCOMPARE(p.page->oldField()->text(), QStringLiteral("vieja123"));
     QCOMPARE(p.page->newField()->text(), QStringLiteral("nueva123"));
   }

@@ -68,7 +68,11 @@ QCoro::Task<> saveAndLaunchFile(QByteArray content, QString fileName) {
   QVariantMap args;
   args.insert(QStringLiteral("url"), QUrl::fromLocalFile(path).toString());
   args.insert(QStringLiteral("mode"), QStringLiteral("externalApplication"));
-  const QVariant opened =
-      co_await async::invokeChannel(QString::fromLatin1(channels::kUrlLauncher), QStringLiteral("launch"), args);
-  if (!opened.toBool()) throw FileSaveError("the file cannot be opened");
+  QVariant opened;
+  try {
+    opened = co_await async::invokeChannel(QString::fromLatin1(channels::kUrlLauncher), QStringLiteral("launch"), args);
+  } catch (const async::PlatformError&) {
+    opened = false;  // no launcher answered: the same as no program for the file
+  }
+  if (!opened.toBool()) throw FileLaunchError("the file cannot be opened", path);
 }

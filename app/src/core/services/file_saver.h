@@ -8,10 +8,21 @@
 #include <QString>
 
 #include <stdexcept>
+#include <utility>
 
 class FileSaveError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// The file was saved but no program could open it; `path` says where it is.
+class FileLaunchError : public FileSaveError {
+ public:
+  FileLaunchError(const char* what, QString path) : FileSaveError(what), path_(std::move(path)) {}
+  const QString& path() const { return path_; }
+
+ private:
+  QString path_;
 };
 
 // The application-support folder (tests may point it elsewhere).
@@ -22,5 +33,6 @@ void setApplicationSupportFolderForTesting(const QString& folder);
 // a backslash separates folders. Throws FileSaveError for a name that would leave the folder.
 QString savedFilePath(const QString& fileName);
 
-// Throws FileSaveError when the file cannot be written or opened.
+// Throws FileSaveError when the file cannot be written, FileLaunchError (a FileSaveError) when
+// it was written but cannot be opened.
 QCoro::Task<> saveAndLaunchFile(QByteArray content, QString fileName);

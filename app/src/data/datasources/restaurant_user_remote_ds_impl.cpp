@@ -103,6 +103,8 @@ QCoro::Task<ApiResult<bool>> RestaurantUserRemoteDSImpl::changePass(qint64 userI
                               .text("new_password", newPassword)
                               .bytes();
   const http::HttpReply reply = co_await api->post(QStringLiteral("/user/changePass"), body);
+  // A 400 is the backend refusing the old password; other failures keep their own texts.
+  if (reply.status == 400) co_return ApiResult<bool>::failure(backend::contrasenaAnteriorIncorrecta());
   co_return mapStatus<bool>(reply, true);
 }
 

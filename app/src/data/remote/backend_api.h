@@ -34,6 +34,10 @@ inline QString errorServidor() { return QStringLiteral("Error de servidor"); }
 inline QString credencialesIncorrectas() {
   return QStringLiteral("Usuario y/o Contraseña incorrecta. Por favor intenta nuevamente.");
 }
+// The password change's 400: the backend refused the old password.
+inline QString contrasenaAnteriorIncorrecta() {
+  return QStringLiteral("No se pudo cambiar la contraseña, posiblemente tu contraseña anterior esta incorrecta.");
+}
 
 class BackendApi {
  public:

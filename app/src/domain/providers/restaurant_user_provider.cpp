@@ -98,10 +98,10 @@ QCoro::Task<bool> RestaurantUserProvider::closeAccount(qint64 userId) {
   co_return result.value();
 }
 
-QCoro::Task<bool> RestaurantUserProvider::changePass(qint64 userId, QString oldPassword, QString newPassword) {
+QCoro::Task<ApiResult<bool>> RestaurantUserProvider::changePass(qint64 userId, QString oldPassword,
+                                                              QString newPassword) {
   auto repository = repository_;
-  const ApiResult<bool> result = co_await repository->changePass(userId, oldPassword, newPassword);
-  co_return result.isSuccess() && result.value();
+  co_return co_await repository->changePass(userId, oldPassword, newPassword);
 }
 
 QCoro::Task<int> RestaurantUserProvider::uploadPhoto(QString filePath, qint64 restaurantId, bool isLogo) {

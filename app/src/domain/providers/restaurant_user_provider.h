@@ -28,7 +28,9 @@ class RestaurantUserProvider {
   // caller tells a failure and leaves for "login" on a success.
   QCoro::Task<ApiResult<bool>> logout(qint64 restaurantId);
   QCoro::Task<bool> closeAccount(qint64 userId);
-  QCoro::Task<bool> changePass(qint64 userId, QString oldPassword, QString newPassword);
+  // True once the backend accepted the change; a failure as it came: the refusal of the old
+  // password (a 400), offline, a server error.
+  QCoro::Task<ApiResult<bool>> changePass(qint64 userId, QString oldPassword, QString newPassword);
   // 1 when uploaded and the account read back (logo and banner paths stored), else 0.
   QCoro::Task<int> uploadPhoto(QString filePath, qint64 restaurantId, bool isLogo);
 

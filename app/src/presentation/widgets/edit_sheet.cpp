@@ -153,6 +153,14 @@ bool EditSheet::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+SheetSaving::SheetSaving(EditSheet* sheet) : button_(sheet ? sheet->saveButton() : nullptr) {
+  if (button_) button_->setEnabled(false);
+}
+
+SheetSaving::~SheetSaving() {
+  if (button_) button_->setEnabled(true);
+}
+
 RouteResult EditSheet::show(QWidget* context, EditSheet* sheet) {
   Navigator* nav = Navigator::of(context);
   if (!nav) {

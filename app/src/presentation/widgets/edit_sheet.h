@@ -5,10 +5,11 @@
 
 #include "presentation/framework/navigator.h"
 
+#include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 class QLabel;
-class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -45,6 +46,20 @@ class EditSheet : public QWidget {
   QWidget* body_;
   QVBoxLayout* fields_;
   QPushButton* save_;
+};
+
+// Held by a save while its request runs: the sheet's bar takes no second press (a double
+// click would send the request twice) and is free again when the save ends, if the sheet
+// is still open.
+class SheetSaving {
+ public:
+  explicit SheetSaving(EditSheet* sheet);
+  ~SheetSaving();
+  SheetSaving(const SheetSaving&) = delete;
+  SheetSaving& operator=(const SheetSaving&) = delete;
+
+ private:
+  QPointer<QPushButton> button_;
 };
 
 // The white panel with rounded upper corners that the sheets of every page share.

@@ -6,6 +6,7 @@
 #include "core/config/constants.h"
 #include "core/debug_print.h"
 #include "presentation/pages/menus/image_picker.h"
+#include "presentation/ui/dialogs.h"
 #include "presentation/ui/looks.h"
 #include "presentation/ui/theme.h"
 #include "presentation/widgets/icons.h"
@@ -145,14 +146,20 @@ QCoro::Task<> MenuItemPickImagePage::upload() {
   if (pickedFile_.isEmpty()) co_return;
   QPointer<MenuItemPickImagePage> self(this);
   const std::shared_ptr<QTemporaryDir> keep = picks_;
+  int uploaded = 0;
   try {
-    // The answer is not examined: a refused upload closes the page like a good one.
     auto task = provider_.uploadPhoto(item_.itemid, pickedFile_);
-    co_await task;
+    uploaded = co_await task;
   } catch (const std::exception& e) {
-    // No answer: the page stays, the picture still chosen, for another try.
     debugPrint(QString::fromUtf8(e.what()));
+  }
+  if (!self) co_return;
+  if (uploaded != 1) {
+    // Refused, offline or unanswered: said so, and the page stays with the picture chosen for
+    // another try; closing as after a success would pass the old photo off as the new one.
+    muestraAlerta(this, QStringLiteral("Error al subir la imagen"),
+                  QStringLiteral("No se pudo guardar la imagen. Por favor intenta nuevamente."));
     co_return;
   }
-  if (self) self->closePage();
+  closePage();
 }

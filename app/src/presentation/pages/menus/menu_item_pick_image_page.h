@@ -1,5 +1,6 @@
 // The photo of one menu item: shows the current one, lets the restaurant choose an image file
-// in its place and uploads it with the done button.
+// in its place and uploads it with the done button; a failed upload is told and the page
+// stays.
 #pragma once
 
 #include "domain/models/restaurant_menu_item_model.h"

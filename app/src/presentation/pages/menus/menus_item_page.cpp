@@ -211,6 +211,7 @@ QCoro::Task<> MenusItemPage::save(QPointer<EditSheet> sheet, qint64 id) {
   const bool nameOk = nameField_->validate();
   const bool descriptionOk = descriptionField_->validate();
   if (!nameOk || !descriptionOk) co_return;
+  const SheetSaving saving(sheet.data());
   const int active = sheetActive_ ? 1 : 0;
   const QString name = sheetName_;
   const QString description = sheetDescription_;

@@ -297,6 +297,7 @@ QCoro::Task<> MenusSchedulesPage::save(QPointer<EditSheet> sheet, qint64 schedul
     co_return;
   }
   QPointer<MenusSchedulesPage> self(this);
+  const SheetSaving saving(sheet.data());
   // A request without an answer is not caught: the sheet stays open and nothing is read.
   auto task = schedulesProvider_.setTimingDay(scheduleId, day_, prefs_.getRestaurantId(), categoryId, opening_, closing_,
                                               active_ ? 1 : 0);

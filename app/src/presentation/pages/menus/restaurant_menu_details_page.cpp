@@ -611,6 +611,7 @@ RouteResult RestaurantMenuDetailsPage::openSectionSheet(const QString& instructi
 QCoro::Task<> RestaurantMenuDetailsPage::saveSection(QPointer<EditSheet> sheet, qint64 sectionId) {
   if (!sheet || !nameField_ || !nameField_->validate()) co_return;
   QPointer<RestaurantMenuDetailsPage> self(this);
+  const SheetSaving saving(sheet.data());
   const int active = int(sectionActive_);
   const QString name = sectionName_.value_or(QString());
   const int required = sectionRequired_.value_or(false) ? 1 : 0;
@@ -692,6 +693,7 @@ RouteResult RestaurantMenuDetailsPage::openItemSheet(const ItemOpening& o) {
 QCoro::Task<> RestaurantMenuDetailsPage::saveItem(QPointer<EditSheet> sheet, qint64 sectionId, qint64 itemId) {
   if (!sheet || !nameField_ || !nameField_->validate()) co_return;
   QPointer<RestaurantMenuDetailsPage> self(this);
+  const SheetSaving saving(sheet.data());
   const int active = int(itemActive_);
   const QString name = itemName_.value_or(QString());
   const double price = double(itemPriceCents_.value_or(0)) / 100.0;

@@ -22,10 +22,12 @@
 #include "presentation/ui/progress_indicators.h"
 #include "presentation/ui/theme.h"
 #include "presentation/ui/top_bar.h"
+#include "presentation/utils/utils.h"
 #include "presentation/widgets/bottom_sheet_check.h"
 #include "presentation/widgets/read_view.h"
 
 #include <QAbstractTableModel>
+#include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -455,13 +457,36 @@ QByteArray readImageData() {
   return file.readAll();
 }
 
+// A read that answered a failure: the export ends with its message, and writes nothing.
+class SummaryUnread : public std::runtime_error {
+ public:
+  explicit SummaryUnread(QString message)
+      : std::runtime_error("the summary could not be read"), message_(std::move(message)) {}
+  const QString& message() const { return message_; }
+
+ private:
+  QString message_;
+};
+
 QCoro::Task<> exportBalance(std::shared_ptr<RestaurantUserProvider> provider, qint64 restaurantId,
                             bool includeAgreements, QString fileTitle) {
   const QByteArray logo = readImageData();
   const ApiResult<PaymentSummaryModel> result = co_await provider->getPaymentSummary(restaurantId, includeAgreements);
-  const balance_pdf::Document document =
-      balance_pdf::write(fileTitle, result.isSuccess() ? &result.value() : nullptr, logo);
+  // A document without its figures would pass for a cut with nothing in it.
+  if (result.isFailure()) throw SummaryUnread(result.failure());
+  const balance_pdf::Document document = balance_pdf::write(fileTitle, &result.value(), logo);
   co_await saveAndLaunchFile(document.bytes, fileTitle + QStringLiteral(".pdf"));
+}
+
+// What the user is told of an export that ended early.
+QString exportFailureText(const std::exception& e) {
+  if (auto* unread = dynamic_cast<const SummaryUnread*>(&e)) return unread->message();
+  if (auto* unopened = dynamic_cast<const FileLaunchError*>(&e))
+    return QStringLiteral("El PDF se guardó en:\n") + QDir::toNativeSeparators(unopened->path()) +
+           QStringLiteral("\n\nNo hay un programa para abrirlo en este equipo.");
+  if (dynamic_cast<const FileSaveError*>(&e)) return QStringLiteral("No se pudo guardar el PDF en este equipo.");
+  if (dynamic_cast<const PdfExportError*>(&e)) return QStringLiteral("No se pudo crear el PDF.");
+  return failureTextOf(e);
 }
 }  // namespace
 
@@ -474,13 +499,17 @@ void BalancePaymentPage::exportPdf() {
   QPointer<BalancePaymentPage> self(this);
   auto run = [](QCoro::Task<> task, QPointer<BalancePaymentPage> page) -> QCoro::Task<> {
     bool ok = true;
+    QString failure;
     try {
       co_await task;
     } catch (const std::exception& e) {
       ok = false;
       debugPrint(QStringLiteral("PDF: ") + QString::fromUtf8(e.what()));
+      failure = exportFailureText(e);
     }
-    if (page) emit page->pdfExportFinished(ok);
+    if (!page) co_return;
+    if (!ok) muestraAlerta(page, QStringLiteral("Exportar PDF"), failure);
+    emit page->pdfExportFinished(ok);
   };
   async::fireAndForget(run(PDFExport(QStringLiteral("CORTE AL: ") + cutDate_), self), QStringLiteral("PDFExport"));
 }

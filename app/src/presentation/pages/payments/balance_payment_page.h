@@ -43,9 +43,11 @@ class BalancePaymentPage : public QWidget {
   QTableView* detailView() const { return table_; }
 
   // Builds the PDF of the cut (read again from the backend), saves it in the
-  // application-support folder and opens it. Throws what ends it early.
+  // application-support folder and opens it. Throws what ends it early: a read that
+  // answered a failure writes no file.
   QCoro::Task<> PDFExport(QString fileTitle);
-  // The app bar's PDF button: an export nobody waits for.
+  // The app bar's PDF button: an export nobody waits for; what ended it early is told in an
+  // alert.
   void exportPdf();
 
  signals:

@@ -124,23 +124,28 @@ class Writer {
     check("rule");
   }
 
-  // The four-column table from `top`; rows that do not fit continue at the top of new pages.
-  // The header row is drawn once.
+  // The four-column table from `top`; rows that do not fit continue at the top of new pages,
+  // each of which starts with the header row again, so every page reads on its own.
   void table(int page, double top, const QStringList& header, const QList<QStringList>& rows) {
     double y = top;
-    auto place = [&](double height) {
-      if (y + height > kBodyHeight && y > 0) {
+    const double headerHeight = kPadTop + 10 * kLineFactor + kPadBottom;
+    const double rowHeight = kPadTop + 8 * kLineFactor + kPadBottom;
+    auto drawHeader = [&] {
+      drawRow(page, y, header, bold_, 10, headerHeight);
+      y += headerHeight;
+    };
+    // The header never ends a page alone: it goes over with its first row.
+    if (y + headerHeight + (rows.isEmpty() ? 0 : rowHeight) > kBodyHeight && y > 0) {
+      page = nextPage(page);
+      y = 0;
+    }
+    drawHeader();
+    for (const QStringList& row : rows) {
+      if (y + rowHeight > kBodyHeight) {
         page = nextPage(page);
         y = 0;
+        drawHeader();
       }
-    };
-    const double headerHeight = kPadTop + 10 * kLineFactor + kPadBottom;
-    place(headerHeight);
-    drawRow(page, y, header, bold_, 10, headerHeight);
-    y += headerHeight;
-    const double rowHeight = kPadTop + 8 * kLineFactor + kPadBottom;
-    for (const QStringList& row : rows) {
-      place(rowHeight);
       drawRow(page, y, row, regular_, 8, rowHeight);
       y += rowHeight;
     }

@@ -1,8 +1,8 @@
 // The commission balance as a PDF document: A4 portrait, margins of 40 points, a header band
 // ("RESUMEN DE PAGO" over a rule) and a footer band (the logo) on every page, the cut's title
 // line, the figure lines, the balance, "RESUMEN" over an orange rule and the table of the
-// cut's orders, continued on as many pages as it needs. Only the standard Helvetica is used,
-// never embedded; texts travel in its WinAnsi encoding.
+// cut's orders, continued on as many pages as it needs, its header row on each. Only the
+// standard Helvetica is used, never embedded; texts travel in its WinAnsi encoding.
 #pragma once
 
 #include "domain/models/payment_summary_model.h"

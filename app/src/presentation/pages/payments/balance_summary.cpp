@@ -67,7 +67,7 @@ QStringList pdfLines(const PaymentSummaryModel& s) {
   lines << QStringLiteral("+ PEDIDOS CANCELADOS - ") + QString::number(s.canceledorders) +
                QStringLiteral("  Pedido(s) : ") + pesos(s.totalcanceledorders);
   const double b = balanceOf(s);
-  lines << (b > 0 ? QStringLiteral("A FAVOR DEL COMERCIO") : QStringLiteral("TOTAL A PAGAR: ")) + pesos(std::fabs(b));
+  lines << (b > 0 ? QStringLiteral("A FAVOR DEL COMERCIO ") : QStringLiteral("TOTAL A PAGAR: ")) + pesos(std::fabs(b));
   return lines;
 }
 

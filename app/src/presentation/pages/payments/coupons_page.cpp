@@ -80,15 +80,6 @@ class CouponCard : public QFrame {
   std::function<void()> onDoubleClick_;
 };
 
-// Failure values leave the list empty: they are read as "no list".
-QCoro::Task<ApiResult<std::optional<QList<RestaurantCouponsModel>>>> orNothing(
-    QCoro::Task<ApiResult<QList<RestaurantCouponsModel>>> task) {
-  const ApiResult<QList<RestaurantCouponsModel>> r = co_await task;
-  using Answer = std::optional<QList<RestaurantCouponsModel>>;
-  if (r.isFailure()) co_return ApiResult<Answer>::success(Answer());
-  co_return ApiResult<Answer>::success(Answer(r.value()));
-}
-
 }  // namespace
 
 // The answers of these two are not examined: the next read shows what the backend did.
@@ -175,11 +166,12 @@ void CouponsPage::updateLeading() {
 void CouponsPage::refresh() {
   QPointer<CouponsPage> self(this);
   auto provider = provider_;
-  read_->read<std::optional<QList<RestaurantCouponsModel>>>(
-      orNothing(provider->getCouponsbyRestaurantId(prefs_.getRestaurantId())),
-      [self](const std::optional<QList<RestaurantCouponsModel>>& coupons) {
-        if (self) self->showCoupons(coupons);
-      });
+  // A failure answer shows its message in place of the list (offline, a refusal, a server
+  // error): an empty area would read as a page that never loaded.
+  read_->read<QList<RestaurantCouponsModel>>(provider->getCouponsbyRestaurantId(prefs_.getRestaurantId()),
+                                             [self](const QList<RestaurantCouponsModel>& coupons) {
+                                               if (self) self->showCoupons(coupons);
+                                             });
 }
 
 bool CouponsPage::isValid(const RestaurantCouponsModel& c, const QDateTime& now) {
@@ -192,17 +184,13 @@ QDateTime CouponsPage::expiryOf(const RestaurantCouponsModel& c) {
   return expiry.isValid() ? expiry : wall_clock::now();
 }
 
-void CouponsPage::showCoupons(const std::optional<QList<RestaurantCouponsModel>>& coupons) {
-  if (!coupons) {  // a failure value: the area stays empty
-    list_->showRows(0, {});
-    return;
-  }
+void CouponsPage::showCoupons(const QList<RestaurantCouponsModel>& coupons) {
   coupons_ = coupons;
-  if (coupons->isEmpty()) {
+  if (coupons.isEmpty()) {
     list_->showEmpty(QStringLiteral("Aún no tienes cupones \n\n registrados."));
     return;
   }
-  auto kept = std::make_shared<const QList<RestaurantCouponsModel>>(*coupons);
+  auto kept = std::make_shared<const QList<RestaurantCouponsModel>>(coupons);
   list_->showRows(int(kept->size()),
                   [this, kept](int i) -> QWidget* { return i < kept->size() ? card(kept->at(i)) : nullptr; });
 }

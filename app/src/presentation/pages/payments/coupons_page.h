@@ -62,7 +62,7 @@ class CouponsPage : public QWidget {
   // The dialog of a swipe; its button runs `action` on the coupon `id`.
   void confirm(qint64 id, const QString& title, const QString& text, const QString& button,
                QCoro::Task<> (*action)(std::shared_ptr<RestaurantCouponsProvider>, qint64));
-  void showCoupons(const std::optional<QList<RestaurantCouponsModel>>& coupons);
+  void showCoupons(const QList<RestaurantCouponsModel>& coupons);
   void addIntroduction(QVBoxLayout* column);
   QWidget* card(const RestaurantCouponsModel& coupon);
   QLayout* cardTitle(const RestaurantCouponsModel& coupon);

@@ -14,6 +14,7 @@
 #include "presentation/ui/page_frame.h"
 #include "presentation/ui/theme.h"
 #include "presentation/widgets/icons.h"
+#include "presentation/utils/utils.h"
 #include "presentation/widgets/navigation_bar_page.h"
 
 #include <QHBoxLayout>
@@ -27,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <optional>
 
 using namespace profile_ui;
 
@@ -162,17 +164,20 @@ void ChangePassPage::btnCambiarPass() {
 QCoro::Task<> ChangePassPage::changePass(QString oldPassword, QString newPassword) {
   QPointer<ChangePassPage> self(this);
   auto provider = provider_;
-  bool changed = false;
+  std::optional<ApiResult<bool>> result;
+  QString unanswered;
   try {
-    changed = co_await provider->changePass(prefs_.getUserId(), oldPassword, newPassword);
-  } catch (const std::exception&) {
-    // No answer: nothing to tell, the page stays as it is. The request holds the passwords,
-    // so its error is not printed either.
+    auto task = provider->changePass(prefs_.getUserId(), oldPassword, newPassword);
+    result.emplace(co_await task);
+  } catch (const std::exception& e) {
+    // No answer: said so; the page keeps what was typed. The request holds the passwords, so
+    // its error is not printed.
     debugPrint(QStringLiteral("changePass: sin respuesta"));
-    co_return;
+    unanswered = failureTextOf(e);
   }
   if (!self) co_return;
   Navigator* nav = Navigator::of(self);
+  const bool changed = result && result->isSuccess() && result->value();
   if (changed && nav) {
     if (Route* route = Route::of(self)) nav->removeRoute(route);
     if (Route* below = nav->top())
@@ -180,6 +185,11 @@ QCoro::Task<> ChangePassPage::changePass(QString oldPassword, QString newPasswor
                     QStringLiteral("Tu contraseña fue cambiada con exito :)"));
     co_return;
   }
+  // The old password blamed only when the backend refused it; offline, a server error and no
+  // answer say what they are.
   muestraAlerta(self, QStringLiteral("Cambio de password"),
-                QStringLiteral("No se pudo cambiar la contraseña, posiblemente tu contraseña anterior esta incorrecta."));
+                !result ? unanswered
+                : result->isFailure()
+                    ? result->failure()
+                    : QStringLiteral("No se pudo cambiar la contraseña, posiblemente tu contraseña anterior esta incorrecta."));
 }

@@ -413,9 +413,26 @@ QCoro::Task<> RestaurantPickImagePage::pickImage(bool isLogo, bool isBanner) {
   auto provider = provider_;
   const std::shared_ptr<QTemporaryDir> cropDir = cropDir_;  // the file stays while it is read
   const QString upload = isLogo ? logoFile_ : bannerFile_;
-  // The result is not shown: on success the provider has stored the new paths.
-  co_await provider->uploadPhoto(upload, prefs_.getRestaurantId(), isLogo);
-  if (self) self->fillPreviews();
+  // On success the provider has stored the new paths.
+  int uploaded = 0;
+  try {
+    auto task = provider->uploadPhoto(upload, prefs_.getRestaurantId(), isLogo);
+    uploaded = co_await task;
+  } catch (const std::exception& e) {
+    debugPrint(QStringLiteral("uploadPhoto: ") + QString::fromUtf8(e.what()));
+  }
+  if (!self) co_return;
+  if (uploaded != 1) {
+    // Refused, offline or unanswered: the picture the restaurant still has stays in view, and
+    // the user is told, rather than shown a picture nobody else will see.
+    QString& failedFile = isLogo ? logoFile_ : bannerFile_;
+    if (failedFile == upload) failedFile = before;
+    fillPreviews();
+    muestraAlerta(this, QStringLiteral("Error al subir la imagen"),
+                  QStringLiteral("No se pudo guardar la imagen. Por favor intenta nuevamente."));
+    co_return;
+  }
+  fillPreviews();
 }
 
 void RestaurantPickImagePage::refuse(const QString& reason) {

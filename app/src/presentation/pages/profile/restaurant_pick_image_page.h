@@ -1,5 +1,6 @@
 // The logo and the banner: pick a picture, crop it to the kind's aspect in a dialog, upload
-// it, and show it at once. The cropped file is a new file in a folder of the page's own
+// it, and show it once uploaded; an upload that fails keeps the picture shown before and
+// says so. The cropped file is a new file in a folder of the page's own
 // (owner-only, under the temporary folder, removed with the page), named after the time with
 // the chosen file's own extension, and is written in the format that name says. A file that
 // does not decode as a picture is never sent.
