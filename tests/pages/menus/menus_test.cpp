@@ -816,7 +816,7 @@ class MenusTest : public QObject {
       state_->uploadAnswer = 0;
     PageHost host;
     host.nav->push(new QWidget, QStringLiteral("menusitems"));
-    auto* page = open(host, new MenuItemPickImagePage(state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemPhoto"));
+    auto* page = open(host, new MenuItemPickImagePage(prefs(), state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemPhoto"));
     click(page, QStringLiteral("photoSearch"));
     QVERIFY(waitUntil([&] { return !page->pickedFile().isEmpty() && host.names().size() == 2; }));
     const QString picked = page->pickedFile();
