@@ -1,3 +1,4 @@
+#include <QSignalSpy>
 // The courier request, the saved-address picker, the address book, the add-address form and
 // the restaurant location picker, driven through their views against an in-process server
 // that stands in for the backend and the maps web services.
@@ -1193,20 +1194,20 @@ class AddressPagesTest : public QObject {
                          QStringLiteral("contactName"), QStringLiteral("contactPhone"), QStringLiteral("cancelar"),
                          QStringLiteral("guardar")});
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QPointer<AddAddressWidget> closed(form);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QVERIFY(waitUntil([&] { return host.names() == QStringList{"address"}; }));
+    QVERIFY(waitUntil([&] { return host.names() == QStringList{"address"} && !closed; }));
 
     topAs<AddressPage>(host)->openAddAddress();
-    host.find<QLineEdit>(QStringLiteral("street"))->setText(QStringLiteral("Calle 1"));
-    host.find<QLineEdit>(QStringLiteral("city"))->setText(QStringLiteral("Puebla"));
+    form = host.find<AddAddressWidget>(QStringLiteral("addAddressSheet"));
+    await(form->pick(LocationResultsModel::fromDescription(QStringLiteral("Lugar, x"), QStringLiteral("p"))));
     host.find<QLineEdit>(QStringLiteral("contactName"))->setText(QStringLiteral("Ana"));
     auto* phone = host.find<QLineEdit>(QStringLiteral("contactPhone"));
     phone->setText(QStringLiteral("2221-234567"));
     phone->setFocus();
+    QSignalSpy saved(host.find<QPushButton>(QStringLiteral("guardar")), &QPushButton::clicked);
     QTest::keyClick(phone, Qt::Key_Return);
-    // Saved: refused here for want of a point picked from the search.
-    QCOMPARE(errorUnder(host.find<QLineEdit>(QStringLiteral("addressSearchField"))),
-             QStringLiteral("Campo requerido: busca tu ubicación y elige un resultado"));
+    QCOMPARE(saved.count(), 1);
   }
 
   void cancelSendsNothing() {
