@@ -159,9 +159,10 @@ QWidget* dataBlock(const QString& icon, const QString& caption, QPointer<QLabel>
   captionRow->addWidget(captionLabel);
   captionRow->addStretch(1);
   column->addLayout(captionRow);
-  // Beside the 300 px column a long name or e-mail wraps, and a word too long for the width
-  // ends in an ellipsis.
-  auto* v = new ElidedLabel(QString(), 3);
+  // Beside the 300 px column a long name or e-mail wraps, a word too long for the width
+  // inside it; past four lines it ends in an ellipsis, the whole text in its tooltip.
+  auto* v = new ElidedLabel(QString(), 4);
+  v->setBreaksLongWords(true);  // an e-mail address is one long word
   QFont f = v->font();
   f.setPixelSize(15);
   v->setFont(f);
