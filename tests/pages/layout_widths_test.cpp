@@ -1,11 +1,13 @@
 // Every page at the window sizes a restaurant uses, from half a laptop screen to a full HD
-// monitor, filled with long names and large amounts from a fake backend. Once a page has
-// settled, its visible widgets are walked: none may reach outside its parent (content inside
-// a scroll area's viewport may, where a scroll bar reaches it), none may overlap a sibling
-// that the same layout places, no label or drop-down may cut its text without an ellipsis,
-// no button may be squeezed below the width its text needs, and in a table or list every
-// column lies on screen and its header's title and its cells' texts fit or end in an ellipsis. LAYOUT_SCREENSHOT_DIR, when
-// set, receives a PNG of each case.
+// monitor and from 600 to 1080 high, filled with long names and large amounts from a fake
+// backend. Once a page has settled, its visible widgets are walked: none may reach outside its
+// parent (content inside a scroll area's viewport may, where a scroll bar reaches it), no
+// popup may pass the window's edges, none may overlap a sibling that the same layout places,
+// no label or drop-down may cut its text without an ellipsis, nor with one after fewer than
+// a few of its characters ("#10…"), no button may be squeezed below the width its text
+// needs, and in a table or list every column lies on screen and its header's title and its
+// cells' texts fit or end in an ellipsis after more than a few characters.
+// LAYOUT_SCREENSHOT_DIR, when set, receives a PNG of each case.
 #include "fake_http_server.h"
 #include "pages/page_host.h"
 #include "sio_fixture.h"
@@ -23,6 +25,7 @@
 #include "presentation/pages/orders/order_detail_page.h"
 #include "presentation/pages/payments/bill_page.h"
 #include "presentation/pages/shell/login_page.h"
+#include "presentation/ui/elided_label.h"
 #include "presentation/ui/fitting_table.h"
 #include "presentation/ui/label.h"
 #include "presentation/widgets/eliding_combo_box.h"
@@ -31,12 +34,14 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QNetworkProxy>
 #include <QPushButton>
 #include <QScrollBar>
@@ -54,7 +59,11 @@ using namespace testing_support;
 
 namespace {
 
-const QList<QSize> kSizes = {{601, 400}, {640, 480}, {683, 768}, {800, 600}, {1024, 768}, {1280, 720}, {1920, 1080}};
+// Each width from 601 to 1920 at more than one height, and each of 600, 720, 900 and 1080
+// high at narrow and wide widths.
+const QList<QSize> kSizes = {{601, 400},  {601, 600},   {601, 720},   {601, 1080}, {640, 480},  {683, 720},
+                             {683, 768},  {683, 900},   {800, 600},   {800, 900},  {1024, 768}, {1280, 720},
+                             {1280, 900}, {1280, 1080}, {1920, 720},  {1920, 1080}};
 
 QByteArray fixture(const QString& name) {
   QFile f(QStringLiteral(LAYOUT_FIXTURES_DIR "/") + name);
@@ -192,6 +201,22 @@ QSize textNeeds(const QLabel* label, int width) {
   return fm.boundingRect(QRect(0, 0, label->wordWrap() ? width : 100000, 100000), flags, text).size();
 }
 
+// A text cut with an ellipsis after fewer than this many of its characters tells nothing.
+constexpr int kFewestShown = 5;
+
+int visibleCount(const QString& text) {
+  int n = 0;
+  for (QChar c : text)
+    if (!c.isSpace() && c != QChar(0x2026)) ++n;
+  return n;
+}
+
+// Whether `shown` is `full` cut by an ellipsis to fewer than a few of its characters.
+bool cutShort(const QString& shown, const QString& full) {
+  if (!shown.contains(QChar(0x2026))) return false;
+  return visibleCount(shown) < std::min(kFewestShown, visibleCount(full));
+}
+
 // One finding: what is wrong, the widget's path and rectangle, what it needs, its text.
 QString cutText(const char* what, const QWidget* w, const QWidget* window, const QWidget* top, QSize needs,
                 const QString& text) {
@@ -214,6 +239,10 @@ void checkLabel(const QLabel* label, const QWidget* window, const QWidget* top, 
   const bool tooWide = needs.width() > room.width() + 1 && !elided;
   const bool tooHigh = needs.height() > room.height() + 1;
   if (tooWide || tooHigh) out << cutText("text cut", label, window, top, needs, label->text());
+  const auto* clamped = dynamic_cast<const ElidedLabel*>(label);
+  const QString full = clamped ? clamped->fullText() : label->toolTip();
+  if (cutShort(label->text(), full.isEmpty() ? label->text() : full))
+    out << cutText("text cut short", label, window, top, needs, label->text());
 }
 
 void checkButton(const QAbstractButton* button, const QWidget* window, const QWidget* top, QStringList& out) {
@@ -227,8 +256,11 @@ void checkButton(const QAbstractButton* button, const QWidget* window, const QWi
 // A drop-down's choice fits its field, or the box ends it in an ellipsis.
 void checkComboBox(const QComboBox* box, const QWidget* window, const QWidget* top, QStringList& out) {
   if (box->isEditable() || box->currentText().isEmpty()) return;
-  if (auto* eliding = qobject_cast<const ElidingComboBox*>(box))
+  if (auto* eliding = qobject_cast<const ElidingComboBox*>(box)) {
+    if (cutShort(eliding->shownText(), box->currentText()))
+      out << cutText("choice cut short", box, window, top, QSize(), eliding->shownText());
     if (eliding->shownText().contains(QChar(0x2026))) return;
+  }
   QStyleOptionComboBox opt;
   opt.initFrom(box);
   opt.frame = box->hasFrame();
@@ -278,7 +310,8 @@ void checkItemView(const QAbstractItemView* view, const QWidget* window, const Q
         font = fitted.font;
         room = header->sectionSize(c);
       }
-      if (!fitsOrElided(shown, font, room))
+      if (!fitsOrElided(shown, font, room) ||
+          cutShort(shown, model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()))
         out << cutText("title cut", header, window, top, QSize(QFontMetrics(font).horizontalAdvance(shown), 0), shown);
     }
     // The cells shown now.
@@ -290,15 +323,20 @@ void checkItemView(const QAbstractItemView* view, const QWidget* window, const Q
       const QString text = model->data(index, Qt::DisplayRole).toString();
       if (text.isEmpty()) continue;
       bool ok;
+      QString shown = text;
       if (fitting) {
         const ui::FittedText fitted = fitting->shown(index, cell.width());
+        shown = fitted.text;
         ok = fitsOrElided(fitted.text, fitted.font, ui::FittingItemDelegate::textRoom(cell.width()));
       } else {
         // The standard delegates end a text too wide in an ellipsis, unless told not to.
-        ok = view->textElideMode() != Qt::ElideNone ||
-             fitsOrElided(text, itemFont(model, index, view), ui::FittingItemDelegate::textRoom(cell.width()));
+        const QFont font = itemFont(model, index, view);
+        const int room = ui::FittingItemDelegate::textRoom(cell.width());
+        ok = view->textElideMode() != Qt::ElideNone || fitsOrElided(text, font, room);
+        if (view->textElideMode() != Qt::ElideNone && !text.contains(QLatin1Char('\n')))
+          shown = QFontMetrics(font).elidedText(text, view->textElideMode(), room);
       }
-      if (!ok) out << cutText("cell cut", view, window, top, cell.size(), text);
+      if (!ok || cutShort(shown, text)) out << cutText("cell cut", view, window, top, cell.size(), shown);
     }
   }
 }
@@ -339,9 +377,24 @@ void walk(QWidget* w, const QWidget* window, const QWidget* top, QStringList& ou
                         rectText(inWindow(placed[j], window)));
 }
 
+// The popups the window opened (menus, drop-down lists) lie within it.
+void checkPopups(QWidget* window, QStringList& out) {
+  const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w == window || !w->isVisible() || !w->parentWidget() || w->parentWidget()->window() != window) continue;
+    const QRect at = w->frameGeometry();
+    if (!area.contains(at))
+      out << QStringLiteral("outside the window: %1 (%2,%3 %4x%5) in (%6,%7 %8x%9)")
+                 .arg(nameOf(w))
+                 .arg(at.x() - area.x()).arg(at.y() - area.y()).arg(at.width()).arg(at.height())
+                 .arg(0).arg(0).arg(area.width()).arg(area.height());
+  }
+}
+
 QStringList findings(QWidget* window) {
   QStringList out;
   walk(window, window, window, out);
+  checkPopups(window, out);
   return out;
 }
 
@@ -424,6 +477,11 @@ QList<PageCase> pageCases() {
                       h.nav->push(new MenusItemPage(prefs(), 57, 201, QStringLiteral("Tacos al pastor, de suadero, de longaniza y de bistec")),
                                   QStringLiteral("menusitems"));
                     }};
+  // A category named with one word longer than the page is wide.
+  cases << PageCase{QStringLiteral("menusitems one long word"), [](PageHost& h) {
+                      h.nav->push(new MenusItemPage(prefs(), 57, 201, QStringLiteral("ESPECIALIDADESDELACASAPARACOMPARTIRENFAMILIAYCONAMIGOS")),
+                                  QStringLiteral("menusitems"));
+                    }};
   cases << PageCase{QStringLiteral("menusschedules 201"), [](PageHost& h) {
                       h.nav->push(new MenusSchedulesPage(prefs(), 201), QStringLiteral("menusschedules"));
                     }};
@@ -449,6 +507,18 @@ QList<PageCase> pageCases() {
                     [](PageHost& h) {
                       auto* home = qobject_cast<HomePage*>(h.top());
                       return dashboardShown(h) && (home->layout() != HomePage::Layout::Tablet || home->isLoaded());
+                    }};
+  // The share menu, opened from its button at the window's right edge.
+  cases << PageCase{QStringLiteral("home with the share menu"),
+                    [](PageHost& h) { h.nav->pushNamed(QStringLiteral("home")); },
+                    [](PageHost& h) {
+                      if (!dashboardShown(h)) return false;
+                      auto* share = h.top()->findChild<QWidget*>(QStringLiteral("shareButton"));
+                      if (!share || !share->isVisible()) return false;
+                      if (!h.top()->findChild<QMenu*>(QStringLiteral("shareMenu")))
+                        QTest::mousePress(share, Qt::LeftButton, {}, QPoint(share->width() - 2, share->height() / 2));
+                      auto* menu = h.top()->findChild<QMenu*>(QStringLiteral("shareMenu"));
+                      return menu && menu->isVisible();
                     }};
   return cases;
 }

@@ -109,6 +109,20 @@ class MapsScreenshotsTest : public QObject {
     shoot(&host.scope, QStringLiteral("courier_route_") + tag);
   }
 
+  // At 601 px the left column gives way: the charge type and the hints read whole.
+  void courierPageAt601() {
+    PageHost host(QSize(601, 720));
+    host.nav->pushNamed(QStringLiteral("mandados"));
+    auto* page = qobject_cast<MandadoPage*>(host.top());
+    QVERIFY(page && page->isWide());
+    QVERIFY(waitUntil([&] {
+      auto* m = page->previewMap();
+      return m && m->map()->allTilesShown();
+    }, 15000));
+    QTest::qWait(150);
+    shoot(&host.scope, QStringLiteral("courier_start_601"));
+  }
+
   void addressPages_data() { courierPage_data(); }
   void addressPages() {
     QFETCH(QSize, size);

@@ -161,6 +161,23 @@ class DashboardScreenshotsTest : public QObject {
     shoot(d, QStringLiteral("empty_") + tag);
   }
 
+  // On a full HD monitor: the list and the selected order's pane.
+  void fullHd() {
+    DashboardHost d({1920, 1080});
+    RestaurantIndicatorsModel figures;
+    figures.todaytrips = QStringLiteral("14");
+    figures.todayincome = QStringLiteral("2350");
+    d.fakes.users->indicators = ok(figures);
+    d.fakes.orders->orders = ok(serviceOrders());
+    d.fakes.orders->details.insert(QStringLiteral("10184"), ok(detailOf(QStringLiteral("10184"))));
+    HomePage* page = d.openReady();
+    QVERIFY(waitUntil([&] { return page->listView()->rowCount() == 5; }));
+    QCOMPARE(page->layout(), HomePage::Layout::Tablet);
+    page->selectOrder(QStringLiteral("10184"), true);
+    QVERIFY(waitUntil([&] { return page->isLoaded(); }));
+    shoot(d, QStringLiteral("selected_1920"));
+  }
+
   void landscape() {
     DashboardHost d({900, 380});
     RestaurantIndicatorsModel figures;

@@ -12,6 +12,7 @@
 #include "presentation/widgets/read_view.h"
 #include "presentation/ui/top_bar.h"
 
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -186,6 +187,12 @@ class OrderViewTest : public QObject {
     QCOMPARE(h.view->findChild<QPushButton*>(QStringLiteral("aceptar")) != nullptr, answer);
     QCOMPARE(h.view->findChild<QPushButton*>(QStringLiteral("rechazar")) != nullptr, answer);
     QCOMPARE(h.view->findChild<QPushButton*>(QStringLiteral("entregar")) != nullptr, handOver);
+    if (handOver) {  // never flush against what lies below the view (the pane's bottom bar)
+      auto* block = h.view->findChild<QWidget*>(QStringLiteral("handOverBlock"));
+      auto* button = block->findChild<QPushButton*>(QStringLiteral("entregar"));
+      block->layout()->activate();
+      QVERIFY2(block->height() - (button->geometry().bottom() + 1) >= 10, qPrintable(QString::number(block->height())));
+    }
     auto* packaging = h.view->findChild<QWidget*>(QStringLiteral("itemCuerpo_EMPAQUE"));
     QCOMPARE(packaging->property("editable").toBool(), editable);
     // A tap on the line opens the packaging dialog only when it is editable.
@@ -286,8 +293,25 @@ class OrderViewTest : public QObject {
     h.view->setOrder(o, false);
     QVERIFY(h.view->findChild<QWidget*>(QStringLiteral("customerCard")));
     QVERIFY(!h.view->findChild<QWidget*>(QStringLiteral("courierCard")));
-    auto* second = h.view->findChild<QWidget*>(QStringLiteral("customerCard"))->findChild<QLabel*>(QStringLiteral("cardSecondLine"));
-    QCOMPARE(second->text(), QStringLiteral(", "));
+    auto secondLine = [&] {
+      return h.view->findChild<QWidget*>(QStringLiteral("customerCard"))->findChild<QLabel*>(QStringLiteral("cardSecondLine"))->text();
+    };
+    // No address, no lone comma; a part that is there shows alone.
+    QCOMPARE(secondLine(), QString());
+    const struct {
+      const char* street;
+      const char* city;
+      const char* shown;
+    } addresses[] = {{"Av. Reforma 1520", "Puebla", "Av. Reforma 1520, Puebla"}, {"Av. Reforma 1520", "", "Av. Reforma 1520"},
+                     {"", "Puebla", "Puebla"}, {" ", " ", ""}};
+    for (const auto& a : addresses) {
+      OrderDetailModel other = o;
+      other.addressStreet = QString::fromUtf8(a.street);
+      other.addressCity = QString::fromUtf8(a.city);
+      h.view->setOrder(other, false);
+      QCOMPARE(secondLine(), QString::fromUtf8(a.shown));
+    }
+    h.view->setOrder(o, false);
 
     // A later read that carries the courier adds its card; the customer's card stays as it
     // was (a card turned over stays turned).

@@ -95,6 +95,42 @@ class PaymentsPagesTest : public QObject {
              QByteArray("{\"restaurant_id\":57,\"include_convenios\":1}"));
   }
 
+  // Too narrow for the four columns beside the summary, the list goes under it; beside it,
+  // the list reaches down to the page's end, no blank below.
+  void balanceDetailListHasItsRoom_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("beside");
+    QTest::newRow("601x720") << QSize(601, 720) << false;
+    QTest::newRow("839x720") << QSize(839, 720) << false;
+    QTest::newRow("840x720") << QSize(840, 720) << true;
+    QTest::newRow("1280x720") << QSize(1280, 720) << true;
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << true;
+  }
+  void balanceDetailListHasItsRoom() {
+    QFETCH(QSize, size);
+    QFETCH(bool, beside);
+    BackendFake backend;
+    backend.on("/restaurant/getPaymentSummary", 200, paymentsFixture(QStringLiteral("summary_owing.json")));
+    PageHost host(size);
+    host.nav->pushNamed(QStringLiteral("balancePayment"));
+    auto* page = qobject_cast<BalancePaymentPage*>(host.top());
+    QVERIFY(waitUntil([&] { return page->readView()->showing() == ReadView::Showing::Content; }));
+    QCOMPARE(page->isSideBySide(), beside);
+    QTableView* table = page->detailView();
+    QVERIFY(waitUntil([&] { return table->isVisible() && page->findChild<QWidget*>(QStringLiteral("balanceRow")); }));
+    const QRect list(table->mapTo(page, QPoint(0, 0)), table->size());
+    QWidget* balanceRow = page->findChild<QWidget*>(QStringLiteral("balanceRow"));
+    const QRect summary(balanceRow->mapTo(page, QPoint(0, 0)), balanceRow->size());
+    if (beside) {
+      QVERIFY2(list.left() > summary.right(), "the list lies right of the summary");
+      QVERIFY2(page->height() - list.bottom() < 40, qPrintable(QStringLiteral("%1 px below the list").arg(page->height() - list.bottom())));
+    } else {
+      QVERIFY2(list.top() > summary.bottom(), "the list lies under the summary");
+    }
+    // Each column wide enough for its title: nothing cut to a few characters.
+    for (int c = 0; c < 4; ++c) QVERIFY(table->columnWidth(c) >= 90);
+  }
+
   // The rows, the balance line and the pay button for the balances that matter.
   void balanceRows_data() {
     QTest::addColumn<double>("cardIncome");

@@ -66,6 +66,24 @@ class PaymentsScreenshotsTest : public QObject {
     QTest::newRow("wide") << QSize(1280, 720);
     QTest::newRow("narrow") << QSize(420, 760);
   }
+
+  // The balance at 601 px, the detail list under the summary, and on a full HD monitor.
+  void balanceAtMoreSizes_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("601") << QSize(601, 720);
+    QTest::newRow("1920") << QSize(1920, 1080);
+  }
+  void balanceAtMoreSizes() {
+    QFETCH(QSize, size);
+    PageHost host(size);
+    host.nav->push(new QWidget, QStringLiteral("profile"));
+    host.nav->pushNamed(QStringLiteral("balancePayment"));
+    auto* page = qobject_cast<BalancePaymentPage*>(host.top());
+    QVERIFY(waitUntil([&] { return page->readView()->hasAnswered(); }, 10000));
+    QCOMPARE(page->isSideBySide(), size.width() >= BalancePaymentPage::kSideBySideFrom);
+    settle();
+    shoot(host, QStringLiteral("balance_") + QString::fromLatin1(QTest::currentDataTag()));
+  }
   void pages() {
     QFETCH(QSize, size);
     const QString tag = QString::fromLatin1(QTest::currentDataTag());

@@ -330,8 +330,9 @@ class ProfilePageTest : public QObject {
     QCOMPARE(f.alert(), QStringLiteral("Cerrar sesión | Se cerrará tu sesión actual. Podrás iniciar sesión nuevamente "
                                        "cuando lo necesites.\n\n¿Estás seguro de que deseas continuar?"));
     QTest::mouseClick(f.host.top()->findChild<QPushButton*>(QStringLiteral("confirmarCerrarSesion")), Qt::LeftButton);
-    QVERIFY(waitUntil([&] { return f.host.names().size() == 4; }));
-    QCOMPARE(f.host.names(), (QStringList{"home", "profile", "logoutDialog", "alert"}));
+    // The dialog closes before the refusal is told.
+    QVERIFY(waitUntil([&] { return f.host.names().last() == QLatin1String("alert"); }));
+    QCOMPARE(f.host.names(), (QStringList{"home", "profile", "alert"}));
     QCOMPARE(f.alert(), QStringLiteral("Importante | No puedes cerrar sesión hasta finalizar los servicios que tienes en "
                                        "bandeja."));
     QCOMPARE(prefs().getRestaurantId(), 57);

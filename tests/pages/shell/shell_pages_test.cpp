@@ -453,6 +453,32 @@ class ShellPagesTest : public QObject {
     QVERIFY(fake_.calls.isEmpty());
   }
 
+  // The card lies under the logo at every height, the gap of a short window as it was.
+  void cardUnderTheLogo_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("gap");  // the gap above the card, when it is the usual one
+    QTest::newRow("800x600") << QSize(800, 600) << 120;
+    QTest::newRow("1280x720") << QSize(1280, 720) << 120;
+    QTest::newRow("1280x900") << QSize(1280, 900) << -1;
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << -1;
+    QTest::newRow("2560x1440") << QSize(2560, 1440) << -1;
+  }
+  void cardUnderTheLogo() {
+    QFETCH(QSize, size);
+    QFETCH(int, gap);
+    PageHost host(size);
+    auto* page = new LoginPage(prefs(), fake_.services());
+    host.nav->push(page, QStringLiteral("login"));
+    QVERIFY(waitUntil([&] { return page->isVisible() && page->height() == size.height(); }));
+    auto* card = page->findChild<QWidget*>(QStringLiteral("loginCard"));
+    QVERIFY(card);
+    const int cardTop = card->mapTo(page, QPoint(0, 0)).y();
+    QVERIFY2(cardTop > page->logoRect().bottom(), qPrintable(QStringLiteral("card at %1, logo down to %2")
+                                                                 .arg(cardTop)
+                                                                 .arg(page->logoRect().bottom())));
+    if (gap > 0) QCOMPARE(cardTop - page->findChild<QScrollArea*>(QStringLiteral("loginScroll"))->mapTo(page, QPoint(0, 0)).y(), gap);
+  }
+
   void sendsWhatWasTypedAndShowsTheFailure() {
     fake_.loginAnswer = ApiResult<bool>::failure(kRefusal);
     PageHost host;

@@ -148,12 +148,14 @@ class ShellScreenshotsTest : public QObject {
     }
   }
 
-  // The login page at the widths of a laptop split screen and a small monitor, before and after
-  // an attempt: the card holds its fields whole, underlines and all.
+  // The login page at the widths of a laptop split screen, a small monitor and a full HD one,
+  // before and after an attempt: the card holds its fields whole, underlines and all, under
+  // the logo.
   void loginAtCommonWidths_data() {
     QTest::addColumn<QSize>("size");
     QTest::newRow("683") << QSize(683, 768);
     QTest::newRow("800") << QSize(800, 600);
+    QTest::newRow("1920") << QSize(1920, 1080);  // the band reaches below the card's usual gap
   }
   void loginAtCommonWidths() {
     QFETCH(QSize, size);

@@ -22,6 +22,12 @@ void ElidedLabel::setFullText(const QString& full) {
   fit();
 }
 
+void ElidedLabel::setMaxLines(int maxLines) {
+  if (std::max(1, maxLines) == maxLines_) return;
+  maxLines_ = std::max(1, maxLines);
+  fit();
+}
+
 void ElidedLabel::resizeEvent(QResizeEvent* e) {
   QLabel::resizeEvent(e);
   fit();
@@ -47,6 +53,11 @@ QString ElidedLabel::clamped(int width) const {
   if (fm.horizontalAdvance(full_) <= width) return full_;
   if (anywhere_ && maxLines_ == 1) return fm.elidedText(full_, Qt::ElideRight, width);
   QTextLayout layout(full_, font());
+  if (breaksWords_) {
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+  }
   QStringList lines;
   bool cut = false;
   layout.beginLayout();
@@ -73,6 +84,11 @@ QString ElidedLabel::clamped(int width) const {
 
 void ElidedLabel::setElideAnywhere(bool anywhere) {
   anywhere_ = anywhere;
+  fit();
+}
+
+void ElidedLabel::setBreaksLongWords(bool breaks) {
+  breaksWords_ = breaks;
   fit();
 }
 

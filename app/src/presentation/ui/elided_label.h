@@ -11,6 +11,8 @@ class ElidedLabel : public QLabel {
   explicit ElidedLabel(const QString& full = {}, int maxLines = 1, QWidget* parent = nullptr);
 
   void setFullText(const QString& full);
+  void setMaxLines(int maxLines);
+  int maxLines() const { return maxLines_; }
   const QString& fullText() const { return full_; }
   // The lines shown at a width.
   QString clamped(int width) const;
@@ -18,6 +20,9 @@ class ElidedLabel : public QLabel {
   // The last line cut where the width ends (a name that reads on to the ellipsis) rather
   // than after its last whole word, the default.
   void setElideAnywhere(bool anywhere);
+  // A word longer than the width (an e-mail address) breaks inside it onto the next lines,
+  // instead of being cut on its first.
+  void setBreaksLongWords(bool breaks);
   // Asks for the whole text's width and gives way down to the ellipsis (a label sharing a row
   // with others), instead of taking whatever width the layout hands it.
   void setHugsText(bool hugs);
@@ -34,5 +39,6 @@ class ElidedLabel : public QLabel {
   QString full_;
   int maxLines_;
   bool anywhere_ = false;
+  bool breaksWords_ = false;
   bool hugs_ = false;
 };

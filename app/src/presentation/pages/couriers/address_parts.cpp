@@ -206,12 +206,11 @@ QWidget* addressCard(const AddressModel& address, QWidget* trailing) {
   titleRow->addWidget(title, 1);
   column->addLayout(titleRow);
 
-  QLabel* street = ui::label(address.street, ui::text::secondary(), Qt::AlignLeft | Qt::AlignVCenter, true);
+  // The street wraps at the card's width (a word too long for it breaks inside), the card
+  // growing with it.
+  QLabel* street = ui::label(address.street, ui::text::secondary(), Qt::AlignLeft | Qt::AlignVCenter, ui::Wrap::Anywhere);
   street->setObjectName(QStringLiteral("addressStreet"));
   street->setContentsMargins(22, 0, 0, 0);
-  // 220 wide for the text; its wrapped height is reserved, so that the card grows with it.
-  street->setFixedWidth(220 + 22);
-  street->setMinimumHeight(street->heightForWidth(220 + 22));
   column->addWidget(street);
   if (trailing) {
     auto* chipRow = new QHBoxLayout;

@@ -26,6 +26,8 @@
 #include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/raduvere_preview_map_windows.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -216,7 +218,8 @@ QWidget* MandadoPage::buildNarrow() {
   return narrow_;
 }
 
-// Wide: a column 400 wide (map, points, amount), the other fields in the rest.
+// Wide: a column 400 wide (map, points, amount), the other fields in the rest; in a window
+// too narrow for both the column gives way, so the fields keep the room their texts need.
 QWidget* MandadoPage::buildLandscape() {
   landscape_ = new QWidget;
   landscape_->setObjectName(QStringLiteral("landscapeLayout"));
@@ -229,9 +232,9 @@ QWidget* MandadoPage::buildLandscape() {
   leftColumn_->setSpacing(theme::space::sm);
   leftColumn_->addStretch(1);
   leftColumn_->addStretch(1);
-  QScrollArea* leftScroll = ui::scrollArea(left);
-  leftScroll->setFixedWidth(400);
-  row->addWidget(leftScroll);
+  leftScroll_ = ui::scrollArea(left);
+  leftScroll_->setFixedWidth(kColumnWidth);
+  row->addWidget(leftScroll_);
   auto* right = new QWidget;
   rightColumn_ = new QVBoxLayout(right);
   rightColumn_->setContentsMargins(theme::space::l, theme::space::s, theme::space::l, theme::space::l);
@@ -368,7 +371,7 @@ QWidget* MandadoPage::crearOtrosCampos() {
   chargeTypeBox_->addItems(chargeTypes_);
   chargeTypeBox_->setCurrentText(chargeType_);
   chargeTypeBox_->setFixedHeight(50);
-  // Beside the 400 px column the fields may be narrower than the longest charge type.
+  // Beside the column the fields may still be narrower than the longest charge type.
   chargeTypeBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   chargeTypeBox_->setMinimumContentsLength(6);
   chargeTypeBox_->setCursor(Qt::PointingHandCursor);
@@ -392,7 +395,8 @@ QWidget* MandadoPage::crearBotonSolicitar() {
   row->setObjectName(QStringLiteral("importeRow"));
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(theme::space::s, theme::space::s, theme::space::s, theme::space::s);
-  amount_ = ui::label(QString(), ui::text::title().sized(17));
+  // Wraps between "IMPORTE:" and the amount where the narrowed column leaves no room.
+  amount_ = ui::label(QString(), ui::text::title().sized(17), Qt::AlignLeft | Qt::AlignVCenter, true);
   amount_->setObjectName(QStringLiteral("importe"));
   layout->addWidget(amount_, 1);
   request_ = new QPushButton;
@@ -409,6 +413,7 @@ QWidget* MandadoPage::crearBotonSolicitar() {
 
 void MandadoPage::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
+  leftScroll_->setFixedWidth(std::clamp(width() - kFieldsRoom, kNarrowestColumn, kColumnWidth));
   applyLayout(width() >= kWideFrom);
 }
 

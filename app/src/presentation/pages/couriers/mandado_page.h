@@ -28,6 +28,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QStackedLayout;
 class QStackedWidget;
 class QVBoxLayout;
@@ -71,6 +72,10 @@ class MandadoPage : public QWidget {
   void solicitar();
 
   static constexpr int kWideFrom = 601;
+  // The wide layout's left column, and how far it gives way to leave the fields their room.
+  static constexpr int kColumnWidth = 400;
+  static constexpr int kNarrowestColumn = 290;
+  static constexpr int kFieldsRoom = 300;
   static constexpr int kSearchPauseMs = 1000;
 
  protected:
@@ -136,6 +141,7 @@ class MandadoPage : public QWidget {
   QString additional_;
   QString comments_;
   bool ready_ = true;
+  QScrollArea* leftScroll_ = nullptr;
   QString searchText_;
   QTimer debounce_;
   int quoteGeneration_ = 0;

@@ -83,10 +83,9 @@ void MenuPageFrame::limitHeight(QWidget* widget, double factor) {
 }
 
 QLabel* MenuPageFrame::addHeading(const QString& heading, const QString& help, bool justify) {
-  QLabel* title = menuLabel(heading, ui::text::title());
+  // A category's name may be one word longer than the page is wide: it breaks inside it.
+  QLabel* title = ui::label(heading, ui::text::title(), Qt::AlignCenter, ui::Wrap::Anywhere, ui::Paint::Palette);
   title->setObjectName(QStringLiteral("pageHeading"));
-  title->setAlignment(Qt::AlignCenter);
-  title->setWordWrap(true);
   body_->addWidget(title);
   QLabel* text = menuLabel(help, ui::text::caption());
   text->setObjectName(QStringLiteral("pageHelp"));

@@ -60,11 +60,13 @@ QWidget* MenusPage::buildRow(int index) {
 
   auto* top = new QHBoxLayout;
   top->setSpacing(theme::space::s);
-  QLabel* title = active ? menuLabel(QStringLiteral("Menú: ") + c.name, {theme::type::subtitle, QFont::Bold, kOn})
-                         : menuLabel(QStringLiteral("Deshabilitado - Menú: ") + c.name,
-                                 {theme::type::subtitle, QFont::Bold, kOff, true});
+  // Names and descriptions are the restaurant's own: a word longer than the card breaks inside it.
+  QLabel* title = active ? ui::label(QStringLiteral("Menú: ") + c.name, {theme::type::subtitle, QFont::Bold, kOn},
+                                     Qt::AlignLeft | Qt::AlignVCenter, ui::Wrap::Anywhere, ui::Paint::Palette)
+                         : ui::label(QStringLiteral("Deshabilitado - Menú: ") + c.name,
+                                     {theme::type::subtitle, QFont::Bold, kOff, true}, Qt::AlignLeft | Qt::AlignVCenter,
+                                     ui::Wrap::Anywhere, ui::Paint::Palette);
   title->setObjectName(QStringLiteral("categoryTitle"));
-  title->setWordWrap(true);
   top->addWidget(title, 1);
   ToggleSwitch* toggle = rowSwitch(active, QStringLiteral("categorySwitch"));
   connect(toggle, &ToggleSwitch::requested, this,
@@ -72,10 +74,10 @@ QWidget* MenusPage::buildRow(int index) {
   top->addWidget(toggle, 0, Qt::AlignTop);
   card->column()->addLayout(top);
 
-  QLabel* description = menuLabel(QStringLiteral("Descripción: ") + c.description,
-                                  {theme::type::body, QFont::Normal, theme::textStrong});
+  QLabel* description = ui::label(QStringLiteral("Descripción: ") + c.description,
+                                  {theme::type::body, QFont::Normal, theme::textStrong}, Qt::AlignLeft | Qt::AlignVCenter,
+                                  ui::Wrap::Anywhere, ui::Paint::Palette);
   description->setObjectName(QStringLiteral("categoryDescription"));
-  description->setWordWrap(true);
   card->column()->addWidget(description);
 
   auto* buttons = new QHBoxLayout;

@@ -33,6 +33,8 @@
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/speed_dial.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -620,7 +622,14 @@ QMenu* HomePage::createShareMenu(const QPoint& globalPos) {
     async::fireAndForget(share(shareText(prefs_.getRestaurantName())), QStringLiteral("shareText"));
   });
   shareMenu_ = menu;
-  menu->popup(globalPos);
+  // At the point pressed, moved in where it would pass the window's right or bottom edge.
+  const QWidget* win = window();
+  const QRect area(win->mapToGlobal(QPoint(0, 0)), win->size());
+  const QSize size = menu->sizeHint();
+  QPoint at = globalPos;
+  at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - size.width())));
+  at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - size.height())));
+  menu->popup(at);
   return menu;
 }
 

@@ -41,7 +41,7 @@ const OrderActions::Policy& OrderActions::policyOf(Place place) {
       .subtotalNetOfRetention = false,
       .showsRetentionLine = true,
       .handOverNeedsOpenOrder = false,
-      .gapBelowHandOver = 0,
+      .gapBelowHandOver = 16,  // the button's own room above the bottom bar
       .twoColumnsWhenWide = false,
       .answerSilencesAndEmptiesPending = true,
       .rebuildReads = true,

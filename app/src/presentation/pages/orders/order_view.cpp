@@ -198,6 +198,24 @@ NetworkImage* cardPicture(int kind, const QString& image) {
   return picture;
 }
 
+// A card's name: on two lines where one does not hold it, leaving the second line the lines
+// that are left in the card.
+class CardName : public ElidedLabel {
+ public:
+  CardName(const QString& name, ElidedLabel* secondLine) : ElidedLabel(name, 2), secondLine_(secondLine) {
+    setBreaksLongWords(true);
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    ElidedLabel::resizeEvent(e);
+    if (secondLine_) secondLine_->setMaxLines(text().contains(QLatin1Char('\n')) ? 2 : 3);
+  }
+
+ private:
+  QPointer<ElidedLabel> secondLine_;
+};
+
 // A card's front: its kind on a grey strip, the ringed picture, the name over the second
 // line, and the arrow that turns it.
 QFrame* cardFront(int kind, const QString& name, const QString& secondLine, const QString& image) {
@@ -214,15 +232,15 @@ QFrame* cardFront(int kind, const QString& name, const QString& secondLine, cons
   auto* names = new QVBoxLayout;
   names->setSpacing(theme::space::xs);
   names->addStretch();
-  auto* nameLabel = new ElidedLabel(name);
-  nameLabel->setElideAnywhere(true);
-  ui::styleLabel(nameLabel, ui::text::strong());
-  nameLabel->setObjectName(QStringLiteral("cardName"));
-  names->addWidget(nameLabel);
   // As many lines as the card's height holds.
   auto* second = new ElidedLabel(secondLine, 3);
   ui::styleLabel(second, ui::text::caption().in(theme::palette::grey700));
   second->setObjectName(QStringLiteral("cardSecondLine"));
+  if (secondLine.isEmpty()) second->hide();  // the name alone, in the middle
+  auto* nameLabel = new CardName(name, second);
+  ui::styleLabel(nameLabel, ui::text::strong());
+  nameLabel->setObjectName(QStringLiteral("cardName"));
+  names->addWidget(nameLabel);
   names->addWidget(second);
   names->addStretch();
   frontRow->addLayout(names, 1);
@@ -378,8 +396,11 @@ void OrderView::render() {
   const QString answerKey = policy.titleOffersAnswer ? QString::number(o.hotelAccepted) : QString();
   changed |= place(title_, o.id + u'|' + o.created + u'|' + answerKey, [&] { return crearTitulo(o); });
 
+  // A pickup order has no address: its card shows no lone comma.
+  QStringList address{o.addressStreet.trimmed(), o.addressCity.trimmed()};
+  address.removeAll(QString());
   const QStringList customer{QStringLiteral("1"), o.userFirstName + u' ' + o.userLastName,
-                             o.addressStreet + QStringLiteral(", ") + o.addressCity, o.userPhone, o.addressLat,
+                             address.join(QStringLiteral(", ")), o.userPhone, o.addressLat,
                              o.addressLong, QString()};
   changed |= place(customer_, customer.join(u'\x1f'), [&] {
     return crearTarjeta(1, customer[1], customer[2], customer[3], customer[4], customer[5], customer[6]);

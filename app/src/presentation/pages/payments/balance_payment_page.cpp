@@ -191,11 +191,23 @@ void BalancePaymentPage::showEvent(QShowEvent*) {
 void BalancePaymentPage::resizeEvent(QResizeEvent*) {
   if (!isVisible()) return;
   const bool wide = width() > kWideAbove;
-  if (!built_ || wide != wide_)
+  const bool side = width() >= kSideBySideFrom;
+  if (!built_ || wide != wide_ || (wide && side != sideBySide_))
     buildBody();
   else
     scheduleRead();
-  if (table_) table_->setFixedHeight(int(screenHeight() * (wide_ ? 0.6 : 0.2)));
+  fitTable();
+}
+
+void BalancePaymentPage::fitTable() {
+  if (!table_) return;
+  // Beside the summary the list takes the height left under its title, no blank below it.
+  if (isSideBySide()) {
+    table_->setMinimumHeight(table_->verticalHeader()->defaultSectionSize() * 4);
+    table_->setMaximumHeight(QWIDGETSIZE_MAX);
+    return;
+  }
+  table_->setFixedHeight(int(screenHeight() * (wide_ ? 0.6 : 0.2)));
 }
 
 void BalancePaymentPage::scheduleRead() {
@@ -211,6 +223,7 @@ void BalancePaymentPage::scheduleRead() {
 void BalancePaymentPage::buildBody() {
   built_ = true;
   wide_ = width() > kWideAbove;
+  sideBySide_ = width() >= kSideBySideFrom;
   if (body_) body_->deleteLater();
   pay_ = nullptr;
 
@@ -306,8 +319,8 @@ QWidget* BalancePaymentPage::detailPart() {
   table_->verticalHeader()->setDefaultSectionSize(30);
   table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   table_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  table_->setFixedHeight(int(screenHeight() * (wide_ ? 0.6 : 0.2)));
-  detailColumn->addWidget(table_);
+  detailColumn->addWidget(table_, 1);
+  fitTable();
   return detail;
 }
 
@@ -338,16 +351,24 @@ QWidget* BalancePaymentPage::contentPart(QWidget* checkRow, QWidget* detail) {
     contentLayout->addWidget(scroll);
     return content;
   }
+  if (!sideBySide_) {
+    // Too narrow for the list beside the summary: the summary, then the list, in one column.
+    QWidget* column = summaryColumn(checkRow, nullptr, QMargins(theme::space::l, theme::space::ms, theme::space::l, theme::space::l), 5, 5);
+    auto* columnLayout = static_cast<QVBoxLayout*>(column->layout());
+    columnLayout->insertSpacing(columnLayout->count() - 1, theme::space::l);
+    columnLayout->insertWidget(columnLayout->count() - 1, detail);
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->addWidget(payments_ui::verticalScroll(column));
+    return content;
+  }
   auto* row = new QHBoxLayout(content);
   row->setContentsMargins(theme::space::l, theme::space::ms, theme::space::l, theme::space::ms);
   row->setSpacing(theme::space::lx);
   QScrollArea* leftScroll = payments_ui::verticalScroll(summaryColumn(checkRow, nullptr, QMargins(0, 0, 8, 0), 5, 5));
   leftScroll->setFixedWidth(400);
   row->addWidget(leftScroll);
-  auto* right = new QVBoxLayout;
-  right->addWidget(detail);
-  right->addStretch();
-  row->addLayout(right, 1);
+  row->addWidget(detail, 1);
   return content;
 }
 

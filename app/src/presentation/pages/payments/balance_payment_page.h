@@ -32,11 +32,16 @@ class BalancePaymentPage : public QWidget {
   ~BalancePaymentPage() override;
 
   static constexpr int kWideAbove = 600;
+  // From this width the wide layout's detail list has the room of its four columns beside the
+  // 400 px summary; below it the list goes under the summary.
+  static constexpr int kSideBySideFrom = 840;
 
   bool includeAgreements() const { return includeAgreements_; }
   void setIncludeAgreements(bool include);
   const QString& cutDate() const { return cutDate_; }
   bool isWide() const { return wide_; }
+  // The wide layout with the detail list beside the summary (else under it).
+  bool isSideBySide() const { return wide_ && sideBySide_; }
   ReadView* readView() const { return read_; }
   // The pay button of the shown content, or null.
   QPushButton* payButton() const { return pay_; }
@@ -71,12 +76,14 @@ class BalancePaymentPage : public QWidget {
   QWidget* crearBotonPago();
   void showInfoDialog();
   int screenHeight() const;
+  void fitTable();
 
   bool includeAgreements_ = true;
   UserPreferencesRepositoryImpl& prefs_;
   QString cutDate_;
   std::shared_ptr<RestaurantUserProvider> provider_;
   bool wide_ = false;
+  bool sideBySide_ = false;
   bool built_ = false;
   bool readScheduled_ = false;
 

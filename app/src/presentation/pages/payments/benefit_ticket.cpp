@@ -30,9 +30,10 @@ namespace {
 const QColor& kAmber = theme::palette::amber900;
 
 // A network picture that is darkened (black at 40 %) where it is drawn, for expired tickets.
+// A picture that lies behind text is washed out under a veil of white, so the text on it reads.
 class TicketPicture : public NetworkImage {
  public:
-  explicit TicketPicture(bool dimmed) : dimmed_(dimmed) {
+  explicit TicketPicture(bool dimmed, bool behindText = false) : dimmed_(dimmed), behindText_(behindText) {
     setFit(Fit::Contain);
     setAttribute(Qt::WA_TransparentForMouseEvents);
   }
@@ -40,15 +41,23 @@ class TicketPicture : public NetworkImage {
  protected:
   void paintEvent(QPaintEvent* e) override {
     NetworkImage::paintEvent(e);
-    if (!dimmed_ || !hasImage()) return;
+    if ((!dimmed_ && !behindText_) || !hasImage()) return;
     QSizeF size = image().size();
     size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);
     const QRectF target((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
-    QPainter(this).fillRect(target, theme::shade(102));
+    QPainter p(this);
+    if (dimmed_) p.fillRect(target, theme::shade(102));
+    if (behindText_) {
+      QPainterPath rounded;
+      rounded.addRoundedRect(target.adjusted(-1, -1, 1, 1), 12, 12);  // the cover's corners, its antialiased rim too
+      p.setRenderHint(QPainter::Antialiasing);
+      p.fillPath(rounded, theme::withAlpha(theme::surface, 215));
+    }
   }
 
  private:
   bool dimmed_;
+  bool behindText_;
 };
 
 QLabel* styled(const QString& text, const ui::TextStyle& style, qreal spacing = 0) {
@@ -145,7 +154,7 @@ BenefitTicket::BenefitTicket(const BenefitsModel& benefit, State state, QWidget*
   frontCol->addLayout(bottomRow());
 
   if (!benefit.cover.isEmpty()) {
-    auto* cover = new TicketPicture(expired);
+    auto* cover = new TicketPicture(expired, true);
     cover->setObjectName(QStringLiteral("benefitCover"));
     cover->setShape(NetworkImage::Shape::Rounded, 12);
     connect(cover, &NetworkImage::failed, cover, [] { debugPrint(QStringLiteral("El cover no pudo ser mostrado")); });

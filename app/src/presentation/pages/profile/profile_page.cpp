@@ -45,12 +45,16 @@ const QColor& kDarkRed = theme::palette::red900;
 
 const QLatin1String kCallCenter("CALL CENTER: ");
 
-// A refusal is told over the dialog, which stays; a success leaves for "login" alone.
-QCoro::Task<> logoutFrom(QWidget* context, std::shared_ptr<RestaurantUserProvider> provider, qint64 restaurantId) {
+// A refusal closes the dialog and is told over the profile (an alert over a dialog left open
+// behind it reads as two questions); a success leaves for "login" alone.
+QCoro::Task<> logoutFrom(QWidget* context, QWidget* profile, std::shared_ptr<RestaurantUserProvider> provider,
+                         qint64 restaurantId) {
   QPointer<QWidget> page(context);
+  QPointer<QWidget> owner(profile);
   const ApiResult<bool> result = co_await provider->logout(restaurantId);
   if (result.isFailure()) {
-    if (page) muestraAlerta(page, QStringLiteral("Importante"), result.failure());
+    if (page) Navigator::closeRouteOf(page);
+    if (QWidget* over = owner ? owner.data() : page.data()) muestraAlerta(over, QStringLiteral("Importante"), result.failure());
     co_return;
   }
   if (Navigator* navigator = page ? Navigator::of(page) : Navigator::root())
@@ -159,9 +163,10 @@ QWidget* dataBlock(const QString& icon, const QString& caption, QPointer<QLabel>
   captionRow->addWidget(captionLabel);
   captionRow->addStretch(1);
   column->addLayout(captionRow);
-  // Beside the 300 px column a long name or e-mail wraps, and a word too long for the width
-  // ends in an ellipsis.
-  auto* v = new ElidedLabel(QString(), 3);
+  // Beside the 300 px column a long name or e-mail wraps, a word too long for the width
+  // inside it; past four lines it ends in an ellipsis, the whole text in its tooltip.
+  auto* v = new ElidedLabel(QString(), 4);
+  v->setBreaksLongWords(true);  // an e-mail address is one long word
   QFont f = v->font();
   f.setPixelSize(15);
   v->setFont(f);
@@ -513,9 +518,9 @@ void ProfilePage::askLogout() {
   QPushButton* confirm = addConfirmRow(panel, QStringLiteral("Cerrar sesión"), theme::brand, theme::surface,
                                        QStringLiteral("confirmarCerrarSesion"));
   auto provider = services_.user;
-  connect(confirm, &QPushButton::clicked, panel, [panel, provider, &prefs = prefs_] {
-    // The dialog stays while the restaurant is switched closed; a refusal is told over it.
-    async::fireAndForget(logoutFrom(panel, provider, prefs.getRestaurantId()), QStringLiteral("logout"));
+  connect(confirm, &QPushButton::clicked, panel, [this, panel, provider, &prefs = prefs_] {
+    // The dialog stays while the restaurant is switched closed.
+    async::fireAndForget(logoutFrom(panel, this, provider, prefs.getRestaurantId()), QStringLiteral("logout"));
   });
   nav->showDialog(panel, true, QStringLiteral("logoutDialog"));
 }

@@ -178,21 +178,33 @@ LoginPage::LoginPage(UserPreferencesRepositoryImpl& prefs, ShellServices service
 
 void LoginPage::crearFondo() { ui::paintWhite(this); }
 
-void LoginPage::paintEvent(QPaintEvent*) {
+QRect LoginPage::logoRect() const {
   // The logo band: a fifth of the window's height across the top, the logo 200 wide in it.
+  if (logo_.isNull()) return {};
+  const int top = appBar_ ? appBar_->height() : 0;  // the app bar heads the column
+  const QRect band(0, top, width(), height() / 5);
+  const QSize s = logo_.size().scaled(200, band.height(), Qt::KeepAspectRatio);
+  return QRect(band.center() - QPoint(s.width() / 2, s.height() / 2), s);
+}
+
+void LoginPage::paintEvent(QPaintEvent*) {
   if (logo_.isNull()) return;
   QPainter p(this);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
-  const int top = appBar_ ? appBar_->geometry().bottom() + 1 : 0;
-  const QRect band(0, top, width(), height() / 5);
-  const QSize s = logo_.size().scaled(200, band.height(), Qt::KeepAspectRatio);
-  p.drawPixmap(QRect(band.center() - QPoint(s.width() / 2, s.height() / 2), s), logo_);
+  p.drawPixmap(logoRect(), logo_);
 }
 
 void LoginPage::resizeEvent(QResizeEvent*) { updateLayout(); }
 
 void LoginPage::updateLayout() {
-  const int gap = isPortrait(this) ? 180 : (height() > 400 ? 120 : 50);
+  int gap = isPortrait(this) ? 180 : (height() > 400 ? 120 : 50);
+  // In a tall window the band, a fifth of the height, reaches below that gap: the card starts
+  // under the logo, never over it.
+  const QRect logo = logoRect();
+  if (!logo.isEmpty()) {
+    const int logoBottom = logo.bottom() + 1 - (appBar_ ? appBar_->height() : 0);  // from the scroll view's top
+    gap = std::max(gap, logoBottom + theme::space::s);
+  }
   gap_->setFixedHeight(gap);
   card_->setFixedWidth(std::max(200, width() * 3 / 4));
   fitCard();

@@ -64,6 +64,8 @@ class LoginPage : public QWidget {
   bool passwordShown() const { return passwordShown_; }
   // A login request is on its way.
   bool isLoggingIn() const { return loggingIn_; }
+  // Where the logo is drawn, in the page.
+  QRect logoRect() const;
 
  protected:
   void resizeEvent(QResizeEvent*) override;
