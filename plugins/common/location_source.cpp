@@ -11,22 +11,10 @@ namespace location {
 namespace {
 // A property of the application object: both plugin libraries see the same value.
 constexpr char kAccessDeniedProperty[] = "restaurant.location.accessDenied";
-}  // namespace
 
-QGeoPositionInfoSource* createSource(QObject* parent) {
-  const QString nmeaFile = qEnvironmentVariable("RESTAURANT_NMEA_FILE");
-  if (nmeaFile.isEmpty()) return QGeoPositionInfoSource::createDefaultSource(parent);
-  // Qt's own NMEA reader replaying the log at its recorded pace, without the plugin loader
-  // (which hides the "nmea" plugin from programs run under Qt Test).
-  auto file = std::make_unique<QFile>(nmeaFile);
-  if (!file->open(QIODevice::ReadOnly)) return nullptr;
-  auto* source = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::SimulationMode, parent);
-  file->setParent(source);
-  source->setDevice(file.release());
-  return source;
-}
+QString nmeaFile() { return qEnvironmentVariable("RESTAURANT_NMEA_FILE"); }
 
-SourceState sourceState() {
+SourceState nmeaState() {
   QGeoPositionInfoSource* source = createSource(nullptr);
   if (!source) return {};
   SourceState state;
@@ -35,6 +23,24 @@ SourceState sourceState() {
   delete source;
   return state;
 }
+}  // namespace
+
+QGeoPositionInfoSource* createSource(QObject* parent) {
+  const QString nmea = nmeaFile();
+  if (nmea.isEmpty()) return platform::createSystemSource(parent);
+  // Qt's own NMEA reader replaying the log at its recorded pace, without the plugin loader
+  // (which hides the "nmea" plugin from programs run under Qt Test).
+  auto file = std::make_unique<QFile>(nmea);
+  if (!file->open(QIODevice::ReadOnly)) return nullptr;
+  auto* source = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::SimulationMode, parent);
+  file->setParent(source);
+  source->setDevice(file.release());
+  return source;
+}
+
+SourceState sourceState() { return nmeaFile().isEmpty() ? platform::systemState() : nmeaState(); }
+
+SourceState requestAccess() { return nmeaFile().isEmpty() ? platform::requestSystemAccess() : nmeaState(); }
 
 void setAccessDenied(bool denied) {
   if (auto* app = QCoreApplication::instance()) app->setProperty(kAccessDeniedProperty, denied);

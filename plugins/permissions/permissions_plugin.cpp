@@ -5,11 +5,13 @@
 //   requestPermission {permission: "location"} -> the same
 //
 // Location access is "granted" when a position source can be created and the system has not
-// refused it access. No source at all is "denied". A refusal (the source's access error, seen
-// here or by the geolocation plugin) is "permanentlyDenied": the program cannot ask again, the
-// user changes it in the system's settings. A request asks the source for one position so that
-// the system can ask the user (not while the service is off); a position clears an earlier
-// refusal, a timeout or another failure leaves the answer to the rule above.
+// refused it access. No source at all is "denied". A refusal (what the system says of access
+// where it says it, as Windows does; else the source's access error, seen here or by the
+// geolocation plugin) is "permanentlyDenied": the program cannot ask again, the user changes it
+// in the system's settings. A request first asks the system for access where it has a question
+// of its own (Windows), then asks the source for one position so that the system can ask the
+// user (not while the service is off); a position clears an earlier refusal, a timeout or
+// another failure leaves the answer to the rule above.
 // Errors: "invalid_args" (permission missing), "unknown_permission" (not "location").
 #include "plugins/native_plugins.h"
 
@@ -31,6 +33,11 @@ constexpr int kGuardMarginMs = 1000;
 QString status(bool sourceExists) {
   if (!sourceExists) return QStringLiteral("denied");
   return location::accessDenied() ? QStringLiteral("permanentlyDenied") : QStringLiteral("granted");
+}
+
+// What the system says of access is the record from now on.
+void record(const location::SourceState& state) {
+  if (state.access != location::Access::Unknown) location::setAccessDenied(state.access == location::Access::Denied);
 }
 
 // Asks the source for one position so that the system can put its question to the user.
@@ -80,9 +87,11 @@ void handle(const engine::MethodCall& call, std::shared_ptr<engine::MethodResult
     return;
   }
   // Making a source and reading its methods may ask the system service synchronously.
-  location::runOffUiThread<location::SourceState>(&location::sourceState, [check, result](location::SourceState state) {
-    // A source that offers no method (the service is off) has nothing to ask.
-    if (check || !state.enabled)
+  location::runOffUiThread<location::SourceState>(check ? &location::sourceState : &location::requestAccess,
+                                                  [check, result](location::SourceState state) {
+    record(state);
+    // A source that offers no method (the service is off), or one refused, has nothing to ask.
+    if (check || !state.enabled || state.access == location::Access::Denied)
       result->success(status(state.exists));
     else
       probe(result);

@@ -295,8 +295,8 @@ const bundleExe = () => path.join(opts.bundle, 'restaurant.exe');
 const ordersRead = async (from = 0) =>
   (await requests()).slice(from).some((r) => r.path === '/order/getRestaurantOrders');
 
-// Started on a stored session: past the start checks (under wine there is no location
-// service, so the GPS step is skipped as a restaurant would) to the dashboard.
+// Started on a stored session: past the start checks (without the tests' location service wine
+// has none, so the GPS step is skipped as a restaurant would) to the dashboard.
 async function reachDashboard() {
   const prefs = path.join(tmp, `prefs-${Date.now()}.ini`);
   storedSession(prefs);
@@ -422,6 +422,63 @@ test('144 DPI', async () => {
     await run('wine', ['reg', 'add', 'HKCU\\Control Panel\\Desktop', '/v', 'LogPixels', '/t', 'REG_DWORD', '/d', '96', '/f']);
   }
 });
+
+// --- the location service --------------------------------------------------------------------
+// Wine has none: the tests' own (tests/windows/location_server.cpp, a fixed position in Puebla)
+// is registered for this user while fn runs, and taken away after it.
+const deviceAt = { latitude: 19.0504, longitude: -98.2163 };
+async function withLocationService(fn) {
+  const server = winPath(path.join(opts.tools, 'location_server.dll'));
+  const r = await run('wine', ['regsvr32', '/s', server]);
+  if (r.code !== 0) throw new Error(`the test location service was not registered (${r.code})`);
+  try {
+    return await fn();
+  } finally {
+    await run('wine', ['regsvr32', '/u', '/s', server]);
+  }
+}
+
+// With a location service: no GPS step, "GPSAllowed" stored true, the profile's two location
+// rows; the picker moves to the device's position and saves it, and the address book opens.
+test('location service', () => withLocationService(async () => {
+  const prefs = path.join(tmp, 'prefs-location.ini');
+  storedSession(prefs);
+  await demo('/demo/reset', {});
+  const program = startProgram(bundleExe(), appEnvironment(prefs, pulse));
+  const rect = await windowRect();
+  // Nothing is clicked: the start goes on past the location step by itself.
+  await waitFor('the orders read', () => ordersRead(), 60000, 300);
+  await looksLike('dashboard', rect, { masks: scaledMasks(rect, places.dashboardMasks) });
+  await clickAt(rect, places.avatar);
+  const profileMasks = scaledMasks(rect, places.profileMasks);
+  await looksLike('profile_location_rows', rect, { masks: profileMasks });
+  await clickAt(rect, places.ubicacionDelComercio);
+  await waitFor('the restaurant\'s position read', async () =>
+    (await requests()).some((r) => r.path === '/restaurantlocation/getRestaurantLocation'), 20000, 300);
+  await looksLike('location_picker', rect);
+  await clickAt(rect, places.currentLocation);
+  await looksLike('location_picker_device', rect);
+  const before = (await requests()).length;
+  await clickAt(rect, places.seleccionarUbicacion);
+  const saved = await waitFor('the position saved', async () => (await requests()).slice(before).find((r) =>
+    r.path === '/restaurantlocation/setRestaurantLocation'), 20000, 300);
+  const near = (a, b) => Math.abs(Number(a) - b) < 1e-6;
+  if (!near(saved.body.lat, deviceAt.latitude) || !near(saved.body.long, deviceAt.longitude))
+    throw new Error('saved another position than the device\'s: ' + JSON.stringify(saved.body));
+  // The picker closes itself after the save: the profile again.
+  await looksLike('profile_location_rows', rect, { masks: profileMasks });
+  await clickAt(rect, places.ubicacionesFrecuentes);
+  await waitFor('the address book read', async () =>
+    (await requests()).some((r) => r.path === '/address/getAddressbyUserId'), 20000, 300);
+  await looksLike('address_book', rect);
+  await closeProgram(program);
+  const stored = fs.readFileSync(prefs, 'utf8');
+  if (!/^GPSAllowed=true$/m.test(stored)) throw new Error('"GPSAllowed" is not stored true:\n' + stored);
+  for (const [key, want] of [['latitud', deviceAt.latitude], ['longitud', deviceAt.longitude]]) {
+    const m = stored.match(new RegExp(`^${key}=(.*)$`, 'm'));
+    if (!m || !near(m[1], want)) throw new Error(`"${key}" is not the device's position:\n${stored}`);
+  }
+}));
 
 test('installer', async () => {
   if (!opts.installer) throw new Error('no --installer');

@@ -1,0 +1,23 @@
+// Qt's default position source. Qt has no permission interface here: the system says nothing
+// of access until a source reports its access error.
+#include "common/location_source.h"
+
+namespace location::platform {
+
+QGeoPositionInfoSource* createSystemSource(QObject* parent) {
+  return QGeoPositionInfoSource::createDefaultSource(parent);
+}
+
+SourceState systemState() {
+  QGeoPositionInfoSource* source = createSystemSource(nullptr);
+  if (!source) return {};
+  SourceState state;
+  state.exists = true;
+  state.enabled = source->supportedPositioningMethods() != QGeoPositionInfoSource::NoPositioningMethods;
+  delete source;
+  return state;
+}
+
+SourceState requestSystemAccess() { return systemState(); }
+
+}  // namespace location::platform
