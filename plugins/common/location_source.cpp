@@ -14,8 +14,9 @@ constexpr char kAccessDeniedProperty[] = "restaurant.location.accessDenied";
 
 QString nmeaFile() { return qEnvironmentVariable("RESTAURANT_NMEA_FILE"); }
 
-SourceState nmeaState() {
-  QGeoPositionInfoSource* source = createSource(nullptr);
+}  // namespace
+
+SourceState stateOf(QGeoPositionInfoSource* source) {
   if (!source) return {};
   SourceState state;
   state.exists = true;
@@ -23,7 +24,6 @@ SourceState nmeaState() {
   delete source;
   return state;
 }
-}  // namespace
 
 QGeoPositionInfoSource* createSource(QObject* parent) {
   const QString nmea = nmeaFile();
@@ -38,9 +38,9 @@ QGeoPositionInfoSource* createSource(QObject* parent) {
   return source;
 }
 
-SourceState sourceState() { return nmeaFile().isEmpty() ? platform::systemState() : nmeaState(); }
+SourceState sourceState() { return nmeaFile().isEmpty() ? platform::systemState() : stateOf(createSource(nullptr)); }
 
-SourceState requestAccess() { return nmeaFile().isEmpty() ? platform::requestSystemAccess() : nmeaState(); }
+SourceState requestAccess() { return nmeaFile().isEmpty() ? platform::requestSystemAccess() : stateOf(createSource(nullptr)); }
 
 void setAccessDenied(bool denied) {
   if (auto* app = QCoreApplication::instance()) app->setProperty(kAccessDeniedProperty, denied);

@@ -27,6 +27,9 @@ struct SourceState {
   Access access = Access::Unknown;
 };
 
+// What a source made of Qt's says of itself (a null source: none exists). Deletes the source.
+SourceState stateOf(QGeoPositionInfoSource* source);
+
 // May ask the system service synchronously: call it off the UI thread (see runOffUiThread).
 SourceState sourceState();
 

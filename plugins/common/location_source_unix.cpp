@@ -8,15 +8,7 @@ QGeoPositionInfoSource* createSystemSource(QObject* parent) {
   return QGeoPositionInfoSource::createDefaultSource(parent);
 }
 
-SourceState systemState() {
-  QGeoPositionInfoSource* source = createSystemSource(nullptr);
-  if (!source) return {};
-  SourceState state;
-  state.exists = true;
-  state.enabled = source->supportedPositioningMethods() != QGeoPositionInfoSource::NoPositioningMethods;
-  delete source;
-  return state;
-}
+SourceState systemState() { return stateOf(createSystemSource(nullptr)); }
 
 SourceState requestSystemAccess() { return systemState(); }
 
