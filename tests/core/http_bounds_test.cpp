@@ -205,18 +205,22 @@ class HttpBoundsTest : public QObject {
   }
 
   // However far behind the main thread is, Qt's network thread reads no further ahead of it
-  // than its window: a main thread held from the moment it asked, before it took a byte, leaves
-  // the client reading no more than that from the server (the kernel's buffers aside); let go,
-  // it refuses the reply.
+  // than its window (the kernel's buffers aside): a main thread held from the turn after it
+  // asked, before it took a byte, leaves the client reading no more than that from the
+  // server, nowhere near the cap; let go, it refuses the reply.
   void aLateMainThreadStopsTheReading() {
     http::setTransferTimeoutMsForTesting(0);  // the hold is no silence of the server
     auto restore = qScopeGuard([] { http::setTransferTimeoutMsForTesting(kWaitMs); });
     MisbehavingServer server(Mode::stream, {.announceLength = false});
     auto client = std::make_shared<http::HttpClient>();
     QCoro::Task<http::HttpReply> call = client->get(server.baseUrl() + QStringLiteral("/x"), {});
+    QCoreApplication::processEvents();  // the turn after the request: the bound is handed on again
     QVERIFY(server.holdUntilStill());
+    // Held, the window is in the reply's buffer and in the network thread's, beside the
+    // network thread's last reads of its socket (a body of unannounced length is read as it
+    // stands in the kernel).
     const qint64 read = server.bytesTheClientRead();
-    const qint64 ahead = 2 * http::kReadAheadBytes;
+    const qint64 ahead = 2 * http::kReadAheadBytes + server.kernelBufferBytes();
     qInfo("%lld bytes read while held, %lld at most", read, ahead);
     QVERIFY2(read >= 0 && read <= ahead, qPrintable(QStringLiteral("%1 read while held, %2 at most").arg(read).arg(ahead)));
     QVERIFY_THROWS_EXCEPTION(http::ReplyTooLargeError, await(std::move(call), 60000));

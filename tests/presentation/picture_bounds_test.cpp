@@ -170,8 +170,8 @@ class PictureBoundsTest : public QObject {
   }
 
   // However far behind the main thread is, the view's reply reads no further ahead of it than
-  // its window: held from the moment the view asked, before it took a byte, the client reads
-  // no more than that from the server (the kernel's buffers aside).
+  // its window (the kernel's buffers aside): held from the turn after the view asked, before it
+  // took a byte, the client reads no more than that from the server.
   void aLateMainThreadStopsTheReading() {
     http::setTransferTimeoutMsForTesting(0);  // the hold is no silence of the server
     auto restore = qScopeGuard([] { http::setTransferTimeoutMsForTesting(500); });
@@ -179,9 +179,13 @@ class PictureBoundsTest : public QObject {
     NetworkImage view;
     QSignalSpy failed(&view, &NetworkImage::failed);
     view.setUrl(server.baseUrl() + QStringLiteral("/images/late.png"));
+    QCoreApplication::processEvents();  // the turn after the request: the bound is handed on again
     QVERIFY(server.holdUntilStill());
+    // Held, the window is in the reply's buffer and in the network thread's, beside the
+    // network thread's last reads of its socket (a body of unannounced length is read as it
+    // stands in the kernel).
     const qint64 read = server.bytesTheClientRead();
-    const qint64 ahead = 2 * http::kReadAheadBytes;
+    const qint64 ahead = 2 * http::kReadAheadBytes + server.kernelBufferBytes();
     qInfo("%lld bytes read while held, %lld at most", read, ahead);
     QVERIFY2(read >= 0 && read <= ahead, qPrintable(QStringLiteral("%1 read while held, %2 at most").arg(read).arg(ahead)));
     QVERIFY(waitUntil([&] { return failed.count() == 1; }, 30000));

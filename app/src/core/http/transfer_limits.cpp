@@ -63,10 +63,10 @@ void setTransferTimeoutMsForTesting(int ms) { timeoutOverride.store(ms); }
 
 void boundTransfer(QNetworkRequest& request) { request.setTransferTimeout(transferTimeoutMs()); }
 
-// Qt hands the bound to the reply's part on its network thread, and only once that part is
-// there: a GET makes it at once, a request with a body on the next turn of the loop (queued
-// before ours). So it is set now and again on that turn, before the network thread can have
-// read anything of the answer.
+// Qt hands the bound to the reply's part on its network thread, and drops it when that part
+// is not ready for it: a GET makes it at once (and the hand-over still misses now and then), a
+// request with a body on the next turn of the loop (queued before ours). So it is set now and
+// again on that turn, and once more with the headers.
 void boundReadAhead(QNetworkReply* reply) {
   reply->setReadBufferSize(kReadAheadBytes);
   QMetaObject::invokeMethod(
@@ -81,7 +81,10 @@ void capReplySize(QNetworkReply* reply, qint64 maxBytes) {
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && length.toLongLong() > maxBytes) collector->refuse();
   });
-  // Taken as it comes: what the reply holds frees the network thread to read on.
+  // Taken as it comes: what the reply holds frees the network thread to read on. The bound is
+  // handed on again with the headers: Qt drops it when its network thread's part of the reply
+  // was not ready for it.
+  QObject::connect(reply, &QNetworkReply::metaDataChanged, collector, [reply] { reply->setReadBufferSize(kReadAheadBytes); });
   QObject::connect(reply, &QIODevice::readyRead, collector, [collector] { collector->take(); });
 }
 

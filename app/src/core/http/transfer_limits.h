@@ -4,7 +4,7 @@
 // longer than its cap is refused as it arrives, from the length it announces or the bytes
 // received, never after it was read whole; and however late this thread runs, no more than
 // the cap and three read-ahead windows (kReadAheadBytes), plus what the kernel's socket
-// buffers hold, is ever taken from the server.
+// buffers hold and one read of them, is ever taken from the server.
 #pragma once
 
 #include <QByteArray>
