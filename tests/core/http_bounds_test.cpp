@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkProxy>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -124,8 +125,7 @@ class HttpBoundsTest : public QObject {
     QFETCH(QString, call);
     QFETCH(int, mode);
     QFETCH(QString, outcome);
-    MisbehavingServer server{Mode(mode)};
-    server.body = "{\"data\":[{\"id\":1}]}";
+    MisbehavingServer server(Mode(mode), {.body = "{\"data\":[{\"id\":1}]}"});
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(describe(callNamed(call), server.baseUrl()), outcome);
@@ -139,11 +139,11 @@ class HttpBoundsTest : public QObject {
   // goes on for as long as it moves.
   void aTransferThatKeepsMovingIsNotCut() {
     {
-      MisbehavingServer server(Mode::drip);
-      server.body = "{\"data\":\"" + QByteArray(40, 'a') + "\"}";  // 51 bytes, 40 ms apart: 2 s
+      // 51 bytes, 40 ms apart: 2 s
+      MisbehavingServer server(Mode::drip, {.body = "{\"data\":\"" + QByteArray(40, 'a') + "\"}"});
       QElapsedTimer clock;
       clock.start();
-      QCOMPARE(describe(plainPost, server.baseUrl()), QStringLiteral("200 ") + QString::fromUtf8(server.body));
+      QCOMPARE(describe(plainPost, server.baseUrl()), QStringLiteral("200 ") + QString::fromUtf8(server.options().body));
       QVERIFY2(clock.elapsed() > 3 * kWaitMs, qPrintable(QString::number(clock.elapsed())));
     }
     {
@@ -172,8 +172,10 @@ class HttpBoundsTest : public QObject {
     }
   }
 
-  // A 400 MB reply is refused as it arrives: at its announced length, else once past 64 MiB,
-  // with nowhere near 400 MB taken from the server or held in memory.
+  // A 400 MB reply is refused as it arrives: at its announced length, else once past 64 MiB.
+  // From there on the client reads no more than its read-ahead window, however late its main
+  // thread is (the server writes from a thread of its own): what the server gave away is that
+  // and what the kernel's socket buffers hold. Nowhere near 400 MB is held in memory.
   void aLongReplyIsRefusedAsItArrives_data() {
     QTest::addColumn<bool>("announced");
     QTest::addColumn<QString>("call");
@@ -187,18 +189,43 @@ class HttpBoundsTest : public QObject {
     QFETCH(bool, announced);
     QFETCH(QString, call);
     QFETCH(QString, outcome);
-    MisbehavingServer server(Mode::stream);
-    server.announceLength = announced;
+    MisbehavingServer server(Mode::stream, {.announceLength = announced});
     const qint64 peakBefore = peakKiB(true);
     QCOMPARE(describe(callNamed(call), server.baseUrl(), 60000), outcome);
     QVERIFY(waitUntil([&] { return server.disconnects() >= 1; }));
     const qint64 taken = server.bytesWritten();
-    QVERIFY2(taken < (announced ? 16LL : 128LL) * 1024 * 1024, qPrintable(QString::number(taken)));
+    const qint64 refusedAt = announced ? 0 : http::kMaxReplyBytes;
+    const qint64 bound = refusedAt + 3 * http::kReadAheadBytes + server.kernelBufferBytes();
+    qInfo("%lld bytes taken, %lld at most", taken, bound);
+    QVERIFY2(taken <= bound, qPrintable(QStringLiteral("%1 taken, %2 at most").arg(taken).arg(bound)));
     if (!announced) QVERIFY(taken > http::kMaxReplyBytes);
     const qint64 peakAfter = peakKiB();
     if (peakBefore > 0 && peakAfter > 0)
       QVERIFY2(peakAfter - peakBefore < 256 * 1024, qPrintable(QStringLiteral("%1 KiB").arg(peakAfter - peakBefore)));
   }
+
+  // However far behind the main thread is, Qt's network thread reads no further ahead of it
+  // than its window (the kernel's buffers aside): a main thread held from the turn after it
+  // asked, before it took a byte, leaves the client reading no more than that from the
+  // server, nowhere near the cap; let go, it refuses the reply.
+  void aLateMainThreadStopsTheReading() {
+    http::setTransferTimeoutMsForTesting(0);  // the hold is no silence of the server
+    auto restore = qScopeGuard([] { http::setTransferTimeoutMsForTesting(kWaitMs); });
+    MisbehavingServer server(Mode::stream, {.announceLength = false});
+    auto client = std::make_shared<http::HttpClient>();
+    QCoro::Task<http::HttpReply> call = client->get(server.baseUrl() + QStringLiteral("/x"), {});
+    QCoreApplication::processEvents();  // the turn after the request: the bound is handed on again
+    QVERIFY(server.holdUntilStill());
+    // Held, the window is in the reply's buffer and in the network thread's, beside the
+    // network thread's last reads of its socket (a body of unannounced length is read as it
+    // stands in the kernel).
+    const qint64 read = server.bytesTheClientRead();
+    const qint64 ahead = 2 * http::kReadAheadBytes + server.kernelBufferBytes();
+    qInfo("%lld bytes read while held, %lld at most", read, ahead);
+    QVERIFY2(read >= 0 && read <= ahead, qPrintable(QStringLiteral("%1 read while held, %2 at most").arg(read).arg(ahead)));
+    QVERIFY_THROWS_EXCEPTION(http::ReplyTooLargeError, await(std::move(call), 60000));
+  }
+
  private:
   TempPreferences store_;  // the card service reads the city from it
 };

@@ -99,7 +99,7 @@ class NotificationsTest : public QObject {
     QProcess daemon;
     testing_support::endWithThisProcess(daemon);
     daemon.start(QStringLiteral(FAKE_NOTIFICATION_DAEMON), QStringList());
-    QVERIFY(daemon.waitForReadyRead(10000));
+    QVERIFY(daemon.waitForReadyRead(testing_support::kHelperStartGuardMs));
     QCOMPARE(daemon.readLine().trimmed(), QByteArray("ready"));
     QDBusInterface control(QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/control"),
                            QStringLiteral("org.restaurant.test.FakeNotifications"));
@@ -228,7 +228,7 @@ class NotificationsTest : public QObject {
     QProcess daemon;
     testing_support::endWithThisProcess(daemon);
     daemon.start(QStringLiteral(FAKE_NOTIFICATION_DAEMON), capabilities);
-    QVERIFY(daemon.waitForReadyRead(10000));
+    QVERIFY(daemon.waitForReadyRead(testing_support::kHelperStartGuardMs));
     QCOMPARE(daemon.readLine().trimmed(), QByteArray("ready"));
     QDBusInterface control(QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/control"),
                            QStringLiteral("org.restaurant.test.FakeNotifications"));

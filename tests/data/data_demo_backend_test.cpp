@@ -31,7 +31,7 @@ class DataDemoBackendTest : public QObject {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     testing_support::endWithThisProcess(process_);
     process_.start();
-    QVERIFY(process_.waitForStarted(5000));
+    QVERIFY(process_.waitForStarted(testing_support::kHelperStartGuardMs));
     const QRegularExpression ready(QStringLiteral("demo-backend listening on (http://127\\.0\\.0\\.1:\\d+)"));
     QString address;
     QVERIFY(testing_support::waitUntil(
@@ -40,9 +40,10 @@ class DataDemoBackendTest : public QObject {
             const auto m = ready.match(QString::fromUtf8(process_.readLine()));
             if (m.hasMatch()) address = m.captured(1);
           }
-          return !address.isEmpty();
+          return !address.isEmpty() || process_.state() == QProcess::NotRunning;
         },
-        10000));
+        testing_support::kHelperStartGuardMs));
+    QVERIFY2(!address.isEmpty(), "the stand-in ended without listening");
     address_ = address;
     AppConfig::instance().setOverride(QStringLiteral("backend_url"), address);
     AppConfig::instance().setOverride(QStringLiteral("maker_url"), address);

@@ -123,7 +123,7 @@ class StartOutageTest : public QObject {
     app.setStandardOutputFile(dir_.filePath(QStringLiteral("app.log")));
     endWithThisProcess(app);
     app.start(QStringLiteral(BUNDLE_DIR "/restaurant"));
-    QVERIFY(app.waitForStarted(10000));
+    QVERIFY(app.waitForStarted(kHelperStartGuardMs));
     auto log = [&] {
       QFile f(dir_.filePath(QStringLiteral("app.log")));
       f.open(QIODevice::ReadOnly);

@@ -33,6 +33,22 @@ bool reading(QWidget* page) {
   return false;
 }
 
+// Network replies alive: a request that has not answered yet.
+int repliesInFlight() {
+  int n = 0;
+  const ObjectCensus::Count c = ObjectCensus::now();
+  for (auto it = c.byClass.cbegin(); it != c.byClass.cend(); ++it)
+    if (it.key().startsWith(QLatin1String("QNetworkReply"))) n += it.value();
+  return n;
+}
+
+// The page has shown what it read, and every request it made, the pictures and later reads
+// its answers started among them, has answered: what they make (a decoding pool, an idle
+// connection's timer) is there. Waited for as events, however slow the machine.
+bool settled(QWidget* page) {
+  return waitUntil([&] { return !reading(page) && repliesInFlight() == 0; }, 60000);
+}
+
 }  // namespace
 
 class PagesLeaveNothingTest : public QObject {
@@ -67,13 +83,15 @@ class PagesLeaveNothingTest : public QObject {
       host.nav->pushNamed(route);
       QWidget* page = host.top();
       QVERIFY(page && host.names().last() == route);
-      QVERIFY(waitUntil([&] { return !reading(page); }, 15000));
-      QTest::qWait(100);  // what the answers start (pictures, later reads)
+      QVERIFY2(settled(page), qPrintable(QStringLiteral("%1 requests unanswered").arg(repliesInFlight())));
       host.nav->pop();
       QVERIFY(waitUntil([&] { return host.names().last() == QLatin1String("base"); }));
       if (!after) {
         // The first closing: what stays from here on lives as long as the program.
-        QTest::qWait(300);
+        QVERIFY(waitUntil([&] {
+          QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+          return repliesInFlight() == 0;
+        }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         after = ownObjects();
         continue;

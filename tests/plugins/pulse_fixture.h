@@ -71,11 +71,14 @@ class PulseServer {
                     QStringLiteral("module-null-sink sink_name=%1 rate=48000 channels=2").arg(kSink),
                     QStringLiteral("-L"),
                     QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=%1").arg(socket_)});
-    if (!process_.waitForStarted(5000)) {
+    if (!process_.waitForStarted(testing_support::kHelperStartGuardMs)) {
       *why = QStringLiteral("pulseaudio did not start");
       return false;
     }
-    const bool up = waitUntil([&] { return pactl({QStringLiteral("info")}).contains("alert_sink"); }, 10000);
+    // Its sink answers, or it ended: on a busy machine it takes seconds to come up.
+    bool up = false;
+    waitUntil([&] { return (up = pactl({QStringLiteral("info")}).contains("alert_sink")) || process_.state() == QProcess::NotRunning; },
+              testing_support::kHelperStartGuardMs);
     if (!up) {
       QFile f(log());
       f.open(QIODevice::ReadOnly);
@@ -97,7 +100,7 @@ class PulseServer {
   QByteArray pactl(const QStringList& args) const {
     QProcess p;
     p.start(QStringLiteral("pactl"), QStringList{QStringLiteral("--server=") + server()} + args);
-    p.waitForFinished(5000);
+    if (!p.waitForFinished(testing_support::kHelperStartGuardMs)) return {};
     return p.exitCode() == 0 ? p.readAllStandardOutput() : QByteArray();
   }
 
@@ -129,9 +132,11 @@ class Recorder {
                    {QStringLiteral("--server=") + server.server(), QStringLiteral("--device=%1.monitor").arg(kSink),
                     QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(kRate),
                     QStringLiteral("--channels=1"), QStringLiteral("--raw"), QStringLiteral("--latency-msec=10")});
-    if (!process_.waitForStarted(5000)) return false;
+    if (!process_.waitForStarted(testing_support::kHelperStartGuardMs)) return false;
     // The monitor runs on the sink's clock: silence flows before anything plays.
-    return waitUntil([&] { return mark() > kRate / 5; }, 5000);
+    waitUntil([&] { return mark() > kRate / 5 || process_.state() == QProcess::NotRunning; },
+              testing_support::kHelperStartGuardMs);
+    return mark() > kRate / 5;
   }
   ~Recorder() {
     process_.kill();

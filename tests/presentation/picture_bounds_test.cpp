@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QNetworkProxy>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtEndian>
@@ -151,24 +152,49 @@ class PictureBoundsTest : public QObject {
   }
   void aPictureFileTooLongIsRefused() {
     QFETCH(bool, announced);
-    MisbehavingServer server(MisbehavingServer::Mode::stream);
-    server.contentType = "image/png";
-    server.streamBytes = 400LL * 1024 * 1024;
-    server.announceLength = announced;
+    MisbehavingServer server(MisbehavingServer::Mode::stream,
+                             {.contentType = "image/png", .streamBytes = 400LL * 1024 * 1024, .announceLength = announced});
     NetworkImage view;
     QSignalSpy failed(&view, &NetworkImage::failed);
     view.setUrl(server.baseUrl() + QStringLiteral("/images/long-%1.png").arg(announced));
     QVERIFY(waitUntil([&] { return failed.count() == 1; }, 30000));
     QVERIFY(!view.hasImage());
     QVERIFY(waitUntil([&] { return server.disconnects() >= 1; }));
-    QVERIFY2(server.bytesWritten() < (announced ? 32LL : 48LL) * 1024 * 1024, qPrintable(QString::number(server.bytesWritten())));
+    // Past the refusal the view reads no more than its read-ahead window, however late this
+    // thread is: the server gave away that and what the kernel's buffers hold.
+    const qint64 taken = server.bytesWritten();
+    const qint64 bound = (announced ? 0 : http::kMaxPictureBytes) + 3 * http::kReadAheadBytes + server.kernelBufferBytes();
+    qInfo("%lld bytes taken, %lld at most", taken, bound);
+    QVERIFY2(taken <= bound, qPrintable(QStringLiteral("%1 taken, %2 at most").arg(taken).arg(bound)));
+    if (!announced) QVERIFY(taken > http::kMaxPictureBytes);
+  }
+
+  // However far behind the main thread is, the view's reply reads no further ahead of it than
+  // its window (the kernel's buffers aside): held from the turn after the view asked, before it
+  // took a byte, the client reads no more than that from the server.
+  void aLateMainThreadStopsTheReading() {
+    http::setTransferTimeoutMsForTesting(0);  // the hold is no silence of the server
+    auto restore = qScopeGuard([] { http::setTransferTimeoutMsForTesting(500); });
+    MisbehavingServer server(MisbehavingServer::Mode::stream, {.contentType = "image/png", .announceLength = false});
+    NetworkImage view;
+    QSignalSpy failed(&view, &NetworkImage::failed);
+    view.setUrl(server.baseUrl() + QStringLiteral("/images/late.png"));
+    QCoreApplication::processEvents();  // the turn after the request: the bound is handed on again
+    QVERIFY(server.holdUntilStill());
+    // Held, the window is in the reply's buffer and in the network thread's, beside the
+    // network thread's last reads of its socket (a body of unannounced length is read as it
+    // stands in the kernel).
+    const qint64 read = server.bytesTheClientRead();
+    const qint64 ahead = 2 * http::kReadAheadBytes + server.kernelBufferBytes();
+    qInfo("%lld bytes read while held, %lld at most", read, ahead);
+    QVERIFY2(read >= 0 && read <= ahead, qPrintable(QStringLiteral("%1 read while held, %2 at most").arg(read).arg(ahead)));
+    QVERIFY(waitUntil([&] { return failed.count() == 1; }, 30000));
+    QVERIFY(!view.hasImage());
   }
 
   void aPictureWhoseServerSaysNothingFails() {
     for (auto mode : {MisbehavingServer::Mode::silent, MisbehavingServer::Mode::headersThenStop}) {
-      MisbehavingServer server(mode);
-      server.contentType = "image/png";
-      server.body = orangePng(10, 10);
+      MisbehavingServer server(mode, {.contentType = "image/png", .body = orangePng(10, 10)});
       NetworkImage view;
       QSignalSpy failed(&view, &NetworkImage::failed);
       view.setUrl(server.baseUrl() + QStringLiteral("/images/silent-%1.png").arg(int(mode)));

@@ -53,8 +53,8 @@ bool SioServer::start() {
                   {repo(QStringLiteral("tests/socket/sio_server.js")), QStringLiteral("--port"),
                    QString::number(port_), QStringLiteral("--ping-interval"), QString::number(options_.pingInterval),
                    QStringLiteral("--ping-timeout"), QString::number(options_.pingTimeout)});
-  if (!process_->waitForStarted(5000)) return false;
-  const QString line = waitForLine(QStringLiteral("listening "), 10000);
+  if (!process_->waitForStarted(testing_support::kHelperStartGuardMs)) return false;
+  const QString line = waitForLine(QStringLiteral("listening "));
   if (line.isEmpty()) return false;
   port_ = line.mid(10).toInt();
   return port_ > 0;
@@ -119,7 +119,7 @@ QString SioServer::waitForLine(const QString& prefix, int timeoutMs) {
             return true;
           }
         }
-        return false;
+        return !process_ || process_->state() == QProcess::NotRunning;  // it will say nothing more
       },
       timeoutMs);
   return found;

@@ -2,6 +2,8 @@
 // and an in-process server that misbehaves on request.
 #pragma once
 
+#include "support/test_support.h"
+
 #include <QList>
 #include <QObject>
 #include <QProcess>
@@ -43,7 +45,7 @@ class SioServer : public QObject {
   void command(const QByteArray& json);  // one line of sio_server.js's commands
   void emitEvent(const QString& name, const QByteArray& argsJson = "[]");
   // The next line that starts with prefix (lines already read count), or the empty text.
-  QString waitForLine(const QString& prefix, int timeoutMs = 5000);
+  QString waitForLine(const QString& prefix, int timeoutMs = testing_support::kHelperStartGuardMs);
   int clientCount();  // as the server counts them
   QStringList lines() const { return lines_; }
 

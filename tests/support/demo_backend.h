@@ -64,7 +64,10 @@ class DemoBackend {
     if (wall_clock::isPinned()) env.insert(QStringLiteral("DEMO_NOW"), wall_clock::now().toUTC().toString(Qt::ISODate));
     server_.setProcessEnvironment(env);
     server_.start();
-    if (!server_.waitForStarted(5000) || !waitUntil([&] { return server_.canReadLine(); }, 10000)) {
+    // Its line, or its end: on a busy machine node takes seconds to come up.
+    if (!server_.waitForStarted(kHelperStartGuardMs) ||
+        !waitUntil([&] { return server_.canReadLine() || server_.state() == QProcess::NotRunning; }, kHelperStartGuardMs) ||
+        !server_.canReadLine()) {
       reason_ = QStringLiteral("the stand-in did not start");
       return false;
     }

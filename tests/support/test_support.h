@@ -78,6 +78,11 @@ class FakePlatform {
 // Runs the event loop until the predicate holds or the time is up.
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 5000);
 
+// How long a test waits at most for a helper process of its own (the stand-in, a sound
+// server) to come up or to end: a guard that keeps the reason, far past any start on a busy
+// machine. A start is waited for as an event, never timed.
+inline constexpr int kHelperStartGuardMs = 120000;
+
 // Waits for a task on the event loop and gives its value, or throws what it threw.
 // (QCoro::waitFor never returns when the task throws.) Throws std::runtime_error on time-out.
 template <typename T>

@@ -52,7 +52,7 @@ QCoro::Task<Answer> finish(QNetworkReply* raw, qint64 maxBytes) {
     throw TransportError(raw->url().toString(), error, raw->errorString());
   Answer out;
   out.reply.status = statusAttr.toInt();
-  out.reply.body = raw->readAll();
+  out.reply.body = replyBody(raw);
   out.reply.contentType = raw->rawHeader("Content-Type");
   if (isRedirect(out.reply.status) && raw->hasRawHeader("Location"))
     out.location = raw->url().resolved(QUrl::fromEncoded(raw->rawHeader("Location").trimmed()));

@@ -10,8 +10,47 @@ namespace http {
 namespace {
 
 std::atomic<int> timeoutOverride{0};
-constexpr char kTooLarge[] = "restaurant.replyTooLarge";
-constexpr char kCap[] = "restaurant.replyCap";
+constexpr char kCollector[] = "restaurant.bodyCollector";
+
+// The body of a capped reply, a child of it: gone with it.
+class Collector : public QObject {
+ public:
+  Collector(QNetworkReply* reply, qint64 cap) : QObject(reply), reply_(reply), cap_(cap) {}
+
+  void take() {
+    if (refused_ || !reply_->isOpen()) return;
+    body_ += reply_->readAll();
+    if (body_.size() > cap_) refuse();
+  }
+
+  void refuse() {
+    if (refused_) return;
+    refused_ = true;
+    body_ = QByteArray();
+    // Nothing more is read from here on: the network thread stops once its window is full,
+    // however late the abort runs. On a later turn: the reply is not aborted from inside its
+    // own signal.
+    QNetworkReply* reply = reply_;
+    QMetaObject::invokeMethod(
+        reply, [reply] { if (!reply->isFinished()) reply->abort(); }, Qt::QueuedConnection);
+  }
+
+  bool refused() const { return refused_; }
+  QByteArray body() {
+    take();
+    return refused_ ? QByteArray() : body_;
+  }
+
+ private:
+  QNetworkReply* reply_;
+  qint64 cap_;
+  QByteArray body_;
+  bool refused_ = false;
+};
+
+Collector* collectorOf(QNetworkReply* reply) {
+  return reply ? static_cast<Collector*>(reply->property(kCollector).value<QObject*>()) : nullptr;
+}
 
 }  // namespace
 
@@ -24,34 +63,41 @@ void setTransferTimeoutMsForTesting(int ms) { timeoutOverride.store(ms); }
 
 void boundTransfer(QNetworkRequest& request) { request.setTransferTimeout(transferTimeoutMs()); }
 
-void capReplySize(QNetworkReply* reply, qint64 maxBytes) {
-  reply->setProperty(kCap, maxBytes);
-  const auto refuse = [reply] {
-    if (reply->property(kTooLarge).toBool()) return;
-    reply->setProperty(kTooLarge, true);
-    // On a later turn: the reply is not aborted from inside its own signal. Whatever arrives
-    // meanwhile is one socket read at most.
-    QMetaObject::invokeMethod(
-        reply, [reply] { if (!reply->isFinished()) reply->abort(); }, Qt::QueuedConnection);
-  };
-  // Qt's network thread reads ahead of this one into the reply; bounded, it stops reading from
-  // the socket a little past the cap, however far behind this thread is.
-  reply->setReadBufferSize(maxBytes + 256 * 1024);
-  QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes, refuse] {
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && length.toLongLong() > maxBytes) refuse();
-  });
-  QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [maxBytes, refuse](qint64 received, qint64) {
-    if (received > maxBytes) refuse();
-  });
+// Qt hands the bound to the reply's part on its network thread, and drops it when that part
+// is not ready for it: a GET makes it at once (and the hand-over still misses now and then), a
+// request with a body on the next turn of the loop (queued before ours). So it is set now and
+// again on that turn, and once more with the headers.
+void boundReadAhead(QNetworkReply* reply) {
+  reply->setReadBufferSize(kReadAheadBytes);
+  QMetaObject::invokeMethod(
+      reply, [reply] { if (!reply->isFinished()) reply->setReadBufferSize(kReadAheadBytes); }, Qt::QueuedConnection);
 }
 
-bool replyTooLarge(const QNetworkReply* reply) {
-  if (!reply) return false;
-  if (reply->property(kTooLarge).toBool()) return true;
-  // What came in the last read, after the last progress report.
-  const QVariant cap = reply->property(kCap);
-  return cap.isValid() && reply->bytesAvailable() > cap.toLongLong();
+void capReplySize(QNetworkReply* reply, qint64 maxBytes) {
+  auto* collector = new Collector(reply, maxBytes);
+  reply->setProperty(kCollector, QVariant::fromValue<QObject*>(collector));
+  boundReadAhead(reply);
+  QObject::connect(reply, &QNetworkReply::metaDataChanged, collector, [reply, collector, maxBytes] {
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > maxBytes) collector->refuse();
+  });
+  // Taken as it comes: what the reply holds frees the network thread to read on. The bound is
+  // handed on again with the headers: Qt drops it when its network thread's part of the reply
+  // was not ready for it.
+  QObject::connect(reply, &QNetworkReply::metaDataChanged, collector, [reply] { reply->setReadBufferSize(kReadAheadBytes); });
+  QObject::connect(reply, &QIODevice::readyRead, collector, [collector] { collector->take(); });
+}
+
+bool replyTooLarge(QNetworkReply* reply) {
+  Collector* collector = collectorOf(reply);
+  if (!collector) return false;
+  collector->take();  // what came after the last readyRead
+  return collector->refused();
+}
+
+QByteArray replyBody(QNetworkReply* reply) {
+  Collector* collector = collectorOf(reply);
+  return collector ? collector->body() : reply->readAll();
 }
 
 ReplyTooLargeError::ReplyTooLargeError(const QString& url, qint64 maxBytes)

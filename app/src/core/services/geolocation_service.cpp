@@ -70,7 +70,7 @@ QCoro::Task<Json> getServiceJson(QUrl url) {
   if (!status.isValid() || isNetworkLevel(raw->error()))
     throw MapsServiceError(QStringLiteral("Sin respuesta de %1 (%2)").arg(GeolocationService::redacted(url)).arg(raw->error()));
   // The status is not looked at: the service tells its own outcome inside the body.
-  const QByteArray body = raw->readAll();
+  const QByteArray body = http::replyBody(raw);
   const QByteArray contentType = raw->rawHeader("Content-Type");
   try {
     co_return jsonread::parseReply(body, contentType);
@@ -89,6 +89,8 @@ struct Hop {
 
 QCoro::Task<Hop> headersOf(QNetworkAccessManager* manager, QUrl url) {
   QNetworkReply* raw = manager->get(plainGet(url));
+  // Until the abort below, the body it does not read stays within a window.
+  http::boundReadAhead(raw);
   QPointer<QNetworkReply> reply(raw);
   // The first of: the headers are in, or the reply ended (an error among them). Resumed on a
   // later turn of the loop, so that the reply is never aborted from inside its own signal.

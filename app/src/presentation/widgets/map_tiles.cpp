@@ -309,7 +309,7 @@ void TileStore::onReply(QNetworkReply* reply) {
     startNext();
     return;
   }
-  const QByteArray bytes = reply->readAll();
+  const QByteArray bytes = http::replyBody(reply);
   const QString path = filePath(cacheName, p.key);
   const int size = decodedSize_;
   const quint64 token = ++nextToken_;

@@ -171,7 +171,7 @@ void NetworkImage::fetch() {
     QByteArray file;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() == QNetworkReply::NoError && !http::replyTooLarge(reply) && (status == 0 || status == 200))
-      file = reply->readAll();
+      file = http::replyBody(reply);
     if (keep && !file.isEmpty()) pictureFiles().insert(url, new QByteArray(file), costKiB(file.size()));
     const auto views = waiting().take(key);
     for (const QPointer<NetworkImage>& view : views)
