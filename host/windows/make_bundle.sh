@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Completes a Windows bundle so that it runs on a Windows with nothing else installed: beside
-# restaurant.exe go the Qt plugins the program loads (platform, style, TLS, image formats,
+# restaurant.exe go the Qt plugins the program loads (platform, style, TLS, image formats (WebP too),
 # network information, multimedia), every DLL that the program, its libraries and those plugins
 # import from Qt for Windows or the compiler's runtime (found by walking their import tables),
 # the toolkit's Spanish labels and a qt.conf that keeps Qt inside the bundle; then it strips them.
@@ -21,6 +21,7 @@ search=("$prefix/bin" "${runtime_dirs[@]}")
 
 plugins=(platforms/qwindows.dll styles/qwindowsvistastyle.dll tls/qschannelbackend.dll
          tls/qcertonlybackend.dll imageformats/qjpeg.dll imageformats/qgif.dll imageformats/qico.dll
+         imageformats/qwebp.dll
          networkinformation/qnetworklistmanager.dll)
 for f in "$prefix"/plugins/multimedia/*.dll; do
   [ -f "$f" ] && plugins+=("multimedia/$(basename "$f")")
@@ -31,7 +32,9 @@ for p in "${plugins[@]}"; do
     mkdir -p "$bundle/$(dirname "$p")"
     cp -u "$prefix/plugins/$p" "$bundle/$p"
     queue+=("$bundle/$p")
-  elif [[ $p == platforms/* || $p == tls/qschannel* ]]; then
+  elif [[ $p == platforms/* || $p == tls/qschannel* || $p == imageformats/qwebp.dll ]]; then
+    # Without these the program does not start, reaches no server, or both photo pickers
+    # refuse the WebP pictures they offer.
     echo "make_bundle: $prefix/plugins/$p is missing" >&2
     exit 1
   fi

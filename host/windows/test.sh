@@ -74,9 +74,16 @@ WINEDLLOVERRIDES="mscoree,mshtml=" wine wineboot -i </dev/null >/dev/null 2>&1
 wineserver -w
 # 96 DPI for the whole prefix; the DPI cases set theirs through the stand-in engine.
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f </dev/null >/dev/null 2>&1
-# Wine's own fonts (Tahoma, the system's user-interface font here), which Debian's wine does
-# not put in a new prefix; and smoothed text, as on a Windows desktop.
+# Wine's own fonts (the title bar's symbols among them), which Debian's wine does not put in a
+# new prefix; and smoothed text, as on a Windows desktop.
 cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+# The tests' user-interface font: Debian's DejaVu Sans (which wine finds through fontconfig) in
+# place of wine's Tahoma, whose small text at 96 DPI loses strokes and letters ("E emplo").
+# The program takes whatever font the system gives it.
+for face in "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma" "Segoe UI"; do
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' /v "$face" /t REG_SZ \
+    /d "DejaVu Sans" /f </dev/null >/dev/null 2>&1
+done
 wine reg add 'HKCU\Control Panel\Desktop' /v FontSmoothing /t REG_SZ /d 2 /f </dev/null >/dev/null 2>&1
 # There is no window manager on Xvfb: without this wine waits for one at every show and hide.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f </dev/null >/dev/null 2>&1

@@ -380,6 +380,66 @@ test('start during an outage', async () => {
   }
 });
 
+// Both photo pickers take the WebP pictures they offer, chosen in the system's file dialog:
+// the logo (cropped and sent as WebP) and a dish's photo (sent as it is); the stand-in keeps
+// them as WebP and the program shows them.
+test('WebP logo and dish photo', async () => {
+  const logo = path.join(tmp, 'logo.webp');
+  const dish = path.join(tmp, 'platillo.webp');
+  for (const [file, fill] of [[logo, 'gradient:#1E88E5-#FFC107'], [dish, 'gradient:#2E7D32-#FFEB3B']]) {
+    const made = await run('convert', ['-size', '600x400', fill, '-quality', '90', file]);
+    if (made.code !== 0 || !fs.readFileSync(file).subarray(8, 12).equals(Buffer.from('WEBP')))
+      throw new Error('no WebP picture made: ' + made.stderr);
+  }
+  const { program, rect } = await reachDashboard();
+  const masks = scaledMasks(rect, places.dashboardMasks);
+  await looksLike('dashboard', rect, { masks });
+  const choose = async (dialog, file) => {
+    await waitFor(`the file dialog "${dialog}"`, async () => (await tool('choose', dialog, winPath(file))).code === 0, 30000, 300);
+  };
+  // The upload's file, once it is sent.
+  const uploaded = async (from, upload) => {
+    const sent = (await requests()).slice(from).find((r) => r.path === upload);
+    return sent && Object.values(sent.body?.files ?? {})[0];
+  };
+
+  // The logo: profile, the logo's edit badge, "BUSCAR", the file, "Recortar".
+  await clickAt(rect, places.avatar);
+  await looksLike('profile', rect);
+  await clickAt(rect, places.logoBadge);
+  await looksLike('logo_page', rect);
+  let from = (await requests()).length;
+  await clickAt(rect, places.buscarLogo);
+  await choose('Selecciona una imagen', logo);
+  await looksLike('logo_crop_webp', rect);
+  await clickAt(rect, places.recortar);
+  const logoSent = await waitFor('the logo upload', () => uploaded(from, '/image/restaurantImage'), 20000, 300);
+  if (!/^crop_\d+\.webp$/.test(logoSent.filename)) throw new Error('the logo went as ' + logoSent.filename);
+  const account = await demo('/restaurant/getRestaurantInfo', { restaurant_id: 57 });
+  if (!String(account.data?.image).endsWith('.webp')) throw new Error('the logo is not kept as WebP: ' + account.data?.image);
+  await looksLike('logo_page_webp', rect);
+
+  // A dish's photo: back to the profile, "CONFIGURAR MENÚ", the first category's dishes, the
+  // first dish's photo, "Buscar", the file, done.
+  await clickAt(rect, places.back);
+  await looksLike('profile_webp', rect);
+  await clickAt(rect, places.configurarMenu);
+  await looksLike('menus', rect);
+  await clickAt(rect, places.categoryItems);
+  await looksLike('menu_items', rect);
+  await clickAt(rect, places.itemPhoto);
+  await looksLike('item_photo', rect);
+  await clickAt(rect, places.photoSearch);
+  await choose('Seleccionar imagen', dish);
+  await looksLike('item_photo_webp', rect);
+  from = (await requests()).length;
+  await clickAt(rect, places.photoDone);
+  const photoSent = await waitFor('the photo upload', () => uploaded(from, '/image/menu'), 20000, 300);
+  if (photoSent.filename !== 'platillo.webp') throw new Error('the photo went as ' + photoSent.filename);
+  await looksLike('menu_items_webp', rect);
+  await closeProgram(program);
+});
+
 test('required update leads to the installer', async () => {
   if (!opts.installer) throw new Error('no --installer');
   // The system's handler of web links, in this prefix: a recorder of what it is asked to open.
@@ -507,6 +567,49 @@ test('installer', async () => {
   });
   if (fs.existsSync(menu)) throw new Error('the Start-menu entry is still there');
   if (!fs.existsSync(prefs)) throw new Error('the preferences went with the program');
+});
+
+// The installer as a user meets it: Spanish pages with the program's icon, from the welcome
+// page to the finish page, which opens the installed program; its size in the system's list
+// of programs.
+test('installer pages', async () => {
+  if (!opts.installer) throw new Error('no --installer');
+  const caption = 'Instalación de Zorp Raduvere Comercios';
+  const prefs = path.join(tmp, 'prefs-installer.ini');
+  startProgram(opts.installer, appEnvironment(prefs, pulse));
+  const page = async (name) => {
+    const r = await tool('wait', caption, '60000');
+    if (r.code !== 0) throw new Error(`no installer window for ${name}`);
+    const [x, y, width, height] = r.stdout.trim().split(/\s+/).map(Number);
+    await looksLike(name, { x, y, width, height });
+  };
+  const press = async (button) => {
+    await waitFor(`the installer's "${button}"`, async () => (await tool('button', caption, button)).code === 0, 30000, 300);
+  };
+  await page('installer_welcome');
+  await press('Siguiente >');
+  await press('Instalar');
+  await page('installer_finish');  // waits for the installation to end
+  await press('Terminar');
+  // (The program it opens holds the installer's output open: its window is watched instead.)
+  if ((await tool('gone', caption, '30000')).code !== 0) throw new Error('the installer did not close');
+  // "Abrir Zorp Raduvere Comercios ahora" is ticked: the program opens.
+  const rect = await windowRect();
+  checkWindowSize(rect, 96);
+  const key = 'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZorpRaduvereComercios';
+  const size = (await run('wine', ['reg', 'query', key, '/v', 'EstimatedSize'])).stdout.match(/REG_DWORD\s+0x([0-9a-f]+)/i);
+  const bundleKb = Number((await run('du', ['-sk', '--apparent-size', opts.bundle])).stdout.split(/\s/)[0]);
+  if (!size || Math.abs(parseInt(size[1], 16) - bundleKb) > bundleKb / 10)
+    throw new Error(`EstimatedSize ${size ? parseInt(size[1], 16) : 'missing'} KB for a bundle of ${bundleKb} KB`);
+  const icon = (await run('wine', ['reg', 'query', key, '/v', 'DisplayIcon'])).stdout;
+  if (!icon.includes('restaurant.exe')) throw new Error('no DisplayIcon: ' + icon);
+  await tool('close', title);
+  await tool('gone', title, '30000');
+  const local = (await run('wine', ['cmd', '/c', 'echo', '%LOCALAPPDATA%'])).stdout.trim();
+  const dir = path.join((await run('winepath', ['-u', local])).stdout.trim(), 'Programs', 'Zorp Raduvere Comercios');
+  const u = await run('wine', [path.join(dir, 'uninstall.exe'), '/S'], { timeoutMs: 120000 });
+  if (u.code !== 0) throw new Error(`silent uninstall ended with ${u.code}`);
+  await waitFor('the uninstall', async () => !fs.existsSync(dir), 30000, 300);
 });
 
 function findFile(dir, name) {

@@ -41,5 +41,6 @@ trap 'rm -f "$files"' EXIT
 setup="$out/Zorp_Raduvere_Comercios_Setup_v$version.exe"
 # One installer in the folder: the one of this version.
 find "$out" -maxdepth 1 -name 'Zorp_Raduvere_Comercios_Setup_v*.exe' ! -name "${setup##*/}" -delete
-makensis -V2 -DBUNDLE="$bundle" -DVERSION="$version" -DFILES="$files" -DOUTFILE="$setup" "$here/restaurant.nsi"
+makensis -V2 -INPUTCHARSET UTF8 -DBUNDLE="$bundle" -DVERSION="$version" -DFILES="$files" -DICON="$here/../resources/app_icon.ico" \
+  -DOUTFILE="$setup" "$here/restaurant.nsi"
 echo "make_installer: $setup ($(du -h "$setup" | cut -f1))"

@@ -2,6 +2,8 @@
 
 #include <dwmapi.h>
 
+#include <algorithm>
+
 #include "engine/engine_api.h"
 
 #ifndef DWMWA_USE_IMMERSIVE_DARK_MODE
@@ -93,9 +95,17 @@ bool Win32Window::Open(const std::wstring& title, const WindowOrigin& origin,
   const UINT dpi = EngineGetDpiForMonitor(monitor);
   const double scale_factor = dpi / 96.0;
 
-  HWND window = CreateWindowExW(0, window_class, title.c_str(), WS_OVERLAPPEDWINDOW,
-                                Scale(origin.x, scale_factor), Scale(origin.y, scale_factor),
-                                Scale(size.width, scale_factor), Scale(size.height, scale_factor),
+  const int x = Scale(origin.x, scale_factor);
+  const int y = Scale(origin.y, scale_factor);
+  RECT frame{x, y, x + Scale(size.width, scale_factor), y + Scale(size.height, scale_factor)};
+  // At 150 % on a 1920 x 1080 screen the scaled window is larger than the screen: its close
+  // button and the page's bottom would be out of reach.
+  MONITORINFO monitor_info{};
+  monitor_info.cbSize = sizeof(monitor_info);
+  if (GetMonitorInfoW(monitor, &monitor_info)) frame = FitToWorkArea(frame, monitor_info.rcWork);
+
+  HWND window = CreateWindowExW(0, window_class, title.c_str(), WS_OVERLAPPEDWINDOW, frame.left,
+                                frame.top, frame.right - frame.left, frame.bottom - frame.top,
                                 nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (!window) {
     // WM_NCCREATE may have stored the handle of the window that was then refused.
@@ -105,6 +115,14 @@ bool Win32Window::Open(const std::wstring& title, const WindowOrigin& origin,
 
   ApplySystemTheme(window);
   return OnOpened();
+}
+
+RECT Win32Window::FitToWorkArea(const RECT& wanted, const RECT& work_area) {
+  const LONG width = std::min(wanted.right - wanted.left, work_area.right - work_area.left);
+  const LONG height = std::min(wanted.bottom - wanted.top, work_area.bottom - work_area.top);
+  const LONG left = std::max(work_area.left, std::min(wanted.left, work_area.right - width));
+  const LONG top = std::max(work_area.top, std::min(wanted.top, work_area.bottom - height));
+  return RECT{left, top, left + width, top + height};
 }
 
 bool Win32Window::ShowNormal() { return ShowWindow(window_handle_, SW_SHOWNORMAL) != 0; }

@@ -50,6 +50,10 @@ class Win32Window {
   // The class name, the same for registering, creating and unregistering.
   static const wchar_t* ClassName();
 
+  // The window's rectangle as wanted where it fits in the work area; else no larger than the
+  // work area and moved into it.
+  static RECT FitToWorkArea(const RECT& wanted, const RECT& work_area);
+
  protected:
   virtual LRESULT HandleMessage(HWND window, UINT const message, WPARAM const wparam,
                                 LPARAM const lparam) noexcept;

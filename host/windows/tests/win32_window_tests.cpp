@@ -204,6 +204,45 @@ TEST_CASE(open_failure) {
   RemoveTheme();
 }
 
+// Where the scaled window fits its monitor's work area it stays as scaled; else it is no
+// larger than the work area and lies inside it.
+TEST_CASE(fit_to_work_area) {
+  struct Row {
+    const char* what;
+    RECT wanted;
+    RECT work;
+    RECT expected;
+  };
+  const RECT full_hd{0, 0, 1920, 1080};
+  const RECT full_hd_with_taskbar{0, 0, 1920, 1040};
+  const Row rows[] = {
+      {"96 dpi on 1920x1080", {10, 10, 1290, 730}, full_hd, {10, 10, 1290, 730}},
+      {"120 dpi on 1920x1080", {12, 12, 1612, 912}, full_hd, {12, 12, 1612, 912}},
+      {"144 dpi on 1920x1080: moved to the corner", {15, 15, 1935, 1095}, full_hd, {0, 0, 1920, 1080}},
+      {"144 dpi over a taskbar: shorter", {15, 15, 1935, 1095}, full_hd_with_taskbar, {0, 0, 1920, 1040}},
+      {"168 dpi on 1920x1080: the work area", {17, 17, 2257, 1277}, full_hd, {0, 0, 1920, 1080}},
+      {"168 dpi on 3840x2160", {17, 17, 2257, 1277}, {0, 0, 3840, 2160}, {17, 17, 2257, 1277}},
+      {"a taskbar at the top", {10, 10, 1290, 730}, {0, 40, 1920, 1080}, {10, 40, 1290, 760}},
+      {"a monitor to the right", {10, 10, 1290, 730}, {1920, 0, 3200, 1024}, {1920, 10, 3200, 730}},
+  };
+  for (const Row& row : rows)
+    CHECK_EQ_MSG(Win32Window::FitToWorkArea(row.wanted, row.work), row.expected, row.what);
+}
+
+// A window that its DPI makes larger than the screen opens on the monitor's work area.
+TEST_CASE(larger_than_the_screen) {
+  const HMONITOR monitor = MonitorFromPoint(POINT{10, 10}, MONITOR_DEFAULTTONEAREST);
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  CHECK(GetMonitorInfoW(monitor, &info));
+  // 500 % makes 6400 x 3600 out of 1280 x 720: larger than the tests' screen.
+  SetEnvironmentVariableW(L"ENGINE_STANDIN_DPI", L"480");
+  ProbeWindow window;
+  CHECK(window.Open(L"too large", kOrigin, kSize));
+  CHECK_EQ(WindowRect(window.GetHandle()), info.rcWork);
+  SetEnvironmentVariableW(L"ENGINE_STANDIN_DPI", nullptr);
+}
+
 TEST_CASE(class_and_window) {
   ProbeWindow window;
   CHECK(window.Open(L"restaurant", kOrigin, kSize));

@@ -5,6 +5,10 @@
 //                                           and the whole window's size ("width height")
 //   window_tool click <title> <x> <y>       a left click at client coordinates (physical)
 //   window_tool key <title> <name>          a key press: enter, escape, tab, or one letter
+//   window_tool button <title> <text>       presses the window's button of that text (its "&"
+//                                           left out), as a click does
+//   window_tool choose <title> <path>       in a file dialog: types the path as the file name
+//                                           and opens it
 //   window_tool close <title>               asks the window to close (WM_CLOSE)
 //   window_tool gone <title> <timeout ms>   waits until no such window exists
 //   window_tool record <file> <text>        appends the text as a line to the file: registered
@@ -20,9 +24,30 @@
 
 namespace {
 
+struct TitleSearch {
+  std::wstring title;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK matchTitle(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<TitleSearch*>(param);
+  if (!IsWindowVisible(window)) return TRUE;
+  wchar_t text[512] = {};
+  GetWindowTextW(window, text, 512);
+  std::wstring title = text;
+  // An installer's page puts its (empty) subtitle after a blank.
+  while (!title.empty() && title.back() == L' ') title.pop_back();
+  if (title != search->title) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
 HWND findVisible(const wchar_t* title) {
   HWND window = FindWindowW(nullptr, title);
-  return window && IsWindowVisible(window) ? window : nullptr;
+  if (window && IsWindowVisible(window)) return window;
+  TitleSearch search{title};
+  EnumWindows(matchTitle, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 HWND waitFor(const wchar_t* title, DWORD timeoutMs) {
@@ -63,6 +88,37 @@ WORD keyNamed(const std::wstring& name) {
   if (name == L"tab") return VK_TAB;
   if (name.size() == 1 && iswalnum(name[0])) return static_cast<WORD>(towupper(name[0]));
   return 0;
+}
+
+std::wstring textOf(HWND window) {
+  wchar_t text[512] = {};
+  GetWindowTextW(window, text, 512);
+  std::wstring out;
+  for (const wchar_t* c = text; *c; ++c)
+    if (*c != L'&') out += *c;
+  return out;
+}
+
+struct ChildSearch {
+  const wchar_t* className;
+  std::wstring text;  // empty: any
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK findChild(HWND child, LPARAM param) {
+  auto* search = reinterpret_cast<ChildSearch*>(param);
+  wchar_t name[64] = {};
+  GetClassNameW(child, name, 64);
+  if (_wcsicmp(name, search->className) != 0 || !IsWindowVisible(child)) return TRUE;
+  if (!search->text.empty() && textOf(child) != search->text) return TRUE;
+  search->found = child;
+  return FALSE;
+}
+
+HWND childOf(HWND window, const wchar_t* className, const std::wstring& text) {
+  ChildSearch search{className, text};
+  EnumChildWindows(window, findChild, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 }  // namespace
@@ -127,6 +183,21 @@ int wmain(int argc, wchar_t** argv) {
     sendKey(vk, false);
     Sleep(30);
     sendKey(vk, true);
+    return 0;
+  }
+  if (command == L"button") {
+    if (argc < 4) return 2;
+    HWND button = childOf(window, L"Button", argv[3]);
+    if (!button) return 1;
+    PostMessageW(button, BM_CLICK, 0, 0);
+    return 0;
+  }
+  if (command == L"choose") {
+    if (argc < 4) return 2;
+    HWND name = childOf(window, L"Edit", L"");
+    if (!name) return 1;
+    SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[3]));
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     return 0;
   }
   if (command == L"close") {

@@ -909,6 +909,36 @@ class MenusTest : public QObject {
     QCOMPARE(host.names(), (QStringList{"menuItemPhoto", "alert"}));
   }
 
+  // A WebP photo, which the picker offers, is taken: as it is when it fits, else shrunk like
+  // any other; then uploaded.
+  void webpPhotoIsTakenAndUploaded_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("sent");
+    QTest::newRow("fits") << QSize(600, 400) << QSize(600, 400);
+    QTest::newRow("larger than 800 x 667") << QSize(1600, 1200) << QSize(800, 600);
+  }
+  void webpPhotoIsTakenAndUploaded() {
+    QFETCH(QSize, size);
+    QFETCH(QSize, sent);
+    QVERIFY2(QImageReader::supportedImageFormats().contains("webp"), "no WebP image plugin");
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("tacos.webp"));
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(QColor(200, 120, 40));
+    QVERIFY(picture.save(path, "WEBP"));
+    platform_->fileSelector.setAnswer([path](const engine::MethodCall&, engine::MethodResult& r) { r.success(path); });
+
+    PageHost host;
+    auto* page = open(host, new MenuItemPickImagePage(state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemPhoto"));
+    await(page->choose());
+    QVERIFY(!page->pickedFile().isEmpty());
+    QCOMPARE(page->pickedFile() == path, size == sent);
+    QCOMPARE(QImageReader(page->pickedFile()).size(), sent);
+    QVERIFY(waitUntil([&] { return page->preview()->hasImage(); }));
+    click(page, QStringLiteral("photoDone"));
+    QVERIFY(calledOnce(state_, QStringLiteral("uploadPhoto 1001 ") + page->pickedFile()));
+  }
+
   // ---- extras ------------------------------------------------------------------------------
 
   void extrasShowSections() {

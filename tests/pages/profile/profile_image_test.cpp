@@ -257,6 +257,7 @@ class ProfileImageTest : public QObject {
     QTest::newRow("jpg") << ".jpg" << QByteArray("\xFF\xD8\xFF");
     QTest::newRow("JPEG") << ".JPEG" << QByteArray("\xFF\xD8\xFF");
     QTest::newRow("bmp") << ".bmp" << QByteArray("BM");
+    QTest::newRow("webp") << ".webp" << QByteArray("RIFF");
     QTest::newRow("gif: no writer") << ".gif" << QByteArray();
     QTest::newRow("heic: unknown") << ".heic" << QByteArray();
     QTest::newRow("no name") << "." << QByteArray();
@@ -331,6 +332,30 @@ class ProfileImageTest : public QObject {
     pick.host.nav->removeRoute(pick.host.nav->top());
     QVERIFY(waitUntil([&] { return !QFileInfo::exists(folder); }));
     QVERIFY(foldersIn(out_->path()).isEmpty());
+  }
+
+  // A WebP logo, which the picker offers, is read, cropped, written as WebP and sent.
+  void webpLogoIsCroppedAndUploaded() {
+    QVERIFY2(QImageReader::supportedImageFormats().contains("webp"), "no WebP image plugin");
+    QByteArray webp;
+    QBuffer buffer(&webp);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(quadrants(900, 600).save(&buffer, "WEBP", 100));
+    const QString chosen = writeFile(files_->filePath(QStringLiteral("logo.webp")), webp);
+    auto users = std::make_shared<FakeUserRepository>();
+    Pick pick(*this, users, chosen);
+    QTest::mouseClick(pick.page->findChild<QPushButton*>(QStringLiteral("buscarLogo")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return pick.host.names().last() == QStringLiteral("cropDialog"); }));
+    QTest::mouseClick(pick.host.top()->findChild<QPushButton*>(QStringLiteral("recortar")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return users->script->calls.size() == 2; }));
+    const QString path = pick.page->logoFile();
+    QVERIFY2(path.endsWith(QStringLiteral(".webp")) && path != chosen, qPrintable(path));
+    QCOMPARE(users->script->calls.first(), QStringLiteral("uploadPhoto %1 57 1").arg(path));
+    QCOMPARE(users->uploaded.size(), 1);
+    QVERIFY(users->uploaded.first().startsWith("RIFF") && users->uploaded.first().mid(8, 4) == "WEBP");
+    const QImage sent = QImage::fromData(users->uploaded.first());
+    QCOMPARE(sent.size(), QSize(600, 600));  // the middle square
+    QVERIFY(waitUntil([&] { return !pick.page->logoPreview()->image().isNull(); }));
   }
 
   void bannerCropIs16to11() {
