@@ -929,7 +929,7 @@ class MenusTest : public QObject {
     platform_->fileSelector.setAnswer([path](const engine::MethodCall&, engine::MethodResult& r) { r.success(path); });
 
     PageHost host;
-    auto* page = open(host, new MenuItemPickImagePage(state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemPhoto"));
+    auto* page = open(host, new MenuItemPickImagePage(prefs(), state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemPhoto"));
     await(page->choose());
     QVERIFY(!page->pickedFile().isEmpty());
     QCOMPARE(page->pickedFile() == path, size == sent);
