@@ -216,13 +216,8 @@ class HttpBoundsTest : public QObject {
     QCoro::Task<http::HttpReply> call = client->get(server.baseUrl() + QStringLiteral("/x"), {});
     QCoreApplication::processEvents();  // the turn after the request: the bound is handed on again
     QVERIFY(server.holdUntilStill());
-    // Held, the window is in the reply's buffer and in the network thread's, beside the
-    // network thread's last reads of its socket (a body of unannounced length is read as it
-    // stands in the kernel).
-    const qint64 read = server.bytesTheClientRead();
-    const qint64 ahead = 2 * http::kReadAheadBytes + server.kernelBufferBytes();
-    qInfo("%lld bytes read while held, %lld at most", read, ahead);
-    QVERIFY2(read >= 0 && read <= ahead, qPrintable(QStringLiteral("%1 read while held, %2 at most").arg(read).arg(ahead)));
+    const QString beyond = server.heldReadBeyondWindow(http::kReadAheadBytes);
+    QVERIFY2(beyond.isEmpty(), qPrintable(beyond));
     QVERIFY_THROWS_EXCEPTION(http::ReplyTooLargeError, await(std::move(call), 60000));
   }
 
