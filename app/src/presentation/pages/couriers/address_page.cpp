@@ -45,7 +45,7 @@ AddressPage::AddressPage(UserPreferencesRepositoryImpl& prefs, std::shared_ptr<A
   column->addWidget(pageBar(QString(), createAddAddress()));
   column->addWidget(createTitle());
   list_ = new PagedList;
-  showEmptyText(emptyAddressBookText(prefs_.getRestaurantId()));
+  list_->setEmptyText(emptyAddressBookText(prefs_.getRestaurantId()));
   list_->setRowBuilder([this](int i) -> QWidget* {
     return i < addresses_.size() ? createAddressItem(addresses_[i]) : nullptr;
   });
@@ -218,14 +218,8 @@ QCoro::Task<> AddressPage::load(int generation, int offset) {
   const bool failed = !answer || answer->isFailure();
   if (failed && offset > 0 && self->offset_ == offset) self->offset_ = offset - kPageSize;
   if (self->addresses_.isEmpty())
-    self->showEmptyText(failed ? unreadableAddressBookText(answer ? answer->failure() : QString())
-                               : emptyAddressBookText(self->prefs_.getRestaurantId()));
+    self->list_->setEmptyText(
+        addressListEmptyText(failed, answer ? answer->failure() : QString(), self->prefs_.getRestaurantId()));
   self->list_->setLoading(false);
   self->showHint();
-}
-
-void AddressPage::showEmptyText(const QString& text) {
-  if (text == emptyText_) return;
-  emptyText_ = text;
-  list_->setEmptyView(muestraWidgetSinDatos(text));
 }

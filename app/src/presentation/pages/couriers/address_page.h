@@ -50,8 +50,6 @@ class AddressPage : public QWidget {
   QCoro::Task<> load(int generation, int offset);
   QCoro::Task<> deleteAddress(AddressModel address, QWidget* dialog);
   void showHint();
-  // What the book shows while it holds no address.
-  void showEmptyText(const QString& text);
 
   UserPreferencesRepositoryImpl& prefs_;
   std::shared_ptr<AddressProvider> provider_;
@@ -59,7 +57,6 @@ class AddressPage : public QWidget {
   int offset_ = 0;
   bool loading_ = false;
   int generation_ = 0;  // a refresh drops the answers of the list it replaced
-  QString emptyText_;
   PagedList* list_;
   QLabel* hint_;
 };

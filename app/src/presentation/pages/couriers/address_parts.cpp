@@ -1,5 +1,6 @@
 #include "presentation/pages/couriers/address_parts.h"
 
+#include "presentation/ui/dialogs.h"
 #include "presentation/ui/elided_label.h"
 #include "presentation/ui/label.h"
 #include "presentation/ui/layout.h"
@@ -76,6 +77,10 @@ QString emptyAddressBookText(qint64 restaurantId) {
 QString unreadableAddressBookText(const QString& failure) {
   if (!failure.isEmpty()) return failure;
   return QStringLiteral("No se pudieron consultar tus direcciones. \n\n Intenta de nuevo más tarde.");
+}
+
+QString addressListEmptyText(bool failed, const QString& failure, qint64 restaurantId) {
+  return failed ? unreadableAddressBookText(failure) : emptyAddressBookText(restaurantId);
 }
 
 QWidget* sheetPanel() {
@@ -278,10 +283,17 @@ int PagedList::rowCount() const { return column_->count(); }
 QWidget* PagedList::rowWidget(int index) const { return column_->rowWidget(index); }
 
 void PagedList::setEmptyView(QWidget* view) {
+  emptyText_.clear();
   if (empty_) empty_->deleteLater();
   empty_ = view;
   if (view) emptyHolder_->layout()->addWidget(view);
   updateView();
+}
+
+void PagedList::setEmptyText(const QString& text) {
+  if (empty_ && text == emptyText_) return;
+  setEmptyView(muestraWidgetSinDatos(text));
+  emptyText_ = text;
 }
 
 void PagedList::setLoading(bool loading) {

@@ -57,6 +57,9 @@ QString emptyAddressBookText(qint64 restaurantId);
 // What an address list that could not be read shows in its place: the failure message, or
 // (without one: no answer, or one that cannot be read) that the addresses could not be read.
 QString unreadableAddressBookText(const QString& failure = {});
+// What an empty address list says after a read: why, when the read gave no list (`failure`
+// empty and `failed` true: no answer at all).
+QString addressListEmptyText(bool failed, const QString& failure, qint64 restaurantId);
 
 // A rounded chip, filled or outlined.
 QWidget* chipButton(const QString& text, const QColor& fill, const QColor& border, const QColor& textColor,
@@ -83,6 +86,8 @@ class PagedList : public QWidget {
 
   // The empty view stands in place of the list while there is no row.
   void setEmptyView(QWidget* view);
+  // The empty view as a text; the view is made again only when the text changes.
+  void setEmptyText(const QString& text);
   void setLoading(bool loading);
   bool isLoading() const { return loading_; }
   // The refresh indicator at the top, from a pull until the refresh has been sent.
@@ -107,6 +112,7 @@ class PagedList : public QWidget {
   LazyColumn* column_;
   QWidget* emptyHolder_;
   QPointer<QWidget> empty_;
+  QString emptyText_;  // what the empty view says, when it is a text
   CircularProgressIndicator* spinner_;
   CircularProgressIndicator* refreshIndicator_;
   bool loading_ = false;

@@ -110,7 +110,7 @@ QWidget* MandadoAddressPage::createTitle() {
 }
 
 void MandadoAddressPage::createList() {
-  showEmptyText(emptyAddressBookText(prefs_.getRestaurantId()));
+  list_->setEmptyText(emptyAddressBookText(prefs_.getRestaurantId()));
   list_->setRowBuilder([this](int i) -> QWidget* {
     return i < addresses_.size() ? createAddressItem(addresses_[i]) : nullptr;
   });
@@ -179,13 +179,7 @@ QCoro::Task<> MandadoAddressPage::load(int generation, QString text, int skip) {
   const bool failed = !answer || answer->isFailure();
   if (failed && skip > 0 && self->skip_ == skip) self->skip_ = skip - kPageSize;
   if (self->addresses_.isEmpty())
-    self->showEmptyText(failed ? unreadableAddressBookText(answer ? answer->failure() : QString())
-                               : emptyAddressBookText(self->prefs_.getRestaurantId()));
+    self->list_->setEmptyText(
+        addressListEmptyText(failed, answer ? answer->failure() : QString(), self->prefs_.getRestaurantId()));
   self->list_->setLoading(false);
-}
-
-void MandadoAddressPage::showEmptyText(const QString& text) {
-  if (text == emptyText_) return;
-  emptyText_ = text;
-  list_->setEmptyView(muestraWidgetSinDatos(text));
 }

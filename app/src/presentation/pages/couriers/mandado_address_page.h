@@ -51,8 +51,6 @@ class MandadoAddressPage : public QWidget {
   QCoro::Task<> firstPage(QString text);
   QCoro::Task<> load(int generation, QString text, int skip);
   void showRows();
-  // What the list shows while it holds no address.
-  void showEmptyText(const QString& text);
 
   UserPreferencesRepositoryImpl& prefs_;
   std::shared_ptr<AddressProvider> provider_;
@@ -61,7 +59,6 @@ class MandadoAddressPage : public QWidget {
   QList<AddressModel> addresses_;
   QString listText_;
   int generation_ = 0;  // a first page asked for later drops the answers of the earlier list
-  QString emptyText_;
   QLineEdit* search_;
   QToolButton* clear_;
   QTimer debounce_;
