@@ -99,6 +99,11 @@ std::vector<ReplyRow> build() {
   t.push_back({"change password 400", true, changePass, {reply(400, "")},
                "fail:No se pudo cambiar la contraseña, posiblemente tu contraseña anterior esta incorrecta.", 1});
   t.push_back({"change password 500", true, changePass, {reply(500, "")}, "fail:Error de servidor", 1});
+  // A 200 is the backend's only as its JSON object: a captive portal's page is no change.
+  t.push_back({"change password 200", true, changePass, {reply(200, "{\"data\":1}")}, "ok:true", 1});
+  t.push_back({"change password 200 not JSON", true, changePass, {typed(200, "<html>Inicia sesión</html>", "text/html")},
+               "error:format", 1});
+  t.push_back({"change password 200 empty", true, changePass, {reply(200, "")}, "error:format", 1});
 
   // ---- offline: nothing is sent
   t.push_back({"offline: a result", false, orders, {}, "fail:Actualmente no tienes conexion a internet", 0});

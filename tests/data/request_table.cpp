@@ -137,7 +137,7 @@ std::vector<RequestRow> build() {
                  co_return changed.isSuccess() && changed.value() ? QStringLiteral("true") : QStringLiteral("false");
                },
                {{"POST", "/user/changePass", "{\"user_id\":301,\"old_password\":\"demo1234\",\"new_password\":\"nueva\\\\clave\"}"}},
-               {okBody("")},
+               {okBody("{\"data\":1}")},
                "true"});
   t.push_back({"uploadPhoto logo",
                [](DataEnv& e) -> QCoro::Task<QString> {

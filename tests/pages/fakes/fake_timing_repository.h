@@ -31,7 +31,7 @@ class FakeTimingRepository : public RestaurantTimingRepository {
                                                              QString closing) override {
     RestaurantTimingModel changed;
     for (RestaurantTimingModel& d : days)
-      if (bare(d.day) == bare(day)) {
+      if (bare(d.day) == bare(day) && !refuses(QStringLiteral("setTimingDay"))) {
         d.opening_time = opening;
         d.closing_time = closing;
         changed = d;
@@ -42,7 +42,8 @@ class FakeTimingRepository : public RestaurantTimingRepository {
   }
   QCoro::Task<ApiResult<bool>> setTimingDayOff(QString day, qint64 id, int online) override {
     for (RestaurantTimingModel& d : days)
-      if (bare(d.day) == bare(day)) d.day = online ? bare(day) : QStringLiteral("_") + bare(day);
+      if (bare(d.day) == bare(day) && !refuses(QStringLiteral("setTimingDayOff")))
+        d.day = online ? bare(day) : QStringLiteral("_") + bare(day);
     return scripted(script, QStringLiteral("setTimingDayOff"),
                     QStringLiteral("setTimingDayOff %1 %2 %3").arg(day).arg(id).arg(online),
                     ApiResult<bool>::success(true));
@@ -50,6 +51,11 @@ class FakeTimingRepository : public RestaurantTimingRepository {
 
  private:
   static QString bare(QString day) { return day.remove(QLatin1Char('_')); }
+  // A write that fails changes nothing the backend holds.
+  bool refuses(const QString& operation) const {
+    return script->failures.contains(operation) || script->throws.contains(operation) ||
+           script->unanswered.contains(operation);
+  }
 };
 
 }  // namespace testing_support

@@ -19,6 +19,9 @@
 #include "presentation/widgets/swipe_row.h"
 
 #include <QApplication>
+#include <QPointer>
+
+#include <array>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -51,6 +54,55 @@ template <typename Page>
 Page* open(PageHost& host, Page* page, const QString& name) {
   host.nav->push(page, name);
   return page;
+}
+
+// "title | message" of the alert on top, or empty.
+QString alertOf(const PageHost& host) {
+  QWidget* top = host.top();
+  return top && top->findChild<QLabel*>(QStringLiteral("dialogTitle"))
+             ? textOf(top, QStringLiteral("dialogTitle")) + QStringLiteral(" | ") + textOf(top, QStringLiteral("dialogMessage"))
+             : QString();
+}
+
+// One of the menu pages, opened and answered: "menus", "items", "extras" or "schedules".
+struct OpenPage {
+  OpenPage(PageHost& host, const QString& which, const std::shared_ptr<MenuState>& state) {
+    if (which == QLatin1String("menus")) {
+      menus = open(host, new MenusPage(prefs(), fakeRepositories(state)), QStringLiteral("menus"));
+      page = menus;
+      read = QStringLiteral("getRestaurantMenuHeaders");
+      QVERIFY(answered(menus->readView()));
+    } else if (which == QLatin1String("items")) {
+      items = open(host, new MenusItemPage(prefs(), 57, 201, QStringLiteral("Tacos"), fakeRepositories(state)),
+                   QStringLiteral("menusitems"));
+      page = items;
+      read = QStringLiteral("getRestaurantMenu");
+      QVERIFY(answered(items->readView()));
+    } else if (which == QLatin1String("extras")) {
+      extras = open(host, new RestaurantMenuDetailsPage(prefs(), 57, state->items[201][0], fakeRepositories(state)),
+                    QStringLiteral("menuItemExtras"));
+      page = extras;
+      read = QStringLiteral("getRestaurantMenuExtra");
+      QVERIFY(waitUntil([&] { return extras->hasAnswered() && !extras->isReading(); }));
+    } else {
+      schedules = open(host, new MenusSchedulesPage(prefs(), 201, fakeRepositories(state)), QStringLiteral("menusschedules"));
+      page = schedules;
+      read = QStringLiteral("getTimingByRestaurantMenuId");
+      QVERIFY(answered(schedules->readView()));
+    }
+  }
+  QWidget* page = nullptr;
+  MenusPage* menus = nullptr;
+  MenusItemPage* items = nullptr;
+  RestaurantMenuDetailsPage* extras = nullptr;
+  MenusSchedulesPage* schedules = nullptr;
+  QString read;  // the page's list read
+};
+
+// A double click as the system delivers it, through the window.
+void doubleClick(QWidget* button) {
+  QWidget* window = button->window();
+  QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, button->mapTo(window, button->rect().center()));
 }
 
 }  // namespace
@@ -149,8 +201,10 @@ class MenusTest : public QObject {
       QTest::addRow("%s value", qPrintable(page)) << page << "value" << "rows";
       QTest::addRow("%s empty", qPrintable(page)) << page << "empty" << "Aún no tienes elementos del menú \n\n configurados.";
       QTest::addRow("%s failure", qPrintable(page)) << page << "failure" << offline;
-      QTest::addRow("%s error", qPrintable(page)) << page << "error" << "Error al consultar las calificaciones";
     }
+    // Each page names its own data.
+    QTest::newRow("menus error") << "menus" << "error" << "Error al consultar el menú";
+    QTest::newRow("items error") << "items" << "error" << "Error al consultar los productos";
     QTest::newRow("schedules value") << "schedules" << "value" << "rows";
     QTest::newRow("schedules empty") << "schedules" << "empty" << "Este menú no tiene configurados \n\n horarios especiales.";
     QTest::newRow("schedules failure shows nothing") << "schedules" << "failure" << "";
@@ -305,34 +359,6 @@ class MenusTest : public QObject {
     QVERIFY(calledOnce(state_, sent));
     QVERIFY(waitUntil([&] { return host.names() == QStringList{"menus"}; }));
     QVERIFY(waitUntil([&] { return state_->callsOf(QStringLiteral("getRestaurantMenuHeaders")).size() == 2; }));
-  }
-
-  void actionFailuresLeaveThePageUsable_data() {
-    QTest::addColumn<bool>("throws");
-    QTest::newRow("failure answer") << false;
-    QTest::newRow("no answer") << true;
-  }
-  void actionFailuresLeaveThePageUsable() {
-    QFETCH(bool, throws);
-    for (const char* op : {"setMenuActive", "setOrderRestaurantMenu"}) {
-      if (throws)
-        state_->throws << QString::fromLatin1(op);
-      else
-        state_->failures[QString::fromLatin1(op)] = QStringLiteral("Error de servidor");
-    }
-    PageHost host;
-    auto* page = open(host, new MenusPage(prefs(), fakeRepositories(state_)), QStringLiteral("menus"));
-    QVERIFY(answered(page->readView()));
-    QTest::mouseClick(page->list()->rowWidget(1)->findChild<ToggleSwitch*>(QStringLiteral("categorySwitch")), Qt::LeftButton);
-    QVERIFY(calledOnce(state_, QStringLiteral("setMenuActive 202 1")));
-    // The wait dialog closes and the list is read again, whatever the answer.
-    QVERIFY(waitUntil([&] { return host.names() == QStringList{"menus"}; }));
-    QVERIFY(waitUntil([&] { return state_->callsOf(QStringLiteral("getRestaurantMenuHeaders")).size() == 2; }));
-    page->list()->beginDrag(0, 30);
-    page->list()->dragTo(2000);
-    page->list()->endDrag();
-    QVERIFY(calledOnce(state_, QStringLiteral("setOrderRestaurantMenu 57 201 3")));
-    QVERIFY(waitUntil([&] { return state_->callsOf(QStringLiteral("getRestaurantMenuHeaders")).size() == 3; }));
   }
 
   void categoryReorder_data() {
@@ -497,20 +523,6 @@ class MenusTest : public QObject {
     QVERIFY(state_->callsOf(QStringLiteral("createMenuHeader")).isEmpty());
   }
 
-  void categorySaveWithoutAnswerKeepsTheSheet() {
-    state_->throws << QStringLiteral("updateMenuHeader");
-    PageHost host;
-    auto* page = open(host, new MenusPage(prefs(), fakeRepositories(state_)), QStringLiteral("menus"));
-    QVERIFY(answered(page->readView()));
-    page->openEditSheet(0);
-    QWidget* sheet = host.top();
-    click(sheet, QStringLiteral("guardarCambios"));
-    QVERIFY(waitUntil([&] { return !state_->callsOf(QStringLiteral("updateMenuHeader")).isEmpty(); }));
-    QTest::qWait(40);
-    QCOMPARE(host.top(), sheet);
-    QCOMPARE(sheet->findChild<QLineEdit*>(QStringLiteral("sheetName"))->text(), QStringLiteral("Tacos"));
-  }
-
   // A double click on "GUARDAR CAMBIOS" sends one request: the bar takes no press while its
   // request runs. A save that got no answer leaves its sheet open with the bar free again.
   void doubleClickSavesOnce_data() {
@@ -532,7 +544,7 @@ class MenusTest : public QObject {
     QFETCH(QString, operation);
     QFETCH(bool, answered);
     state_->delays[operation] = 150;
-    if (!answered) state_->throws << operation;
+    if (!answered) state_->unanswered << operation;
     PageHost host;
     QWidget* page = nullptr;
     if (sheet == QLatin1String("new category")) {
@@ -580,6 +592,8 @@ class MenusTest : public QObject {
     QCOMPARE(state_->callsOf(operation).size(), 1);
     QVERIFY(!save->isEnabled());
     QVERIFY(waitUntil([&] { return save->isEnabled(); }));
+    QCOMPARE(host.names().last(), QStringLiteral("alert"));
+    host.nav->pop();
     QCOMPARE(host.top(), shown);
     QCOMPARE(state_->callsOf(operation).size(), 1);
     // Another try is one press away.
@@ -809,16 +823,13 @@ class MenusTest : public QObject {
     QImage picture(320, 240, QImage::Format_RGB32);
     picture.fill(QColor(40, 120, 200));
     QVERIFY(picture.save(photo, "PNG"));
-    platform_->fileSelector.setAnswer([photo](const engine::MethodCall&, engine::MethodResult& r) { r.success(photo); });
     if (unanswered)
       state_->unanswered << QStringLiteral("uploadPhoto");
     else
       state_->uploadAnswer = 0;
     PageHost host;
-    host.nav->push(new QWidget, QStringLiteral("menusitems"));
-    auto* page = open(host, new MenuItemPickImagePage(prefs(), state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemPhoto"));
-    click(page, QStringLiteral("photoSearch"));
-    QVERIFY(waitUntil([&] { return !page->pickedFile().isEmpty() && host.names().size() == 2; }));
+    auto* page = openPhotoPicked(host, photo);
+    QVERIFY(page);
     const QString picked = page->pickedFile();
     click(page, QStringLiteral("photoDone"));
     QVERIFY(waitUntil([&] { return host.names().size() == 3; }));
@@ -1215,25 +1226,6 @@ class MenusTest : public QObject {
     QCOMPARE(state_->callsOf(QStringLiteral("getRestaurantMenuExtra")).size(), 2);
   }
 
-  void extrasChangesWithoutAnswerKeepTheirDialog() {
-    state_->throws << QStringLiteral("deleteMenuExtraSection") << QStringLiteral("updateMenuExtraSection");
-    PageHost host;
-    auto* page = open(host, new RestaurantMenuDetailsPage(prefs(), 57, state_->items[201][0], fakeRepositories(state_)), QStringLiteral("menuItemExtras"));
-    QVERIFY(waitUntil([&] { return page->hasAnswered(); }));
-    qobject_cast<SwipeRow*>(page->sectionHeader(1))->swipe(SwipeRow::Direction::EndToStart);
-    click(host.top(), QStringLiteral("dialogDelete"));
-    QVERIFY(waitUntil([&] { return !state_->callsOf(QStringLiteral("deleteMenuExtraSection")).isEmpty(); }));
-    QTest::qWait(40);
-    QCOMPARE(host.names(), (QStringList{"menuItemExtras", "deleteDialog"}));
-    host.nav->pop();
-    page->openSection(0);
-    click(host.top(), QStringLiteral("guardarCambios"));
-    QVERIFY(waitUntil([&] { return !state_->callsOf(QStringLiteral("updateMenuExtraSection")).isEmpty(); }));
-    QTest::qWait(40);
-    QVERIFY(page->isSectionSheetOpen());
-    QCOMPARE(state_->callsOf(QStringLiteral("getRestaurantMenuExtra")).size(), 1);
-  }
-
   // ---- schedules ---------------------------------------------------------------------------
 
   void filteredHours_data() {
@@ -1399,8 +1391,8 @@ class MenusTest : public QObject {
     QVERIFY(waitUntil([&] { return host.names() == QStringList{"menusschedules"}; }));
   }
 
-  void scheduleLookupOrSaveWithoutAnswer() {
-    state_->throws << QStringLiteral("getTimingByDayRestaurantId") << QStringLiteral("setTimingDay");
+  void scheduleLookupWithoutAnswer() {
+    state_->throws << QStringLiteral("getTimingByDayRestaurantId");
     PageHost host;
     auto* page = open(host, new MenusSchedulesPage(prefs(), 201, fakeRepositories(state_)), QStringLiteral("menusschedules"));
     QVERIFY(answered(page->readView()));
@@ -1409,18 +1401,280 @@ class MenusTest : public QObject {
     QVERIFY(waitUntil([&] { return !state_->callsOf(QStringLiteral("getTimingByDayRestaurantId")).isEmpty(); }));
     QTest::qWait(40);
     QCOMPARE(host.names(), QStringList{"menusschedules"});
-    // A save without an answer keeps its sheet open.
-    page->editWithoutLookup(1);
-    QWidget* sheet = host.top();
-    page->chooseOpening(QStringLiteral("00:00:00"));
-    page->chooseClosing(QStringLiteral("12:00:00"));
-    click(sheet, QStringLiteral("guardarCambios"));
-    QVERIFY(waitUntil([&] { return !state_->callsOf(QStringLiteral("setTimingDay")).isEmpty(); }));
-    QTest::qWait(40);
-    QCOMPARE(host.top(), sheet);
+  }
+
+  // ---- failures of the changes ---------------------------------------------------------------
+
+  // Every change but a sheet's save: a change that does not go through says why in an alert
+  // (no answer: "El servidor no respondió."), and the list is read again, so it shows what
+  // the backend holds.
+  void otherChangesSayWhyTheyFailed_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("unanswered");
+    const QList<std::array<const char*, 3>> changes{{"menus", "category switch", "setMenuActive"},
+                                                    {"menus", "category reorder", "setOrderRestaurantMenu"},
+                                                    {"menus", "category delete", "deleteMenuHeader"},
+                                                    {"items", "item switch", "setMenuItemActive"},
+                                                    {"items", "item reorder", "setOrderRestaurantMenuItem"},
+                                                    {"items", "item delete", "deleteMenuItem"},
+                                                    {"extras", "extras required", "setExtraSectionRequired"},
+                                                    {"extras", "extras section delete", "deleteMenuExtraSection"},
+                                                    {"extras", "extra item delete", "deleteMenuExtraItem"},
+                                                    {"schedules", "schedule switch", "setTimingDayOnOff"},
+                                                    {"schedules", "schedule delete", "deleteTiming"}};
+    for (const auto& [page, change, operation] : changes) {
+      QTest::addRow("%s, refused", change) << page << change << operation << false;
+      QTest::addRow("%s, no answer", change) << page << change << operation << true;
+    }
+  }
+  void otherChangesSayWhyTheyFailed() {
+    QFETCH(QString, page);
+    QFETCH(QString, change);
+    QFETCH(QString, operation);
+    QFETCH(bool, unanswered);
+    const QString cause = unanswered ? QStringLiteral("El servidor no respondió.") : QStringLiteral("Error de servidor");
+    if (unanswered)
+      state_->unanswered << operation;
+    else
+      state_->failures[operation] = cause;
+    PageHost host;
+    OpenPage p(host, page, state_);
+    const QStringList shown = host.names();
+    const int reads = int(state_->callsOf(p.read).size());
+    auto swipeAndDelete = [&](QWidget* row) {
+      qobject_cast<SwipeRow*>(row)->swipe(SwipeRow::Direction::EndToStart);
+      click(host.top(), QStringLiteral("dialogDelete"));
+    };
+    if (change == QLatin1String("category switch"))
+      QTest::mouseClick(p.menus->list()->rowWidget(1)->findChild<ToggleSwitch*>(QStringLiteral("categorySwitch")), Qt::LeftButton);
+    else if (change == QLatin1String("category reorder")) {
+      p.menus->list()->beginDrag(0, 30);
+      p.menus->list()->dragTo(2000);
+      p.menus->list()->endDrag();
+    } else if (change == QLatin1String("category delete"))
+      swipeAndDelete(p.menus->list()->rowWidget(1));
+    else if (change == QLatin1String("item switch"))
+      QTest::mouseClick(p.items->list()->rowWidget(2)->findChild<ToggleSwitch*>(QStringLiteral("itemSwitch")), Qt::LeftButton);
+    else if (change == QLatin1String("item reorder")) {
+      p.items->list()->beginDrag(1, p.items->list()->rowWidget(1)->y() + 10);
+      p.items->list()->dragTo(0);
+      p.items->list()->endDrag();
+    } else if (change == QLatin1String("item delete"))
+      swipeAndDelete(p.items->list()->rowWidget(0));
+    else if (change == QLatin1String("extras required"))
+      click(p.extras->sectionHeader(2), QStringLiteral("sectionRequired"));
+    else if (change == QLatin1String("extras section delete"))
+      swipeAndDelete(p.extras->sectionHeader(1));
+    else if (change == QLatin1String("extra item delete"))
+      swipeAndDelete(p.extras->sectionRows(0)[2]);
+    else if (change == QLatin1String("schedule switch"))
+      QTest::mouseClick(p.schedules->list()->rowWidget(2)->findChild<ToggleSwitch*>(QStringLiteral("scheduleSwitch")),
+                        Qt::LeftButton);
+    else
+      swipeAndDelete(p.schedules->list()->rowWidget(1));
+    // The wait dialog or the delete dialog has closed; the alert says why.
+    QVERIFY(waitUntil([&] { return host.names() == shown + QStringList{"alert"}; }));
+    QCOMPARE(alertOf(host), QStringLiteral("Importante | ") + cause);
+    QCOMPARE(state_->callsOf(operation).size(), 1);
+    QVERIFY(waitUntil([&] { return state_->callsOf(p.read).size() == reads + 1; }));
+    click(host.top(), QStringLiteral("dialogOk"));
+    QVERIFY(waitUntil([&] { return host.names() == shown; }));
+  }
+
+  // A save that does not go through keeps its sheet open with what was typed, under the
+  // alert that says why; the next press can save it.
+  void sheetsKeepWhatWasTypedWhenTheSaveFails_data() {
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("unanswered");
+    const QList<std::array<const char*, 2>> sheets{{"new category", "createMenuHeader"},
+                                                   {"category", "updateMenuHeader"},
+                                                   {"new item", "createMenuItem"},
+                                                   {"item", "updateMenuItem"},
+                                                   {"new extras section", "createMenuExtraSection"},
+                                                   {"new extra item", "createMenuExtraItem"},
+                                                   {"extra item", "updateMenuExtraItem"},
+                                                   {"schedule", "setTimingDay"}};
+    for (const auto& [sheet, operation] : sheets) {
+      QTest::addRow("%s, refused", sheet) << sheet << operation << false;
+      QTest::addRow("%s, no answer", sheet) << sheet << operation << true;
+    }
+  }
+  void sheetsKeepWhatWasTypedWhenTheSaveFails() {
+    QFETCH(QString, sheet);
+    QFETCH(QString, operation);
+    QFETCH(bool, unanswered);
+    const QString cause = unanswered ? QStringLiteral("El servidor no respondió.") : QStringLiteral("No se encontraron datos");
+    if (unanswered)
+      state_->unanswered << operation;
+    else
+      state_->failures[operation] = cause;
+    PageHost host;
+    const QString page = sheet.endsWith(QLatin1String("category")) ? QStringLiteral("menus")
+                         : sheet.endsWith(QLatin1String("item")) && !sheet.contains(QLatin1String("extra"))
+                             ? QStringLiteral("items")
+                         : sheet == QLatin1String("schedule") ? QStringLiteral("schedules")
+                                                              : QStringLiteral("extras");
+    OpenPage p(host, page, state_);
+    if (sheet == QLatin1String("new category")) p.menus->openNewSheet();
+    if (sheet == QLatin1String("category")) p.menus->openEditSheet(0);
+    if (sheet == QLatin1String("new item")) p.items->openNewSheet();
+    if (sheet == QLatin1String("item")) p.items->openEditSheet(0);
+    if (sheet == QLatin1String("new extras section")) p.extras->openNewSection();
+    if (sheet == QLatin1String("new extra item")) p.extras->openNewItem(0);
+    if (sheet == QLatin1String("extra item")) p.extras->openItem(0, 0);
+    if (sheet == QLatin1String("schedule")) {
+      p.schedules->editWithoutLookup(0);  // every day: all 24 hours offered
+      p.schedules->chooseOpening(QStringLiteral("00:00:00"));
+      p.schedules->chooseClosing(QStringLiteral("12:00:00"));
+    }
+    QWidget* shown = host.top();
+    QVERIFY(shown != p.page);
+    QString typed;
+    if (sheet != QLatin1String("schedule")) {
+      type(shown, QStringLiteral("sheetName"), QStringLiteral("Cenas"));
+      if (auto* description = shown->findChild<QLineEdit*>(QStringLiteral("sheetDescription")))
+        if (description->text().isEmpty()) type(shown, QStringLiteral("sheetDescription"), QStringLiteral("Del dia"));
+      typed = shown->findChild<QLineEdit*>(QStringLiteral("sheetName"))->text();
+    }
+    click(shown, QStringLiteral("guardarCambios"));
+    QVERIFY(waitUntil([&] { return host.names().last() == QLatin1String("alert"); }));
+    QCOMPARE(alertOf(host), QStringLiteral("Importante | ") + cause);
+    QCOMPARE(state_->callsOf(operation).size(), 1);
+    click(host.top(), QStringLiteral("dialogOk"));
+    QVERIFY(waitUntil([&] { return host.top() == shown; }));
+    if (sheet == QLatin1String("schedule"))
+      QCOMPARE(shown->findChild<QComboBox*>(QStringLiteral("scheduleClosing"))->currentText(), QStringLiteral("12:00:00"));
+    else
+      QCOMPARE(shown->findChild<QLineEdit*>(QStringLiteral("sheetName"))->text(), typed);
+    // The platform is back: the same sheet saves and closes.
+    state_->unanswered.clear();
+    state_->failures.clear();
+    click(shown, QStringLiteral("guardarCambios"));
+    QVERIFY(waitUntil([&] { return host.top() == p.page; }));
+    QCOMPARE(state_->callsOf(operation).size(), 2);
+  }
+
+  // A double click on a delete dialog's "Eliminar" sends one request: the button waits for it.
+  void deleteConfirmationSendsOnce_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("category") << "menus" << "deleteMenuHeader";
+    QTest::newRow("item") << "items" << "deleteMenuItem";
+    QTest::newRow("extras section") << "extras" << "deleteMenuExtraSection";
+    QTest::newRow("schedule") << "schedules" << "deleteTiming";
+  }
+  void deleteConfirmationSendsOnce() {
+    QFETCH(QString, page);
+    QFETCH(QString, operation);
+    state_->delays[operation] = 150;
+    PageHost host;
+    OpenPage p(host, page, state_);
+    const QStringList shown = host.names();
+    QWidget* row = p.menus       ? p.menus->list()->rowWidget(1)
+                   : p.items     ? p.items->list()->rowWidget(0)
+                   : p.extras    ? p.extras->sectionHeader(1)
+                                 : p.schedules->list()->rowWidget(1);
+    qobject_cast<SwipeRow*>(row)->swipe(SwipeRow::Direction::EndToStart);
+    QPointer<QPushButton> confirm = host.top()->findChild<QPushButton*>(QStringLiteral("dialogDelete"));
+    doubleClick(confirm);
+    QVERIFY(waitUntil([&] { return !state_->callsOf(operation).isEmpty(); }));
+    QVERIFY(confirm && !confirm->isEnabled());
+    QVERIFY(waitUntil([&] { return host.names() == shown; }));
+    QCOMPARE(state_->callsOf(operation).size(), 1);
+  }
+
+  // The done button pressed again during an upload sends nothing.
+  void photoUploadsOneAtATime() {
+    QTemporaryDir files;
+    const QString photo = files.filePath(QStringLiteral("foto.png"));
+    QImage picture(320, 240, QImage::Format_RGB32);
+    picture.fill(QColor(40, 120, 200));
+    QVERIFY(picture.save(photo, "PNG"));
+    state_->delays[QStringLiteral("uploadPhoto")] = 150;
+    PageHost host;
+    auto* page = openPhotoPicked(host, photo);
+    QVERIFY(page);
+    auto* done = page->findChild<QToolButton*>(QStringLiteral("photoDone"));
+    doubleClick(done);
+    QVERIFY(waitUntil([&] { return !state_->callsOf(QStringLiteral("uploadPhoto")).isEmpty(); }));
+    QVERIFY(!done->isEnabled());
+    click(page, QStringLiteral("photoDone"));
+    QVERIFY(waitUntil([&] { return host.names() == QStringList{"menusitems"}; }));
+    QCOMPARE(state_->callsOf(QStringLiteral("uploadPhoto")).size(), 1);
+  }
+
+  // A list that did not come reads again by itself, later each time, until it comes; then
+  // the reads stop.
+  void listsReadAgainByThemselves_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("throws");
+    for (const char* page : {"menus", "items"}) {
+      QTest::addRow("%s, error", page) << page << true;
+      QTest::addRow("%s, failure", page) << page << false;
+    }
+  }
+  void listsReadAgainByThemselves() {
+    QFETCH(QString, page);
+    QFETCH(bool, throws);
+    const QString op = page == QLatin1String("menus") ? QStringLiteral("getRestaurantMenuHeaders") : QStringLiteral("getRestaurantMenu");
+    if (throws)
+      state_->throws << op;
+    else
+      state_->failures[op] = QStringLiteral("Error de servidor");
+    PageHost host;
+    ReadView* view = nullptr;
+    QWidget* shown = nullptr;
+    if (page == QLatin1String("menus")) {
+      auto* p = new MenusPage(prefs(), fakeRepositories(state_));
+      view = p->readView();
+      shown = p;
+    } else {
+      auto* p = new MenusItemPage(prefs(), 57, 201, QStringLiteral("Tacos"), fakeRepositories(state_));
+      view = p->readView();
+      shown = p;
+    }
+    QList<int> waits;
+    view->setReadAgainDelay([&waits](int n) {
+      waits << n;
+      return 20 * n;
+    });
+    host.nav->push(shown, page);
+    QVERIFY(waitUntil([&] { return waits.size() >= 3; }));
+    QCOMPARE(waits.mid(0, 3), (QList<int>{1, 2, 3}));
+    QVERIFY(state_->callsOf(op).size() >= 3);
+    QVERIFY(!view->message().isEmpty());
+    state_->throws.clear();
+    state_->failures.clear();
+    QVERIFY(waitUntil([&] { return view->showing() == ReadView::Showing::Content; }));
+    QVERIFY(!view->isWaitingToReadAgain());
+    const int reads = int(state_->callsOf(op).size());
+    QTest::qWait(150);
+    QCOMPARE(int(state_->callsOf(op).size()), reads);
+    // A later failure starts again from the shortest wait.
+    state_->failures[op] = QStringLiteral("Error de servidor");
+    waits.clear();
+    if (auto* menus = qobject_cast<MenusPage*>(shown)) menus->refresh();
+    if (auto* items = qobject_cast<MenusItemPage*>(shown)) items->refresh();
+    QVERIFY(waitUntil([&] { return !waits.isEmpty(); }));
+    QCOMPARE(waits.first(), 1);
   }
 
  private:
+  // The photo page of the first item over a stand-in items page, `photo` chosen; null when
+  // the choice did not come.
+  MenuItemPickImagePage* openPhotoPicked(PageHost& host, const QString& photo) {
+    platform_->fileSelector.setAnswer([photo](const engine::MethodCall&, engine::MethodResult& r) { r.success(photo); });
+    host.nav->push(new QWidget, QStringLiteral("menusitems"));
+    auto* page = open(host, new MenuItemPickImagePage(prefs(), state_->items[201][0], fakeRepositories(state_)),
+                      QStringLiteral("menuItemPhoto"));
+    click(page, QStringLiteral("photoSearch"));
+    const bool picked = waitUntil([&] { return !page->pickedFile().isEmpty() && host.names().size() == 2; });
+    return picked ? page : nullptr;
+  }
+
   std::optional<TempPreferences> temp_;
   std::optional<FakePlatform> platform_;
   std::shared_ptr<MenuState> state_;

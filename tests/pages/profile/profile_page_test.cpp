@@ -323,9 +323,25 @@ class ProfilePageTest : public QObject {
     QVERIFY(data.contains(QStringLiteral("El Fogón de Puebla")));
   }
 
-  void logoutRefusedWhileOrdersWait() {
+  // A logout that does not close the restaurant says why and keeps the session: active
+  // orders, a server error and no answer alike.
+  void logoutRefused_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("orders wait") << "orders" << "No puedes cerrar sesión hasta finalizar los servicios que tienes en bandeja.";
+    QTest::newRow("server error") << "500" << "Error de servidor";
+    QTest::newRow("no answer") << "unanswered" << "El servidor no respondió.";
+  }
+  void logoutRefused() {
+    QFETCH(QString, how);
+    QFETCH(QString, told);
     ProfileFixture f(fake_);
-    f.orders->orders = ApiResult<QList<OrderModel>>::success(QList<OrderModel>(2));
+    if (how == QLatin1String("orders"))
+      f.orders->orders = ApiResult<QList<OrderModel>>::success(QList<OrderModel>(2));
+    else if (how == QLatin1String("500"))
+      f.users->script->failures.insert(QStringLiteral("switchMode"), QStringLiteral("Error de servidor"));
+    else
+      f.users->script->unanswered << QStringLiteral("switchMode");
     QTest::mouseClick(f.page->findChild<QPushButton*>(QStringLiteral("cerrarSesion")), Qt::LeftButton);
     QCOMPARE(f.alert(), QStringLiteral("Cerrar sesión | Se cerrará tu sesión actual. Podrás iniciar sesión nuevamente "
                                        "cuando lo necesites.\n\n¿Estás seguro de que deseas continuar?"));
@@ -333,8 +349,7 @@ class ProfilePageTest : public QObject {
     // The dialog closes before the refusal is told.
     QVERIFY(waitUntil([&] { return f.host.names().last() == QLatin1String("alert"); }));
     QCOMPARE(f.host.names(), (QStringList{"home", "profile", "alert"}));
-    QCOMPARE(f.alert(), QStringLiteral("Importante | No puedes cerrar sesión hasta finalizar los servicios que tienes en "
-                                       "bandeja."));
+    QCOMPARE(f.alert(), QStringLiteral("Importante | ") + told);
     QCOMPARE(prefs().getRestaurantId(), 57);
   }
 

@@ -169,27 +169,46 @@ class ProfileTimingTest : public QObject {
     QVERIFY(f.page->findChild<NavigationBarPage*>());
   }
 
+  // A read that brings no days shows why, named after its data, and comes back by itself,
+  // later each time, until the days come.
   void readFailures_data() {
     QTest::addColumn<bool>("throws");
     QTest::addColumn<QString>("shown");
     QTest::newRow("failure") << false << "Actualmente no tienes conexion a internet";
-    QTest::newRow("error") << true << "Error al consultar las calificaciones";
+    QTest::newRow("error") << true << "Error al consultar los horarios";
   }
   void readFailures() {
     QFETCH(bool, throws);
     QFETCH(QString, shown);
     FakeServices fake;
     auto repo = std::make_shared<FakeTimingRepository>();
+    repo->days = week();
     if (throws)
       repo->script->throws << QStringLiteral("getTimingByRestaurantId");
     else
       repo->script->failures.insert(QStringLiteral("getTimingByRestaurantId"), QStringLiteral("Actualmente no tienes conexion a internet"));
     PageHost host;
     auto* page = new TimingPage(prefs(), TimingPage::Services{std::make_shared<RestaurantTimingProvider>(repo), fake.services()});
+    QList<int> waits;
+    page->readView()->setReadAgainDelay([&waits](int n) {
+      waits << n;
+      return 20 * n;
+    });
     host.nav->push(page);
     QVERIFY(waitUntil([&] { return page->readView()->hasAnswered(); }));
     QCOMPARE(page->readView()->message(), shown);
     QVERIFY(prefs().getEstatusRestaurante());  // nothing derived from a failed read
+    QVERIFY(waitUntil([&] { return waits.size() >= 3; }));
+    QCOMPARE(waits.mid(0, 3), (QList<int>{1, 2, 3}));
+    QCOMPARE(page->readView()->message(), shown);
+    // The platform is back: the week shows and the reads stop.
+    repo->script->throws.clear();
+    repo->script->failures.clear();
+    QVERIFY(waitUntil([&] { return page->readView()->showing() == ReadView::Showing::Content; }));
+    QVERIFY(!page->readView()->isWaitingToReadAgain());
+    const int reads = int(repo->script->calls.size());
+    QTest::qWait(150);
+    QCOMPARE(int(repo->script->calls.size()), reads);
   }
 
   void cardsShowTheWeek() {
@@ -229,13 +248,30 @@ class ProfileTimingTest : public QObject {
     QCOMPARE(f.writes().last(), QStringLiteral("setTimingDayOff Lunes 57 0"));
   }
 
-  void aWriteWithoutAnswerClosesTheWaitDialog() {
+  // A day switch that does not go through says why once the wait dialog has closed; the
+  // days read again show them as the backend holds them.
+  void aDaySwitchThatFailsIsSaid_data() {
+    QTest::addColumn<bool>("unanswered");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("refused") << false << "Error de servidor";
+    QTest::newRow("no answer") << true << "El servidor no respondió.";
+  }
+  void aDaySwitchThatFailsIsSaid() {
+    QFETCH(bool, unanswered);
+    QFETCH(QString, told);
     TimingFixture f(fake_);
-    f.repo->script->throws << QStringLiteral("setTimingDay") << QStringLiteral("setTimingDayOff");
+    if (unanswered)
+      f.repo->script->unanswered << QStringLiteral("setTimingDayOff");
+    else
+      f.repo->script->failures.insert(QStringLiteral("setTimingDayOff"), told);
     QVERIFY(waitUntil([&] { return f.answered(); }));
+    const int readsBefore = f.reads();
     f.tapSwitch(QStringLiteral("Lunes"));
-    QVERIFY(waitUntil([&] { return f.host.names().size() == 1; }));
-    QCOMPARE(f.writes().size(), 1);
+    QVERIFY(waitUntil([&] { return f.host.names() == (QStringList{"timing", "alert"}); }));
+    QCOMPARE(alertOf(f.host), QStringLiteral("Importante | ") + told);
+    QCOMPARE(f.writes(), QStringList{"setTimingDayOff Lunes 57 0"});
+    QVERIFY(waitUntil([&] { return f.reads() > readsBefore && f.answered(); }));
+    QVERIFY(f.card(QStringLiteral("Lunes"))->findChild<ToggleSwitch*>()->isChecked());
   }
 
   void closedRestaurantAsksToOpen() {
@@ -321,10 +357,9 @@ class ProfileTimingTest : public QObject {
   }
 
   // With the restaurant closed, a working day's hours can still be edited.
-  void editingWhileClosedAndWithoutAnswer() {
+  void editingWhileClosed() {
     QCoro::waitFor(prefs().setEstatusRestaurante(false));
     TimingFixture f(fake_, {day("Lunes", "08:30:00", "20:00:00")});
-    f.repo->script->throws << QStringLiteral("setTimingDay") << QStringLiteral("setTimingDayOff");
     QVERIFY(waitUntil([&] { return f.answered(); }));
     QTest::mouseClick(f.card(QStringLiteral("Lunes"))->findChild<QPushButton*>(QStringLiteral("editarHorario")),
                       Qt::LeftButton);
@@ -333,6 +368,50 @@ class ProfileTimingTest : public QObject {
     QTest::mouseClick(f.host.top()->findChild<QPushButton*>(QStringLiteral("guardarCambios")), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return f.host.names() == QStringList{"timing"}; }));
     QCOMPARE(f.writes(), QStringList{"setTimingDay Lunes 57 08:30:00 20:00:00"});
+  }
+
+  // A save of the hours that does not go through keeps its sheet open with the hours chosen,
+  // under the alert that says why; a double click on "GUARDAR CAMBIOS" sends one request.
+  void hoursSaveFailsOrIsPressedTwice_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("told");  // empty: saved
+    QTest::newRow("refused") << "refused" << "Error de servidor";
+    QTest::newRow("no answer") << "unanswered" << "El servidor no respondió.";
+    QTest::newRow("double click, saved") << "saved" << "";
+  }
+  void hoursSaveFailsOrIsPressedTwice() {
+    QFETCH(QString, how);
+    QFETCH(QString, told);
+    TimingFixture f(fake_, {day("Lunes", "13:00:00", "22:00:00")});
+    f.repo->script->delays.insert(QStringLiteral("setTimingDay"), 120);
+    if (how == QLatin1String("refused")) f.repo->script->failures.insert(QStringLiteral("setTimingDay"), told);
+    if (how == QLatin1String("unanswered")) f.repo->script->unanswered << QStringLiteral("setTimingDay");
+    QVERIFY(waitUntil([&] { return f.answered(); }));
+    QTest::mouseClick(f.card(QStringLiteral("Lunes"))->findChild<QPushButton*>(QStringLiteral("editarHorario")),
+                      Qt::LeftButton);
+    QWidget* sheet = f.host.top();
+    auto* opening = sheet->findChild<QComboBox*>(QStringLiteral("abre"));
+    opening->setCurrentText(QStringLiteral("12:00:00"));
+    emit opening->textActivated(QStringLiteral("12:00:00"));
+    auto* save = sheet->findChild<QPushButton*>(QStringLiteral("guardarCambios"));
+    QWidget* window = save->window();
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, save->mapTo(window, save->rect().center()));
+    QVERIFY(waitUntil([&] { return !f.writes().isEmpty(); }));
+    if (told.isEmpty()) {
+      QVERIFY(waitUntil([&] { return f.host.names() == QStringList{"timing"}; }));
+      QCOMPARE(f.writes(), QStringList{"setTimingDay Lunes 57 12:00:00 22:00:00"});
+      return;
+    }
+    QVERIFY(waitUntil([&] { return f.host.names().last() == QLatin1String("alert"); }));
+    QCOMPARE(alertOf(f.host), QStringLiteral("Importante | ") + told);
+    QCOMPARE(f.writes(), QStringList{"setTimingDay Lunes 57 12:00:00 22:00:00"});
+    QTest::mouseClick(f.host.top()->findChild<QPushButton*>(QStringLiteral("dialogOk")), Qt::LeftButton);
+    QCOMPARE(f.host.top(), sheet);
+    QCOMPARE(opening->currentText(), QStringLiteral("12:00:00"));
+    QVERIFY(save->isEnabled());
+    // The card still shows what the backend holds.
+    QCOMPARE(f.card(QStringLiteral("Lunes"))->findChild<QLabel*>(QStringLiteral("dayHours"))->text(),
+             QStringLiteral("Apertura: 13:00:00 - Cierre: 22:00:00"));
   }
 
   void temporaryClosing() {

@@ -166,15 +166,17 @@ class ShellControlsTest : public QObject {
     QVERIFY(!prefs().getRawInt(QStringLiteral("saveClosingTime")));
   }
 
-  void requestErrorChangesNothing() {
+  // No answer (the backend out of reach while the internet is not): said as a refusal is,
+  // and nothing changes.
+  void requestErrorIsSaidAndChangesNothing() {
     fake_.switchThrows = true;
     PageHost host;
     SwitchOnPage s(host, fake_);
     QVERIFY(waitUntil([&] { return s.ready(); }));
     s.tap();
-    QVERIFY(waitUntil([&] { return fake_.calls.size() == 1; }));
-    QTest::qWait(50);
-    QCOMPARE(host.names(), QStringList{"home"});
+    QVERIFY(waitUntil([&] { return host.names().size() == 2; }));
+    QCOMPARE(alertText(host), QStringLiteral("Importante | El servidor no respondió."));
+    QCOMPARE(fake_.calls.size(), 1);
     QVERIFY(s.callbacks.isEmpty());
     QCOMPARE(s.label(), QStringLiteral("CERRADO: "));
   }

@@ -105,6 +105,9 @@ QCoro::Task<ApiResult<bool>> RestaurantUserRemoteDSImpl::changePass(qint64 userI
   const http::HttpReply reply = co_await api->post(QStringLiteral("/user/changePass"), body);
   // A 400 is the backend refusing the old password; other failures keep their own texts.
   if (reply.status == 400) co_return ApiResult<bool>::failure(backend::contrasenaAnteriorIncorrecta());
+  // A 200 counts only as the backend's own JSON object: a page from something between (a
+  // captive portal) must not read as a password changed.
+  if (reply.status == 200) requireObject(backend::replyJson(reply), "password change reply");
   co_return mapStatus<bool>(reply, true);
 }
 

@@ -4,6 +4,7 @@
 #include "core/http/http_client.h"
 #include "core/wall_clock.h"
 #include "presentation/framework/navigator.h"
+#include "presentation/ui/dialogs.h"
 #include "presentation/ui/theme.h"
 #include "presentation/widgets/icons.h"
 
@@ -67,6 +68,10 @@ bool isPortrait(const QWidget* context) { return !context || context->width() <=
 QString failureTextOf(const std::exception& error) {
   if (dynamic_cast<const http::TransportError*>(&error)) return QStringLiteral("El servidor no respondió.");
   return QStringLiteral("Error de servidor");
+}
+
+void alertFailure(QWidget* context, const QString& cause) {
+  muestraAlerta(context, QStringLiteral("Importante"), cause);
 }
 
 QString cleanPhone(const QString& phone) {

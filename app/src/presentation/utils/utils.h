@@ -1,6 +1,10 @@
 // Display forms, small computations and the clipboard, shared by every page.
 #pragma once
 
+#include "core/debug_print.h"
+#include "domain/api_result.h"
+
+#include <QCoro/QCoroTask>
 #include <QString>
 
 #include <exception>
@@ -30,6 +34,23 @@ std::optional<QString> fieldFormRequiredValidation(const QString& text);
 // layer): "El servidor no respondió." when nothing came back, "Error de servidor" for an
 // answer that could not be read.
 QString failureTextOf(const std::exception& error);
+
+// Awaits a change and gives why it did not go through: the failure answer's message, or
+// failureTextOf of the error that ended its request; nothing when it went through.
+template <typename T>
+QCoro::Task<std::optional<QString>> failureOf(QCoro::Task<ApiResult<T>> change) {
+  try {
+    const ApiResult<T> result = co_await change;
+    if (result.isFailure()) co_return result.failure();
+  } catch (const std::exception& e) {
+    debugPrint(QString::fromUtf8(e.what()));
+    co_return failureTextOf(e);
+  }
+  co_return std::nullopt;
+}
+
+// Tells in the alert "Importante" why a change did not go through.
+void alertFailure(QWidget* context, const QString& cause);
 
 // True unless the view is wider than it is high.
 bool isPortrait(const QWidget* context);

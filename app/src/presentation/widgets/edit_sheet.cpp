@@ -153,7 +153,9 @@ bool EditSheet::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-SheetSaving::SheetSaving(EditSheet* sheet) : button_(sheet ? sheet->saveButton() : nullptr) {
+SheetSaving::SheetSaving(EditSheet* sheet) : SheetSaving(sheet ? sheet->saveButton() : nullptr) {}
+
+SheetSaving::SheetSaving(QAbstractButton* button) : button_(button) {
   if (button_) button_->setEnabled(false);
 }
 

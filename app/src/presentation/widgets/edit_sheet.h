@@ -50,16 +50,17 @@ class EditSheet : public QWidget {
 
 // Held by a save while its request runs: the sheet's bar takes no second press (a double
 // click would send the request twice) and is free again when the save ends, if the sheet
-// is still open.
+// is still open. The same for any button whose press sends a change (a dialog's "Eliminar").
 class SheetSaving {
  public:
   explicit SheetSaving(EditSheet* sheet);
+  explicit SheetSaving(QAbstractButton* button);
   ~SheetSaving();
   SheetSaving(const SheetSaving&) = delete;
   SheetSaving& operator=(const SheetSaving&) = delete;
 
  private:
-  QPointer<QPushButton> button_;
+  QPointer<QAbstractButton> button_;
 };
 
 // The white panel with rounded upper corners that the sheets of every page share.

@@ -1,9 +1,11 @@
 #include "presentation/widgets/read_view.h"
 
+#include "core/async/backoff.h"
 #include "presentation/ui/progress_indicators.h"
 
 #include <QLabel>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 ReadView::ReadView(QString errorText, QWidget* content, QWidget* parent)
@@ -49,6 +51,30 @@ void ReadView::setContent(QWidget* content) {
 void ReadView::showContentNow() {
   ++generation_;
   showContent();
+}
+
+void ReadView::readAgainAfterFailures(std::function<void()> readAgain) {
+  if (!readAgain_) {
+    readAgain_ = new QTimer(this);
+    readAgain_->setSingleShot(true);
+    if (!readAgainDelayMs_) readAgainDelayMs_ = &async::readAgainDelayMs;
+    connect(this, &ReadView::answered, this, &ReadView::followAnswer);
+  }
+  readAgain_->disconnect();
+  connect(readAgain_, &QTimer::timeout, this, std::move(readAgain));
+}
+
+void ReadView::setReadAgainDelay(std::function<int(int failures)> delayMs) { readAgainDelayMs_ = std::move(delayMs); }
+
+bool ReadView::isWaitingToReadAgain() const { return readAgain_ && readAgain_->isActive(); }
+
+void ReadView::followAnswer() {
+  if (showing_ == Showing::Content) {
+    failedReads_ = 0;
+    readAgain_->stop();
+    return;
+  }
+  if (!readAgain_->isActive()) readAgain_->start(readAgainDelayMs_(++failedReads_));
 }
 
 QString ReadView::message() const {

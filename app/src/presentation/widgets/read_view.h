@@ -21,6 +21,7 @@
 
 class QLabel;
 class QStackedLayout;
+class QTimer;
 
 class ReadView : public QWidget {
   Q_OBJECT
@@ -48,6 +49,14 @@ class ReadView : public QWidget {
 
   // Shows a value that did not come from a read (a cached answer); cancels running reads.
   void showContentNow();
+
+  // After a read that shows no content (the error text or a failure message) `readAgain`
+  // runs by itself, later each time, as the dashboard reads its list again: 3 s, doubling up
+  // to a minute, unless setReadAgainDelay says otherwise. Content ends the waits; a read
+  // started meanwhile leaves the wait as it runs.
+  void readAgainAfterFailures(std::function<void()> readAgain);
+  void setReadAgainDelay(std::function<int(int failures)> delayMs);
+  bool isWaitingToReadAgain() const;
 
   Showing showing() const { return showing_; }
   // The text on screen for a failure or an error, else empty.
@@ -103,6 +112,7 @@ class ReadView : public QWidget {
   void showContent();
   void showFailure(const QString& message);
   void showError();
+  void followAnswer();
 
   QString errorText_;
   QStackedLayout* stack_;
@@ -112,4 +122,7 @@ class ReadView : public QWidget {
   Showing showing_ = Showing::Nothing;
   int generation_ = 0;
   int pending_ = 0;
+  QTimer* readAgain_ = nullptr;
+  std::function<int(int)> readAgainDelayMs_;
+  int failedReads_ = 0;
 };

@@ -10,6 +10,7 @@
 #include "presentation/ui/label.h"
 #include "presentation/ui/progress_indicators.h"
 #include "presentation/ui/theme.h"
+#include "presentation/utils/utils.h"
 #include "presentation/widgets/bottom_sheet_switch.h"
 #include "presentation/widgets/icons.h"
 
@@ -182,12 +183,13 @@ QCoro::Task<> SwitchButtonPage::changeStatus(bool flag) {
   try {
     result.emplace(co_await switchMode(prefs_.getRestaurantId(), flag));
   } catch (const std::exception& e) {
-    // No answer, or not the expected one: nothing changes and nothing is said.
+    // No answer, or not the expected one: nothing changes, and it is said as a refusal is (a
+    // restaurant that believes it closed would stay open).
     debugPrint(QStringLiteral("switchMode: ") + QString::fromUtf8(e.what()));
+    result.emplace(ApiResult<bool>::failure(failureTextOf(e)));
   }
   if (!self) co_return;
   changing_ = false;
-  if (!result) co_return;
   if (result->isFailure()) {
     muestraAlerta(this, QStringLiteral("Importante"), result->failure());
     co_return;

@@ -9,6 +9,7 @@
 #include "presentation/ui/dialogs.h"
 #include "presentation/ui/looks.h"
 #include "presentation/ui/theme.h"
+#include "presentation/widgets/edit_sheet.h"
 #include "presentation/widgets/icons.h"
 
 #include <QHBoxLayout>
@@ -145,6 +146,8 @@ QCoro::Task<> MenuItemPickImagePage::choose() {
 QCoro::Task<> MenuItemPickImagePage::upload() {
   if (pickedFile_.isEmpty()) co_return;
   QPointer<MenuItemPickImagePage> self(this);
+  // One upload at a time: the done button takes no press until this one has ended.
+  const SheetSaving uploading(actionButton());
   const std::shared_ptr<QTemporaryDir> keep = picks_;
   int uploaded = 0;
   try {

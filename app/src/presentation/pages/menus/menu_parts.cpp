@@ -257,6 +257,10 @@ RouteResult showDeleteDialog(QWidget* context, const QString& title, const QStri
   return ui::showConfirmDialog(context, dialog, std::move(onDelete));
 }
 
+QAbstractButton* deleteButtonOf(const QWidget* dialog) {
+  return dialog ? dialog->findChild<QAbstractButton*>(QStringLiteral("dialogDelete")) : nullptr;
+}
+
 SheetTextField* addSheetField(EditSheet* sheet, const QString& label, const QString& hint, const QString& requiredMessage,
                               const QString& name, const QString& text, QObject* context,
                               std::function<void(const QString&)> onEdited) {

@@ -15,6 +15,8 @@
 #include "presentation/ui/fields.h"
 #include "presentation/ui/label.h"
 #include "presentation/ui/theme.h"
+#include "presentation/utils/utils.h"
+#include "presentation/widgets/edit_sheet.h"
 #include "presentation/widgets/network_image.h"
 #include "presentation/widgets/reorderable_list.h"
 
@@ -27,8 +29,8 @@
 #include <functional>
 #include <memory>
 
-class EditSheet;
 class NavigationBarPage;
+class QAbstractButton;
 class QFrame;
 class QHBoxLayout;
 class QLineEdit;
@@ -53,19 +55,6 @@ struct MenuRepositories {
 };
 
 namespace menus {
-
-// Awaits an action whose answer the page does not read; true when it answered, false (and
-// the error printed) when the request got no answer.
-template <typename T>
-QCoro::Task<bool> settle(QCoro::Task<T> action) {
-  try {
-    co_await action;
-  } catch (const std::exception& e) {
-    debugPrint(QString::fromUtf8(e.what()));
-    co_return false;
-  }
-  co_return true;
-}
 
 // A row's edge, title and icons: the accent while it is active, grey once switched off.
 inline const QColor& kOn = theme::accent;
@@ -107,32 +96,6 @@ class MenuPageFrame : public QWidget {
   void addListArea(const MenuListArea& area, const QString& name, double heightFactor, int bottomSpace);
   // Reads the page's data again; the first showing of the page calls it.
   virtual void refresh() {}
-  // Awaits an action whose answer is not read, then reads the page again if it is still
-  // there; true when the action got an answer.
-  template <typename T>
-  QCoro::Task<bool> settleAndRefresh(QCoro::Task<T> action) {
-    QPointer<MenuPageFrame> self(this);
-    auto settled = settle(std::move(action));
-    const bool answered = co_await settled;
-    if (self) self->refresh();
-    co_return answered;
-  }
-  // The same, then closes the sheet or dialog that holds `widget` when the action got an
-  // answer; without one it stays, with what was typed, for another try.
-  template <typename T>
-  QCoro::Task<> settleAndClose(QCoro::Task<T> action, QPointer<QWidget> widget) {
-    auto settled = settleAndRefresh(std::move(action));
-    const bool answered = co_await settled;
-    if (answered) Navigator::closeRouteOf(widget);
-  }
-  // The same as settleAndRefresh under the wait dialog, which closes however the action ends.
-  template <typename T>
-  QCoro::Task<> settleWaiting(QCoro::Task<T> action) {
-    OpenRoute wait = ui::showWait(this);
-    auto settled = settleAndRefresh(std::move(action));
-    co_await settled;
-    wait.close();
-  }
 
  protected:
   void resizeEvent(QResizeEvent*) override;
@@ -200,6 +163,61 @@ class MenuCard : public QWidget {
   QColor edge_;
   QVBoxLayout* column_;
 };
+
+// After a change the page is read again, if it is still there, and a change that did not go
+// through is told in an alert over it with its cause. Gives that cause; nothing when the
+// change went through. (The backend's own state then shows in the list.)
+template <typename Page, typename T>
+QCoro::Task<std::optional<QString>> changeAndRefresh(Page* page, QCoro::Task<ApiResult<T>> change) {
+  QPointer<Page> self(page);
+  auto failed = failureOf(std::move(change));
+  const std::optional<QString> cause = co_await failed;
+  if (self) {
+    self->refresh();
+    if (cause) alertFailure(self, *cause);
+  }
+  co_return cause;
+}
+
+// A sheet's save: the sheet closes once the change went through; otherwise it stays open,
+// with what was typed, under the alert.
+template <typename Page, typename T>
+QCoro::Task<> saveAndClose(Page* page, QCoro::Task<ApiResult<T>> change, QPointer<QWidget> sheet) {
+  auto settled = changeAndRefresh(page, std::move(change));
+  const std::optional<QString> cause = co_await settled;
+  if (!cause) Navigator::closeRouteOf(sheet);
+}
+
+// A change under the wait dialog, which closes however the change ends, before any alert.
+template <typename Page, typename T>
+QCoro::Task<> changeWaiting(Page* page, QCoro::Task<ApiResult<T>> change) {
+  QPointer<Page> self(page);
+  OpenRoute wait = ui::showWait(page);
+  auto failed = failureOf(std::move(change));
+  const std::optional<QString> cause = co_await failed;
+  wait.close();
+  if (!self) co_return;
+  self->refresh();
+  if (cause) alertFailure(self, *cause);
+}
+
+// The delete dialog's "Eliminar" (of showDeleteDialog).
+QAbstractButton* deleteButtonOf(const QWidget* dialog);
+
+// A confirmed deletion: "Eliminar" takes no second press while its request runs (call it
+// from the press, so that the button is held before the event loop runs again); then the
+// dialog closes, the page is read again and a deletion that did not go through is told.
+template <typename Page, typename T>
+QCoro::Task<> deleteConfirmed(Page* page, QCoro::Task<ApiResult<T>> change, QPointer<QWidget> dialog) {
+  QPointer<Page> self(page);
+  const SheetSaving waiting(deleteButtonOf(dialog));
+  auto failed = failureOf(std::move(change));
+  const std::optional<QString> cause = co_await failed;
+  Navigator::closeRouteOf(dialog);
+  if (!self) co_return;
+  self->refresh();
+  if (cause) alertFailure(self, *cause);
+}
 
 // A small flat button: a symbol over a short label.
 QToolButton* smallButton(const QString& symbol, const QString& text, const QString& objectName);

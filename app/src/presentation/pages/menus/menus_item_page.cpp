@@ -35,7 +35,7 @@ MenusItemPage::MenusItemPage(UserPreferencesRepositoryImpl& prefs, qint64 restau
       categoryName_(std::move(categoryName)),
       repositories_(std::move(repositories)),
       provider_(repositories_.items()),
-      area_(QStringLiteral("Error al consultar las calificaciones"),
+      area_(QStringLiteral("Error al consultar los productos"),
             QStringLiteral("Aún no tienes elementos del menú \n\n configurados."), [this](int i) { return buildRow(i); }) {
   setObjectName(QStringLiteral("menusitems"));
 
@@ -47,6 +47,8 @@ MenusItemPage::MenusItemPage(UserPreferencesRepositoryImpl& prefs, qint64 restau
   });
 
   connect(actionButton(), &QToolButton::clicked, this, [this] { openNewSheet(); });
+  // A list that did not come (a blip, the backend down) comes back by itself.
+  readView()->readAgainAfterFailures([this] { refresh(); });
 }
 
 void MenusItemPage::refresh() {
@@ -216,22 +218,22 @@ QCoro::Task<> MenusItemPage::save(QPointer<EditSheet> sheet, qint64 id) {
   const QString name = sheetName_;
   const QString description = sheetDescription_;
   const double price = double(sheetPriceCents_) / 100.0;
-  auto task = id == 0 ? settleAndClose(provider_.createMenuItem(active, description, name, categoryId_, price), sheet.data())
-                      : settleAndClose(provider_.updateMenuItem(active, description, id, name, price), sheet.data());
+  auto task = id == 0 ? saveAndClose(this, provider_.createMenuItem(active, description, name, categoryId_, price), sheet.data())
+                      : saveAndClose(this, provider_.updateMenuItem(active, description, id, name, price), sheet.data());
   co_await task;
 }
 
 QCoro::Task<> MenusItemPage::switchActive(int index) {
   if (index < 0 || index >= menuItems_.size()) co_return;
   const RestaurantMenuItemModel item = menuItems_[index];
-  auto task = settleWaiting(provider_.setMenuItemActive(item.itemid, item.active == 1 ? 0 : 1));
+  auto task = changeWaiting(this, provider_.setMenuItemActive(item.itemid, item.active == 1 ? 0 : 1));
   co_await task;
 }
 
 QCoro::Task<> MenusItemPage::reorder(int oldIndex, int newIndex) {
   if (oldIndex < 0 || oldIndex >= menuItems_.size()) co_return;
   const RestaurantMenuItemModel item = menuItems_[oldIndex];
-  auto task = settleAndRefresh(provider_.setOrderRestaurantMenuItem(item.menuid, item.itemid, newIndex));
+  auto task = changeAndRefresh(this, provider_.setOrderRestaurantMenuItem(item.menuid, item.itemid, newIndex));
   co_await task;
 }
 
@@ -248,7 +250,7 @@ void MenusItemPage::askDelete(int index) {
 }
 
 QCoro::Task<> MenusItemPage::deleteItem(qint64 id, QPointer<QWidget> dialog) {
-  auto task = settleAndClose(provider_.deleteMenuItem(id), dialog);
+  auto task = deleteConfirmed(this, provider_.deleteMenuItem(id), dialog);
   co_await task;
 }
 

@@ -28,7 +28,7 @@ MenusPage::MenusPage(UserPreferencesRepositoryImpl& prefs, MenuRepositories repo
       prefs_(prefs),
       repositories_(std::move(repositories)),
       provider_(repositories_.menu()),
-      area_(QStringLiteral("Error al consultar las calificaciones"),
+      area_(QStringLiteral("Error al consultar el menú"),
             QStringLiteral("Aún no tienes elementos del menú \n\n configurados."), [this](int i) { return buildRow(i); }) {
   setObjectName(QStringLiteral("menus"));
 
@@ -43,6 +43,8 @@ MenusPage::MenusPage(UserPreferencesRepositoryImpl& prefs, MenuRepositories repo
   });
 
   connect(actionButton(), &QToolButton::clicked, this, [this] { openNewSheet(); });
+  // A list that did not come (a blip, the backend down) comes back by itself.
+  readView()->readAgainAfterFailures([this] { refresh(); });
 }
 
 void MenusPage::refresh() {
@@ -172,8 +174,8 @@ QCoro::Task<> MenusPage::save(QPointer<EditSheet> sheet, qint64 id, bool hasItem
   const QString name = sheetName_;
   const QString description = sheetDescription_;
   auto task =
-      id == 0 ? settleAndClose(provider_.createMenuHeader(active, description, name, prefs_.getRestaurantId()), sheet.data())
-              : settleAndClose(provider_.updateMenuHeader(active, description, hasItems ? 1 : 0, id, name), sheet.data());
+      id == 0 ? saveAndClose(this, provider_.createMenuHeader(active, description, name, prefs_.getRestaurantId()), sheet.data())
+              : saveAndClose(this, provider_.updateMenuHeader(active, description, hasItems ? 1 : 0, id, name), sheet.data());
   co_await task;
 }
 
@@ -181,7 +183,7 @@ QCoro::Task<> MenusPage::switchActive(int index) {
   if (index < 0 || index >= menu_.size()) co_return;
   const RestaurantMenuModel category = menu_[index];
   // The opposite of what the row shows, whatever the switch reports.
-  auto task = settleWaiting(provider_.setMenuActive(category.id, category.active == 1 ? 0 : 1));
+  auto task = changeWaiting(this, provider_.setMenuActive(category.id, category.active == 1 ? 0 : 1));
   co_await task;
   debugPrint(QString::number(category.id));
 }
@@ -189,7 +191,7 @@ QCoro::Task<> MenusPage::switchActive(int index) {
 QCoro::Task<> MenusPage::reorder(int oldIndex, int newIndex) {
   if (oldIndex < 0 || oldIndex >= menu_.size()) co_return;
   const qint64 id = menu_[oldIndex].id;
-  auto task = settleAndRefresh(provider_.setOrderRestaurantMenu(prefs_.getRestaurantId(), id, newIndex));
+  auto task = changeAndRefresh(this, provider_.setOrderRestaurantMenu(prefs_.getRestaurantId(), id, newIndex));
   co_await task;
 }
 
@@ -206,7 +208,7 @@ void MenusPage::askDelete(int index) {
 }
 
 QCoro::Task<> MenusPage::deleteCategory(qint64 id, QPointer<QWidget> dialog) {
-  auto task = settleAndClose(provider_.deleteMenuHeader(id), dialog);
+  auto task = deleteConfirmed(this, provider_.deleteMenuHeader(id), dialog);
   co_await task;
 }
 

@@ -155,8 +155,8 @@ QWidget* MenusSchedulesPage::buildRow(int index) {
 QCoro::Task<> MenusSchedulesPage::switchActive(int index, bool value) {
   if (index < 0 || index >= menuschedules_.size()) co_return;
   const qint64 id = menuschedules_[index].id;
-  // Without an answer the wait dialog still closes; the list shows the state.
-  auto task = settleWaiting(schedulesProvider_.setTimingDayOnOff(id, value ? 1 : 0));
+  // However it ends the wait dialog closes; the list shows the state.
+  auto task = changeWaiting(this, schedulesProvider_.setTimingDayOnOff(id, value ? 1 : 0));
   co_await task;
 }
 
@@ -296,15 +296,12 @@ QCoro::Task<> MenusSchedulesPage::save(QPointer<EditSheet> sheet, qint64 schedul
     muestraAlerta(this, QStringLiteral("Importante"), QStringLiteral("El horario de cierre no puede ser menor que el de apertura"));
     co_return;
   }
-  QPointer<MenusSchedulesPage> self(this);
   const SheetSaving saving(sheet.data());
-  // A request without an answer is not caught: the sheet stays open and nothing is read.
-  auto task = schedulesProvider_.setTimingDay(scheduleId, day_, prefs_.getRestaurantId(), categoryId, opening_, closing_,
-                                              active_ ? 1 : 0);
+  auto task = saveAndClose(this,
+                           schedulesProvider_.setTimingDay(scheduleId, day_, prefs_.getRestaurantId(), categoryId,
+                                                           opening_, closing_, active_ ? 1 : 0),
+                           sheet.data());
   co_await task;
-  if (!self || !self->isShown()) co_return;
-  refresh();
-  Navigator::closeRouteOf(sheet);
 }
 
 void MenusSchedulesPage::askDelete(int index) {
@@ -320,10 +317,6 @@ void MenusSchedulesPage::askDelete(int index) {
 }
 
 QCoro::Task<> MenusSchedulesPage::deleteSchedule(qint64 id, QPointer<QWidget> dialog) {
-  QPointer<MenusSchedulesPage> self(this);
-  // A request without an answer is not caught: the dialog stays open and nothing is read.
-  auto task = schedulesProvider_.deleteTiming(id);
+  auto task = deleteConfirmed(this, schedulesProvider_.deleteTiming(id), dialog);
   co_await task;
-  if (self) self->refresh();
-  Navigator::closeRouteOf(dialog);
 }

@@ -555,10 +555,9 @@ void RestaurantMenuDetailsPage::toggleRequired(int index, bool required) {
 }
 
 QCoro::Task<> RestaurantMenuDetailsPage::sendRequired(qint64 sectionId, bool required) {
-  QPointer<RestaurantMenuDetailsPage> self(this);
-  auto task = provider_.setExtraSectionRequired(sectionId, required ? 1 : 0);
+  // A refused change is told, and the reload puts the check back as the backend holds it.
+  auto task = changeAndRefresh(this, provider_.setExtraSectionRequired(sectionId, required ? 1 : 0));
   co_await task;
-  if (self) self->refresh();
 }
 
 RouteResult RestaurantMenuDetailsPage::openNewSection() {
@@ -610,22 +609,16 @@ RouteResult RestaurantMenuDetailsPage::openSectionSheet(const QString& instructi
 
 QCoro::Task<> RestaurantMenuDetailsPage::saveSection(QPointer<EditSheet> sheet, qint64 sectionId) {
   if (!sheet || !nameField_ || !nameField_->validate()) co_return;
-  QPointer<RestaurantMenuDetailsPage> self(this);
   const SheetSaving saving(sheet.data());
   const int active = int(sectionActive_);
   const QString name = sectionName_.value_or(QString());
   const int required = sectionRequired_.value_or(false) ? 1 : 0;
-  // A request without an answer is not caught: the sheet stays open and nothing is read.
-  if (sectionId == 0) {
-    auto task = provider_.createMenuExtraSection(active, name, required, prefs_.getRestaurantId(), item_.itemid);
-    co_await task;
-  } else {
-    auto task = provider_.updateMenuExtraSection(active, sectionId, name, required);
-    co_await task;
-  }
-  if (!self) co_return;
-  refresh();
-  Navigator::closeRouteOf(sheet);
+  auto task =
+      sectionId == 0
+          ? saveAndClose(this, provider_.createMenuExtraSection(active, name, required, prefs_.getRestaurantId(), item_.itemid),
+                         sheet.data())
+          : saveAndClose(this, provider_.updateMenuExtraSection(active, sectionId, name, required), sheet.data());
+  co_await task;
 }
 
 RouteResult RestaurantMenuDetailsPage::openNewItem(int index) {
@@ -692,21 +685,13 @@ RouteResult RestaurantMenuDetailsPage::openItemSheet(const ItemOpening& o) {
 
 QCoro::Task<> RestaurantMenuDetailsPage::saveItem(QPointer<EditSheet> sheet, qint64 sectionId, qint64 itemId) {
   if (!sheet || !nameField_ || !nameField_->validate()) co_return;
-  QPointer<RestaurantMenuDetailsPage> self(this);
   const SheetSaving saving(sheet.data());
   const int active = int(itemActive_);
   const QString name = itemName_.value_or(QString());
   const double price = double(itemPriceCents_.value_or(0)) / 100.0;
-  if (itemId == 0) {
-    auto task = provider_.createMenuExtraItem(active, name, sectionId, price);
-    co_await task;
-  } else {
-    auto task = provider_.updateMenuExtraItem(active, itemId, name, price);
-    co_await task;
-  }
-  if (!self) co_return;
-  refresh();
-  Navigator::closeRouteOf(sheet);
+  auto task = itemId == 0 ? saveAndClose(this, provider_.createMenuExtraItem(active, name, sectionId, price), sheet.data())
+                          : saveAndClose(this, provider_.updateMenuExtraItem(active, itemId, name, price), sheet.data());
+  co_await task;
 }
 
 void RestaurantMenuDetailsPage::askDeleteSection(int index) {
@@ -739,18 +724,11 @@ void RestaurantMenuDetailsPage::askDeleteItem(int index, int itemIndex) {
 }
 
 QCoro::Task<> RestaurantMenuDetailsPage::deleteSection(qint64 id, QPointer<QWidget> dialog) {
-  QPointer<RestaurantMenuDetailsPage> self(this);
-  // A request without an answer is not caught: the dialog stays open and nothing is read.
-  auto task = provider_.deleteMenuExtraSection(id);
+  auto task = deleteConfirmed(this, provider_.deleteMenuExtraSection(id), dialog);
   co_await task;
-  if (self) self->refresh();
-  Navigator::closeRouteOf(dialog);
 }
 
 QCoro::Task<> RestaurantMenuDetailsPage::deleteItem(qint64 id, QPointer<QWidget> dialog) {
-  QPointer<RestaurantMenuDetailsPage> self(this);
-  auto task = provider_.deleteMenuExtraItem(id);
+  auto task = deleteConfirmed(this, provider_.deleteMenuExtraItem(id), dialog);
   co_await task;
-  if (self) self->refresh();
-  Navigator::closeRouteOf(dialog);
 }

@@ -19,6 +19,7 @@
 #include "presentation/ui/page_frame.h"
 #include "presentation/ui/theme.h"
 #include "presentation/utils/launchers.h"
+#include "presentation/utils/utils.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/navigation_bar_page.h"
 #include "presentation/widgets/profile_avatar.h"
@@ -51,10 +52,12 @@ QCoro::Task<> logoutFrom(QWidget* context, QWidget* profile, std::shared_ptr<Res
                          qint64 restaurantId) {
   QPointer<QWidget> page(context);
   QPointer<QWidget> owner(profile);
-  const ApiResult<bool> result = co_await provider->logout(restaurantId);
-  if (result.isFailure()) {
+  // No answer is told as a refusal is: the restaurant may still be open.
+  auto failed = failureOf(provider->logout(restaurantId));
+  const std::optional<QString> cause = co_await failed;
+  if (cause) {
     if (page) Navigator::closeRouteOf(page);
-    if (QWidget* over = owner ? owner.data() : page.data()) muestraAlerta(over, QStringLiteral("Importante"), result.failure());
+    if (QWidget* over = owner ? owner.data() : page.data()) muestraAlerta(over, QStringLiteral("Importante"), *cause);
     co_return;
   }
   if (Navigator* navigator = page ? Navigator::of(page) : Navigator::root())

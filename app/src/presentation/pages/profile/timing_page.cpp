@@ -15,6 +15,7 @@
 #include "presentation/ui/looks.h"
 #include "presentation/ui/page_frame.h"
 #include "presentation/ui/theme.h"
+#include "presentation/utils/utils.h"
 #include "presentation/widgets/bottom_sheet_switch.h"
 #include "presentation/widgets/edit_sheet.h"
 #include "presentation/widgets/icons.h"
@@ -216,7 +217,9 @@ TimingPage::TimingPage(UserPreferencesRepositoryImpl& prefs, Services services, 
   closingCard_ = closing;
   cards_->insertWidget(0, closing);
 
-  read_ = new ReadView(QStringLiteral("Error al consultar las calificaciones"), list_.views);
+  read_ = new ReadView(QStringLiteral("Error al consultar los horarios"), list_.views);
+  // Days that did not come (a blip, the backend down) come back by themselves.
+  read_->readAgainAfterFailures([this] { refresh(); });
   column->addWidget(read_, 1);
   // Comfortable to read in a wide window: the cards keep to a column in the middle.
   content_->setMaximumWidth(820);
@@ -371,14 +374,13 @@ QCoro::Task<> TimingPage::switchDay(QString day, bool value) {
   QPointer<TimingPage> self(this);
   OpenRoute wait = ui::showWait(this);
   auto provider = services_.timing;
-  try {
-    // The answer is not read: the list read again shows what the backend holds.
-    co_await provider->setTimingDayOff(day, prefs_.getRestaurantId(), value ? 1 : 0);
-  } catch (const std::exception& e) {
-    debugPrint(QStringLiteral("setTimingDayOff: ") + QString::fromUtf8(e.what()));
-  }
-  if (self) self->refresh();
+  // The list read again shows what the backend holds; a change that did not go through is told.
+  auto failed = failureOf(provider->setTimingDayOff(day, prefs_.getRestaurantId(), value ? 1 : 0));
+  const std::optional<QString> cause = co_await failed;
   wait.close();
+  if (!self) co_return;
+  self->refresh();
+  if (cause) alertFailure(self, *cause);
 }
 
 void TimingPage::askToOpen() {
@@ -444,7 +446,7 @@ void TimingPage::editHours(const RestaurantTimingModel& day) {
   connect(closing, &QComboBox::textActivated, this, [this](const QString& t) { closingEdit_ = t; });
 
   const QString name = day.day;
-  QPointer<QWidget> sheetRef(sheet);
+  QPointer<EditSheet> sheetRef(sheet);
   connect(sheet, &EditSheet::saveClicked, this, [this, sheetRef, name] {
     if (!sheetRef) return;
     if (closingBeforeOpening(openingEdit_, closingEdit_)) {
@@ -457,16 +459,18 @@ void TimingPage::editHours(const RestaurantTimingModel& day) {
   EditSheet::show(this, sheet);
 }
 
-QCoro::Task<> TimingPage::saveHours(QPointer<QWidget> sheet, QString day, QString opening, QString closing) {
+QCoro::Task<> TimingPage::saveHours(QPointer<EditSheet> sheet, QString day, QString opening, QString closing) {
   QPointer<TimingPage> self(this);
+  // One request a save: a second press (a double click) finds the bar taken.
+  const SheetSaving saving(sheet.data());
   OpenRoute wait = ui::showWait(sheet);
   auto provider = services_.timing;
-  try {
-    co_await provider->setTimingDay(day, prefs_.getRestaurantId(), opening, closing);
-  } catch (const std::exception& e) {
-    debugPrint(QStringLiteral("setTimingDay: ") + QString::fromUtf8(e.what()));
-  }
+  auto failed = failureOf(provider->setTimingDay(day, prefs_.getRestaurantId(), opening, closing));
+  const std::optional<QString> cause = co_await failed;
   wait.close();
-  if (sheet) Navigator::closeRouteOf(sheet);
-  if (self) self->refresh();
+  // Saved, the sheet closes; otherwise it stays with the hours chosen, under the alert.
+  if (!cause && sheet) Navigator::closeRouteOf(sheet);
+  if (!self) co_return;
+  self->refresh();
+  if (cause) alertFailure(sheet ? static_cast<QWidget*>(sheet.data()) : self.data(), *cause);
 }

@@ -18,6 +18,7 @@
 #include <array>
 #include <memory>
 
+class EditSheet;
 class QBoxLayout;
 class QLabel;
 class QVBoxLayout;
@@ -72,7 +73,7 @@ class TimingPage : public QWidget {
   QCoro::Task<> switchDay(QString day, bool value);
   void askToOpen();
   void editHours(const RestaurantTimingModel& day);
-  QCoro::Task<> saveHours(QPointer<QWidget> sheet, QString day, QString opening, QString closing);
+  QCoro::Task<> saveHours(QPointer<EditSheet> sheet, QString day, QString opening, QString closing);
 
   UserPreferencesRepositoryImpl& prefs_;
   Services services_;
