@@ -472,5 +472,5 @@ QCoro::Task<> TimingPage::saveHours(QPointer<EditSheet> sheet, QString day, QStr
   if (!cause && sheet) Navigator::closeRouteOf(sheet);
   if (!self) co_return;
   self->refresh();
-  if (cause) alertFailure(sheet ? static_cast<QWidget*>(sheet.data()) : self.data(), *cause);
+  if (cause) alertFailure(self, *cause);
 }
