@@ -73,6 +73,7 @@ std::vector<ReplyRow> build() {
                {reply(500, "{\"data\":{\"debe\":1,\"comisiones\":900,\"limite\":700}}")},
                "ok:comisiones 900.0 limite 700 debe true", 1});
   t.push_back({"payment summary 400", true, summaryOf, {reply(400, "")}, adeudos, 1});
+  t.push_back({"payment summary 500", true, summaryOf, {reply(500, "")}, "fail:Error de servidor", 1});
   t.push_back({"billing data 500", true, billing, {reply(500, "")}, adeudos, 1});
   t.push_back({"billing data empty object", true, billing, {reply(200, "{\"data\":{}}")}, "ok:||||||||", 1});
   t.push_back({"order answer: status reported, body unread", true, respond, {reply(500, "<html>")}, "sent:500", 1});

@@ -97,8 +97,13 @@ struct Backend {
   int quoteStatus = 200;
   bool holdQuotes = false;
 
+  // Answers the maps web services in place of the above while set (a refusing or silent service).
+  std::function<std::optional<ScriptedReply>(const RecordedRequest&)> maps;
+
   Backend() {
     server.setHandler([this](const RecordedRequest& r) {
+      if (maps && r.path.startsWith("/maps/"))
+        if (std::optional<ScriptedReply> reply = maps(r)) return *reply;
       if (r.path.startsWith("/maps/api/place/autocomplete")) {
         ScriptedReply reply = ScriptedReply::json(200, predictions);
         if (holdSearches) reply.mode = ScriptedReply::Mode::hold;
@@ -351,7 +356,7 @@ class AddressPagesTest : public QObject {
     QVERIFY(waitUntil([&] { return shows("noResults") == 1; }, 3000));
     QCOMPARE(shows("resultRow"), 0);
 
-    // A search that fails answers too: nothing found, rather than the places of an older text.
+    // A search that fails answers too: that it failed, rather than the places of an older text.
     backend_->predictions = "{\"predictions\":[{\"place_id\":\"p2\",\"description\":\"Centro, Puebla\"}]}";
     field->clear();
     typeInto(field, QStringLiteral("centro"));
@@ -363,8 +368,63 @@ class AddressPagesTest : public QObject {
     QVERIFY(waitUntil([&] { return backend_->server.heldCount() == 1; }, 3000));
     QCOMPARE(shows("resultRow"), 1);
     backend_->server.releaseHeld();
-    QVERIFY(waitUntil([&] { return shows("noResults") == 1; }, 3000));
+    QVERIFY(waitUntil([&] { return shows("searchFailed") == 1; }, 3000));
     QCOMPARE(shows("resultRow"), 0);
+    QCOMPARE(shows("noResults"), 0);
+  }
+
+  // A search that failed says so, not that nothing was found (retyping would not help); a later
+  // search that finds nothing says that. A chosen place whose location cannot be read is said
+  // too, and the sheet stays with what was typed.
+  void aFailedSearchOrPlaceSaysSo_data() {
+    QTest::addColumn<QString>("service");  // "autocomplete" or "details"
+    QTest::addColumn<QString>("answer");   // "no answer", a status, or a body answered with 200
+    QTest::newRow("search: not JSON") << "autocomplete" << "not json";
+    QTest::newRow("search: server error") << "autocomplete" << "500";
+    QTest::newRow("search: no answer") << "autocomplete" << "no answer";
+    QTest::newRow("place: server error") << "details" << "500";
+    QTest::newRow("place: no answer") << "details" << "no answer";
+    QTest::newRow("place: without a location") << "details" << "{\"result\":{\"geometry\":{}}}";
+  }
+  void aFailedSearchOrPlaceSaysSo() {
+    QFETCH(QString, service);
+    QFETCH(QString, answer);
+    backend_->maps = [&](const RecordedRequest& r) -> std::optional<ScriptedReply> {
+      if (!r.path.startsWith("/maps/api/place/" + service.toLatin1())) return std::nullopt;
+      if (answer == QLatin1String("no answer")) return ScriptedReply::withMode(ScriptedReply::Mode::closeWithoutAnswer);
+      if (answer == QLatin1String("500")) return ScriptedReply::json(500, "{}");
+      return ScriptedReply::json(200, answer.toUtf8());
+    };
+    PageHost host;
+    host.nav->pushNamed(QStringLiteral("mandados"));
+    auto* page = topAs<MandadoPage>(host);
+    page->openSearchSheet(false);
+    auto* field = host.find<QLineEdit>(QStringLiteral("searchField"));
+    const auto shows = [&](const char* name) { return shownCount(host, QString::fromLatin1(name)); };
+    typeInto(field, QStringLiteral("centro"));
+    if (service == QLatin1String("autocomplete")) {
+      QVERIFY(waitUntil([&] { return shows("searchFailed") == 1; }, 20000));
+      QCOMPARE(shows("noResults"), 0);
+      QStringList said;
+      for (QLabel* l : host.find<QWidget>(QStringLiteral("searchFailed"))->findChildren<QLabel*>()) said << l->text();
+      QVERIFY(said.contains(QStringLiteral("No se pudo hacer la búsqueda. Revisa tu conexión a internet e intenta de nuevo.")));
+      // Answered again, and nothing found: that is said, not the failure.
+      backend_->maps = {};
+      backend_->predictions = "{\"predictions\":[]}";
+      typeInto(field, QStringLiteral("x"));
+      QVERIFY(waitUntil([&] { return shows("noResults") == 1; }, 3000));
+      QCOMPARE(shows("searchFailed"), 0);
+      return;
+    }
+    QVERIFY(waitUntil([&] { return shows("resultRow") == 2; }, 3000));
+    QTest::mouseClick(host.find<QWidget>(QStringLiteral("resultRow")), Qt::LeftButton, {}, QPoint(100, 10));
+    QVERIFY(waitUntil([&] { return host.names().last() == QLatin1String("alert"); }, 20000));
+    QCOMPARE(alertText(host), QStringLiteral("No se pudo consultar la ubicación elegida. Intenta de nuevo o elige otro resultado."));
+    host.nav->pop();
+    QVERIFY(page->searchSheet());
+    QCOMPARE(field->text(), QStringLiteral("centro"));
+    QCOMPARE(page->destinationName(), QString());
+    QCOMPARE(shows("resultRow"), 2);
   }
 
   void pointsWithoutAQuote() {
@@ -777,7 +837,8 @@ class AddressPagesTest : public QObject {
   }
 
   // After a refresh, a delete or a new default, a read that gives no list says why the book is
-  // empty, as the first read does; the picker's lists the same.
+  // empty, as the first read does, and a later empty answer that the book is empty; the
+  // picker's lists the same.
   void aFailedReadAfterAChangeSaysWhy_data() {
     QTest::addColumn<QString>("trigger");  // "refresh", "delete", "default", "picker", "picker search"
     QTest::addColumn<QString>("failure");  // the repository's failure message; empty: no answer
@@ -843,6 +904,59 @@ class AddressPagesTest : public QObject {
     QVERIFY(waitUntil([&] { return !loading() && !shownText().isEmpty(); }, 3000));
     QCOMPARE(shownText(), text);
     QCOMPARE(host.names().size(), 1);  // no dialog left open
+
+    // A later read that answers an empty list is an empty book, not the old failure.
+    repo->script->throws.clear();
+    repo->script->failures.clear();
+    repo->book.clear();
+    const qsizetype asked = repo->script->calls.size();
+    if (trigger == QLatin1String("picker search")) typeInto(host.find<QLineEdit>(QStringLiteral("addressSearch")), QStringLiteral("s"));
+    else emit list->refreshRequested();
+    QVERIFY(waitUntil([&] { return repo->script->calls.size() > asked && !loading() && list->rowCount() == 0; }, 3000));
+    QCOMPARE(shownText(), QStringLiteral("Aún no tienes direcciones para mostrar \n\n en tu listado de ubicaciones frecuentes."));
+  }
+
+  // A delete or a new default the backend did not make is said with its cause; the book is
+  // read again and shows the addresses as they are, and a refused default is not stored.
+  void aChangeNotMadeIsSaid_data() {
+    QTest::addColumn<bool>("remove");
+    QTest::addColumn<QString>("failure");  // empty: no answer
+    QTest::addColumn<QString>("text");
+    for (bool remove : {true, false}) {
+      const QString what = remove ? QStringLiteral("No se pudo eliminar la ubicación. ")
+                                  : QStringLiteral("No se pudo establecer la ubicación como default. ");
+      const char* name = remove ? "delete" : "default";
+      QTest::addRow("%s, refused", name) << remove << "No se encontraron datos" << what + "No se encontraron datos";
+      QTest::addRow("%s, offline", name) << remove << "Actualmente no tienes conexion a internet"
+                                         << what + "Actualmente no tienes conexion a internet";
+      QTest::addRow("%s, no answer", name) << remove << QString() << what + "El servidor no respondió.";
+    }
+  }
+  void aChangeNotMadeIsSaid() {
+    QFETCH(bool, remove);
+    QFETCH(QString, failure);
+    QFETCH(QString, text);
+    auto repo = bookOf(3);
+    const QString op = remove ? QStringLiteral("deleteAddress") : QStringLiteral("setDefaultAddress");
+    if (failure.isEmpty()) repo->script->unanswered.insert(op);
+    else repo->script->failures.insert(op, failure);
+    QCoro::waitFor(prefs().setDefaultAddress(1));
+    PageHost host;
+    auto* book = new AddressPage(prefs(), std::make_shared<AddressProvider>(repo));
+    host.nav->push(book, QStringLiteral("address"));
+    QVERIFY(waitUntil([&] { return book->addresses().size() == 3 && !book->isLoading(); }));
+    if (remove) {
+      book->confirmDelete(repo->book[1]);
+      QVERIFY(waitUntil([&] { return host.names().last() == QStringLiteral("alert"); }));
+      QTest::mouseClick(onTop<QPushButton>(host, QStringLiteral("eliminar")), Qt::LeftButton);
+    } else {
+      QTest::mouseClick(book->findChildren<QPushButton*>(QStringLiteral("defaultChip")).at(2), Qt::LeftButton);
+    }
+    QVERIFY(waitUntil([&] { return repo->script->count(op) == 1 && host.names().size() == 2 && alertText(host) == text; }));
+    QCOMPARE(host.names(), (QStringList{"address", "alert"}));
+    QCOMPARE(onTop<QLabel>(host, QStringLiteral("dialogTitle"))->text(), QStringLiteral("IMPORTANTE"));
+    QVERIFY(waitUntil([&] { return repo->reads() == 2 && book->addresses().size() == 3 && !book->isLoading(); }));
+    QCOMPARE(prefs().getRawInt(QStringLiteral("defaultAddress")).value_or(-1), 1);
   }
 
   void bookDeletesAfterConfirming() {

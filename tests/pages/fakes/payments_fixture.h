@@ -131,6 +131,25 @@ Page* openAnswered(PageHost& host, BackendFake& backend, const QString& route, c
   return page;
 }
 
+// The ways a change is not made: a refusal, a server error, no connection, no answer; each
+// with the alert's text, `what` followed by its cause, and a name for the row.
+struct NotMade {
+  const char* name;
+  QString answer;  // a status, "offline" (made by Offline) or "no answer"
+  QString text;
+};
+inline QList<NotMade> notMadeAnswers(const QString& what) {
+  return {{"refused", QStringLiteral("400"), what + QStringLiteral(" No se encontraron datos")},
+          {"server error", QStringLiteral("500"), what + QStringLiteral(" Error de servidor")},
+          {"offline", QStringLiteral("offline"), what + QStringLiteral(" Actualmente no tienes conexion a internet")},
+          {"no answer", QStringLiteral("no answer"), what + QStringLiteral(" El servidor no respondió.")}};
+}
+// The reply of the change's path for one of those answers (or a status that is not among them).
+inline ScriptedReply changeReply(const QString& answer, const QByteArray& body = "{}") {
+  if (answer == QLatin1String("no answer")) return ScriptedReply::withMode(ScriptedReply::Mode::closeWithoutAnswer);
+  return ScriptedReply::json(answer.toInt(), body);
+}
+
 inline QByteArray paymentsFixture(const QString& name) {
   QFile f(QStringLiteral(PAYMENTS_FIXTURES_DIR "/") + name);
   if (!f.open(QIODevice::ReadOnly)) return {};

@@ -1141,6 +1141,45 @@ class DashboardTest : public QObject {
     QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("*Cocina Doña Lupe*")));
   }
 
+  // "Compartir" goes through the mail program; without one (or without the share plugin) the
+  // user is told so, and pointed to "Copiar enlace".
+  void shareWithoutAMailProgramSaysSo_data() {
+    QTest::addColumn<QString>("answer");  // what the share plugin answers
+    QTest::addColumn<QString>("text");    // the alert's message; empty: none
+    const QString copy = QStringLiteral("\n\nCon \"Copiar enlace\" puedes pegarla donde quieras.");
+    QTest::newRow("mail program opened") << "true" << QString();
+    QTest::newRow("no mail program") << "false"
+                                     << QStringLiteral("No hay un programa de correo en este equipo para compartir la invitación.") + copy;
+    QTest::newRow("plugin error") << "error" << QStringLiteral("No se pudo compartir la invitación en este equipo.") + copy;
+  }
+  void shareWithoutAMailProgramSaysSo() {
+    QFETCH(QString, answer);
+    QFETCH(QString, text);
+    DashboardHost d;
+    d.platform.share.setAnswer([answer](const engine::MethodCall&, engine::MethodResult& r) {
+      if (answer == QLatin1String("error")) r.error(QStringLiteral("unavailable"), QStringLiteral("sin plugin"));
+      else r.success(answer == QLatin1String("true"));
+    });
+    HomePage* page = d.openReady();
+    QPointer<QMenu> menu = page->createShareMenu(QPoint(50, 60));
+    QVERIFY(waitUntil([&] { return menu && menu->isVisible(); }));
+    const QStringList before = d.host.names();
+    menu->actions().at(1)->trigger();
+    QVERIFY(waitUntil([&] { return d.platform.share.methods().contains("shareText"); }));
+    if (text.isEmpty()) {
+      // Answered already: a later share shows that nothing came of the first.
+      d.platform.share.setAnswer([](const engine::MethodCall&, engine::MethodResult& r) { r.success(false); });
+      page->createShareMenu(QPoint(50, 60))->actions().at(1)->trigger();
+      QVERIFY(waitUntil([&] { return d.host.names().last() == QLatin1String("alert"); }));
+      QCOMPARE(d.host.names().size(), before.size() + 1);
+      return;
+    }
+    QVERIFY(waitUntil([&] { return d.host.names().last() == QLatin1String("alert"); }));
+    auto* content = d.host.nav->top()->content();
+    QCOMPARE(content->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("Compartir"));
+    QCOMPARE(content->findChild<QLabel*>(QStringLiteral("dialogMessage"))->text(), text);
+  }
+
   void everyTabPageCarriesTheBottomBar_data() {
     QTest::addColumn<QString>("route");
     QTest::addColumn<bool>("bar");

@@ -173,6 +173,58 @@ class BenefitsTest : public QObject {
     QCOMPARE(backend.requestsTo("/benefits/deleteBenefits").first().body, QByteArray("{\"id\":41}"));
   }
 
+  // "Eliminar" sends one request and waits for it; a delete the backend did not make is said
+  // with its cause once the dialog has closed, and the list is read again.
+  void deleteNotMadeIsSaid_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("text");  // empty: deleted
+    QTest::newRow("deleted") << "200" << QString();
+    for (const NotMade& row : notMadeAnswers(QStringLiteral("No se pudo eliminar el beneficio.")))
+      QTest::newRow(row.name) << row.answer << row.text;
+  }
+  void deleteNotMadeIsSaid() {
+    QFETCH(QString, answer);
+    QFETCH(QString, text);
+    BackendFake backend;
+    backend.on("/benefits/getBenefits", 200,
+               list(nlohmann::json::array({benefit(41, "Taquería El Fogón", "rider", day(20))})));
+    backend.on("/benefits/deleteBenefits", [answer](const RecordedRequest&) {
+      ScriptedReply reply = changeReply(answer, list(nlohmann::json::array({benefit(41, "Taquería El Fogón", "rider", "")})));
+      if (answer == QLatin1String("200")) reply.mode = ScriptedReply::Mode::hold;
+      return reply;
+    });
+    PageHost host({420, 760});
+    host.nav->pushNamed(QStringLiteral("benefits"));
+    auto* page = qobject_cast<BenefitsPage*>(host.top());
+    page->selectTab(2);
+    QVERIFY(waitUntil([&] { return page->findChildren<SwipeRow*>().size() == 1 && !page->readView()->isReading(); }));
+    std::optional<Offline> offline;
+    if (answer == QLatin1String("offline")) offline.emplace();
+    page->askDelete(page->benefits()->first());
+    QWidget* dialog = host.nav->top()->content();
+    auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("confirmOk"));
+    const int reads = page->readView()->generation();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(!ok->isEnabled());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QTest::keyClick(dialog, Qt::Key_Return);
+    if (answer == QLatin1String("200")) {
+      QVERIFY(waitUntil([&] { return backend.server.heldCount() == 1; }));
+      QCOMPARE(host.names().last(), QStringLiteral("confirm"));
+      backend.server.releaseHeld();
+      QVERIFY(waitUntil([&] { return host.names().last() == QLatin1String("benefits") && page->readView()->generation() > reads; }));
+      QVERIFY(waitUntil([&] { return !page->readView()->isReading(); }));
+      QCOMPARE(backend.count("/benefits/deleteBenefits"), 1);
+      return;
+    }
+    QVERIFY(waitUntil([&] { return host.names().last() == QLatin1String("alert"); }, 20000));
+    QCOMPARE(host.names(), (QStringList{"benefits", "alert"}));
+    QCOMPARE(host.nav->top()->content()->findChild<QLabel*>(QStringLiteral("dialogMessage"))->text(), text);
+    QVERIFY(page->readView()->generation() > reads);
+    offline.reset();
+    QVERIFY(waitUntil([&] { return !page->readView()->isReading(); }));
+  }
+
   // Ten thousand of the restaurant's own benefits: only the tickets on screen are built, and
   // the first and the last ticket can be reached and used (call, map, double tap, swipe) on
   // their own benefit.

@@ -289,21 +289,83 @@ class CouponsTest : public QObject {
     QVERIFY(rows(page).size() < 30);
   }
 
-  void confirmationWithoutAnswerKeepsTheDialog() {
+  // A confirmation sends one request: its button waits for the answer (a second press, or
+  // Enter, sends nothing), and the dialog closes once it came.
+  void oneRequestPerConfirmation_data() {
+    QTest::addColumn<bool>("close");
+    QTest::addColumn<QByteArray>("path");
+    QTest::newRow("Desactivar") << true << QByteArray("/restaurantcoupon/closeCoupon");
+    QTest::newRow("Eliminar") << false << QByteArray("/restaurantcoupon/deleteCoupon");
+  }
+  void oneRequestPerConfirmation() {
+    QFETCH(bool, close);
+    QFETCH(QByteArray, path);
     BackendFake backend;
     backend.on("/restaurantcoupon/getCouponsbyRestaurantId", 200, list(nlohmann::json::array({coupon(71, "A", 10, now_.addDays(3), 10, 1)})));
-    backend.on("/restaurantcoupon/closeCoupon", [](const RecordedRequest&) {
-      return ScriptedReply::withMode(ScriptedReply::Mode::closeWithoutAnswer);
+    backend.on(path, [this](const RecordedRequest&) {
+      ScriptedReply reply =
+          ScriptedReply::json(200, QByteArray::fromStdString(nlohmann::json{{"data", coupon(71, "A", 10, now_, 10, 1)}}.dump()));
+      reply.mode = ScriptedReply::Mode::hold;
+      return reply;
     });
     PageHost host({420, 760});
     host.nav->pushNamed(QStringLiteral("coupons"));
     auto* page = qobject_cast<CouponsPage*>(host.top());
     QVERIFY(waitUntil([&] { return rows(page).size() == 1; }));
-    page->askClose(page->coupons()->first());
-    QTest::mouseClick(host.nav->top()->content()->findChild<QPushButton*>(QStringLiteral("confirmOk")), Qt::LeftButton);
-    QVERIFY(backend.server.waitForRequests(2));
-    QTest::qWait(200);
+    if (close) page->askClose(page->coupons()->first());
+    else page->askDelete(page->coupons()->first());
+    QWidget* dialog = host.nav->top()->content();
+    auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("confirmOk"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(!ok->isEnabled());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QTest::keyClick(dialog, Qt::Key_Return);
+    emit ok->clicked();
+    QVERIFY(waitUntil([&] { return backend.server.heldCount() == 1; }));
     QCOMPARE(host.names().last(), QStringLiteral("confirm"));
+    const int reads = page->readView()->generation();
+    backend.server.releaseHeld();
+    QVERIFY(waitUntil([&] { return host.names().last() == QLatin1String("coupons") && page->readView()->generation() > reads; }));
+    QVERIFY(waitUntil([&] { return !page->readView()->isReading(); }));
+    QCOMPARE(backend.count(path), 1);
+  }
+
+  // A confirmed change the backend did not make is said with its cause, once the dialog has
+  // closed; the list is read again and shows the coupons as they are.
+  void aConfirmedChangeNotMadeIsSaid_data() {
+    QTest::addColumn<bool>("close");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("text");
+    for (bool close : {true, false})
+      for (const NotMade& row :
+           notMadeAnswers(close ? QStringLiteral("No se pudo desactivar el cupón.") : QStringLiteral("No se pudo eliminar el cupón.")))
+        QTest::addRow("%s, %s", close ? "Desactivar" : "Eliminar", row.name) << close << row.answer << row.text;
+  }
+  void aConfirmedChangeNotMadeIsSaid() {
+    QFETCH(bool, close);
+    QFETCH(QString, answer);
+    QFETCH(QString, text);
+    BackendFake backend;
+    backend.on("/restaurantcoupon/getCouponsbyRestaurantId", 200, list(nlohmann::json::array({coupon(71, "A", 10, now_.addDays(3), 10, 1)})));
+    backend.on(close ? "/restaurantcoupon/closeCoupon" : "/restaurantcoupon/deleteCoupon",
+               [answer](const RecordedRequest&) { return changeReply(answer); });
+    PageHost host({420, 760});
+    host.nav->pushNamed(QStringLiteral("coupons"));
+    auto* page = qobject_cast<CouponsPage*>(host.top());
+    QVERIFY(waitUntil([&] { return rows(page).size() == 1 && !page->readView()->isReading(); }));
+    std::optional<Offline> offline;
+    if (answer == QLatin1String("offline")) offline.emplace();
+    if (close) page->askClose(page->coupons()->first());
+    else page->askDelete(page->coupons()->first());
+    const int reads = page->readView()->generation();
+    QTest::mouseClick(host.nav->top()->content()->findChild<QPushButton*>(QStringLiteral("confirmOk")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return host.names().last() == QLatin1String("alert"); }, 20000));
+    QCOMPARE(host.names(), (QStringList{"coupons", "alert"}));
+    QCOMPARE(host.nav->top()->content()->findChild<QLabel*>(QStringLiteral("dialogMessage"))->text(), text);
+    QCOMPARE(host.nav->top()->content()->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("IMPORTANTE"));
+    QVERIFY(page->readView()->generation() > reads);
+    offline.reset();
+    QVERIFY(waitUntil([&] { return !page->readView()->isReading(); }));
   }
 
   // The add button always opens an empty coupon; saved with a code, it sends the defaults.
@@ -503,50 +565,40 @@ class CouponsTest : public QObject {
     QCOMPARE(backend.count("/restaurantcoupon/createCoupon"), 1);
   }
 
-  // A refused save is not taken for a saved coupon: the sheet says so and stays with what
-  // was typed, ready for another try.
+  // A save the backend did not make is not taken for a saved coupon: the sheet says why and
+  // stays with what was typed, ready for another try.
   void couponFailedSaveKeepsTheSheet_data() {
-    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("isNew");
+    QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("message");
-    QTest::newRow("400") << 400 << "No se encontraron datos";
-    QTest::newRow("500") << 500 << "Error de servidor";
+    for (bool isNew : {false, true})
+      for (const NotMade& row : notMadeAnswers(QStringLiteral("No se pudo guardar el cupón.")))
+        QTest::addRow("%s, %s", isNew ? "create" : "update", row.name) << isNew << row.answer << row.text;
   }
   void couponFailedSaveKeepsTheSheet() {
-    QFETCH(int, status);
+    QFETCH(bool, isNew);
+    QFETCH(QString, answer);
     QFETCH(QString, message);
     BackendFake backend;
-    backend.on("/restaurantcoupon/updateCoupon", status, "{}");
+    std::optional<Offline> offline;
+    if (answer == QLatin1String("offline")) offline.emplace();
+    backend.on(isNew ? "/restaurantcoupon/createCoupon" : "/restaurantcoupon/updateCoupon",
+               [answer](const RecordedRequest&) { return changeReply(answer); });
     PageHost host({420, 760});
     host.nav->push(new QWidget, QStringLiteral("coupons"));
-    auto* sheet = new CouponsDetailsPage(prefs(), 71, QStringLiteral("FOGON"), 10, now_.addDays(5), 10, 1);
+    auto* sheet = new CouponsDetailsPage(prefs(), isNew ? 0 : 71, QStringLiteral("FOGON"), 10, now_.addDays(5), 10, 1);
     host.nav->showBottomSheet(sheet);
     QSignalSpy saved(sheet, &CouponsDetailsPage::saved);
     sheet->codeField()->setText(QStringLiteral("FOGON20"));
     sheet->limitField()->setText(QStringLiteral("25"));
     QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
-    QVERIFY(waitUntil([&] { return host.names().last() == QLatin1String("alert"); }));
-    QVERIFY2(labels(host.nav->top()->content()).contains(message), qPrintable(labels(host.nav->top()->content()).join('|')));
+    QVERIFY(waitUntil([&] { return host.names().last() == QLatin1String("alert"); }, 20000));
+    QCOMPARE(host.nav->top()->content()->findChild<QLabel*>(QStringLiteral("dialogMessage"))->text(), message);
     host.nav->pop();
     QVERIFY(host.nav->findChild<CouponsDetailsPage*>());
     QCOMPARE(saved.count(), 0);
     QCOMPARE(sheet->codeField()->text(), QStringLiteral("FOGON20"));
     QCOMPARE(sheet->limitField()->text(), QStringLiteral("25"));
-    QVERIFY(sheet->saveButton()->isEnabled());
-  }
-
-  void saveWithoutAnswerKeepsTheSheet() {
-    BackendFake backend;
-    backend.on("/restaurantcoupon/createCoupon", [](const RecordedRequest&) {
-      return ScriptedReply::withMode(ScriptedReply::Mode::closeWithoutAnswer);
-    });
-    PageHost host({420, 760});
-    host.nav->push(new QWidget, QStringLiteral("coupons"));
-    auto* sheet = new CouponsDetailsPage(prefs(), 0, QStringLiteral("ENERO"), 10, now_, 10, 1);
-    host.nav->showBottomSheet(sheet);
-    sheet->save();
-    QVERIFY(backend.server.waitForRequests(1));
-    QTest::qWait(200);
-    QVERIFY(host.nav->findChild<CouponsDetailsPage*>());
     QVERIFY(sheet->saveButton()->isEnabled());
   }
 

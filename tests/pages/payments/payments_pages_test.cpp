@@ -265,7 +265,11 @@ class PaymentsPagesTest : public QObject {
 
   void balanceFailureAndError_data() {
     readAnswerColumns();
-    QTest::newRow("failure value") << 400 << QByteArray("{}") << "Sin registros de adeudos que mostrar";
+    // Only the backend's "nothing to show" says there are no debts: a restaurant blocked for
+    // its debt must not read that it owes nothing.
+    QTest::newRow("nothing to show") << 400 << QByteArray("{}") << "Sin registros de adeudos que mostrar";
+    QTest::newRow("server error") << 500 << QByteArray("{}") << "Error de servidor";
+    QTest::newRow("bad gateway") << 502 << QByteArray("<html>Bad gateway</html>") << "Error de servidor";
     QTest::newRow("not the expected JSON") << 200 << QByteArray("{\"data\":") << "Error al consultar las notificaciones";
   }
   void balanceFailureAndError() {

@@ -301,7 +301,7 @@ class PaymentsPdfTest : public QObject {
     QTest::addColumn<QString>("text");
     QTest::newRow("offline") << "offline" << "Actualmente no tienes conexion a internet";
     QTest::newRow("400") << "400" << "Sin registros de adeudos que mostrar";
-    QTest::newRow("500") << "500" << "Sin registros de adeudos que mostrar";
+    QTest::newRow("500") << "500" << "Error de servidor";
     QTest::newRow("not the expected JSON") << "unreadable" << "Error de servidor";
     QTest::newRow("no server") << "no server" << "El servidor no respondió.";
     QTest::newRow("silence") << "silence" << "El servidor no respondió.";

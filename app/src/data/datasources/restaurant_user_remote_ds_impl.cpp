@@ -148,7 +148,10 @@ QCoro::Task<ApiResult<PaymentSummaryModel>> RestaurantUserRemoteDSImpl::getPayme
   const QByteArray body =
       JsonBody().integer("restaurant_id", restaurantId).flag("include_convenios", includeAgreements).bytes();
   const http::HttpReply reply = co_await api->post(QStringLiteral("/restaurant/getPaymentSummary"), body);
-  if (reply.status != 200) co_return ApiResult<PaymentSummaryModel>::failure(sinAdeudos());
+  // 400 is the backend's "nothing to show"; any other status is a failure, and must not tell a
+  // restaurant blocked for its debt that it owes nothing.
+  if (reply.status == 400) co_return ApiResult<PaymentSummaryModel>::failure(sinAdeudos());
+  if (reply.status != 200) co_return ApiResult<PaymentSummaryModel>::failure(backend::errorServidor());
   const Json parsed = backend::replyJson(reply);
   co_return ApiResult<PaymentSummaryModel>::success(
       PaymentSummaryModelImpl::fromJson(object(requireObject(parsed, "reply"), "data")));

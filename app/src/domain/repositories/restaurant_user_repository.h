@@ -34,7 +34,7 @@ class RestaurantUserRepository {
   virtual QCoro::Task<ApiResult<RestaurantIndicatorsModel>> getProfileIndicators(qint64 restaurantId) = 0;
   // Read whatever the status.
   virtual QCoro::Task<ApiResult<OwningModel>> isOweningMoney(qint64 restaurantId) = 0;
-  // Every status but 200: "Sin registros de adeudos que mostrar".
+  // 400: "Sin registros de adeudos que mostrar"; any other status but 200: "Error de servidor".
   virtual QCoro::Task<ApiResult<PaymentSummaryModel>> getPaymentSummary(qint64 restaurantId, bool includeAgreements) = 0;
   virtual QCoro::Task<ApiResult<BillingInfoModel>> getBillingInfo(qint64 restaurantId) = 0;
 };

@@ -37,8 +37,6 @@ namespace {
 QLabel* centred(const QString& value, const ui::TextStyle& style) { return ui::label(value, style, Qt::AlignCenter, true); }
 
 const QString kNoPlaces = QStringLiteral("No encontramos resultados en tu busqueda.");
-const QString kSearchFailed =
-    QStringLiteral("No se pudo hacer la búsqueda. Revisa tu conexión a internet e intenta de nuevo.");
 const QString kNoPlacePicked = QStringLiteral("Campo requerido: busca tu ubicación y elige un resultado");
 const QString kNotSaved = QStringLiteral("No se pudo guardar la dirección.");
 
@@ -189,7 +187,7 @@ QWidget* AddAddressWidget::buildFindRow(int index) {
   } else if (key == QLatin1String("divider")) {
     row = ui::divider();
   } else if (key == QLatin1String("noPlaces") || key == QLatin1String("searchFailed")) {
-    QLabel* notice = centred(key == QLatin1String("noPlaces") ? kNoPlaces : kSearchFailed, ui::text::secondary());
+    QLabel* notice = centred(key == QLatin1String("noPlaces") ? kNoPlaces : placeSearchFailedText(), ui::text::secondary());
     notice->setObjectName(QStringLiteral("noResults"));
     notice->setContentsMargins(0, theme::space::xs, 0, theme::space::xs);
     row = notice;
@@ -344,8 +342,7 @@ QCoro::Task<> AddAddressWidget::pick(LocationResultsModel result) {
   }
   if (!self) co_return;
   if (!ok) {
-    muestraAlerta(self, QStringLiteral("IMPORTANTE"),
-                  QStringLiteral("No se pudo consultar la ubicación elegida. Intenta de nuevo o elige otro resultado."));
+    muestraAlerta(self, QStringLiteral("IMPORTANTE"), placeLookupFailedText());
     co_return;
   }
   // From now on the form alone, for good.

@@ -15,6 +15,7 @@
 #include "presentation/ui/layout.h"
 #include "presentation/ui/looks.h"
 #include "presentation/ui/theme.h"
+#include "presentation/utils/failed_change.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/swipe_row.h"
 
@@ -142,14 +143,13 @@ QCoro::Task<> AddressPage::deleteAddress(AddressModel address, QWidget* dialogBu
   QPointer<QWidget> dialog(dialogButton);
   if (address.defaultAddress == 1) async::fireAndForget(prefs_.setDefaultAddress(0), QStringLiteral("defaultAddress"));
   const std::shared_ptr<AddressProvider> provider = provider_;
-  try {
-    co_await provider->deleteAddress(address.id);  // the answer is not examined: the list shows the backend's
-  } catch (const std::exception& e) {
-    debugPrint(QString::fromUtf8(e.what()));
+  const std::optional<QString> failure = co_await failureOfChange(provider->deleteAddress(address.id));
+  if (dialog) {
+    // The list shows the backend's, whatever it answered.
+    if (self) async::fireAndForget(self->onRefresh(), QStringLiteral("getAddressbyUserId"));
+    Navigator::closeRouteOf(dialog);
   }
-  if (!dialog) co_return;
-  if (self) async::fireAndForget(self->onRefresh(), QStringLiteral("getAddressbyUserId"));
-  Navigator::closeRouteOf(dialog);
+  if (failure && self) tellFailedChange(self, QStringLiteral("No se pudo eliminar la ubicación."), *failure);
 }
 
 QCoro::Task<> AddressPage::makeDefault(AddressModel address) {
@@ -157,14 +157,14 @@ QCoro::Task<> AddressPage::makeDefault(AddressModel address) {
   UserPreferencesRepositoryImpl& prefs = prefs_;  // written after the answer, page or not
   OpenRoute wait = ui::showWait(this, QStringLiteral("Un momento por favor..."));
   const std::shared_ptr<AddressProvider> provider = provider_;
-  try {
-    co_await provider->setDefaultAddress(address.id, prefs.getUserId());
-  } catch (const std::exception& e) {
-    debugPrint(QString::fromUtf8(e.what()));
-  }
-  async::fireAndForget(prefs.setDefaultAddress(address.id), QStringLiteral("defaultAddress"));
+  const std::optional<QString> failure =
+      co_await failureOfChange(provider->setDefaultAddress(address.id, prefs.getUserId()));
+  // Kept only when the backend took it: a refused default is no default.
+  if (!failure) async::fireAndForget(prefs.setDefaultAddress(address.id), QStringLiteral("defaultAddress"));
   wait.close();  // never left open
-  if (self) co_await self->onRefresh();
+  if (!self) co_return;
+  if (failure) tellFailedChange(self, QStringLiteral("No se pudo establecer la ubicación como default."), *failure);
+  co_await self->onRefresh();
 }
 
 void AddressPage::openAddAddress() {
@@ -218,8 +218,7 @@ QCoro::Task<> AddressPage::load(int generation, int offset) {
   const bool failed = !answer || answer->isFailure();
   if (failed && offset > 0 && self->offset_ == offset) self->offset_ = offset - kPageSize;
   if (self->addresses_.isEmpty())
-    self->list_->setEmptyText(
-        addressListEmptyText(failed, answer ? answer->failure() : QString(), self->prefs_.getRestaurantId()));
+    self->list_->setEmptyText(addressListEmptyText(answer, self->prefs_.getRestaurantId()));
   self->list_->setLoading(false);
   self->showHint();
 }

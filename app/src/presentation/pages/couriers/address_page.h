@@ -1,7 +1,8 @@
 // The restaurant's book of frequent delivery addresses: listed page by page, reloaded by a
 // pull, an address deleted after a confirmation (swipe to the left), one marked as the
 // default; "+" opens the add-address form as a sheet over the book. A read that fails, gets no
-// answer or cannot be read leaves an empty book saying why, not the empty-book text.
+// answer or cannot be read leaves an empty book saying why, not the empty-book text; a delete
+// or a new default the backend did not make is said with its cause.
 #pragma once
 
 #include "domain/models/address_model.h"

@@ -68,6 +68,14 @@ ui::IconButtonStyle orangeSquare() {
   return style;
 }
 
+QString placeSearchFailedText() {
+  return QStringLiteral("No se pudo hacer la búsqueda. Revisa tu conexión a internet e intenta de nuevo.");
+}
+
+QString placeLookupFailedText() {
+  return QStringLiteral("No se pudo consultar la ubicación elegida. Intenta de nuevo o elige otro resultado.");
+}
+
 QString emptyAddressBookText(qint64 restaurantId) {
   if (restaurantId < 1)
     return QStringLiteral("El listado de direcciones frecuentes solo se puede \n\n mostrar si ya iniciaste sesión.");
@@ -79,8 +87,9 @@ QString unreadableAddressBookText(const QString& failure) {
   return QStringLiteral("No se pudieron consultar tus direcciones. \n\n Intenta de nuevo más tarde.");
 }
 
-QString addressListEmptyText(bool failed, const QString& failure, qint64 restaurantId) {
-  return failed ? unreadableAddressBookText(failure) : emptyAddressBookText(restaurantId);
+QString addressListEmptyText(const std::optional<ApiResult<QList<AddressModel>>>& answer, qint64 restaurantId) {
+  if (!answer) return unreadableAddressBookText();
+  return answer->isFailure() ? unreadableAddressBookText(answer->failure()) : emptyAddressBookText(restaurantId);
 }
 
 QWidget* sheetPanel() {

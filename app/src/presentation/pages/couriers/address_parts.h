@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/models/location_results_model.h"
+#include "domain/api_result.h"
 #include "domain/models/address_model.h"
 #include "presentation/ui/buttons.h"
 
@@ -14,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class CircularProgressIndicator;
 class LazyColumn;
@@ -52,14 +54,19 @@ QLabel* iconLabel(const QString& symbol, int size, const QColor& color);
 // text, a grey arrow (`arrowSize`) and a divider under it.
 QWidget* placeRow(const LocationResultsModel& place, int pinSize, int arrowSize, std::function<void()> onTap);
 
+// What a place search that failed says in place of its places, and the alert of a chosen
+// place whose location could not be read.
+QString placeSearchFailedText();
+QString placeLookupFailedText();
+
 // The text of an empty address list: it asks to log in when no restaurant is logged in.
 QString emptyAddressBookText(qint64 restaurantId);
 // What an address list that could not be read shows in its place: the failure message, or
 // (without one: no answer, or one that cannot be read) that the addresses could not be read.
 QString unreadableAddressBookText(const QString& failure = {});
-// What an empty address list says after a read: why, when the read gave no list (`failure`
-// empty and `failed` true: no answer at all).
-QString addressListEmptyText(bool failed, const QString& failure, qint64 restaurantId);
+// What an empty address list says after a read: the empty book's text for a list, else why
+// the read gave none (`answer` none: no answer at all, or one that cannot be read).
+QString addressListEmptyText(const std::optional<ApiResult<QList<AddressModel>>>& answer, qint64 restaurantId);
 
 // A rounded chip, filled or outlined.
 QWidget* chipButton(const QString& text, const QColor& fill, const QColor& border, const QColor& textColor,

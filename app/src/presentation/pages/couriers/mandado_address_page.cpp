@@ -179,7 +179,6 @@ QCoro::Task<> MandadoAddressPage::load(int generation, QString text, int skip) {
   const bool failed = !answer || answer->isFailure();
   if (failed && skip > 0 && self->skip_ == skip) self->skip_ = skip - kPageSize;
   if (self->addresses_.isEmpty())
-    self->list_->setEmptyText(
-        addressListEmptyText(failed, answer ? answer->failure() : QString(), self->prefs_.getRestaurantId()));
+    self->list_->setEmptyText(addressListEmptyText(answer, self->prefs_.getRestaurantId()));
   self->list_->setLoading(false);
 }

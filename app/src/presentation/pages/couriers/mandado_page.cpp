@@ -126,19 +126,30 @@ QWidget* resultsHeading() {
   return heading;
 }
 
-QWidget* noResults() {
+// The row in place of the places: a symbol, what happened and, where it helps, what to try.
+QWidget* placesNotice(const QString& symbol, const QString& title, const QString& advice, const QString& name) {
   auto* empty = new QWidget;
-  empty->setObjectName(QStringLiteral("noResults"));
+  empty->setObjectName(name);
   auto* column = new QVBoxLayout(empty);
   column->setContentsMargins(theme::space::s, 18, theme::space::s, theme::space::s);
   column->setSpacing(theme::space::s);
-  column->addWidget(iconLabel(QStringLiteral("emoji-frown"), 36, theme::textHint), 0, Qt::AlignHCenter);
-  column->addWidget(ui::label(QStringLiteral("No encontramos resultados en tu busqueda."),
-                              {theme::type::subtitle, QFont::Bold, theme::textStrong}, Qt::AlignCenter, true));
-  column->addWidget(ui::label(QStringLiteral("Te recomendamos poner solo el nombre de la colonia o un punto de referencia. para "
-                                             "poder realizar el calculo del servicio."),
-                              ui::text::secondary(), Qt::AlignCenter, true));
+  column->addWidget(iconLabel(symbol, 36, theme::textHint), 0, Qt::AlignHCenter);
+  column->addWidget(ui::label(title, {theme::type::subtitle, QFont::Bold, theme::textStrong}, Qt::AlignCenter, true));
+  if (!advice.isEmpty()) column->addWidget(ui::label(advice, ui::text::secondary(), Qt::AlignCenter, true));
   return empty;
+}
+
+QWidget* noResults() {
+  return placesNotice(QStringLiteral("emoji-frown"), QStringLiteral("No encontramos resultados en tu busqueda."),
+                      QStringLiteral("Te recomendamos poner solo el nombre de la colonia o un punto de referencia. para "
+                                     "poder realizar el calculo del servicio."),
+                      QStringLiteral("noResults"));
+}
+
+// A search that failed is not one that found nothing: another wording would not help.
+QWidget* searchFailed() {
+  return placesNotice(QStringLiteral("exclamation-circle"), placeSearchFailedText(), QString(),
+                      QStringLiteral("searchFailed"));
 }
 
 QPlainTextEdit* threeLines(const QString& hint) {
@@ -491,6 +502,7 @@ void MandadoPage::openSearchSheet(bool forOrigin) {
   Navigator* nav = Navigator::of(this);
   if (!nav) return;
   searchText_.clear();
+  searchFailed_ = false;
   if (LocationBloc* b = bloc()) b->setResults({});
   sheetForOrigin_ = forOrigin;
   QWidget* sheet = crearContenedorBusqueda(forOrigin);
@@ -581,7 +593,7 @@ QWidget* MandadoPage::buildSheetRow(int index) {
       row = ui::divider();
       break;
     case SheetRow::NoResults:
-      row = noResults();
+      row = sheetFailed_ ? searchFailed() : noResults();
       break;
     case SheetRow::Head:
       break;
@@ -614,6 +626,7 @@ void MandadoPage::refreshSheet() {
   sheetResultsFrom_ = int(sheetRows_.size());
   sheetResults_ = !results.isEmpty() && searched ? results : QList<LocationResultsModel>{};
   const bool none = results.isEmpty() && searched;
+  sheetFailed_ = none && searchFailed_;
   // The rows built show other data now; then the count (each row is built once).
   sheetList_->rebuildRows();
   sheetList_->setCount(sheetResultsFrom_ + int(sheetResults_.size()) + (none ? 1 : 0));
@@ -624,6 +637,7 @@ QCoro::Task<> MandadoPage::search(QString query) {
   if (!b) co_return;
   QPointer<MandadoPage> self(this);
   const int generation = ++searchGeneration_;
+  searchFailed_ = false;  // before the answer's notification draws the sheet
   bool failed = false;
   try {
     co_await b->findLocations(query);
@@ -631,8 +645,11 @@ QCoro::Task<> MandadoPage::search(QString query) {
     debugPrint(QString::fromUtf8(e.what()));
     failed = true;
   }
-  // A failed search notifies nobody; its answer is that nothing was found.
-  if (failed && self && generation == self->searchGeneration_) self->refreshSheet();
+  // A failed search notifies nobody: the sheet says it failed.
+  if (failed && self && generation == self->searchGeneration_) {
+    self->searchFailed_ = true;
+    self->refreshSheet();
+  }
 }
 
 void MandadoPage::closeSheet() {
@@ -646,9 +663,18 @@ QCoro::Task<> MandadoPage::chooseResult(LocationResultsModel result) {
   QPointer<MandadoPage> self(this);
   const bool forOrigin = sheetForOrigin_;
   GeolocationService maps;
-  const std::optional<PlaceLocation> location = co_await maps.getLatLongDireccion(result.placeId.value_or(QString()));
+  std::optional<PlaceLocation> location;
+  try {
+    location = co_await maps.getLatLongDireccion(result.placeId.value_or(QString()));
+  } catch (const std::exception& e) {
+    debugPrint(QString::fromUtf8(e.what()));
+  }
   if (!self) co_return;
-  if (!location) throw MapsServiceError(QStringLiteral("El lugar no tiene ubicación"));
+  if (!location) {
+    // The sheet stays with what was typed, to choose again.
+    muestraAlerta(self, QStringLiteral("IMPORTANTE"), placeLookupFailedText());
+    co_return;
+  }
   const QString name = result.mainText.value_or(QString()) + QStringLiteral(", ") + result.secondaryText.value_or(QString());
   self->setPoint(forOrigin, name, location->lat, location->lng);
   co_await self->takeChosenPoint();

@@ -179,7 +179,7 @@ class MandadoPage : public QWidget {
   QPointer<RaduverePreviewMapWindows> map_;
 
   // The open search sheet: its list holds the field at its head, the rows before the places,
-  // the places, then the row that says there are none.
+  // the places, then the row that says there are none, or that the search failed.
   enum class SheetRow { Head, Heading, Restaurant, Saved, Divider, NoResults };
   QPointer<QWidget> sheet_;
   bool sheetForOrigin_ = false;
@@ -188,5 +188,7 @@ class MandadoPage : public QWidget {
   QVector<SheetRow> sheetRows_;
   int sheetResultsFrom_ = 0;
   QList<LocationResultsModel> sheetResults_;
+  bool searchFailed_ = false;  // the newest search ended in an error
+  bool sheetFailed_ = false;   // what the rows of the sheet show
   OpenRoute waitDialog_;
 };

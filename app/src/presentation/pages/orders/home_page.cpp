@@ -19,6 +19,7 @@
 #include "presentation/pages/orders/order_search_dialog.h"
 #include "presentation/pages/orders/order_view.h"
 #include "presentation/pages/orders/startup_reminders.h"
+#include "presentation/ui/dialogs.h"
 #include "presentation/ui/layout.h"
 #include "presentation/ui/looks.h"
 #include "presentation/ui/theme.h"
@@ -144,11 +145,23 @@ QCoro::Task<> closePickup(std::shared_ptr<OrderProvider> orders, QString orderId
   if (page) page->scheduleBuild();
 }
 
-QCoro::Task<> share(QString text) {
+// The desktop shares through the mail program; without one the user is told, and pointed to
+// the copy.
+QCoro::Task<> share(QString text, QPointer<HomePage> page) {
   QVariantMap args;
   args.insert(QStringLiteral("text"), text);
   args.insert(QStringLiteral("subject"), QString());
-  co_await async::invokeChannel(QString::fromLatin1(channels::kShare), QStringLiteral("shareText"), args);
+  QString failure;
+  try {
+    const QVariant opened = co_await async::invokeChannel(QString::fromLatin1(channels::kShare), QStringLiteral("shareText"), args);
+    if (!opened.toBool()) failure = QStringLiteral("No hay un programa de correo en este equipo para compartir la invitación.");
+  } catch (const std::exception& e) {
+    debugPrint(QStringLiteral("Compartir: ") + QString::fromUtf8(e.what()));
+    failure = QStringLiteral("No se pudo compartir la invitación en este equipo.");
+  }
+  if (failure.isEmpty() || !page) co_return;
+  muestraAlerta(page, QStringLiteral("Compartir"),
+                failure + QStringLiteral("\n\nCon \"Copiar enlace\" puedes pegarla donde quieras."));
 }
 
 }  // namespace
@@ -619,7 +632,7 @@ QMenu* HomePage::createShareMenu(const QPoint& globalPos) {
                                   QStringLiteral("Compartir"));
   connect(copy, &QAction::triggered, this, [this] { copyToClipboard(this, shareText(prefs_.getRestaurantName())); });
   connect(send, &QAction::triggered, this, [this] {
-    async::fireAndForget(share(shareText(prefs_.getRestaurantName())), QStringLiteral("shareText"));
+    async::fireAndForget(share(shareText(prefs_.getRestaurantName()), QPointer<HomePage>(this)), QStringLiteral("shareText"));
   });
   shareMenu_ = menu;
   // At the point pressed, moved in where it would pass the window's right or bottom edge.

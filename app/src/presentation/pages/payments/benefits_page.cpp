@@ -14,6 +14,7 @@
 #include "presentation/ui/page_frame.h"
 #include "presentation/ui/theme.h"
 #include "presentation/ui/top_bar.h"
+#include "presentation/utils/failed_change.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/read_view.h"
@@ -53,8 +54,9 @@ class TicketHolder : public QWidget {
   QWidget* ticket_;
 };
 
-QCoro::Task<> deleteBenefitTask(std::shared_ptr<BenefitsProvider> provider, qint64 id) {
-  co_await provider->deleteBenefits(id);  // the next read shows what the backend did
+// What became of the delete; the next read shows the benefits as the backend has them.
+QCoro::Task<std::optional<QString>> deleteBenefitTask(std::shared_ptr<BenefitsProvider> provider, qint64 id) {
+  return failureOfChange(provider->deleteBenefits(id));
 }
 
 }  // namespace
@@ -193,7 +195,7 @@ void BenefitsPage::askDelete(const BenefitsModel& b) {
   payments_ui::showConfirmDialog(
       this, QStringLiteral("Eliminar beneficio"),
       QStringLiteral("Se eliminará este beneficio.\n\n¿Estás seguro de que deseas continuar?"), QStringLiteral("Eliminar"),
-      [provider, id] { return deleteBenefitTask(provider, id); },
+      [provider, id] { return deleteBenefitTask(provider, id); }, QStringLiteral("No se pudo eliminar el beneficio."),
       [self] {
         if (self) self->refresh();
       });

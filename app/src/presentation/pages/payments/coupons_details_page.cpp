@@ -14,6 +14,7 @@
 #include "presentation/ui/looks.h"
 #include "presentation/ui/theme.h"
 #include "presentation/utils/dropdown_style.h"
+#include "presentation/utils/failed_change.h"
 #include "presentation/utils/utils.h"
 #include "presentation/widgets/date_picker_dialog.h"
 #include "presentation/widgets/rolling_toggle.h"
@@ -28,7 +29,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <exception>
 #include <optional>
 
 namespace {
@@ -56,21 +56,15 @@ QLineEdit* filledField(const QString& hint) {
 
 QCoro::Task<> sendCoupon(std::shared_ptr<RestaurantCouponsProvider> provider, qint64 restaurantId, qint64 id, QString code,
                          qint64 discount, QString expiry, qint64 limit, int visible, QPointer<CouponsDetailsPage> page) {
-  std::optional<ApiResult<RestaurantCouponsModel>> answer;
-  try {
-    if (id < 1)
-      answer.emplace(co_await provider->createCoupon(restaurantId, code, discount, expiry, limit, visible));
-    else
-      answer.emplace(co_await provider->updateCoupon(id, code, discount, expiry, limit, visible));
-  } catch (const std::exception& e) {
-    debugPrint(QString::fromUtf8(e.what()));  // no answer: the sheet stays for another try
-  }
+  QCoro::Task<ApiResult<RestaurantCouponsModel>> change =
+      id < 1 ? provider->createCoupon(restaurantId, code, discount, expiry, limit, visible)
+             : provider->updateCoupon(id, code, discount, expiry, limit, visible);
+  const std::optional<QString> failure = co_await failureOfChange(std::move(change));
   if (!page) co_return;
   page->setSaving(false);
-  if (!answer) co_return;
-  if (answer->isFailure()) {
-    // A refused coupon must not look saved: the sheet says so and keeps what was typed.
-    muestraAlerta(page, QStringLiteral("IMPORTANTE"), answer->failure());
+  if (failure) {
+    // Not saved (refused, or no answer): the sheet says why and keeps what was typed.
+    tellFailedChange(page, QStringLiteral("No se pudo guardar el cupón."), *failure);
     co_return;
   }
   emit page->saved();

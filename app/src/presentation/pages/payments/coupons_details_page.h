@@ -1,7 +1,7 @@
 // The coupon form of the coupon list's sheet: code, discount, last valid day, uses allowed and
 // public or private. "GUARDAR CUPÓN" creates (id below 1) or changes the coupon, one request at
-// a time, and closes the sheet once the backend has saved it; a refusal is shown and the sheet
-// stays as it was typed. Only the code is checked: it must hold more than blanks.
+// a time, and closes the sheet once the backend has saved it; a refusal or no answer is said
+// with its cause and the sheet stays as it was typed. Only the code is checked: it must hold more than blanks.
 #pragma once
 
 #include <QDateTime>

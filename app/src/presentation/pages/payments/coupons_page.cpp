@@ -15,6 +15,7 @@
 #include "presentation/ui/page_frame.h"
 #include "presentation/ui/theme.h"
 #include "presentation/ui/top_bar.h"
+#include "presentation/utils/failed_change.h"
 #include "presentation/widgets/bar_bottom_sheet.h"
 #include "presentation/widgets/icons.h"
 #include "presentation/widgets/lazy_column.h"
@@ -82,12 +83,13 @@ class CouponCard : public QFrame {
 
 }  // namespace
 
-// The answers of these two are not examined: the next read shows what the backend did.
-static QCoro::Task<> closeCouponTask(std::shared_ptr<RestaurantCouponsProvider> provider, qint64 id) {
-  co_await provider->closeCoupon(id);
+// What became of the change; the next read shows the coupons as the backend has them.
+static QCoro::Task<std::optional<QString>> closeCouponTask(std::shared_ptr<RestaurantCouponsProvider> provider, qint64 id) {
+  return failureOfChange(provider->closeCoupon(id));
 }
-static QCoro::Task<> deleteCouponTask(std::shared_ptr<RestaurantCouponsProvider> provider, qint64 id) {
-  co_await provider->deleteCoupon(id);
+static QCoro::Task<std::optional<QString>> deleteCouponTask(std::shared_ptr<RestaurantCouponsProvider> provider,
+                                                            qint64 id) {
+  return failureOfChange(provider->deleteCoupon(id));
 }
 
 CouponsPage::CouponsPage(UserPreferencesRepositoryImpl& prefs, std::shared_ptr<RestaurantCouponsProvider> provider,
@@ -309,21 +311,22 @@ RouteResult CouponsPage::openStatistics(const RestaurantCouponsModel& c) {
 void CouponsPage::askClose(const RestaurantCouponsModel& c) {
   confirm(c.id, QStringLiteral("Deshabilitar cupón"),
           QStringLiteral("Se finalizará la vigencia de este cupón de forma inmediata.\n\n¿Estás seguro de que deseas continuar?"),
-          QStringLiteral("Desactivar"), &closeCouponTask);
+          QStringLiteral("Desactivar"), QStringLiteral("No se pudo desactivar el cupón."), &closeCouponTask);
 }
 
 void CouponsPage::askDelete(const RestaurantCouponsModel& c) {
   confirm(c.id, QStringLiteral("Eliminar cupón"),
           QStringLiteral("Esta acción no se puede deshacer.\n\n¿Estás seguro de que deseas continuar?"),
-          QStringLiteral("Eliminar"), &deleteCouponTask);
+          QStringLiteral("Eliminar"), QStringLiteral("No se pudo eliminar el cupón."), &deleteCouponTask);
 }
 
 void CouponsPage::confirm(qint64 id, const QString& title, const QString& text, const QString& button,
-                          QCoro::Task<> (*action)(std::shared_ptr<RestaurantCouponsProvider>, qint64)) {
+                          const QString& failed,
+                          QCoro::Task<std::optional<QString>> (*action)(std::shared_ptr<RestaurantCouponsProvider>, qint64)) {
   auto provider = provider_;
   QPointer<CouponsPage> self(this);
   payments_ui::showConfirmDialog(
-      this, title, text, button, [provider, id, action] { return action(provider, id); },
+      this, title, text, button, [provider, id, action] { return action(provider, id); }, failed,
       [self] {
         if (self) self->refresh();
       });

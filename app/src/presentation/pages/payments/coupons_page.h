@@ -60,8 +60,8 @@ class CouponsPage : public QWidget {
  private:
   void updateLeading();
   // The dialog of a swipe; its button runs `action` on the coupon `id`.
-  void confirm(qint64 id, const QString& title, const QString& text, const QString& button,
-               QCoro::Task<> (*action)(std::shared_ptr<RestaurantCouponsProvider>, qint64));
+  void confirm(qint64 id, const QString& title, const QString& text, const QString& button, const QString& failed,
+               QCoro::Task<std::optional<QString>> (*action)(std::shared_ptr<RestaurantCouponsProvider>, qint64));
   void showCoupons(const QList<RestaurantCouponsModel>& coupons);
   void addIntroduction(QVBoxLayout* column);
   QWidget* card(const RestaurantCouponsModel& coupon);

@@ -1,11 +1,11 @@
 #include "presentation/pages/payments/payments_ui.h"
 
 #include "core/async/task_utils.h"
-#include "core/debug_print.h"
 #include "presentation/framework/navigator.h"
 #include "presentation/ui/dialogs.h"
 #include "presentation/ui/layout.h"
 #include "presentation/ui/looks.h"
+#include "presentation/utils/failed_change.h"
 #include "presentation/widgets/icons.h"
 
 #include <QEvent>
@@ -133,22 +133,20 @@ QDateTime parseDateTime(const QString& text) {
 }
 
 namespace {
-QCoro::Task<> runConfirmed(std::function<QCoro::Task<>()> action, QPointer<QWidget> dialog,
-                           std::function<void()> after) {
-  try {
-    co_await action();
-  } catch (const std::exception& e) {
-    debugPrint(QString::fromUtf8(e.what()));
-    co_return;  // the dialog stays; "Cancelar" closes it
+QCoro::Task<> runConfirmed(std::function<QCoro::Task<std::optional<QString>>()> action, QPointer<QWidget> dialog,
+                           QPointer<QWidget> context, QString failed, std::function<void()> after) {
+  const std::optional<QString> failure = co_await action();
+  if (dialog) {
+    Navigator::closeRouteOf(dialog);
+    if (after) after();
   }
-  if (!dialog) co_return;
-  if (after) after();
-  Navigator::closeRouteOf(dialog);
+  if (failure && context) tellFailedChange(context, failed, *failure);
 }
 }  // namespace
 
 void showConfirmDialog(QWidget* context, const QString& title, const QString& text, const QString& confirm,
-                       std::function<QCoro::Task<>()> action, std::function<void()> after) {
+                       std::function<QCoro::Task<std::optional<QString>>()> action, const QString& failed,
+                       std::function<void()> after) {
   ui::ConfirmDialog d;
   d.title = title;
   d.message = text;
@@ -159,9 +157,15 @@ void showConfirmDialog(QWidget* context, const QString& title, const QString& te
   d.confirmName = QStringLiteral("confirmOk");
   d.spacingAbove = 0;
   d.buttonsShrink = true;
-  ui::showConfirmDialog(context, d, [action = std::move(action), after = std::move(after)](QPointer<QWidget> dialog) {
-    async::fireAndForget(runConfirmed(action, dialog, after), QStringLiteral("confirm"));
-  });
+  QPointer<QWidget> owner(context);
+  ui::showConfirmDialog(context, d,
+                        [action = std::move(action), owner, failed, after = std::move(after)](QPointer<QWidget> dialog) {
+                          // One request per confirmation: the button waits for it.
+                          auto* button = dialog ? dialog->findChild<QPushButton*>(QStringLiteral("confirmOk")) : nullptr;
+                          if (!button || !button->isEnabled()) return;
+                          button->setEnabled(false);
+                          async::fireAndForget(runConfirmed(action, dialog, owner, failed, after), QStringLiteral("confirm"));
+                        });
 }
 
 }  // namespace payments_ui

@@ -16,6 +16,7 @@
 #include <QStackedWidget>
 
 #include <functional>
+#include <optional>
 
 class QPushButton;
 class QScrollArea;
@@ -66,11 +67,12 @@ QDateTime parseDateTime(const QString& text);
 SwipeRow::Background deleteBand(qreal radius, int iconSize);
 
 // The confirmation of a list's swipe action: the shared confirmation dialog with "Cancelar"
-// (closes it) and the red `confirm`. The confirming button runs `action`; when it ends
-// (whatever the backend answered) and the dialog is still shown, `after` runs and the dialog
-// closes. An action that ends in an error leaves the dialog open. The buttons stay enabled:
-// each press runs the action again.
+// (closes it) and the red `confirm`. The confirming button runs `action` once and waits for it,
+// disabled meanwhile. When it ends, whatever the backend answered, the dialog closes and `after`
+// runs (the list reads again); a change not made is then told with `failed` and its cause. Closed
+// with "Cancelar" meanwhile, the request goes on: its failure is still told, nothing is read.
 void showConfirmDialog(QWidget* context, const QString& title, const QString& text, const QString& confirm,
-                       std::function<QCoro::Task<>()> action, std::function<void()> after);
+                       std::function<QCoro::Task<std::optional<QString>>()> action, const QString& failed,
+                       std::function<void()> after);
 
 }  // namespace payments_ui
