@@ -143,7 +143,7 @@ QCoro::Task<> AddressPage::deleteAddress(AddressModel address, QWidget* dialogBu
   QPointer<QWidget> dialog(dialogButton);
   if (address.defaultAddress == 1) async::fireAndForget(prefs_.setDefaultAddress(0), QStringLiteral("defaultAddress"));
   const std::shared_ptr<AddressProvider> provider = provider_;
-  const std::optional<QString> failure = co_await failureOfChange(provider->deleteAddress(address.id));
+  const std::optional<QString> failure = co_await failureOf(provider->deleteAddress(address.id));
   if (dialog) {
     // The list shows the backend's, whatever it answered.
     if (self) async::fireAndForget(self->onRefresh(), QStringLiteral("getAddressbyUserId"));
@@ -158,7 +158,7 @@ QCoro::Task<> AddressPage::makeDefault(AddressModel address) {
   OpenRoute wait = ui::showWait(this, QStringLiteral("Un momento por favor..."));
   const std::shared_ptr<AddressProvider> provider = provider_;
   const std::optional<QString> failure =
-      co_await failureOfChange(provider->setDefaultAddress(address.id, prefs.getUserId()));
+      co_await failureOf(provider->setDefaultAddress(address.id, prefs.getUserId()));
   // Kept only when the backend took it: a refused default is no default.
   if (!failure) async::fireAndForget(prefs.setDefaultAddress(address.id), QStringLiteral("defaultAddress"));
   wait.close();  // never left open

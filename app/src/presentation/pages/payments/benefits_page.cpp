@@ -56,7 +56,7 @@ class TicketHolder : public QWidget {
 
 // What became of the delete; the next read shows the benefits as the backend has them.
 QCoro::Task<std::optional<QString>> deleteBenefitTask(std::shared_ptr<BenefitsProvider> provider, qint64 id) {
-  return failureOfChange(provider->deleteBenefits(id));
+  return failureOf(provider->deleteBenefits(id));
 }
 
 }  // namespace

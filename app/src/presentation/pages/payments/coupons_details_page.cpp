@@ -59,7 +59,7 @@ QCoro::Task<> sendCoupon(std::shared_ptr<RestaurantCouponsProvider> provider, qi
   QCoro::Task<ApiResult<RestaurantCouponsModel>> change =
       id < 1 ? provider->createCoupon(restaurantId, code, discount, expiry, limit, visible)
              : provider->updateCoupon(id, code, discount, expiry, limit, visible);
-  const std::optional<QString> failure = co_await failureOfChange(std::move(change));
+  const std::optional<QString> failure = co_await failureOf(std::move(change));
   if (!page) co_return;
   page->setSaving(false);
   if (failure) {

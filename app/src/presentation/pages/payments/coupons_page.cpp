@@ -85,11 +85,11 @@ class CouponCard : public QFrame {
 
 // What became of the change; the next read shows the coupons as the backend has them.
 static QCoro::Task<std::optional<QString>> closeCouponTask(std::shared_ptr<RestaurantCouponsProvider> provider, qint64 id) {
-  return failureOfChange(provider->closeCoupon(id));
+  return failureOf(provider->closeCoupon(id));
 }
 static QCoro::Task<std::optional<QString>> deleteCouponTask(std::shared_ptr<RestaurantCouponsProvider> provider,
                                                             qint64 id) {
-  return failureOfChange(provider->deleteCoupon(id));
+  return failureOf(provider->deleteCoupon(id));
 }
 
 CouponsPage::CouponsPage(UserPreferencesRepositoryImpl& prefs, std::shared_ptr<RestaurantCouponsProvider> provider,
