@@ -39,9 +39,7 @@ class MapsE2ETest : public QObject {
   void courierToASearchedAddress() {
     MyApp app;
     Navigator* nav = startLoggedIn(app);
-    QVERIFY(nav);
-    nav->pushNamed(QStringLiteral("mandados"));
-    auto* page = qobject_cast<MandadoPage*>(nav->top()->content());
+    MandadoPage* page = openCourierRequest(nav);
     QVERIFY(page);
     QVERIFY(page->isWide());
     QCOMPARE(page->originName(), QStringLiteral("Taquería El Fogón"));  // the login's restaurant
@@ -94,9 +92,7 @@ class MapsE2ETest : public QObject {
   void courierRequestWithItsAnswerLost() {
     MyApp app;
     Navigator* nav = startLoggedIn(app);
-    QVERIFY(nav);
-    nav->pushNamed(QStringLiteral("mandados"));
-    auto* page = qobject_cast<MandadoPage*>(nav->top()->content());
+    MandadoPage* page = openCourierRequest(nav);
     QVERIFY(page);
     QVERIFY(chooseDestination(nav, page));
     nav->findChild<QLineEdit*>(QStringLiteral("preguntarPor"))->setText(QStringLiteral("María Hernández"));
@@ -155,6 +151,13 @@ class MapsE2ETest : public QObject {
   }
 
  private:
+  // The courier request page over the dashboard, or null.
+  static MandadoPage* openCourierRequest(Navigator* nav) {
+    if (!nav) return nullptr;
+    nav->pushNamed(QStringLiteral("mandados"));
+    return qobject_cast<MandadoPage*>(nav->top()->content());
+  }
+
   // Searches the destination and takes the first place found, up to the quoted price.
   static bool chooseDestination(Navigator* nav, MandadoPage* page) {
     QTest::mouseClick(nav->findChild<QWidget*>(QStringLiteral("destino")), Qt::LeftButton, {}, QPoint(120, 10));
