@@ -7,6 +7,7 @@
 #include "sent_once_table.h"
 #include "support/test_support.h"
 
+#include <QCoreApplication>
 #include <QTest>
 
 class DataSentOnceTest : public QObject {
@@ -20,6 +21,9 @@ class DataSentOnceTest : public QObject {
   void everyOperation() {
     QFETCH(int, row);
     const RequestRow& r = requestTable()[row];
+#ifdef Q_OS_WIN
+    if (QByteArray(r.name).contains("hostile")) QSKIP("a file name that Windows does not allow");
+#endif
     const sent_once::Plan plan = sent_once::planOf(r);
     testing_support::TempPreferences prefsFile;
     MisbehavingServer server(MisbehavingServer::Mode::closeAfterRequest,
@@ -27,6 +31,8 @@ class DataSentOnceTest : public QObject {
     DataEnv env(server.baseUrl());
     const QString outcome = sent_once::outcomeOf([&] { return awaitTask(r.call(env)); });
     const QString verdict = sent_once::judge(plan, server.paths(), outcome);
+    // The replies go, and with them an upload's open file, before its folder is removed.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY2(verdict.isEmpty(), qPrintable(verdict));
   }
 };
