@@ -41,7 +41,7 @@ struct Answer {
 // (A 307 or 308 answer still arrives with its status: we follow it ourselves, anew.)
 class BodySentOnce : public QIODevice {
  public:
-  BodySentOnce(QByteArray body, QObject* parent) : QIODevice(parent), body_(std::move(body)) { open(QIODevice::ReadOnly); }
+  explicit BodySentOnce(QByteArray body) : body_(std::move(body)) { open(QIODevice::ReadOnly); }
   bool isSequential() const override { return false; }
   qint64 size() const override { return body_.size(); }
   bool reset() override { return false; }
@@ -135,9 +135,9 @@ QCoro::Task<HttpReply> HttpClient::post(QString url, Headers headers, QByteArray
     } else if (resend == Resend::allowed) {
       reply = manager_->post(request, body);
     } else {
-      auto* once = new BodySentOnce(body, nullptr);
+      auto* once = new BodySentOnce(body);
       reply = manager_->post(request, once);
-      once->setParent(reply);
+      once->setParent(reply);  // read while the request is sent, gone with the reply
     }
     const Answer answer = co_await finish(reply, maxReplyBytes_);
     const std::optional<QUrl> to = next(target, answer, hops);
