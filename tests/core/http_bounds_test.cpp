@@ -164,6 +164,31 @@ class HttpBoundsTest : public QObject {
       QCOMPARE(server.requests(), 1);
   }
 
+  // A connection is kept for the next request only briefly, and then closed by us: never one
+  // that the server may be closing as a change is written into it.
+  void anIdleConnectionIsClosedByUs() {
+    MisbehavingServer server(Mode::closeAfterRequest, {.answered = {"/x"}});
+    auto client = std::make_shared<http::HttpClient>();
+    auto post = [&] {
+      return await([](std::shared_ptr<http::HttpClient> c, QString url) -> QCoro::Task<int> {
+        http::Headers headers;
+        headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
+        const QByteArray body = "{}";
+        const http::HttpReply reply = co_await c->post(url, headers, body);
+        co_return reply.status;
+      }(client, server.baseUrl() + QStringLiteral("/x")));
+    };
+    QCOMPARE(post(), 200);
+    QCOMPARE(post(), 200);
+    QCOMPARE(server.connections(), 1);  // one after the other: the same connection
+    QElapsedTimer idle;
+    idle.start();
+    QTRY_COMPARE_WITH_TIMEOUT(server.disconnects(), 1, 15000);
+    QVERIFY2(idle.elapsed() >= http::HttpClient::kIdleConnectionSeconds * 1000 - 500, qPrintable(QString::number(idle.elapsed())));
+    QCOMPARE(post(), 200);
+    QCOMPARE(server.connections(), 2);
+  }
+
   // The wait is for silence: a body that keeps coming, or an upload the server keeps taking,
   // goes on for as long as it moves.
   void aTransferThatKeepsMovingIsNotCut() {

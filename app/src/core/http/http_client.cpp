@@ -26,6 +26,10 @@ QNetworkRequest makeRequest(const QUrl& url, const Headers& headers) {
   for (auto it = headers.cbegin(); it != headers.cend(); ++it) request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
   // Redirects are ours to follow (see next()).
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+  // An idle connection is closed by us before a server closes it (many do after 5 s): a
+  // change written into a connection the server was just closing would otherwise end as no
+  // answer, now that Qt does not send it again, although it never arrived.
+  request.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute, HttpClient::kIdleConnectionSeconds);
   boundTransfer(request);
   return request;
 }

@@ -102,6 +102,8 @@ class HttpClient {
   static QByteArray escapeDispositionValue(const QString& value);
 
   static constexpr int kMaxRedirects = 10;
+  // How long a connection is kept for the next request once the last one has ended.
+  static constexpr int kIdleConnectionSeconds = 2;
 
  private:
   QNetworkAccessManager* manager_;  // deleted later: it may go while one of its replies signals
