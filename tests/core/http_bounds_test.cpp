@@ -135,6 +135,60 @@ class HttpBoundsTest : public QObject {
     QVERIFY(server.requests() >= 1);
   }
 
+  // The answer lost after the request arrived: Qt 6.4 would send it again by itself. A POST
+  // that changes something (the default, the card service's among them) arrives once and is
+  // no answer; one marked as a read may be sent again.
+  void aLostAnswerIsNoAnswerAndAChangeArrivesOnce_data() {
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("a change") << "plain post" << false;
+    QTest::newRow("the card service") << "card service" << false;
+    QTest::newRow("a read") << "plain read" << true;
+  }
+  void aLostAnswerIsNoAnswerAndAChangeArrivesOnce() {
+    QFETCH(QString, call);
+    QFETCH(bool, read);
+    MisbehavingServer server(Mode::closeAfterRequest);
+    Call run = call == QLatin1String("plain read") ? Call([](QString base) -> QCoro::Task<QString> {
+      auto client = std::make_shared<http::HttpClient>();
+      const http::HttpReply reply = co_await client->post(base + QStringLiteral("/x"), {}, "{}", http::Resend::allowed);
+      co_return QString::number(reply.status);
+    })
+                                                    : callNamed(call);
+    const QString outcome = describe(run, server.baseUrl());
+    QCOMPARE(outcome, call == QLatin1String("card service") ? QStringLiteral("No se pudo conectar con el servicio de pagos.")
+                                                             : QStringLiteral("no answer"));
+    if (read)
+      QVERIFY2(server.requests() > 1, "Qt no longer sends a read again: the read's marking can go");
+    else
+      QCOMPARE(server.requests(), 1);
+  }
+
+  // A connection is kept for the next request only briefly, and then closed by us: never one
+  // that the server may be closing as a change is written into it.
+  void anIdleConnectionIsClosedByUs() {
+    MisbehavingServer server(Mode::closeAfterRequest, {.answered = {"/x"}});
+    auto client = std::make_shared<http::HttpClient>();
+    auto post = [&] {
+      return await([](std::shared_ptr<http::HttpClient> c, QString url) -> QCoro::Task<int> {
+        http::Headers headers;
+        headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
+        const QByteArray body = "{}";
+        const http::HttpReply reply = co_await c->post(url, headers, body);
+        co_return reply.status;
+      }(client, server.baseUrl() + QStringLiteral("/x")));
+    };
+    QCOMPARE(post(), 200);
+    QCOMPARE(post(), 200);
+    QCOMPARE(server.connections(), 1);  // one after the other: the same connection
+    QElapsedTimer idle;
+    idle.start();
+    QTRY_COMPARE_WITH_TIMEOUT(server.disconnects(), 1, 15000);
+    QVERIFY2(idle.elapsed() >= http::HttpClient::kIdleConnectionSeconds * 1000 - 500, qPrintable(QString::number(idle.elapsed())));
+    QCOMPARE(post(), 200);
+    QCOMPARE(server.connections(), 2);
+  }
+
   // The wait is for silence: a body that keeps coming, or an upload the server keeps taking,
   // goes on for as long as it moves.
   void aTransferThatKeepsMovingIsNotCut() {

@@ -15,11 +15,7 @@ class DataRequestsTest : public QObject {
  private slots:
   void initTestCase() { useNoProxy(); }
 
-  void everyOperation_data() {
-    QTest::addColumn<int>("row");
-    const auto& table = requestTable();
-    for (int i = 0; i < static_cast<int>(table.size()); ++i) QTest::newRow(table[i].name) << i;
-  }
+  void everyOperation_data() { addRequestTableRows(); }
 
   void everyOperation() {
     QFETCH(int, row);

@@ -1,5 +1,7 @@
 #include "request_table.h"
 
+#include <QTest>
+
 namespace {
 
 ScriptedReply ok(const char* fixtureName) { return ScriptedReply::json(200, fixture(QString::fromLatin1(fixtureName))); }
@@ -243,4 +245,10 @@ std::vector<RequestRow> build() {
 const std::vector<RequestRow>& requestTable() {
   static const std::vector<RequestRow> table = build();
   return table;
+}
+
+void addRequestTableRows() {
+  QTest::addColumn<int>("row");
+  const auto& table = requestTable();
+  for (int i = 0; i < static_cast<int>(table.size()); ++i) QTest::newRow(table[i].name) << i;
 }

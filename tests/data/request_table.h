@@ -25,6 +25,8 @@ struct RequestRow {
 };
 
 const std::vector<RequestRow>& requestTable();
+// A data row "row" (its index in the table) per operation, named after it.
+void addRequestTableRows();
 
 // Menus, extras, menu schedules, opening hours, ratings (request_table_menus.cpp).
 void addMenuRows(std::vector<RequestRow>& t);

@@ -82,6 +82,7 @@ struct FakeServices {
   bool loginThrows = false;  // no answer
   bool switchThrows = false;
   Error versionsError = Error::None;  // both version reads
+  Error windowsError = Error::None;   // the desktop version's alone
   Error blockedError = Error::None;
   Error loginError = Error::None;
   int delayMs = 1;
@@ -95,7 +96,7 @@ struct FakeServices {
     };
     s.getActualWindowsVersion = [this] {
       calls << QStringLiteral("getActualWindowsVersion");
-      return answer(this, windows, versionsError);
+      return answer(this, windows, windowsError != Error::None ? windowsError : versionsError);
     };
     s.isRestaurantBlocked = [this](qint64 id, QString day) {
       calls << QStringLiteral("getRestaurant %1 %2").arg(id).arg(day);

@@ -493,8 +493,9 @@ class AddressPagesTest : public QObject {
     QTest::newRow("accepted") << 200 << true << QString();
     QTest::newRow("refused: the page stays and says so") << 500 << false << QStringLiteral("Error de servidor");
     QTest::newRow("no answer: the page stays") << 0 << false
-                                                << QStringLiteral("No se pudo enviar la solicitud. Revisa tu conexión a "
-                                                                  "internet e intenta de nuevo.");
+                                                << QStringLiteral("El servidor no respondió. Es posible que tu solicitud "
+                                                                  "sí haya llegado: revisa tus órdenes antes de intentarlo "
+                                                                  "de nuevo.");
   }
   void requestSentClosesThePage() {
     QFETCH(int, status);
@@ -544,8 +545,9 @@ class AddressPagesTest : public QObject {
       QCOMPARE(button->text(), QStringLiteral("SOLICITAR"));
       QCOMPARE(page->destinationName(), QStringLiteral("Taquería El Fogón"));  // nothing typed is lost
     }
+    // Sent once, also when its answer was lost.
     const auto sent = backend_->requests("/order/restaurantPlaceOrder");
-    QVERIFY(!sent.isEmpty());
+    QCOMPARE(sent.size(), 1);
     const json body = bodyOf(sent.first());
     QCOMPARE(str(body["restaurant_lat"]), QStringLiteral("19.0433"));
     QCOMPARE(str(body["restaurant_long"]), QStringLiteral("-98.1981"));

@@ -39,23 +39,13 @@ class MapsE2ETest : public QObject {
   void courierToASearchedAddress() {
     MyApp app;
     Navigator* nav = startLoggedIn(app);
-    QVERIFY(nav);
-    nav->pushNamed(QStringLiteral("mandados"));
-    auto* page = qobject_cast<MandadoPage*>(nav->top()->content());
+    MandadoPage* page = openCourierRequest(nav);
     QVERIFY(page);
     QVERIFY(page->isWide());
     QCOMPARE(page->originName(), QStringLiteral("Taquería El Fogón"));  // the login's restaurant
     QCOMPARE(page->originLat(), 19.0433);
 
-    // Search the destination and take the first place found.
-    QTest::mouseClick(nav->findChild<QWidget*>(QStringLiteral("destino")), Qt::LeftButton, {}, QPoint(120, 10));
-    auto* field = nav->findChild<QLineEdit*>(QStringLiteral("searchField"));
-    QVERIFY(field);
-    QTest::keyClicks(field, QStringLiteral("angelopolis"));
-    QWidget* row = nullptr;
-    QVERIFY(waitUntil([&] { return (row = nav->findChild<QWidget*>(QStringLiteral("resultRow"))) != nullptr; }, 8000));
-    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(120, 10));
-    QVERIFY(waitUntil([&] { return page->price() > 0 && !page->searchSheet(); }, 8000));
+    QVERIFY(chooseDestination(nav, page));
 
     // The distance and the quoted price.
     QCOMPARE(page->destinationName(),
@@ -97,6 +87,32 @@ class MapsE2ETest : public QObject {
     QVERIFY(!placed.first().toObject().value(QStringLiteral("raw")).toString().contains(kTestMapsKey));
   }
 
+  // The answer to the request lost on its way back: the stand-in got it once, and the page
+  // says it may have arrived, staying with everything typed.
+  void courierRequestWithItsAnswerLost() {
+    MyApp app;
+    Navigator* nav = startLoggedIn(app);
+    MandadoPage* page = openCourierRequest(nav);
+    QVERIFY(page);
+    QVERIFY(chooseDestination(nav, page));
+    nav->findChild<QLineEdit*>(QStringLiteral("preguntarPor"))->setText(QStringLiteral("María Hernández"));
+    QTest::keyClicks(nav->findChild<QLineEdit*>(QStringLiteral("telefono")), QStringLiteral("2221234567"));
+    QJsonObject lose;
+    lose.insert(QStringLiteral("path"), QStringLiteral("/order/restaurantPlaceOrder"));
+    lose.insert(QStringLiteral("count"), 1);
+    QVERIFY(backend_.post(QStringLiteral("/demo/loseAnswers"), lose));
+
+    QTest::mouseClick(nav->findChild<QPushButton*>(QStringLiteral("solicitar")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return nav->routeNames().last() == QLatin1String("alert"); }, 8000));
+    QCOMPARE(nav->routeNames(), (QStringList{"home", "mandados", "alert"}));
+    QCOMPARE(nav->top()->content()->findChild<QLabel*>(QStringLiteral("dialogMessage"))->text(),
+             QStringLiteral("El servidor no respondió. Es posible que tu solicitud sí haya llegado: revisa tus órdenes "
+                            "antes de intentarlo de nuevo."));
+    QCOMPARE(backend_.requests(QStringLiteral("/order/restaurantPlaceOrder")).size(), 1);
+    QCOMPARE(page->destinationName().isEmpty(), false);  // nothing typed is lost
+    QCOMPARE(nav->findChild<QLineEdit*>(QStringLiteral("preguntarPor"))->text(), QStringLiteral("María Hernández"));
+  }
+
   void pastedShortLink() {
     MyApp app;
     Navigator* nav = startLoggedIn(app);
@@ -135,6 +151,26 @@ class MapsE2ETest : public QObject {
   }
 
  private:
+  // The courier request page over the dashboard, or null.
+  static MandadoPage* openCourierRequest(Navigator* nav) {
+    if (!nav) return nullptr;
+    nav->pushNamed(QStringLiteral("mandados"));
+    return qobject_cast<MandadoPage*>(nav->top()->content());
+  }
+
+  // Searches the destination and takes the first place found, up to the quoted price.
+  static bool chooseDestination(Navigator* nav, MandadoPage* page) {
+    QTest::mouseClick(nav->findChild<QWidget*>(QStringLiteral("destino")), Qt::LeftButton, {}, QPoint(120, 10));
+    auto* field = nav->findChild<QLineEdit*>(QStringLiteral("searchField"));
+    if (!field) return false;
+    QTest::keyClicks(field, QStringLiteral("angelopolis"));
+    QWidget* row = nullptr;
+    if (!waitUntil([&] { return (row = nav->findChild<QWidget*>(QStringLiteral("resultRow"))) != nullptr; }, 8000))
+      return false;
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(120, 10));
+    return waitUntil([&] { return page->price() > 0 && !page->searchSheet(); }, 8000);
+  }
+
   // Shows the root view and logs the demo restaurant in; null when that did not happen.
   static Navigator* startLoggedIn(MyApp& app) {
     app.resize(1280, 720);

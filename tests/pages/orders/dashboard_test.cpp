@@ -629,12 +629,13 @@ class DashboardTest : public QObject {
   }
 
   // The pane follows the list: an order handed over on its row, or gone from the backend's
-  // active list, leaves the pane, so "ENTREGAR" cannot hand it over a second time. An order
-  // the backend still lists after a failed hand-over comes back to the list, not to the pane.
+  // active list, leaves the pane, so "ENTREGAR" cannot hand it over a second time. A hand-over
+  // refused or unanswered is said, and the order goes back to the list and the pane.
   void anOrderThatLeavesTheListLeavesThePane_data() {
-    QTest::addColumn<QString>("how");  // "archived", "archive failed", "closed elsewhere"
+    QTest::addColumn<QString>("how");  // "archived", "archive failed", "archive unanswered", "closed elsewhere"
     QTest::newRow("archived on its row") << "archived";
     QTest::newRow("archiving refused") << "archive failed";
+    QTest::newRow("archiving unanswered") << "archive unanswered";
     QTest::newRow("closed elsewhere") << "closed elsewhere";
   }
   void anOrderThatLeavesTheListLeavesThePane() {
@@ -659,8 +660,13 @@ class DashboardTest : public QObject {
       d.fakes.orders->orders = ok(QList<OrderModel>{other});
       d.assignedOrder(61);
     } else {
-      if (how == QLatin1String("archive failed")) d.fakes.orders->closePickup = failed<QString>(QStringLiteral("Error de servidor"));
-      else d.fakes.orders->orders = ok(QList<OrderModel>{other});
+      d.fakes.script->delays.insert(QStringLiteral("closePickupOrder"), 150);
+      if (how == QLatin1String("archive failed"))
+        d.fakes.orders->closePickup = failed<QString>(QStringLiteral("Error de servidor"));
+      else if (how == QLatin1String("archive unanswered"))
+        d.fakes.script->unanswered << QStringLiteral("closePickupOrder");
+      else
+        d.fakes.orders->orders = ok(QList<OrderModel>{other});
       page->listView()->swipeRowFor(QStringLiteral("61"))->swipe(SwipeRow::Direction::EndToStart);
       QVERIFY(waitUntil([&] { return topDialog(d.host) != nullptr; }));
       QTest::mouseClick(topDialog(d.host)->findChild<QPushButton*>(QStringLiteral("archiveYes")), Qt::LeftButton);
@@ -670,10 +676,23 @@ class DashboardTest : public QObject {
     }
     QVERIFY(waitUntil([&] { return d.fakes.script->count("getOrders") > reads; }));
     DashboardHost::settle(150);
-    QVERIFY(page->paneShowsLogo());
-    QCOMPARE(page->selectedOrderId(), QStringLiteral("0"));
-    QVERIFY(!entregar->isVisible());
-    QCOMPARE(page->listView()->indexOf(QStringLiteral("61")) >= 0, how == QLatin1String("archive failed"));
+    const bool kept = how.startsWith(QLatin1String("archive "));
+    if (kept) {
+      QCOMPARE(d.host.names().last(), QStringLiteral("alert"));
+      QCOMPARE(topDialog(d.host)->findChild<QLabel*>(QStringLiteral("dialogMessage"))->text(),
+               how == QLatin1String("archive failed")
+                   ? QStringLiteral("Error de servidor")
+                   : QStringLiteral("El servidor no respondió. Es posible que tu solicitud sí haya llegado: revisa tus "
+                                    "órdenes antes de intentarlo de nuevo."));
+      d.host.nav->pop();
+      QCOMPARE(page->selectedOrderId(), QStringLiteral("61"));
+      QVERIFY(waitUntil([&] { return !page->paneShowsLogo() && page->orderView()->order().id == QLatin1String("61"); }));
+    } else {
+      QVERIFY(page->paneShowsLogo());
+      QCOMPARE(page->selectedOrderId(), QStringLiteral("0"));
+      QVERIFY(!entregar->isVisible());
+    }
+    QCOMPARE(page->listView()->indexOf(QStringLiteral("61")) >= 0, kept);
     QCOMPARE(d.fakes.script->count("closePickupOrder"), how == QLatin1String("closed elsewhere") ? 0 : 1);
     // The other order is still there to select.
     QTest::mouseClick(page->listView()->rowFor(QStringLiteral("62")), Qt::LeftButton, {}, QPoint(40, 12));

@@ -32,6 +32,10 @@ Q_DECLARE_METATYPE(RequestOutcome)
 
 namespace {
 
+// Without an answer a change to an order may still have arrived.
+const QString kNoAnswer = QStringLiteral(
+    "El servidor no respondió. Es posible que tu solicitud sí haya llegado: revisa tus órdenes antes de intentarlo de nuevo.");
+
 // One of the two places showing one order, over a page "base", with the real channel.
 class Stage {
  public:
@@ -139,6 +143,7 @@ class OrderActionsTest : public QObject {
     QCoro::waitFor(prefs().setRestaurantId(57));
     QCoro::waitFor(prefs().setCiudadId(3));
     QCoro::waitFor(prefs().setCapturaEmpaque(true));
+    noStartupRemindersDue();  // a dashboard opened by a hand-over shows no reminder over itself
   }
   void cleanup() {
     platform_.reset();
@@ -179,7 +184,13 @@ class OrderActionsTest : public QObject {
     openAnswer(stage, place, accept);
     typeAnswer(stage, typed);
     const int readsBefore = stage.reads();
-    QTest::mouseClick(stage.top()->findChild<QPushButton*>(QStringLiteral("answerSend")), Qt::LeftButton);
+    // One answer per press: the button waits for its request.
+    backend.orderRepo->script->delayMs = 60;
+    auto* send = stage.top()->findChild<QPushButton*>(QStringLiteral("answerSend"));
+    QTest::mouseClick(send, Qt::LeftButton);
+    QVERIFY(!send->isEnabled());
+    QTest::mouseClick(send, Qt::LeftButton);
+    QTest::keyClick(send, Qt::Key_Return);
     QVERIFY(waitUntil([&] { return stage.topName() != (accept ? "aceptar" : "rechazar"); }));
     QCOMPARE(backend.orderRepo->script->callsOf(QStringLiteral("restaurantResponseOrder")), QStringList{sent});
     QTRY_COMPARE(pendingIds(stage.socket()), pendingAfter);
@@ -204,7 +215,7 @@ class OrderActionsTest : public QObject {
                                      << "Importante: Actualmente no tienes conexion a internet";
       QTest::addRow("%s 400", p) << place << RequestOutcome{true, 400} << "Importante: No se encontraron datos";
       QTest::addRow("%s 500", p) << place << RequestOutcome{true, 500} << "Importante: Error de servidor";
-      QTest::addRow("%s no answer", p) << place << RequestOutcome{} << "";
+      QTest::addRow("%s no answer", p) << place << RequestOutcome{} << "Importante: " + kNoAnswer;
     }
   }
   void anAnswerThatDidNotReachTheBackendKeepsTheOrderWaiting() {
@@ -213,7 +224,8 @@ class OrderActionsTest : public QObject {
     QFETCH(QString, alert);
     FakeBackend backend;
     backend.orderRepo->response = outcome;
-    if (alert.isEmpty()) backend.orderRepo->script->throws << QStringLiteral("restaurantResponseOrder");
+    const bool unanswered = alert.endsWith(kNoAnswer);
+    if (unanswered) backend.orderRepo->script->unanswered << QStringLiteral("restaurantResponseOrder");
     Stage stage(place, backend, deliveryOrder(QStringLiteral("10110"), 0, false), true, *server_);
     twoPending(stage);
     const int reads = stage.reads();
@@ -222,24 +234,25 @@ class OrderActionsTest : public QObject {
     typeAnswer(stage, QStringLiteral("Listo en 15"));
     QWidget* dialog = stage.top();
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("answerSend")), Qt::LeftButton);
-    QVERIFY(waitUntil([&] { return backend.orderRepo->script->calls.join(u'\n').contains(QStringLiteral("restaurantResponseOrder")); }));
-    QTest::qWait(60);
+    QVERIFY(waitUntil([&] { return !stage.alert().isEmpty(); }));
     QCOMPARE(stage.alert(), alert);
     stage.closeAlert();
+    // The button is back for another try.
+    QVERIFY(dialog->findChild<QPushButton*>(QStringLiteral("answerSend"))->isEnabled());
     // The dialog is still there with the comment, the order still waits, the alert still rings.
     QCOMPARE(stage.topName(), QStringLiteral("aceptar"));
     QCOMPARE(dialog->findChild<QPlainTextEdit*>()->toPlainText(), QStringLiteral("Listo en 15"));
     QCOMPARE(pendingIds(stage.socket()), (QStringList{"10110", "10111"}));
     QCOMPARE(stage.stops, 0);
-    // A refused answer still reads again (the order may have been answered elsewhere); a
-    // request without an answer stops there.
-    const bool refused = !alert.isEmpty();
+    // The page reads again: the order may have been answered elsewhere, or this answer may
+    // have arrived without its reply.
+    Q_UNUSED(unanswered);
     if (place == Place::Dashboard) {
-      QCOMPARE(stage.refreshes, refused ? 1 : 0);
+      QCOMPARE(stage.refreshes, 1);
     } else {
-      QTRY_COMPARE(stage.reads(), reads + (refused ? 1 : 0));
+      QTRY_COMPARE(stage.reads(), reads + 1);
       QTest::qWait(30);
-      QCOMPARE(stage.reads(), reads + (refused ? 1 : 0));
+      QCOMPARE(stage.reads(), reads + 1);
     }
 
     // Closing the dialog without sending sends nothing more.
@@ -305,20 +318,40 @@ class OrderActionsTest : public QObject {
     stage.closeAlert();
     QCOMPARE(stage.topName(), place == Place::Dashboard ? QStringLiteral("home") : QStringLiteral("orderdetail"));
 
-    // No answer: the dialog stays with its text and the button works again.
-    backend.orderRepo->script->throws << QStringLiteral("restaurantAddingEmpaque");
+    // No answer: said over the dialog, which stays with its text; the button works again.
+    backend.orderRepo->script->unanswered << QStringLiteral("restaurantAddingEmpaque");
     field = openPackaging(stage);
     auto* update = stage.top()->findChild<QPushButton*>(QStringLiteral("actualizarOrden"));
     QTest::mouseClick(update, Qt::LeftButton);
     QVERIFY(!update->isEnabled());  // one request at a time
-    QVERIFY(waitUntil([&] { return update->isEnabled(); }));
+    QVERIFY(waitUntil([&] { return !stage.alert().isEmpty(); }));
+    QCOMPARE(stage.alert(), "Importante: " + kNoAnswer);
+    stage.closeAlert();
+    QVERIFY(update->isEnabled());
     QCOMPARE(stage.topName(), QStringLiteral("empaque"));
     QCOMPARE(field->text(), QStringLiteral("0.25"));
+    QCOMPARE(value(stage, QStringLiteral("EMPAQUE")), QStringLiteral("$15.00"));
 
-    // Closed before the answer: nothing is shown and nothing changes.
-    backend.orderRepo->script->throws.clear();
-    backend.orderRepo->empaque = ApiResult<bool>::success(true);
+    // Closed before a failure or no answer: the failure is still told over the page.
     backend.orderRepo->script->delayMs = 80;
+    QTest::mouseClick(update, Qt::LeftButton);
+    stage.host.nav->maybePop();
+    QVERIFY(waitUntil([&] { return !stage.alert().isEmpty(); }));
+    QCOMPARE(stage.alert(), "Importante: " + kNoAnswer);
+    stage.closeAlert();
+    backend.orderRepo->script->unanswered.clear();
+    openPackaging(stage);
+    update = stage.top()->findChild<QPushButton*>(QStringLiteral("actualizarOrden"));
+    QTest::mouseClick(update, Qt::LeftButton);
+    stage.host.nav->maybePop();
+    QVERIFY(waitUntil([&] { return !stage.alert().isEmpty(); }));
+    QCOMPARE(stage.alert(), QStringLiteral("Importante: No se encontraron datos"));
+    stage.closeAlert();
+
+    // Closed before a success: nothing is shown and nothing changes here.
+    backend.orderRepo->empaque = ApiResult<bool>::success(true);
+    openPackaging(stage);
+    update = stage.top()->findChild<QPushButton*>(QStringLiteral("actualizarOrden"));
     QTest::mouseClick(update, Qt::LeftButton);
     stage.host.nav->maybePop();
     QTest::qWait(160);
@@ -392,8 +425,7 @@ class OrderActionsTest : public QObject {
       QTest::addRow("%s sent", p) << place << "ok" << "¡Éxito!: El repartidor ha sido notificado.";
       QTest::addRow("%s refused", p) << place << "failure"
                                      << "Importante: El repartidor no ha sido notificado. Error de servidor";
-      QTest::addRow("%s no answer", p) << place << "error"
-                                       << "Importante: El repartidor no ha sido notificado. El servidor no respondió.";
+      QTest::addRow("%s no answer", p) << place << "error" << "Importante: " + kNoAnswer;
     }
   }
   void orderReady() {
@@ -404,7 +436,7 @@ class OrderActionsTest : public QObject {
     backend.notificationRepo->script->delayMs = 40;
     if (outcome == QLatin1String("failure"))
       backend.notificationRepo->created = ApiResult<NotificationsModel>::failure(QStringLiteral("Error de servidor"));
-    if (outcome == QLatin1String("error")) backend.notificationRepo->script->throws << QStringLiteral("createNotification");
+    if (outcome == QLatin1String("error")) backend.notificationRepo->script->unanswered << QStringLiteral("createNotification");
     Stage stage(place, backend, deliveryOrder(), true, *server_);
     const int reads = stage.reads();
     QPushButton* ready = stage.readyButton();
@@ -454,7 +486,8 @@ class OrderActionsTest : public QObject {
     FakeBackend backend;
     if (outcome == QLatin1String("failure"))
       backend.orderRepo->closePickup = ApiResult<QString>::failure(QStringLiteral("Actualmente no tienes conexion a internet"));
-    if (outcome == QLatin1String("error")) backend.orderRepo->script->throws << QStringLiteral("closePickupOrder");
+    if (outcome == QLatin1String("error")) backend.orderRepo->script->unanswered << QStringLiteral("closePickupOrder");
+    backend.orderRepo->script->delayMs = 40;
     Stage stage(place, backend, pickupOrder(), false, *server_);
     const QString pageName = stage.topName();
     auto* entregar = stage.view()->findChild<QPushButton*>(QStringLiteral("entregar"));
@@ -472,17 +505,29 @@ class OrderActionsTest : public QObject {
 
     QTest::mouseClick(entregar, Qt::LeftButton);
     QVERIFY(waitUntil([&] { return stage.topName() == QLatin1String("entregar"); }));
-    QTest::mouseClick(stage.top()->findChild<QPushButton*>(QStringLiteral("entregarArchivar")), Qt::LeftButton);
+    auto* yes = stage.top()->findChild<QPushButton*>(QStringLiteral("entregarArchivar"));
+    QTest::mouseClick(yes, Qt::LeftButton);
+    QTest::mouseClick(yes, Qt::LeftButton);  // pressed again while it is sent: nothing more
     QVERIFY(waitUntil([&] { return !backend.orderRepo->script->callsOf(QStringLiteral("closePickupOrder")).isEmpty(); }));
-    QCOMPARE(backend.orderRepo->script->callsOf(QStringLiteral("closePickupOrder")), QStringList{"closePickupOrder 10107"});
-    if (outcome == QLatin1String("error")) {
-      // No answer: the dialog stays; its "NO, CANCELAR" closes it.
-      QTest::qWait(40);
-      QCOMPARE(stage.host.names(), (QStringList{"base", pageName, "entregar"}));
+    if (outcome != QLatin1String("ok")) {
+      // Not handed over: said, and the order stays where it was. Without an answer the
+      // confirmation stays for another try; its "NO, CANCELAR" closes it.
+      QVERIFY(waitUntil([&] { return !stage.alert().isEmpty(); }));
+      const bool unanswered = outcome == QLatin1String("error");
+      QCOMPARE(stage.alert(), "Importante: " + (unanswered ? kNoAnswer : QStringLiteral("Actualmente no tienes conexion a internet")));
+      stage.closeAlert();
+      QCOMPARE(stage.host.names(), unanswered ? (QStringList{"base", pageName, "entregar"}) : (QStringList{"base", pageName}));
+      QVERIFY(stage.page());
+      QCOMPARE(stage.view()->order().id, QStringLiteral("10107"));
+      QVERIFY(stage.view()->findChild<QPushButton*>(QStringLiteral("entregar")));
+      QCOMPARE(stage.refreshes, place == Place::Dashboard ? 1 : 0);
+      QCOMPARE(backend.orderRepo->script->callsOf(QStringLiteral("closePickupOrder")), QStringList{"closePickupOrder 10107"});
       return;
     }
-    // The page under the dialog becomes a new dashboard, whatever the answer was.
-    QVERIFY(waitUntil([&] { return stage.host.names() == QStringList({"base", "home"}); }));
+    QCOMPARE(backend.orderRepo->script->callsOf(QStringLiteral("closePickupOrder")), QStringList{"closePickupOrder 10107"});
+    // Handed over: the page under the dialog becomes a new dashboard.
+    QVERIFY2(waitUntil([&] { return stage.host.names() == QStringList({"base", "home"}); }),
+             qPrintable(stage.host.names().join(u' ')));
     QVERIFY(!stage.page());
   }
 

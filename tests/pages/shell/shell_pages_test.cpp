@@ -225,6 +225,29 @@ class ShellPagesTest : public QObject {
     QCOMPARE(host.names(), QStringList{"home"});
   }
 
+  // A maker's site that does not answer costs its wait once per start: while the restaurant
+  // is read again, the desktop version is not asked again.
+  void anUnansweredVersionFileIsAskedOncePerStart() {
+    storeSession(true, 57, 1);
+    fake_.windowsError = FakeServices::Error::NoAnswer;
+    fake_.blocked = ApiResult<bool>::failure(QStringLiteral("Error de servidor"));
+    PageHost host;
+    quietChannel(host);
+    auto* page = new LoadingPage(prefs(), fake_.services());
+    page->setReadAgainDelay([](int) { return 20; });
+    host.nav->push(page, QStringLiteral("loading"));
+    const QString check = QStringLiteral("getRestaurant 57 ") + getTodayDayofWeek();
+    QVERIFY(waitUntil([&] { return fake_.calls.count(check) >= 3; }));
+    QCOMPARE(fake_.calls.count(QStringLiteral("getActualWindowsVersion")), 1);
+    // The backend's version, which costs no such wait here, is asked at each run.
+    QVERIFY(std::count_if(fake_.calls.begin(), fake_.calls.end(),
+                          [](const QString& c) { return c.startsWith(QLatin1String("getActualVersion ")); }) >= 3);
+    fake_.blocked = ApiResult<bool>::success(false);
+    QVERIFY(leftLoading(host));
+    QCOMPARE(host.names(), QStringList{"home"});
+    QCOMPARE(fake_.calls.count(QStringLiteral("getActualWindowsVersion")), 1);
+  }
+
   // A channel that connects while the checks wait for their next run runs them at once.
   void theChannelConnectingReadsAtOnce() {
     storeSession(true, 57, 1);

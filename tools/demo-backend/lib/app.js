@@ -47,6 +47,10 @@ function createDemoBackend(options = {}) {
   const outage = { until: 0 };
   const inOutage = () => performance.now() < outage.until;
   const isDemoPath = (rawUrl) => /^\/demo(\/|$|\?)/.test(rawUrl || '');
+  // Answers lost on the way (POST /demo/loseAnswers): the next `count` requests to a REST path
+  // are carried out, and then their connection is closed without a word, as a proxy or a line
+  // that drops the answer would.
+  let losing = new Map();
 
   async function handle(req, res) {
     const url = new URL(req.url, 'http://localhost');
@@ -127,9 +131,18 @@ function createDemoBackend(options = {}) {
         if (seconds > 0) ctx.realtime.disconnectAll();
         return { ok: true, seconds };
       },
+      '/demo/loseAnswers': (body) => {
+        const lost = body.str('path', { max: 200 });
+        const count = body.int('count', { min: 0, max: 100 });
+        if (!Object.prototype.hasOwnProperty.call(routes, lost)) throw new HttpError(400, 'Ruta no encontrada');
+        if (count > 0) losing.set(lost, count);
+        else losing.delete(lost);
+        return { ok: true, path: lost, count };
+      },
       '/demo/reset': () => {
         tiles.failNext = 0;
         outage.until = 0;
+        losing = new Map();
         images.clearUploads();
         ctx.state = fresh();
         ctx.requests = [];
@@ -188,6 +201,14 @@ function createDemoBackend(options = {}) {
       record({ method, path, body: safe, raw: safe === parsed ? text : null });
     }
     const reply = route({ b: new Body(obj), state: ctx.state });
+    if (losing.has(path)) {
+      const left = losing.get(path) - 1;
+      if (left > 0) losing.set(path, left);
+      else losing.delete(path);
+      log(`${method} ${path} (respuesta perdida)`);
+      req.socket.destroy();
+      return;
+    }
     sendJson(res, reply.status, reply.body);
   }
 

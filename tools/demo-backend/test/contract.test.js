@@ -503,3 +503,16 @@ test('installers are served from the downloads folder, and only plain names of i
   // Without the folder nothing is served.
   assert.equal((await fetch(`${server.url}/descargas/comercios/${name}`)).status, 404);
 });
+
+test('a lost answer: the request is carried out and logged, and its connection closes without a word', async () => {
+  const lose = await post(server, '/demo/loseAnswers', { path: '/login', count: 1 });
+  assert.deepEqual(lose.json, { ok: true, path: '/login', count: 1 });
+  await assert.rejects(post(server, '/login', LOGIN));
+  assert.equal((await post(server, '/login', LOGIN)).status, 200);  // only the next one is lost
+  const logins = (await requestLog(server)).filter((e) => e.path === '/login');
+  assert.ok(logins.length >= 2);
+  assert.equal((await post(server, '/demo/loseAnswers', { path: '/no/such/path', count: 1 })).status, 400);
+  await post(server, '/demo/loseAnswers', { path: '/login', count: 5 });
+  await post(server, '/demo/reset', {});
+  assert.equal((await post(server, '/login', LOGIN)).status, 200);
+});

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -24,6 +26,10 @@ QNetworkRequest makeRequest(const QUrl& url, const Headers& headers) {
   for (auto it = headers.cbegin(); it != headers.cend(); ++it) request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
   // Redirects are ours to follow (see next()).
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+  // An idle connection is closed by us before a server closes it (many do after 5 s): a
+  // change written into a connection the server was just closing would otherwise end as no
+  // answer, now that Qt does not send it again, although it never arrived.
+  request.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute, HttpClient::kIdleConnectionSeconds);
   boundTransfer(request);
   return request;
 }
@@ -31,6 +37,37 @@ QNetworkRequest makeRequest(const QUrl& url, const Headers& headers) {
 struct Answer {
   HttpReply reply;
   QUrl location;  // a redirect's target, resolved; empty when the answer is no redirect
+};
+
+// The body of a change. Qt 6.4 rewinds a request's body to send the request again when its
+// connection closed before the answer's status line; this body refuses the rewind, so Qt
+// ends the request with ContentReSendError and no status instead: no answer, sent once.
+// (A 307 or 308 answer still arrives with its status: we follow it ourselves, anew.)
+class BodySentOnce : public QIODevice {
+ public:
+  explicit BodySentOnce(QByteArray body) : body_(std::move(body)) { open(QIODevice::ReadOnly); }
+  bool isSequential() const override { return false; }
+  qint64 size() const override { return body_.size(); }
+  bool reset() override { return false; }
+
+ protected:
+  qint64 readData(char* data, qint64 maxSize) override {
+    const qint64 n = std::min<qint64>(maxSize, body_.size() - pos());
+    if (n <= 0) return n < 0 ? -1 : 0;
+    std::memcpy(data, body_.constData() + pos(), size_t(n));
+    return n;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  const QByteArray body_;
+};
+
+// The file of an upload, read once for the same reason.
+class FileSentOnce : public QFile {
+ public:
+  using QFile::QFile;
+  bool reset() override { return false; }
 };
 
 bool isRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
@@ -91,14 +128,21 @@ HttpClient::HttpClient(qint64 maxReplyBytes) : manager_(new QNetworkAccessManage
 
 HttpClient::~HttpClient() { manager_->deleteLater(); }
 
-QCoro::Task<HttpReply> HttpClient::post(QString url, Headers headers, QByteArray body) {
+QCoro::Task<HttpReply> HttpClient::post(QString url, Headers headers, QByteArray body, Resend resend) {
   QUrl target(url);
   bool asGet = false;
   for (int hops = 0;; ++hops) {
     const QNetworkRequest request = makeRequest(target, headers);
-    // Qt re-sends a POST once by itself when the server closes the connection before the
-    // first byte of a reply (a stale keep-alive connection). Accepted: we add no retry.
-    QNetworkReply* reply = asGet ? manager_->get(request) : manager_->post(request, body);
+    QNetworkReply* reply = nullptr;
+    if (asGet) {
+      reply = manager_->get(request);
+    } else if (resend == Resend::allowed) {
+      reply = manager_->post(request, body);
+    } else {
+      auto* once = new BodySentOnce(body);
+      reply = manager_->post(request, once);
+      once->setParent(reply);  // read while the request is sent, gone with the reply
+    }
     const Answer answer = co_await finish(reply, maxReplyBytes_);
     const std::optional<QUrl> to = next(target, answer, hops);
     if (!to) co_return answer.reply;
@@ -146,7 +190,7 @@ namespace {
 
 // The form of an upload; throws FileReadError when the file cannot be opened.
 QHttpMultiPart* multipartOf(const QList<FormField>& fields, const FilePart& file) {
-  auto source = std::make_unique<QFile>(file.path);
+  auto source = std::make_unique<FileSentOnce>(file.path);
   if (!source->open(QIODevice::ReadOnly))
     throw FileReadError("cannot read " + file.path.toStdString() + ": " + source->errorString().toStdString());
   auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);

@@ -4,7 +4,10 @@
 // - Only the headers the caller gives are set by us (Qt adds its transport headers:
 //   Host, Content-Length, Connection, Accept-Encoding, Accept-Language, User-Agent).
 // - No cookie is ever kept or sent: the manager's jar keeps nothing.
-// - No retry, no cache.
+// - No retry, no cache. A request that changes something is sent once: Qt 6.4 sends a request
+//   again by itself, whatever its method, when its connection closes before the answer's
+//   status line; a change (every POST unless the caller says it is a read, every upload)
+//   then ends as no answer instead, since it may have arrived. Only a read may go twice.
 // - A request that moves no byte for transferTimeoutMs() (30 s) ends as no answer, also one
 //   whose body stops arriving; each byte sent or received starts that wait again.
 // - A reply longer than the client's cap (kMaxReplyBytes, 64 MiB, unless given) is aborted as
@@ -76,6 +79,9 @@ class FileReadError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Whether Qt may send a POST again by itself after its connection closed before the answer.
+enum class Resend { never, allowed };
+
 class HttpClient {
  public:
   explicit HttpClient(qint64 maxReplyBytes = kMaxReplyBytes);
@@ -83,11 +89,12 @@ class HttpClient {
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  QCoro::Task<HttpReply> post(QString url, Headers headers, QByteArray body);
+  // `resend` allowed only for a request that changes nothing on the server (a read).
+  QCoro::Task<HttpReply> post(QString url, Headers headers, QByteArray body, Resend resend = Resend::never);
   QCoro::Task<HttpReply> get(QString url, Headers headers);
   // multipart/form-data; its own content type (with the boundary) is the only header we set.
-  // The file streams from disk while it is sent. Throws FileReadError before sending when it
-  // cannot be opened.
+  // The file streams from disk while it is sent, once (an upload is a change). Throws
+  // FileReadError before sending when it cannot be opened.
   QCoro::Task<HttpReply> putMultipart(QString url, QList<FormField> fields, FilePart file);
 
   // The value of a Content-Disposition parameter: quotes, backslashes and line breaks are
@@ -95,6 +102,8 @@ class HttpClient {
   static QByteArray escapeDispositionValue(const QString& value);
 
   static constexpr int kMaxRedirects = 10;
+  // How long a connection is kept for the next request once the last one has ended.
+  static constexpr int kIdleConnectionSeconds = 2;
 
  private:
   QNetworkAccessManager* manager_;  // deleted later: it may go while one of its replies signals

@@ -49,7 +49,7 @@ QCoro::Task<ApiResult<QList<AddressModel>>> AddressRemoteDSImpl::getAddressbyUse
   auto api = api_;
   const QByteArray body =
       JsonBody().integer("user_id", userId).integer("skip", skip).integer("limit", kPageSize).bytes();
-  const http::HttpReply reply = co_await api->post(QStringLiteral("/address/getAddressbyUserId"), body);
+  const http::HttpReply reply = co_await api->read(QStringLiteral("/address/getAddressbyUserId"), body);
   co_return mapReply<QList<AddressModel>>(reply, &readList);
 }
 
@@ -62,7 +62,7 @@ QCoro::Task<ApiResult<QList<AddressModel>>> AddressRemoteDSImpl::getAddressbyUse
                               .integer("skip", skip)
                               .integer("limit", kPageSize)
                               .bytes();
-  const http::HttpReply reply = co_await api->post(QStringLiteral("/address/getAddressbyUserIdandText"), body);
+  const http::HttpReply reply = co_await api->read(QStringLiteral("/address/getAddressbyUserIdandText"), body);
   co_return mapReply<QList<AddressModel>>(reply, &readList);
 }
 

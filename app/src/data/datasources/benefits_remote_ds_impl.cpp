@@ -23,7 +23,7 @@ QCoro::Task<ApiResult<QList<BenefitsModel>>> BenefitsRemoteDSImpl::getBenefits(q
                                                                                QString restaurantName) {
   auto api = api_;
   const QByteArray body = JsonBody().integer("tax_id", taxId).text("role", role).bytes();
-  const http::HttpReply reply = co_await api->post(QStringLiteral("/benefits/getBenefits"), body);
+  const http::HttpReply reply = co_await api->read(QStringLiteral("/benefits/getBenefits"), body);
   // Every row is read (a malformed one fails the call) before the filter drops any.
   co_return mapReply<QList<BenefitsModel>>(reply, [&role, &restaurantName](const Json& r) {
     return keepForRole(list(requireObject(r, "benefits reply"), "data", &BenefitsModelImpl::fromJson), role,

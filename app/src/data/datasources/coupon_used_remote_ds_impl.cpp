@@ -11,7 +11,7 @@ CouponUsedRemoteDSImpl::CouponUsedRemoteDSImpl(std::shared_ptr<backend::BackendA
 QCoro::Task<ApiResult<QList<CouponUsedModel>>> CouponUsedRemoteDSImpl::getCouponUsed(qint64 couponId) {
   auto api = api_;
   const QByteArray body = JsonBody().integer("coupon_id", couponId).bytes();
-  const http::HttpReply reply = co_await api->post(QStringLiteral("/couponused/getCouponsUsedById"), body);
+  const http::HttpReply reply = co_await api->read(QStringLiteral("/couponused/getCouponsUsedById"), body);
   co_return backend::mapReply<QList<CouponUsedModel>>(reply, [](const Json& r) {
     debugPrint(QString::fromStdString(r.dump()));
     return list(requireObject(r, "coupon uses reply"), "data", &CouponUsedModelImpl::fromJson);

@@ -13,7 +13,7 @@ QCoro::Task<ApiResult<QList<NotificationsModel>>> NotificationsRemoteDSImpl::get
                                                                                               qint64 userId) {
   auto api = api_;
   const QByteArray body = JsonBody().integer("tax_id", taxId).integer("user_id", userId).bytes();
-  const http::HttpReply reply = co_await api->post(QStringLiteral("/notifications/getNotifications"), body);
+  const http::HttpReply reply = co_await api->read(QStringLiteral("/notifications/getNotifications"), body);
   co_return backend::mapReply<QList<NotificationsModel>>(reply, [](const Json& r) {
     return list(requireObject(r, "reply"), "data", &NotificationsModelImpl::fromJson);
   });

@@ -25,21 +25,21 @@ QList<OrderModel> OrderRemoteDSImpl::readOrderList(const Json& reply) {
 QCoro::Task<ApiResult<QList<OrderModel>>> OrderRemoteDSImpl::getOrders(qint64 restaurantId) {
   auto api = api_;
   const QByteArray body = JsonBody().integer("restaurant_id", restaurantId).bytes();
-  const http::HttpReply reply = co_await api->post(QStringLiteral("/order/getRestaurantOrders"), body);
+  const http::HttpReply reply = co_await api->read(QStringLiteral("/order/getRestaurantOrders"), body);
   co_return co_await backend::mapLongReply<QList<OrderModel>>(reply, &OrderRemoteDSImpl::readOrderList);
 }
 
 QCoro::Task<ApiResult<QList<OrderModel>>> OrderRemoteDSImpl::getRecord(qint64 restaurantId, QString date) {
   auto api = api_;
   const QByteArray body = JsonBody().integer("restaurant_id", restaurantId).text("date", date).bytes();
-  const http::HttpReply reply = co_await api->post(QStringLiteral("/order/getRestaurantRecordbyDate"), body);
+  const http::HttpReply reply = co_await api->read(QStringLiteral("/order/getRestaurantRecordbyDate"), body);
   co_return mapReply<QList<OrderModel>>(reply, &OrderRemoteDSImpl::readOrderList);
 }
 
 QCoro::Task<ApiResult<OrderDetailModel>> OrderRemoteDSImpl::getOrder(QString orderId) {
   auto api = api_;
   const QByteArray body = JsonBody().text("order_id", orderId).bytes();
-  const http::HttpReply reply = co_await api->post(QStringLiteral("/order/getRiderRecordbyOrderId"), body);
+  const http::HttpReply reply = co_await api->read(QStringLiteral("/order/getRiderRecordbyOrderId"), body);
   co_return mapReply<OrderDetailModel>(reply, &readDetail);
 }
 
@@ -47,7 +47,7 @@ QCoro::Task<ApiResult<OrderDetailModel>> OrderRemoteDSImpl::getOrderFromRestaura
                                                                                    qint64 restaurantId) {
   auto api = api_;
   const QByteArray body = JsonBody().integer("restaurant_id", restaurantId).text("order_id", orderId).bytes();
-  const http::HttpReply reply = co_await api->post(QStringLiteral("/order/getRiderRecordbyRestaurantOrderId"), body);
+  const http::HttpReply reply = co_await api->read(QStringLiteral("/order/getRiderRecordbyRestaurantOrderId"), body);
   co_return mapReply<OrderDetailModel>(reply, &readDetail);
 }
 
@@ -114,7 +114,7 @@ QCoro::Task<ApiResult<double>> OrderRemoteDSImpl::calculateServicePrice(qint64 c
                               .integer("restaurant_id", restaurantId)
                               .integer("tipo_cobro", chargeType)
                               .bytes();
-  const http::HttpReply reply = co_await api->post(QStringLiteral("/order/calculateServicePrice"), body);
+  const http::HttpReply reply = co_await api->read(QStringLiteral("/order/calculateServicePrice"), body);
   co_return mapReply<double>(reply, [](const Json& r) {
     return requiredDecimal(object(requireObject(r, "reply"), "data"), "costo_servicio");
   });

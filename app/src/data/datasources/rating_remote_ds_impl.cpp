@@ -12,7 +12,7 @@ QCoro::Task<ApiResult<QList<RatingModel>>> RatingRemoteDSImpl::getRating(qint64 
   // The rows are fixed: 0 to 15 as the backend counts and orders them.
   const QByteArray body =
       JsonBody().integer("restaurant_id", restaurantId).integer("startedrow", 0).integer("endedrow", 15).bytes();
-  const http::HttpReply reply = co_await api->post(QStringLiteral("/restaurantrating/getRestaurantReviews"), body);
+  const http::HttpReply reply = co_await api->read(QStringLiteral("/restaurantrating/getRestaurantReviews"), body);
   co_return backend::mapReply<QList<RatingModel>>(reply, [](const Json& r) {
     return list(requireObject(r, "reviews reply"), "data", &RatingModelImpl::fromJson);
   });

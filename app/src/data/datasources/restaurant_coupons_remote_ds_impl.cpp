@@ -57,7 +57,7 @@ QCoro::Task<ApiResult<QList<RestaurantCouponsModel>>> RestaurantCouponsRemoteDSI
     qint64 restaurantId) {
   auto api = api_;
   const QByteArray body = JsonBody().integer("restaurant_id", restaurantId).bytes();
-  const http::HttpReply reply = co_await api->post(QStringLiteral("/restaurantcoupon/getCouponsbyRestaurantId"), body);
+  const http::HttpReply reply = co_await api->read(QStringLiteral("/restaurantcoupon/getCouponsbyRestaurantId"), body);
   co_return mapReply<QList<RestaurantCouponsModel>>(reply, [](const Json& r) {
     return list(requireObject(r, "coupons reply"), "data", &RestaurantCouponsModelImpl::fromJson);
   });

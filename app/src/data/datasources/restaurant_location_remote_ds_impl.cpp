@@ -21,7 +21,7 @@ QCoro::Task<ApiResult<RestaurantLocationModel>> RestaurantLocationRemoteDSImpl::
     qint64 restaurantId) {
   auto api = api_;
   const QByteArray body = JsonBody().integer("restaurant_id", restaurantId).bytes();
-  const http::HttpReply reply = co_await api->post(QStringLiteral("/restaurantlocation/getRestaurantLocation"), body);
+  const http::HttpReply reply = co_await api->read(QStringLiteral("/restaurantlocation/getRestaurantLocation"), body);
   co_return mapReply<RestaurantLocationModel>(reply, &readLocation);
 }
 

@@ -28,7 +28,7 @@ RestaurantMenuExtraSectionRemoteDSImpl::getRestaurantMenuExtraSection(qint64 ite
                               .integer("itemid", itemId)
                               .integer("include_no_actives", 1)
                               .bytes();
-  const http::HttpReply reply = co_await api->post(QStringLiteral("/restaurant/getRestaurantMenuExtra"), body);
+  const http::HttpReply reply = co_await api->read(QStringLiteral("/restaurant/getRestaurantMenuExtra"), body);
   co_return mapReply<QList<RestaurantMenuExtraSectionModel>>(reply, [](const Json& r) {
     return list(requireObject(r, "extras reply"), "data", &RestaurantMenuExtraSectionModelImpl::fromJson);
   });

@@ -22,7 +22,7 @@ QCoro::Task<ApiResult<QList<RestaurantMenuItemModel>>> RestaurantMenuItemRemoteD
                               .integer("limit", 1000)
                               .integer("include_no_actives", 1)
                               .bytes();
-  const http::HttpReply reply = co_await api->post(QStringLiteral("/restaurant/getRestaurantMenu"), body);
+  const http::HttpReply reply = co_await api->read(QStringLiteral("/restaurant/getRestaurantMenu"), body);
   co_return mapReply<QList<RestaurantMenuItemModel>>(reply, [](const Json& r) {
     return list(requireObject(r, "menu items reply"), "data", &RestaurantMenuItemModelImpl::fromJson);
   });

@@ -29,7 +29,7 @@ QCoro::Task<ApiResult<QList<RestaurantMenuModel>>> RestaurantMenuRemoteDSImpl::g
                               .integer("skip", 0)
                               .integer("limit", 1000)
                               .bytes();
-  const http::HttpReply reply = co_await api->post(QStringLiteral("/restaurant/getRestaurantMenuHeaders"), body);
+  const http::HttpReply reply = co_await api->read(QStringLiteral("/restaurant/getRestaurantMenuHeaders"), body);
   co_return mapReply<QList<RestaurantMenuModel>>(reply, &readList);
 }
 

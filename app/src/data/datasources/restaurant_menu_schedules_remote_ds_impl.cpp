@@ -22,7 +22,7 @@ RestaurantMenuSchedulesRemoteDSImpl::getTimingByRestaurantMenuId(qint64 restaura
   const QByteArray body =
       JsonBody().integer("restaurant_id", restaurantId).integer("restaurant_menu_id", restaurantMenuId).bytes();
   const http::HttpReply reply =
-      co_await api->post(QStringLiteral("/restaurantmenuschedules/getTimingByRestaurantMenuId"), body);
+      co_await api->read(QStringLiteral("/restaurantmenuschedules/getTimingByRestaurantMenuId"), body);
   co_return mapReply<QList<RestaurantMenuSchedulesModel>>(reply, [](const Json& r) {
     return list(requireObject(r, "schedules reply"), "data", &RestaurantMenuSchedulesModelImpl::fromJson);
   });

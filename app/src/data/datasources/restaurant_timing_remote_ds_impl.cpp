@@ -14,7 +14,7 @@ QCoro::Task<ApiResult<QList<RestaurantTimingModel>>> RestaurantTimingRemoteDSImp
     qint64 restaurantId) {
   auto api = api_;
   const QByteArray body = JsonBody().integer("restaurant_id", restaurantId).bytes();
-  const http::HttpReply reply = co_await api->post(QStringLiteral("/restauranttiming/getTimingByRestaurantId"), body);
+  const http::HttpReply reply = co_await api->read(QStringLiteral("/restauranttiming/getTimingByRestaurantId"), body);
   co_return mapReply<QList<RestaurantTimingModel>>(reply, [](const Json& r) {
     return list(requireObject(r, "opening hours reply"), "data", &RestaurantTimingModelImpl::fromJson);
   });
@@ -25,7 +25,7 @@ QCoro::Task<ApiResult<RestaurantTimingModel>> RestaurantTimingRemoteDSImpl::getT
   auto api = api_;
   const QByteArray body = JsonBody().integer("restaurant_id", restaurantId).text("day", day).bytes();
   const http::HttpReply reply =
-      co_await api->post(QStringLiteral("/restauranttiming/getTimingByDayRestaurantId"), body);
+      co_await api->read(QStringLiteral("/restauranttiming/getTimingByDayRestaurantId"), body);
   co_return mapReply<RestaurantTimingModel>(reply, [](const Json& r) {
     return RestaurantTimingModelImpl::fromJson(object(requireObject(r, "opening hours reply"), "data"));
   });

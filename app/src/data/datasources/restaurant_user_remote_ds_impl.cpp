@@ -40,7 +40,7 @@ BillingInfoModel readBillingInfo(const Json& reply) {
 QCoro::Task<ApiResult<RestaurantIndicatorsModel>> indicators(std::shared_ptr<backend::BackendApi> api, QString path,
                                                              qint64 restaurantId) {
   const QByteArray body = JsonBody().integer("restaurant_id", restaurantId).bytes();
-  const http::HttpReply reply = co_await api->post(path, body);
+  const http::HttpReply reply = co_await api->read(path, body);
   co_return mapReply<RestaurantIndicatorsModel>(
       reply, [restaurantId](const Json& r) { return RestaurantIndicatorsModelImpl::fromJson(restaurantId, r); });
 }
@@ -64,7 +64,7 @@ QCoro::Task<ApiResult<RestaurantUserModel>> RestaurantUserRemoteDSImpl::login(QS
                               .text("lat", QStringLiteral("0"))
                               .text("long", QStringLiteral("0"))
                               .bytes();
-  const http::HttpReply reply = co_await api->post(QStringLiteral("/login"), body);
+  const http::HttpReply reply = co_await api->read(QStringLiteral("/login"), body);
   // A 400 is the backend refusing the credentials; other failures keep their own texts.
   if (reply.status == 400) co_return ApiResult<RestaurantUserModel>::failure(backend::credencialesIncorrectas());
   co_return mapReply<RestaurantUserModel>(reply, &RestaurantUserModelImpl::fromJson);
@@ -74,7 +74,7 @@ QCoro::Task<ApiResult<RestaurantUserModel>> RestaurantUserRemoteDSImpl::getResta
                                                                                       QString day) {
   auto api = api_;
   const QByteArray body = JsonBody().integer("restaurant_id", restaurantId).text("day", day).bytes();
-  const http::HttpReply reply = co_await api->post(QStringLiteral("/restaurant/getRestaurantInfo"), body);
+  const http::HttpReply reply = co_await api->read(QStringLiteral("/restaurant/getRestaurantInfo"), body);
   if (reply.status == 404) co_return ApiResult<RestaurantUserModel>::success(RestaurantUserModel{});
   co_return mapReply<RestaurantUserModel>(reply, &RestaurantUserModelImpl::fromJson);
 }
@@ -135,7 +135,7 @@ QCoro::Task<ApiResult<RestaurantIndicatorsModel>> RestaurantUserRemoteDSImpl::ge
 QCoro::Task<ApiResult<OwningModel>> RestaurantUserRemoteDSImpl::isOweningMoney(qint64 restaurantId) {
   auto api = api_;
   const QByteArray body = JsonBody().integer("restaurant_id", restaurantId).bytes();
-  const http::HttpReply reply = co_await api->post(QStringLiteral("/restaurant/isOweningMoney"), body);
+  const http::HttpReply reply = co_await api->read(QStringLiteral("/restaurant/isOweningMoney"), body);
   // Read whatever the status: an error page holding "data" is read like an answer.
   const Json parsed = backend::replyJson(reply);
   debugPrint(QString::fromStdString(parsed.dump()));
@@ -147,7 +147,7 @@ QCoro::Task<ApiResult<PaymentSummaryModel>> RestaurantUserRemoteDSImpl::getPayme
   auto api = api_;
   const QByteArray body =
       JsonBody().integer("restaurant_id", restaurantId).flag("include_convenios", includeAgreements).bytes();
-  const http::HttpReply reply = co_await api->post(QStringLiteral("/restaurant/getPaymentSummary"), body);
+  const http::HttpReply reply = co_await api->read(QStringLiteral("/restaurant/getPaymentSummary"), body);
   // 400 is the backend's "nothing to show"; any other status is a failure, and must not tell a
   // restaurant blocked for its debt that it owes nothing.
   if (reply.status == 400) co_return ApiResult<PaymentSummaryModel>::failure(sinAdeudos());
@@ -160,7 +160,7 @@ QCoro::Task<ApiResult<PaymentSummaryModel>> RestaurantUserRemoteDSImpl::getPayme
 QCoro::Task<ApiResult<BillingInfoModel>> RestaurantUserRemoteDSImpl::getBillingInfo(qint64 restaurantId) {
   auto api = api_;
   const QByteArray body = JsonBody().integer("restaurant_id", restaurantId).bytes();
-  const http::HttpReply reply = co_await api->post(QStringLiteral("/restaurant/getBillingInfo"), body);
+  const http::HttpReply reply = co_await api->read(QStringLiteral("/restaurant/getBillingInfo"), body);
   if (reply.status != 200) co_return ApiResult<BillingInfoModel>::failure(sinAdeudos());
   co_return ApiResult<BillingInfoModel>::success(readBillingInfo(backend::replyJson(reply)));
 }

@@ -11,7 +11,7 @@ TaxPaymentInfoRemoteDSImpl::TaxPaymentInfoRemoteDSImpl(std::shared_ptr<backend::
 QCoro::Task<ApiResult<TaxPaymentInfoModel>> TaxPaymentInfoRemoteDSImpl::getPaymentInfo(qint64 taxId) {
   auto api = api_;
   const QByteArray body = JsonBody().integer("tax_id", taxId).bytes();
-  const http::HttpReply reply = co_await api->post(QStringLiteral("/taxpaymentinfo/getPaymentInfo"), body);
+  const http::HttpReply reply = co_await api->read(QStringLiteral("/taxpaymentinfo/getPaymentInfo"), body);
   co_return backend::mapReply<TaxPaymentInfoModel>(reply, [](const Json& r) {
     return TaxPaymentInfoModelImpl::fromJson(object(requireObject(r, "payment information reply"), "data"));
   });

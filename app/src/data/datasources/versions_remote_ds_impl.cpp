@@ -12,7 +12,7 @@ VersionsRemoteDSImpl::VersionsRemoteDSImpl(std::shared_ptr<backend::BackendApi> 
 QCoro::Task<ApiResult<VersionsModel>> VersionsRemoteDSImpl::getActualVersion(QString packageName) {
   auto api = api_;
   const QByteArray body = JsonBody().text("app_name", packageName).bytes();
-  const http::HttpReply reply = co_await api->post(QStringLiteral("/versions/getActualVersion"), body);
+  const http::HttpReply reply = co_await api->read(QStringLiteral("/versions/getActualVersion"), body);
   co_return backend::mapReply<VersionsModel>(
       reply, [](const Json& r) { return VersionsModelImpl::fromJson(object(requireObject(r, "reply"), "data")); });
 }

@@ -28,7 +28,14 @@ QCoro::Task<http::HttpReply> readable(QCoro::Task<http::HttpReply> request) {
 QCoro::Task<http::HttpReply> BackendApi::post(QString path, QByteArray body) {
   auto client = client_;
   const QString address = url(path);
-  QCoro::Task<http::HttpReply> request = client->post(address, headerHTTP(), std::move(body));
+  QCoro::Task<http::HttpReply> request = client->post(address, headerHTTP(), std::move(body), http::Resend::never);
+  co_return co_await readable(std::move(request));
+}
+
+QCoro::Task<http::HttpReply> BackendApi::read(QString path, QByteArray body) {
+  auto client = client_;
+  const QString address = url(path);
+  QCoro::Task<http::HttpReply> request = client->post(address, headerHTTP(), std::move(body), http::Resend::allowed);
   co_return co_await readable(std::move(request));
 }
 

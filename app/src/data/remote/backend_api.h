@@ -1,11 +1,11 @@
 // The request path of every backend family. A remote data source holds one BackendApi and,
-// per operation, builds a JsonBody, awaits post(), and maps the reply with mapReply() or,
+// per operation, builds a JsonBody, awaits post() (a change) or read(), and maps the reply with mapReply() or,
 // where the operation departs from the rule, by hand with the same pieces.
 //
 //   QCoro::Task<ApiResult<X>> FooRemoteDSImpl::getX(qint64 id) {
 //     auto api = api_;  // the frame keeps the client alive
 //     const QByteArray body = JsonBody().integer("id", id).bytes();
-//     const http::HttpReply reply = co_await api->post(QStringLiteral("/foo/getX"), body);
+//     const http::HttpReply reply = co_await api->read(QStringLiteral("/foo/getX"), body);
 //     co_return mapReply<X>(reply, [](const Json& r) { return XModelImpl::fromJson(object(r, "data")); });
 //   }
 //
@@ -47,9 +47,13 @@ class BackendApi {
 
   QString url(const QString& path) const;
 
-  // POST base + path with headerHTTP and the body. Throws http::TransportError on no answer
-  // (a stall included) and jsonread::ReplyFormatError for a reply past the client's cap.
+  // POST base + path with headerHTTP and the body, for an operation that changes something:
+  // sent once, so a lost answer is no answer. Throws http::TransportError on no answer (a
+  // stall included) and jsonread::ReplyFormatError for a reply past the client's cap.
   QCoro::Task<http::HttpReply> post(QString path, QByteArray body);
+  // The same for a read (get…, is…, the price quote, the version, the login): Qt may send it
+  // again when its connection closed before the answer.
+  QCoro::Task<http::HttpReply> read(QString path, QByteArray body);
   // Multipart PUT base + path (no headerHTTP: the form's own content type).
   QCoro::Task<http::HttpReply> putMultipart(QString path, QList<http::FormField> fields, http::FilePart file);
   // GET of a full address with headerHTTP (the maker's site is not the backend).

@@ -74,6 +74,12 @@ void alertFailure(QWidget* context, const QString& cause) {
   muestraAlerta(context, QStringLiteral("Importante"), cause);
 }
 
+QString failureTextOfOrderChange(const std::exception& error) {
+  if (!dynamic_cast<const http::TransportError*>(&error)) return failureTextOf(error);
+  return QStringLiteral("El servidor no respondió. Es posible que tu solicitud sí haya llegado: revisa tus órdenes "
+                        "antes de intentarlo de nuevo.");
+}
+
 QString cleanPhone(const QString& phone) {
   QString digits;
   for (QChar c : phone)

@@ -34,6 +34,9 @@ std::optional<QString> fieldFormRequiredValidation(const QString& text);
 // layer): "El servidor no respondió." when nothing came back, "Error de servidor" for an
 // answer that could not be read.
 QString failureTextOf(const std::exception& error);
+// The same for a request that changes an order or asks for a courier: without an answer it
+// may still have arrived, so the user is sent to the orders before trying again.
+QString failureTextOfOrderChange(const std::exception& error);
 
 // Awaits a change and gives why it did not go through: the failure answer's message, or
 // failureTextOf of the error that ended its request; nothing when it went through.

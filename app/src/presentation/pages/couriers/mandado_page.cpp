@@ -53,8 +53,6 @@ const QString kOriginInstructions = QStringLiteral(
 const QString kDestinationInstructions = QStringLiteral(
     "Ingresa la dirección a donde quieras enviar tu mandado. Te recomendamos iniciar con la colonia, si cuentas con un "
     "link de Google Maps puedes pegarlo.");
-const QString kFailedRequest =
-    QStringLiteral("No se pudo enviar la solicitud. Revisa tu conexión a internet e intenta de nuevo.");
 const QString kFailedQuote = QStringLiteral("No se pudo calcular el precio del servicio.");
 const QString kQuoteUnanswered =
     QStringLiteral("No se pudo calcular el precio del servicio. Revisa tu conexión a internet e intenta de nuevo.");
@@ -822,6 +820,7 @@ QCoro::Task<> MandadoPage::send() {
   const std::shared_ptr<OrderProvider> orders = orders_;
   std::optional<ApiResult<bool>> answer;
   QString error;
+  QString unanswered;
   try {
     answer.emplace(co_await orders->restaurantPlaceOrder(
         QString::number(store.getUserId()), QString::number(store.getRestaurantId()), additional_, summaryText(),
@@ -829,15 +828,17 @@ QCoro::Task<> MandadoPage::send() {
         store.getLongitud(), chargeType_));
   } catch (const std::exception& e) {
     error = QString::fromUtf8(e.what());
+    unanswered = failureTextOfOrderChange(e);
   }
   if (!self) co_return;
   self->ready_ = true;
   self->waitDialog_.close();
   self->refresh();
   if (!answer) {
-    // No answer: the request may not have arrived. The page stays, so nothing typed is lost.
+    // No answer: the request may or may not have arrived (it is never sent twice). The page
+    // stays, so nothing typed is lost.
     debugPrint(error);
-    muestraAlerta(self, QStringLiteral("IMPORTANTE"), kFailedRequest);
+    muestraAlerta(self, QStringLiteral("IMPORTANTE"), unanswered);
     co_return;
   }
   if (answer->isFailure()) {

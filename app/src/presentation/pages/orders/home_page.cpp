@@ -135,14 +135,24 @@ QCoro::Task<> checkPayment(std::shared_ptr<RestaurantUserProvider> users, qint64
   bloc->add(paymentStatusOf(answer));
 }
 
-QCoro::Task<> closePickup(std::shared_ptr<OrderProvider> orders, QString orderId, QPointer<HomePage> page) {
+QCoro::Task<> closePickup(std::shared_ptr<OrderProvider> orders, QString orderId, bool wasSelected,
+                          QPointer<HomePage> page) {
+  QString failure;
   try {
-    co_await orders->closePickupOrder(orderId);
+    const ApiResult<QString> result = co_await orders->closePickupOrder(orderId);
+    if (result.isFailure()) failure = result.failure();
   } catch (const std::exception& e) {
     debugPrint(QString::fromUtf8(e.what()));
+    failure = failureTextOfOrderChange(e);
+  }
+  if (!page) co_return;
+  if (!failure.isEmpty()) {
+    // Not handed over as far as we know: said, and the order goes back where it was.
+    if (wasSelected && !page->hasSelection()) page->selectOrder(orderId, false);
+    muestraAlerta(page, QStringLiteral("Importante"), failure);
   }
   // Read again whatever the answer: an order the backend still lists comes back.
-  if (page) page->scheduleBuild();
+  page->scheduleBuild();
 }
 
 // The desktop shares through the mail program; without one the user is told, and pointed to
@@ -586,8 +596,10 @@ void HomePage::selectOrder(const QString& orderId, bool delivery) {
 
 void HomePage::archive(const QString& orderId) {
   // Its row left the list at once: the pane follows, so it cannot be handed over twice.
-  if (orderId == selectedOrderId_) dropSelection();
-  async::fireAndForget(closePickup(deps_.orders, orderId, QPointer<HomePage>(this)), QStringLiteral("closePickupOrder"));
+  const bool wasSelected = orderId == selectedOrderId_;
+  if (wasSelected) dropSelection();
+  async::fireAndForget(closePickup(deps_.orders, orderId, wasSelected, QPointer<HomePage>(this)),
+                       QStringLiteral("closePickupOrder"));
 }
 
 void HomePage::isOwningPayment() {

@@ -77,6 +77,7 @@ class HomePage : public QWidget {
 
   // Selects an order for the pane (a row tap in the wide layout).
   void selectOrder(const QString& orderId, bool delivery);
+  bool hasSelection() const;
   // Opens the order search dialog.
   OrderSearchDialog* crearEmergenteBuscador();
   // Opens the share menu at a point of the screen.
@@ -98,7 +99,6 @@ class HomePage : public QWidget {
   void refreshPane();
   // After a list read: the pane and the ready flags follow the orders still active.
   void followActiveOrders(const QList<OrderModel>& orders);
-  bool hasSelection() const;
   // The pane shows the grey logo again, and the top bar no order's actions.
   void dropSelection();
   void followListAnswer();

@@ -17,6 +17,7 @@
 #include "presentation/ui/looks.h"
 #include "presentation/ui/theme.h"
 #include "presentation/utils/currency_input_formatter.h"
+#include "presentation/utils/utils.h"
 #include "presentation/widgets/icons.h"
 
 #include <QEvent>
@@ -132,13 +133,22 @@ class AnswerField : public QWidget {
 
 QCoro::Task<> sendAnswer(QPointer<OrderActions> self, std::shared_ptr<OrderProvider> orders,
                          QPointer<SocketService> socket, QString orderId, bool accept, QString text,
-                         QPointer<QWidget> dialog) {
-  const RequestOutcome outcome = co_await orders->restaurantResponseOrder(orderId, accept, text);
+                         QPointer<QWidget> dialog, QPointer<QPushButton> button) {
+  RequestOutcome outcome;
+  QString unanswered;
+  try {
+    outcome = co_await orders->restaurantResponseOrder(orderId, accept, text);
+  } catch (const std::exception& e) {
+    debugPrint(QString::fromUtf8(e.what()));
+    unanswered = failureTextOfOrderChange(e);
+  }
+  if (button) button->setEnabled(true);
   if (!self) co_return;
-  if (!outcome.reachedBackend()) {
+  if (!unanswered.isEmpty() || !outcome.reachedBackend()) {
     // Not answered from here: its pending entry and the alert stay; the dialog keeps the text.
-    // The page still reads again: the order may have been answered elsewhere.
-    muestraAlerta(self->page(), QStringLiteral("Importante"), reasonOf(outcome));
+    // The page still reads again: the order may have been answered elsewhere, or this answer
+    // arrived though its reply did not.
+    muestraAlerta(self->page(), QStringLiteral("Importante"), unanswered.isEmpty() ? reasonOf(outcome) : unanswered);
     if (self->hooks().refresh) self->hooks().refresh();
     co_return;
   }
@@ -281,11 +291,13 @@ QCoro::Task<> sendOrderReady(QPointer<OrderActions> self, UserPreferencesReposit
   const qint64 courier = OrderActions::courierId(order);
   bool answered = false;
   ApiResult<NotificationsModel> result;
+  QString unanswered;
   try {
     result = co_await notifications->createNotification(body, city, courier);
     answered = true;
   } catch (const std::exception& e) {
     debugPrint(QString::fromUtf8(e.what()));
+    unanswered = failureTextOfOrderChange(e);
   }
   const bool notified = answered && result.isSuccess();
   if (notified) co_await prefs.setIsOrderReady(order.id);  // the button follows the flag
@@ -299,18 +311,32 @@ QCoro::Task<> sendOrderReady(QPointer<OrderActions> self, UserPreferencesReposit
     if (stillShown) muestraAlerta(self->page(), QStringLiteral("¡Éxito!"), QStringLiteral("El repartidor ha sido notificado."));
     co_return;
   }
-  const QString reason = answered ? result.failure() : QStringLiteral("El servidor no respondió.");
+  // Without an answer the courier may have been told all the same.
   muestraAlerta(self->page(), QStringLiteral("Importante"),
-                QStringLiteral("El repartidor no ha sido notificado. ") + reason);
+                answered ? QStringLiteral("El repartidor no ha sido notificado. ") + result.failure() : unanswered);
 }
 
 QCoro::Task<> sendHandOver(QPointer<OrderActions> self, std::shared_ptr<OrderProvider> orders, QString orderId,
-                           QPointer<QWidget> dialog) {
-  // The answer is not read: the new dashboard lists the order again while the backend keeps it.
-  const ApiResult<QString> result = co_await orders->closePickupOrder(orderId);
-  if (result.isFailure()) debugPrint(result.failure());
+                           QPointer<QWidget> dialog, QPointer<QPushButton> button) {
+  ApiResult<QString> result;
+  QString unanswered;
+  try {
+    result = co_await orders->closePickupOrder(orderId);
+  } catch (const std::exception& e) {
+    debugPrint(QString::fromUtf8(e.what()));
+    unanswered = failureTextOfOrderChange(e);
+  }
+  if (button) button->setEnabled(true);
   if (!self) co_return;
   QWidget* page = self->page();
+  if (!unanswered.isEmpty() || result.isFailure()) {
+    // Not handed over as far as we know: the order stays where it was and the user is told.
+    // A refusal closes the confirmation; without an answer it stays for another try.
+    if (unanswered.isEmpty() && dialog) Navigator::closeRouteOf(dialog);
+    if (page) muestraAlerta(page, QStringLiteral("Importante"), unanswered.isEmpty() ? result.failure() : unanswered);
+    if (self->policy().rebuildReads && self->hooks().refresh) self->hooks().refresh();
+    co_return;
+  }
   if (!dialog || !page) {
     // Closed while the request ran: the page stays and shows what it knows.
     if (self->policy().rebuildReads && self->hooks().refresh) self->hooks().refresh();
@@ -408,17 +434,21 @@ QCoro::Task<> sendPackaging(QPointer<OrderActions> self, std::shared_ptr<OrderPr
   try {
     result = co_await orders->restaurantAddingEmpaque(orderId, amount);
   } catch (const std::exception& e) {
-    // No answer: the dialog stays open with its text.
+    // No answer: said over the dialog, which stays open with its text (or over the page).
     debugPrint(QString::fromUtf8(e.what()));
     if (button) button->setEnabled(true);
+    if (self) muestraAlerta(self->page(), QStringLiteral("Importante"), failureTextOfOrderChange(e));
     co_return;
   }
-  if (!dialog || !self) co_return;  // closed meanwhile: the answer is not shown
-  Navigator::closeRouteOf(dialog);
+  if (!self) co_return;
   if (result.isFailure()) {
+    // Told also when the dialog was closed meanwhile: the amount shown is not the backend's.
+    if (dialog) Navigator::closeRouteOf(dialog);
     muestraAlerta(self->page(), QStringLiteral("Importante"), result.failure());
     co_return;
   }
+  if (!dialog) co_return;  // closed meanwhile: the success is not shown
+  Navigator::closeRouteOf(dialog);
   emit self->packagingChanged(orderId, twoDecimals(cents));
   if (self && self->policy().rebuildReads && self->hooks().refresh) self->hooks().refresh();
   if (self)
@@ -503,11 +533,15 @@ void OrderActions::openAnswerDialog(const QString& orderId, bool accept) {
   QPointer<OrderActions> self(this);
   QPointer<QWidget> dialog(panel);
   QPlainTextEdit* edit = field->edit();
-  connect(send, &QPushButton::clicked, panel, [self, socket, orderId, accept, edit, dialog] {
-    if (!self) return;
-    // Each press sends the answer again, as typed now.
-    async::fireAndForget(sendAnswer(self, self->orders(), socket, orderId, accept, edit->toPlainText(), dialog),
-                         QStringLiteral("restaurantResponseOrder"));
+  QPointer<QPushButton> button(send);
+  connect(send, &QPushButton::clicked, panel, [self, socket, orderId, accept, edit, dialog, button] {
+    if (!self || !button->isEnabled()) return;
+    // One answer per press: the button waits for its request (a press after a failure sends
+    // the answer again, as typed then).
+    button->setEnabled(false);
+    async::fireAndForget(
+        sendAnswer(self, self->orders(), socket, orderId, accept, edit->toPlainText(), dialog, button),
+        QStringLiteral("restaurantResponseOrder"));
   });
   nav->showDialog(panel, true, accept ? QStringLiteral("aceptar") : QStringLiteral("rechazar"));
   edit->setFocus();
@@ -594,9 +628,11 @@ void OrderActions::confirmHandOver(const OrderDetailModel& order) {
   QPointer<QWidget> dialog(c.panel);
   QPointer<OrderActions> self(this);
   const QString id = order.id;
-  connect(c.yes, &QPushButton::clicked, c.panel, [self, id, dialog] {
-    if (!self) return;
-    async::fireAndForget(sendHandOver(self, self->orders(), id, dialog), QStringLiteral("closePickupOrder"));
+  QPointer<QPushButton> yes(c.yes);
+  connect(c.yes, &QPushButton::clicked, c.panel, [self, id, dialog, yes] {
+    if (!self || !yes->isEnabled()) return;
+    yes->setEnabled(false);  // one hand-over at a time
+    async::fireAndForget(sendHandOver(self, self->orders(), id, dialog, yes), QStringLiteral("closePickupOrder"));
   });
   nav->showDialog(c.panel, true, QStringLiteral("entregar"));
 }

@@ -240,11 +240,16 @@ QCoro::Task<std::optional<bool>> LoadingPage::checkPreviews() {
       storeDemandsUpdate = build < store.value().versionCode && store.value().requiredUpdate == 1;
     }
 
-    ApiResult<QString> windows;
-    try {
-      windows = co_await getActualWindowsVersion();
-    } catch (const http::TransportError& e) {
-      windows = ApiResult<QString>::failure(failureTextOf(e));
+    // A maker's site that did not answer is not asked again during this start: the checks
+    // run again while the restaurant cannot be read, and each wait for it is a whole time-out.
+    ApiResult<QString> windows = ApiResult<QString>::failure(QStringLiteral("El servidor no respondió."));
+    if (!windowsVersionUnanswered_) {
+      try {
+        windows = co_await getActualWindowsVersion();
+      } catch (const http::TransportError& e) {
+        if (self) self->windowsVersionUnanswered_ = true;
+        windows = ApiResult<QString>::failure(failureTextOf(e));
+      }
     }
     if (!self) co_return std::nullopt;
     if (windows.isSuccess()) {

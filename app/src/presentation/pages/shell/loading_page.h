@@ -83,6 +83,7 @@ class LoadingPage : public QWidget {
   QString versionText_;
   QString failure_;
   int failedChecks_ = 0;
+  bool windowsVersionUnanswered_ = false;  // the maker's site gave no answer during this start
   std::function<int(int)> readAgainDelayMs_;
 
   QStackedLayout* views_ = nullptr;   // 0 the start-up view, 1 the tabs
