@@ -14,6 +14,15 @@
 //   window_tool record <file> <text>        appends the text as a line to the file: registered
 //                                           as the system's handler of a link, it shows what the
 //                                           program asked the system to open
+//   window_tool taskbar <title>             the visible top-level windows of that window's
+//                                           process, one line each ("<class> <1 if it gets a
+//                                           taskbar button, else 0>"); 0 when that window is the
+//                                           only one that gets a button
+//   window_tool refuse <title>              a stand-in of the program that will not close: a
+//                                           window of the host's class that ignores the close
+//   window_tool stop <title>                ends that window's process at once
+//   window_tool hold <file> <title>         keeps the file open, shared with no writer, behind a
+//                                           window of that title (for stop)
 // Exit code 0 on success, 1 when the window is not there (in time), 2 for a bad call.
 #include <windows.h>
 
@@ -21,6 +30,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -121,6 +131,68 @@ HWND childOf(HWND window, const wchar_t* className, const std::wstring& text) {
   return search.found;
 }
 
+// As the shell decides it: visible, and either marked as an application window or without an
+// owner and not a tool window.
+bool getsTaskbarButton(HWND window) {
+  if (!IsWindowVisible(window)) return false;
+  const LONG_PTR ex = GetWindowLongPtrW(window, GWL_EXSTYLE);
+  if (ex & WS_EX_APPWINDOW) return true;
+  return !GetWindow(window, GW_OWNER) && !(ex & WS_EX_TOOLWINDOW);
+}
+
+struct ProcessWindows {
+  DWORD pid;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK collectWindow(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<ProcessWindows*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  if (pid == search->pid && IsWindowVisible(window)) search->found.push_back(window);
+  return TRUE;
+}
+
+int taskbar(HWND host) {
+  ProcessWindows windows{};
+  GetWindowThreadProcessId(host, &windows.pid);
+  EnumWindows(collectWindow, reinterpret_cast<LPARAM>(&windows));
+  int buttons = 0;
+  bool hostGetsOne = false;
+  for (HWND window : windows.found) {
+    wchar_t name[128] = {};
+    GetClassNameW(window, name, 128);
+    const bool button = getsTaskbarButton(window);
+    buttons += button;
+    hostGetsOne |= button && window == host;
+    std::printf("%ls %d\n", name, button ? 1 : 0);
+  }
+  return buttons == 1 && hostGetsOne ? 0 : 1;
+}
+
+LRESULT CALLBACK refusingProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_CLOSE) return 0;
+  if (message == WM_SYSCOMMAND && (wparam & 0xFFF0) == SC_CLOSE) return 0;
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+int refuse(const wchar_t* title, const wchar_t* className = L"RESTAURANT_HOST_WINDOW") {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = refusingProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = className;
+  RegisterClassW(&wc);
+  HWND window = CreateWindowExW(0, wc.lpszClassName, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 320, 200,
+                                nullptr, nullptr, wc.hInstance, nullptr);
+  if (!window) return 1;
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -161,8 +233,28 @@ int wmain(int argc, wchar_t** argv) {
                 client.bottom - client.top, dpiOf(window), outer.right - outer.left, outer.bottom - outer.top);
     return 0;
   }
+  if (command == L"refuse") return refuse(title);
+  if (command == L"hold") {
+    if (argc < 4) return 2;
+    HANDLE file = CreateFileW(argv[2], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 1;
+    const int status = refuse(argv[3], L"FileHolder");
+    CloseHandle(file);
+    return status;
+  }
   HWND window = findVisible(title);
   if (!window) return 1;
+  if (command == L"taskbar") return taskbar(window);
+  if (command == L"stop") {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+    if (!process) return 1;
+    TerminateProcess(process, 9);
+    WaitForSingleObject(process, 10000);
+    CloseHandle(process);
+    return 0;
+  }
   if (command == L"click") {
     if (argc < 5) return 2;
     POINT at{static_cast<LONG>(wcstol(argv[3], nullptr, 10)), static_cast<LONG>(wcstol(argv[4], nullptr, 10))};
