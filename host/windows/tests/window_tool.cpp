@@ -153,9 +153,11 @@ BOOL CALLBACK collectWindow(HWND window, LPARAM param) {
   return TRUE;
 }
 
-int taskbar(HWND host) {
+// The host's window is the process's one window of the host's class; a popup of the process
+// may carry the same title.
+int taskbar(HWND any) {
   ProcessWindows windows{};
-  GetWindowThreadProcessId(host, &windows.pid);
+  GetWindowThreadProcessId(any, &windows.pid);
   EnumWindows(collectWindow, reinterpret_cast<LPARAM>(&windows));
   int buttons = 0;
   bool hostGetsOne = false;
@@ -164,7 +166,7 @@ int taskbar(HWND host) {
     GetClassNameW(window, name, 128);
     const bool button = getsTaskbarButton(window);
     buttons += button;
-    hostGetsOne |= button && window == host;
+    hostGetsOne |= button && wcscmp(name, L"RESTAURANT_HOST_WINDOW") == 0;
     std::printf("%ls %d\n", name, button ? 1 : 0);
   }
   return buttons == 1 && hostGetsOne ? 0 : 1;
