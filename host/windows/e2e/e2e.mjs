@@ -808,8 +808,9 @@ test('uninstaller over the running program', async () => {
 });
 
 // The window tree: of the program's windows only the host's gets a taskbar button (visible and
-// either unowned and not a tool window, or an application window), on the dashboard, with a
-// sheet, with a drop-down list and with the system's file dialog open.
+// either an application window or unowned: Windows leaves unowned tool windows out, wine does
+// not), on the dashboard, with a sheet, with a drop-down list and with the system's file
+// dialog open.
 test('one taskbar button', async () => {
   const { program, rect } = await reachDashboard();
   const windows = async () => (await tool('taskbar', title));
@@ -843,6 +844,33 @@ test('one taskbar button', async () => {
   await tool('button', dialog, 'Cancel');
   if ((await tool('gone', dialog, '20000')).code !== 0) throw new Error('the file dialog did not close');
   await closeProgram(program);
+});
+
+// Wine's own taskbar, in a virtual desktop of its own: it keeps a button for every window made
+// top-level without an owner, also once that window is a child (as the view was before it was
+// made inside its container).
+test('wine taskbar', async () => {
+  // ("shell" is the one desktop wine gives a taskbar without further settings.)
+  const desktop = '/desktop=shell,1600x900';
+  const prefs = path.join(tmp, 'prefs-wine-taskbar.ini');
+  storedSession(prefs);
+  await demo('/demo/reset', {});
+  const child = spawn('wine', ['explorer', desktop, bundleExe()], {
+    env: { ...process.env, ...appEnvironment(prefs, pulse) }, stdio: 'ignore' });
+  cleanups.push(() => child.kill('SIGKILL'));
+  const inDesktop = (...args) => run('wine', ['explorer', desktop, path.join(opts.tools, 'window_tool.exe'), ...args]);
+  try {
+    const file = path.join(tmp, 'wine-taskbar.txt');
+    inDesktop('shell-buttons', winPath(file), '1', '60000');
+    const listed = await waitFor('wine\'s taskbar read', async () =>
+      fs.existsSync(file) && fs.readFileSync(file, 'utf8').endsWith('done\n') && fs.readFileSync(file, 'utf8'), 90000, 300);
+    const buttons = listed.trim().split('\n').slice(0, -1);
+    if (buttons.length !== 1 || buttons[0] !== 'RESTAURANT_HOST_WINDOW')
+      throw new Error(`wine's taskbar has buttons for: ${buttons.join(', ')}`);
+  } finally {
+    await inDesktop('close', title);
+    await Promise.race([new Promise((r) => child.on('close', r)), sleep(30000)]);
+  }
 });
 
 function findFile(dir, name) {

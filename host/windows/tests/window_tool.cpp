@@ -16,8 +16,13 @@
 //                                           program asked the system to open
 //   window_tool taskbar <title>             the visible top-level windows of that window's
 //                                           process, one line each ("<class> <1 if it gets a
-//                                           taskbar button, else 0>"); 0 when that window is the
-//                                           only one that gets a button
+//                                           taskbar button, else 0>"); 0 when the host's window
+//                                           is the only one that gets a button
+//   window_tool shell-buttons <file> <n> <timeout ms>
+//                                           in a wine virtual desktop, once the host's process
+//                                           shows at least n windows: writes to the file the
+//                                           class of each window with a button on wine's own
+//                                           taskbar (one line each), then "done"
 //   window_tool refuse <title>              a stand-in of the program that will not close: a
 //                                           window of the host's class that ignores the close
 //   window_tool stop <title>                ends that window's process at once
@@ -131,13 +136,12 @@ HWND childOf(HWND window, const wchar_t* className, const std::wstring& text) {
   return search.found;
 }
 
-// As the shell decides it: visible, and either marked as an application window or without an
-// owner and not a tool window.
+// As Windows' shell decides it (visible, and either marked as an application window or without
+// an owner and not a tool window) or wine's (visible and without an owner, tool window or not).
 bool getsTaskbarButton(HWND window) {
   if (!IsWindowVisible(window)) return false;
   const LONG_PTR ex = GetWindowLongPtrW(window, GWL_EXSTYLE);
-  if (ex & WS_EX_APPWINDOW) return true;
-  return !GetWindow(window, GW_OWNER) && !(ex & WS_EX_TOOLWINDOW);
+  return (ex & WS_EX_APPWINDOW) || !GetWindow(window, GW_OWNER);
 }
 
 struct ProcessWindows {
@@ -170,6 +174,44 @@ int taskbar(HWND any) {
     std::printf("%ls %d\n", name, button ? 1 : 0);
   }
   return buttons == 1 && hostGetsOne ? 0 : 1;
+}
+
+int shellButtons(const wchar_t* file, int atLeast, DWORD timeoutMs) {
+  const ULONGLONG end = GetTickCount64() + timeoutMs;
+  HWND host = nullptr;
+  for (;;) {
+    host = FindWindowW(L"RESTAURANT_HOST_WINDOW", nullptr);
+    if (host && IsWindowVisible(host)) {
+      ProcessWindows windows{};
+      GetWindowThreadProcessId(host, &windows.pid);
+      EnumWindows(collectWindow, reinterpret_cast<LPARAM>(&windows));
+      if (static_cast<int>(windows.found.size()) >= atLeast) break;
+    }
+    if (GetTickCount64() >= end) return 1;
+    Sleep(50);
+  }
+  // The taskbar lays its buttons out when it is told of a window made or gone: one of ours,
+  // made and gone, has it lay them out as things stand now.
+  HWND probe = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  Sleep(300);
+  if (probe) DestroyWindow(probe);
+  Sleep(500);
+  HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
+  if (!tray) return 1;
+  FILE* out = _wfopen(file, L"wb");
+  if (!out) return 1;
+  for (HWND button = GetWindow(tray, GW_CHILD); button; button = GetWindow(button, GW_HWNDNEXT)) {
+    wchar_t name[128] = {};
+    GetClassNameW(button, name, 128);
+    // Each window's button is a push button whose id is that window.
+    auto* window = reinterpret_cast<HWND>(GetWindowLongPtrW(button, GWLP_ID));
+    if (_wcsicmp(name, L"Button") != 0 || !window || !IsWindowVisible(button)) continue;
+    GetClassNameW(window, name, 128);
+    std::fprintf(out, "%ls\n", name);
+  }
+  std::fprintf(out, "done\n");
+  std::fclose(out);
+  return 0;
 }
 
 LRESULT CALLBACK refusingProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -236,6 +278,10 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"refuse") return refuse(title);
+  if (command == L"shell-buttons") {
+    if (argc < 5) return 2;
+    return shellButtons(argv[2], _wtoi(argv[3]), static_cast<DWORD>(wcstoul(argv[4], nullptr, 10)));
+  }
   if (command == L"hold") {
     if (argc < 4) return 2;
     HANDLE file = CreateFileW(argv[2], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
