@@ -58,7 +58,7 @@ AllowSkipFiles off
 Page custom RunningPage RunningPageLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !define MUI_INSTFILESPAGE_ABORTHEADER_TEXT "La instalación no se completó"
-!define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "$(^NameDA) no quedó actualizado. Vea el motivo abajo."
+!define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "No se instaló esta versión de $(^NameDA); el motivo aparece abajo."
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 UninstPage custom un.RunningPage un.RunningPageLeave
@@ -66,7 +66,7 @@ UninstPage custom un.RunningPage un.RunningPageLeave
 !undef MUI_INSTFILESPAGE_ABORTHEADER_TEXT
 !undef MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT
 !define MUI_INSTFILESPAGE_ABORTHEADER_TEXT "La desinstalación no se completó"
-!define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "$(^NameDA) sigue instalado. Vea el motivo abajo."
+!define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "$(^NameDA) sigue instalado; el motivo aparece abajo."
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Spanish"
 
