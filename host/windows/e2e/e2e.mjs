@@ -46,11 +46,24 @@ function run(cmd, args, { env, timeoutMs = 60000 } = {}) {
     child.stdout.on('data', (d) => (stdout += d));
     child.stderr.on('data', (d) => (stderr += d));
     const timer = setTimeout(() => child.kill('SIGKILL'), timeoutMs);
-    child.on('close', (code, signal) => {
+    onEnd(child, (code) => {
       clearTimeout(timer);
-      resolve({ code: signal ? -1 : code, stdout, stderr });
+      resolve({ code, stdout, stderr });
     });
   });
+}
+
+// A wine program that starts wine's desktop process (on demand, when the last one has gone)
+// hands it its output, which then stays open: the end is the process's exit, and its output
+// is taken as it stands a moment later.
+function onEnd(child, done) {
+  let ended = false;
+  const end = (code) => {
+    if (!ended) done(code);
+    ended = true;
+  };
+  child.on('close', (code, signal) => end(signal ? -1 : code));
+  child.on('exit', (code, signal) => setTimeout(() => end(signal ? -1 : code), 2000));
 }
 
 async function waitFor(what, check, timeoutMs = 30000, everyMs = 200) {
@@ -184,7 +197,7 @@ function startProgram(exe, env) {
   let output = '';
   child.stdout.on('data', (d) => (output += d));
   child.stderr.on('data', (d) => (output += d));
-  const ended = new Promise((resolve) => child.on('close', (code, signal) => resolve(signal ? -1 : code)));
+  const ended = new Promise((resolve) => onEnd(child, resolve));
   cleanups.push(() => child.kill('SIGKILL'));
   return { ended, output: () => output };
 }
@@ -869,7 +882,7 @@ test('wine taskbar', async () => {
       throw new Error(`wine's taskbar has buttons for: ${buttons.join(', ')}`);
   } finally {
     await inDesktop('close', title);
-    await Promise.race([new Promise((r) => child.on('close', r)), sleep(30000)]);
+    await Promise.race([new Promise((r) => onEnd(child, r)), sleep(30000)]);
   }
 });
 
