@@ -2,10 +2,17 @@
 // then MoveWindow to fill it). The view lives inside it as a native child that Qt knows to
 // be embedded, so Qt's geometry, focus and DPI stay right however the host moves it: the
 // container only passes its size (in physical pixels) on to the view (in logical ones).
+// The process shows one taskbar button, the host's: the view's window is a child from its
+// creation, and the top-level windows Qt makes on its own (drop-down lists, menus, tooltips,
+// dialogs) are owned by the host's window.
 #include "native_view.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHash>
+#include <QPlatformSurfaceEvent>
 #include <QPointer>
+#include <QVariant>
 #include <QWindow>
 
 #include <windows.h>
@@ -28,6 +35,47 @@ QHash<HWND, Embedding>& embeddings() {
 }
 
 QWidget* viewOf(HWND container) { return embeddings().value(container).view; }
+
+// The host's window that a container has been adopted by, if any.
+HWND hostOf(HWND container) {
+  HWND root = GetAncestor(container, GA_ROOT);
+  return root && root != container && (GetWindowLongPtrW(root, GWL_STYLE) & WS_CHILD) == 0 ? root : nullptr;
+}
+
+// Qt makes a popup an unowned top-level window (a tool window, which Windows' taskbar leaves
+// out but wine's does not), and a window without a parent widget unowned too: each gets the
+// host's window as its owner as its native window is made, as the host's own dialogs would.
+class HostOwnsTopLevels : public QObject {
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() != QEvent::PlatformSurface ||
+        static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() != QPlatformSurfaceEvent::SurfaceCreated)
+      return false;
+    auto* window = qobject_cast<QWindow*>(object);
+    if (!window || window->parent() || window->type() == Qt::ForeignWindow || window->type() == Qt::Desktop)
+      return false;
+    HWND hwnd = reinterpret_cast<HWND>(window->winId());
+    // Children (the view itself) and windows Qt already gave an owner stay as they are.
+    if ((GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD) || GetWindow(hwnd, GW_OWNER)) return false;
+    for (auto it = embeddings().cbegin(); it != embeddings().cend(); ++it) {
+      if (HWND host = hostOf(it.key())) {
+        SetWindowLongPtrW(hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(host));
+        break;
+      }
+    }
+    return false;
+  }
+};
+
+void ownTopLevelsByTheHost() {
+  static HostOwnsTopLevels* filter = [] {
+    auto* f = new HostOwnsTopLevels;
+    f->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(f);
+    return f;
+  }();
+  (void)filter;
+}
 
 void fit(HWND container, int width, int height) {
   QWidget* view = viewOf(container);
@@ -101,11 +149,18 @@ void* prepare(QWidget* view, int width, int height) {
   Embedding& embedding = embeddings()[container];
   embedding.view = view;
   embedding.container = QWindow::fromWinId(reinterpret_cast<WId>(container));
+  // Made a child of the container from the start: a window made top-level first is counted
+  // as the program's own by a taskbar that watches creations (wine's), even once a child.
+  // (Qt's Windows platform makes a window with this property a child of that handle.)
+  const QVariant embeddedIn = QVariant::fromValue(reinterpret_cast<WId>(container));
+  view->setProperty("_q_embedded_native_parent_handle", embeddedIn);
   // No frame of its own: Qt would keep room for a title bar inside the container.
   view->setWindowFlags(Qt::FramelessWindowHint);
   view->setAttribute(Qt::WA_NativeWindow);
+  if (QWindow* window = view->windowHandle()) window->setProperty("_q_embedded_native_parent_handle", embeddedIn);
   view->winId();
   view->windowHandle()->setParent(embedding.container);
+  ownTopLevelsByTheHost();
   fit(container, width, height);
   view->show();
   return container;

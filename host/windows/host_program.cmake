@@ -43,4 +43,11 @@ function(restaurant_add_host)
   if(H_OUTPUT_DIRECTORY)
     set_target_properties(restaurant PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${H_OUTPUT_DIRECTORY})
   endif()
+
+  # The installer's helper that finds and closes the running program; packed into the
+  # installer, never into the bundle.
+  add_executable(close_program WIN32 ${dir}/installer/close_program.cpp)
+  target_compile_definitions(close_program PRIVATE ${win32_definitions})
+  target_link_options(close_program PRIVATE -municode -static)
+  set_target_properties(close_program PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/installer-tools)
 endfunction()

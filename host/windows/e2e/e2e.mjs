@@ -46,11 +46,24 @@ function run(cmd, args, { env, timeoutMs = 60000 } = {}) {
     child.stdout.on('data', (d) => (stdout += d));
     child.stderr.on('data', (d) => (stderr += d));
     const timer = setTimeout(() => child.kill('SIGKILL'), timeoutMs);
-    child.on('close', (code, signal) => {
+    onEnd(child, (code) => {
       clearTimeout(timer);
-      resolve({ code: signal ? -1 : code, stdout, stderr });
+      resolve({ code, stdout, stderr });
     });
   });
+}
+
+// A wine program that starts wine's desktop process (on demand, when the last one has gone)
+// hands it its output, which then stays open: the end is the process's exit, and its output
+// is taken as it stands a moment later.
+function onEnd(child, done) {
+  let ended = false;
+  const end = (code) => {
+    if (!ended) done(code);
+    ended = true;
+  };
+  child.on('close', (code, signal) => end(signal ? -1 : code));
+  child.on('exit', (code, signal) => setTimeout(() => end(signal ? -1 : code), 2000));
 }
 
 async function waitFor(what, check, timeoutMs = 30000, everyMs = 200) {
@@ -184,7 +197,7 @@ function startProgram(exe, env) {
   let output = '';
   child.stdout.on('data', (d) => (output += d));
   child.stderr.on('data', (d) => (output += d));
-  const ended = new Promise((resolve) => child.on('close', (code, signal) => resolve(signal ? -1 : code)));
+  const ended = new Promise((resolve) => onEnd(child, resolve));
   cleanups.push(() => child.kill('SIGKILL'));
   return { ended, output: () => output };
 }
@@ -572,20 +585,26 @@ test('installer', async () => {
 // The installer as a user meets it: Spanish pages with the program's icon, from the welcome
 // page to the finish page, which opens the installed program; its size in the system's list
 // of programs.
+// A page of the installer's or the uninstaller's wizard compared with its baseline, and one of
+// its buttons pressed (retried until the page that has it shows).
+async function wizardPage(caption, name) {
+  const r = await tool('wait', caption, '60000');
+  if (r.code !== 0) throw new Error(`no window "${caption}" for ${name}`);
+  const [x, y, width, height] = r.stdout.trim().split(/\s+/).map(Number);
+  await looksLike(name, { x, y, width, height });
+}
+
+async function wizardPress(caption, button) {
+  await waitFor(`the wizard's "${button}"`, async () => (await tool('button', caption, button)).code === 0, 30000, 300);
+}
+
 test('installer pages', async () => {
   if (!opts.installer) throw new Error('no --installer');
   const caption = 'Instalación de Zorp Raduvere Comercios';
   const prefs = path.join(tmp, 'prefs-installer.ini');
   startProgram(opts.installer, appEnvironment(prefs, pulse));
-  const page = async (name) => {
-    const r = await tool('wait', caption, '60000');
-    if (r.code !== 0) throw new Error(`no installer window for ${name}`);
-    const [x, y, width, height] = r.stdout.trim().split(/\s+/).map(Number);
-    await looksLike(name, { x, y, width, height });
-  };
-  const press = async (button) => {
-    await waitFor(`the installer's "${button}"`, async () => (await tool('button', caption, button)).code === 0, 30000, 300);
-  };
+  const page = (name) => wizardPage(caption, name);
+  const press = (button) => wizardPress(caption, button);
   await page('installer_welcome');
   await press('Siguiente >');
   await press('Instalar');
@@ -610,6 +629,261 @@ test('installer pages', async () => {
   const u = await run('wine', [path.join(dir, 'uninstall.exe'), '/S'], { timeoutMs: 120000 });
   if (u.code !== 0) throw new Error(`silent uninstall ended with ${u.code}`);
   await waitFor('the uninstall', async () => !fs.existsSync(dir), 30000, 300);
+});
+
+// --- updating over the running program ------------------------------------------------------
+// The required update sends every restaurant to the installer while the program stays open: the
+// installer and the uninstaller close it first (the wizard asks), replace or remove every file,
+// and name the new version in the list of programs only then. An update is told from what was
+// there by the files' dates: every installed file is dated 2020 first, and a file the installer
+// writes gets the bundle's date back.
+const setupCaption = 'Instalación de Zorp Raduvere Comercios';
+const uninstallCaption = 'Desinstalación de Zorp Raduvere Comercios';
+const uninstallKey = 'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZorpRaduvereComercios';
+const aged = new Date('2020-01-01T00:00:00Z');
+const installerVersion = () => path.basename(opts.installer).match(/_v([\d.]+)\.exe$/)[1];
+
+let installPaths;
+async function installFolder() {
+  if (!installPaths) {
+    const local = (await run('wine', ['cmd', '/c', 'echo', '%LOCALAPPDATA%'])).stdout.trim();
+    const unix = (await run('winepath', ['-u', local])).stdout.trim();
+    installPaths = { win: `${local}\\Programs\\Zorp Raduvere Comercios`, unix: path.join(unix, 'Programs', 'Zorp Raduvere Comercios') };
+  }
+  return installPaths;
+}
+
+const bundleFiles = () => fs.readdirSync(opts.bundle, { recursive: true })
+  .filter((f) => fs.statSync(path.join(opts.bundle, f)).isFile());
+const isAged = (file) => fs.statSync(file).mtimeMs < aged.getTime() + 1000;
+
+function ageInstalled(dir) {
+  for (const f of bundleFiles()) fs.utimesSync(path.join(dir, f), aged, aged);
+}
+
+// The bundle's files the last run did not write: still dated 2020, or not the bundle's bytes.
+const notReplaced = (dir) => bundleFiles().filter((f) => {
+  const installed = path.join(dir, f);
+  return !fs.existsSync(installed) || isAged(installed) ||
+    !fs.readFileSync(installed).equals(fs.readFileSync(path.join(opts.bundle, f)));
+});
+
+async function installSilently() {
+  if (!opts.installer) throw new Error('no --installer');
+  const r = await run('wine', [opts.installer, '/S'], { timeoutMs: 120000 });
+  if (r.code !== 0) throw new Error(`silent install ended with ${r.code}`);
+}
+
+async function listedVersion() {
+  const q = await run('wine', ['reg', 'query', uninstallKey, '/v', 'DisplayVersion']);
+  return q.stdout.match(/DisplayVersion\s+REG_SZ\s+(\S+)/)?.[1] ?? `nothing (reg ended with ${q.code}: ${q.stdout}${q.stderr})`;
+}
+
+async function checkListed(want, when) {
+  const listed = await listedVersion();
+  if (listed !== want) throw new Error(`${when}: the list of programs names ${listed}, not ${want}`);
+}
+
+const ended = (program, ms = 30000) => Promise.race([program.ended, sleep(ms).then(() => 'still running')]);
+
+// The installed program, started from its folder as the Start-menu entry does, on a stored
+// session to the dashboard.
+async function installedOnDashboard(prefs) {
+  const { win } = await installFolder();
+  await demo('/demo/reset', {});
+  const program = startProgram(`${win}\\restaurant.exe`, appEnvironment(prefs, pulse));
+  const rect = await windowRect();
+  await skipLocationStep(rect);
+  await waitFor('the orders read', () => ordersRead(), 60000, 300);
+  return { program, rect };
+}
+
+// Five updates in a row, each over the program the one before put in place, on one session.
+test('silent update over the running program', async () => {
+  await installSilently();
+  const { unix } = await installFolder();
+  const prefs = path.join(tmp, 'prefs-silent-update.ini');
+  storedSession(prefs);
+  for (let round = 1; round <= 5; round++) {
+    const { program } = await installedOnDashboard(prefs);
+    ageInstalled(unix);
+    const r = await run('wine', [opts.installer, '/S'], { timeoutMs: 120000 });
+    const left = notReplaced(unix);
+    if (r.code !== 0 || left.length)
+      throw new Error(`update ${round} of 5 ended with ${r.code}; not replaced: ${left.join(', ') || 'none'}`);
+    const code = await ended(program);
+    if (code !== 0) throw new Error(`update ${round} of 5: the program ended with ${code}, not 0`);
+  }
+  // The updated program starts at once on the same session.
+  const { program } = await installedOnDashboard(prefs);
+  await closeProgram(program);
+});
+
+// Silently over a program that will not close, then over a file another program holds: never
+// exit code 0, nothing written while the program runs, and the list of programs unchanged.
+test('silent update that cannot replace every file', async () => {
+  await installSilently();
+  const { win, unix } = await installFolder();
+  // A stand-in of the program in its place that ignores the close.
+  fs.copyFileSync(path.join(opts.tools, 'window_tool.exe'), path.join(unix, 'restaurant.exe'));
+  ageInstalled(unix);
+  await run('wine', ['reg', 'add', uninstallKey, '/v', 'DisplayVersion', '/t', 'REG_SZ', '/d', '2.0.1', '/f']);
+  const refusing = run('wine', [`${win}\\restaurant.exe`, 'refuse', title], { timeoutMs: 300000 });
+  try {
+    if ((await tool('wait', title, '30000')).code !== 0) throw new Error('the stand-in that will not close did not start');
+    const r = await run('wine', [opts.installer, '/S'], { timeoutMs: 120000 });
+    if (r.code === 0) throw new Error('the silent install ended with 0 over a program that did not close');
+    const written = bundleFiles().filter((f) => !isAged(path.join(unix, f)));
+    if (written.length) throw new Error(`written while the program ran: ${written.join(', ')}`);
+    await checkListed('2.0.1', 'over a program that did not close');
+  } finally {
+    await tool('stop', title);
+    await refusing;
+  }
+  const held = `${win}\\Qt6Core.dll`;
+  const holding = run('wine', [path.join(opts.tools, 'window_tool.exe'), 'hold', held, 'holder'], { timeoutMs: 300000 });
+  try {
+    if ((await tool('wait', 'holder', '30000')).code !== 0) throw new Error('nothing holds Qt6Core.dll');
+    const r = await run('wine', [opts.installer, '/S'], { timeoutMs: 120000 });
+    if (r.code === 0) throw new Error('the silent install ended with 0 with Qt6Core.dll left as it was');
+    if (!isAged(path.join(unix, 'Qt6Core.dll'))) throw new Error('Qt6Core.dll was written while held');
+    await checkListed('2.0.1', 'with Qt6Core.dll held');
+  } finally {
+    await tool('stop', 'holder');
+    await holding;
+  }
+  // Let go of, the same installer completes.
+  await installSilently();
+  const left = notReplaced(unix);
+  if (left.length) throw new Error(`not replaced: ${left.join(', ')}`);
+  await checkListed(installerVersion(), 'installed');
+});
+
+// The wizard over the running program: its page says so, "Cerrarlo por mí" closes it, the files
+// are replaced, and the finish page opens the new program on the same session.
+test('installer wizard over the running program', async () => {
+  await installSilently();
+  const { unix } = await installFolder();
+  const prefs = path.join(tmp, 'prefs-wizard-update.ini');
+  storedSession(prefs);
+  const { program } = await installedOnDashboard(prefs);
+  ageInstalled(unix);
+  await demo('/demo/reset', {});
+  startProgram(opts.installer, appEnvironment(prefs, pulse));
+  await wizardPage(setupCaption, 'installer_welcome');
+  await wizardPress(setupCaption, 'Siguiente >');
+  await wizardPage(setupCaption, 'installer_running');
+  await wizardPress(setupCaption, 'Cerrarlo por mí');
+  const code = await ended(program);
+  if (code !== 0) throw new Error(`the program ended with ${code}, not 0`);
+  // Once it has closed the wizard goes on by itself to the folder.
+  await wizardPress(setupCaption, 'Instalar');
+  await wizardPage(setupCaption, 'installer_finish');
+  const left = notReplaced(unix);
+  if (left.length) throw new Error(`not replaced: ${left.join(', ')}`);
+  await wizardPress(setupCaption, 'Terminar');
+  if ((await tool('gone', setupCaption, '30000')).code !== 0) throw new Error('the installer did not close');
+  const rect = await windowRect();
+  await skipLocationStep(rect);
+  await waitFor('the orders read by the new program', () => ordersRead(), 60000, 300);
+  await tool('close', title);
+  if ((await tool('gone', title, '30000')).code !== 0) throw new Error('the new program did not close');
+});
+
+// The uninstaller over the running program, silently and in its wizard: the program is closed
+// and every file goes.
+test('uninstaller over the running program', async () => {
+  const { unix } = await installFolder();
+  const prefs = path.join(tmp, 'prefs-uninstall.ini');
+  storedSession(prefs);
+  const removed = () => waitFor('the uninstall', async () => !fs.existsSync(unix), 60000, 300).catch(() => {
+    throw new Error(`${unix} is still there: ${fs.readdirSync(unix, { recursive: true }).join(', ')}`);
+  });
+
+  await installSilently();
+  let { program } = await installedOnDashboard(prefs);
+  const u = await run('wine', [path.join(unix, 'uninstall.exe'), '/S'], { timeoutMs: 120000 });
+  if (u.code !== 0) throw new Error(`silent uninstall ended with ${u.code}`);
+  await removed();
+  let code = await ended(program);
+  if (code !== 0) throw new Error(`silently: the program ended with ${code}, not 0`);
+
+  await installSilently();
+  ({ program } = await installedOnDashboard(prefs));
+  startProgram(path.join(unix, 'uninstall.exe'), {});
+  await wizardPage(uninstallCaption, 'uninstaller_running');
+  await wizardPress(uninstallCaption, 'Cerrarlo por mí');
+  code = await ended(program);
+  if (code !== 0) throw new Error(`in the wizard: the program ended with ${code}, not 0`);
+  await wizardPress(uninstallCaption, 'Desinstalar');
+  await wizardPress(uninstallCaption, 'Cerrar');
+  await removed();
+});
+
+// The window tree: of the program's windows only the host's gets a taskbar button (visible and
+// either an application window or unowned: Windows leaves unowned tool windows out, wine does
+// not), on the dashboard, with a sheet, with a drop-down list and with the system's file
+// dialog open.
+test('one taskbar button', async () => {
+  const { program, rect } = await reachDashboard();
+  const windows = async () => (await tool('taskbar', title));
+  const oneButton = async (when) => {
+    const r = await windows();
+    if (r.code !== 0) throw new Error(`${when}, these windows get a taskbar button:\n${r.stdout}`);
+  };
+  await oneButton('on the dashboard');
+  await clickAt(rect, places.avatar);
+  await looksLike('profile', rect);
+  await clickAt(rect, places.configurarHorario);
+  await looksLike('timing', rect);
+  await clickAt(rect, places.editarHorario);
+  await looksLike('timing_sheet', rect);
+  await oneButton('with a sheet open');
+  await clickAt(rect, places.openingTime);
+  await waitFor('the drop-down list', async () => (await windows()).stdout.trim().split('\n').length >= 2, 20000, 300);
+  await oneButton('with a drop-down list open');
+  await tool('key', title, 'escape');
+  await waitFor('the drop-down list closed', async () => (await windows()).stdout.trim().split('\n').length === 1, 20000, 300);
+  await tool('key', title, 'escape');
+  await looksLike('timing', rect);
+  await clickAt(rect, places.back);
+  await looksLike('profile', rect);
+  await clickAt(rect, places.logoBadge);
+  await looksLike('logo_page', rect);
+  await clickAt(rect, places.buscarLogo);
+  const dialog = 'Selecciona una imagen';
+  if ((await tool('wait', dialog, '30000')).code !== 0) throw new Error('no file dialog');
+  await oneButton('with the file dialog open');
+  await tool('button', dialog, 'Cancel');
+  if ((await tool('gone', dialog, '20000')).code !== 0) throw new Error('the file dialog did not close');
+  await closeProgram(program);
+});
+
+// Wine's own taskbar, in a virtual desktop of its own: it keeps a button for every window made
+// top-level without an owner, also once that window is a child (as the view was before it was
+// made inside its container).
+test('wine taskbar', async () => {
+  // ("shell" is the one desktop wine gives a taskbar without further settings.)
+  const desktop = '/desktop=shell,1600x900';
+  const prefs = path.join(tmp, 'prefs-wine-taskbar.ini');
+  storedSession(prefs);
+  await demo('/demo/reset', {});
+  const child = spawn('wine', ['explorer', desktop, bundleExe()], {
+    env: { ...process.env, ...appEnvironment(prefs, pulse) }, stdio: 'ignore' });
+  cleanups.push(() => child.kill('SIGKILL'));
+  const inDesktop = (...args) => run('wine', ['explorer', desktop, path.join(opts.tools, 'window_tool.exe'), ...args]);
+  try {
+    const file = path.join(tmp, 'wine-taskbar.txt');
+    inDesktop('shell-buttons', winPath(file), '1', '60000');
+    const listed = await waitFor('wine\'s taskbar read', async () =>
+      fs.existsSync(file) && fs.readFileSync(file, 'utf8').endsWith('done\n') && fs.readFileSync(file, 'utf8'), 90000, 300);
+    const buttons = listed.trim().split('\n').slice(0, -1);
+    if (buttons.length !== 1 || buttons[0] !== 'RESTAURANT_HOST_WINDOW')
+      throw new Error(`wine's taskbar has buttons for: ${buttons.join(', ')}`);
+  } finally {
+    await inDesktop('close', title);
+    await Promise.race([new Promise((r) => onEnd(child, r)), sleep(30000)]);
+  }
 });
 
 function findFile(dir, name) {

@@ -568,4 +568,42 @@ TEST_CASE(resources) {
   FreeLibrary(program);
 }
 
+// The installer's helper (installer/close_program.cpp): finds restaurant.exe running from its
+// folder and closes it as its close button does, so the program ends as after a user's close.
+long RunHelper(const std::wstring& arguments) {
+  const std::wstring helper = wine_test::ProgramFolder() + L"\\..\\installer-tools\\close_program.exe";
+  std::wstring command_line = L"\"" + helper + L"\" " + arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(helper.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &info))
+    return -2;
+  WaitForSingleObject(info.hProcess, 2 * kTimeoutMs);
+  DWORD code = 0;
+  GetExitCodeProcess(info.hProcess, &code);
+  CloseHandle(info.hProcess);
+  CloseHandle(info.hThread);
+  return static_cast<long>(code);
+}
+
+TEST_CASE(installer_helper) {
+  wine_test::StandinLog log;
+  const std::wstring program = L"\"" + ProgramPath() + L"\"";
+  CHECK_EQ(RunHelper(L"find " + program), 0);
+  HostProcess host({});
+  HWND window = host.WaitForWindow();
+  CHECK(window != nullptr);
+  if (!window) return;
+  CHECK(host.WaitVisible(window));
+  CHECK_EQ(RunHelper(L"find " + program), 1);
+  // Another program of the same name elsewhere is not this one.
+  CHECK_EQ(RunHelper(L"find \"" + wine_test::ProgramFolder() + L"\\data\\restaurant.exe\""), 0);
+  CHECK_EQ(RunHelper(L"close " + program + L" 30000"), 0);
+  CHECK_EQ(host.WaitExit(), 0);
+  CHECK_MSG(log.Matching("destroy").size() == 1u, log.Dump());
+  CHECK_EQ(RunHelper(L"find " + program), 0);
+  CHECK_EQ(RunHelper(L"find"), 2);
+}
+
 int main(int argc, char** argv) { return wine_test::Main(argc, argv); }

@@ -14,6 +14,20 @@
 //   window_tool record <file> <text>        appends the text as a line to the file: registered
 //                                           as the system's handler of a link, it shows what the
 //                                           program asked the system to open
+//   window_tool taskbar <title>             the visible top-level windows of that window's
+//                                           process, one line each ("<class> <1 if it gets a
+//                                           taskbar button, else 0>"); 0 when the host's window
+//                                           is the only one that gets a button
+//   window_tool shell-buttons <file> <n> <timeout ms>
+//                                           in a wine virtual desktop, once the host's process
+//                                           shows at least n windows: writes to the file the
+//                                           class of each window with a button on wine's own
+//                                           taskbar (one line each), then "done"
+//   window_tool refuse <title>              a stand-in of the program that will not close: a
+//                                           window of the host's class that ignores the close
+//   window_tool stop <title>                ends that window's process at once
+//   window_tool hold <file> <title>         keeps the file open, shared with no writer, behind a
+//                                           window of that title (for stop)
 // Exit code 0 on success, 1 when the window is not there (in time), 2 for a bad call.
 #include <windows.h>
 
@@ -21,6 +35,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -121,6 +136,107 @@ HWND childOf(HWND window, const wchar_t* className, const std::wstring& text) {
   return search.found;
 }
 
+// As Windows' shell decides it (visible, and either marked as an application window or without
+// an owner and not a tool window) or wine's (visible and without an owner, tool window or not).
+bool getsTaskbarButton(HWND window) {
+  if (!IsWindowVisible(window)) return false;
+  const LONG_PTR ex = GetWindowLongPtrW(window, GWL_EXSTYLE);
+  return (ex & WS_EX_APPWINDOW) || !GetWindow(window, GW_OWNER);
+}
+
+struct ProcessWindows {
+  DWORD pid;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK collectWindow(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<ProcessWindows*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  if (pid == search->pid && IsWindowVisible(window)) search->found.push_back(window);
+  return TRUE;
+}
+
+// The host's window is the process's one window of the host's class; a popup of the process
+// may carry the same title.
+int taskbar(HWND any) {
+  ProcessWindows windows{};
+  GetWindowThreadProcessId(any, &windows.pid);
+  EnumWindows(collectWindow, reinterpret_cast<LPARAM>(&windows));
+  int buttons = 0;
+  bool hostGetsOne = false;
+  for (HWND window : windows.found) {
+    wchar_t name[128] = {};
+    GetClassNameW(window, name, 128);
+    const bool button = getsTaskbarButton(window);
+    buttons += button;
+    hostGetsOne |= button && wcscmp(name, L"RESTAURANT_HOST_WINDOW") == 0;
+    std::printf("%ls %d\n", name, button ? 1 : 0);
+  }
+  return buttons == 1 && hostGetsOne ? 0 : 1;
+}
+
+int shellButtons(const wchar_t* file, int atLeast, DWORD timeoutMs) {
+  const ULONGLONG end = GetTickCount64() + timeoutMs;
+  HWND host = nullptr;
+  for (;;) {
+    host = FindWindowW(L"RESTAURANT_HOST_WINDOW", nullptr);
+    if (host && IsWindowVisible(host)) {
+      ProcessWindows windows{};
+      GetWindowThreadProcessId(host, &windows.pid);
+      EnumWindows(collectWindow, reinterpret_cast<LPARAM>(&windows));
+      if (static_cast<int>(windows.found.size()) >= atLeast) break;
+    }
+    if (GetTickCount64() >= end) return 1;
+    Sleep(50);
+  }
+  // The taskbar lays its buttons out when it is told of a window made or gone: one of ours,
+  // made and gone, has it lay them out as things stand now.
+  HWND probe = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  Sleep(300);
+  if (probe) DestroyWindow(probe);
+  Sleep(500);
+  HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
+  if (!tray) return 1;
+  FILE* out = _wfopen(file, L"wb");
+  if (!out) return 1;
+  for (HWND button = GetWindow(tray, GW_CHILD); button; button = GetWindow(button, GW_HWNDNEXT)) {
+    wchar_t name[128] = {};
+    GetClassNameW(button, name, 128);
+    // Each window's button is a push button whose id is that window.
+    auto* window = reinterpret_cast<HWND>(GetWindowLongPtrW(button, GWLP_ID));
+    if (_wcsicmp(name, L"Button") != 0 || !window || !IsWindowVisible(button)) continue;
+    GetClassNameW(window, name, 128);
+    std::fprintf(out, "%ls\n", name);
+  }
+  std::fprintf(out, "done\n");
+  std::fclose(out);
+  return 0;
+}
+
+LRESULT CALLBACK refusingProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_CLOSE) return 0;
+  if (message == WM_SYSCOMMAND && (wparam & 0xFFF0) == SC_CLOSE) return 0;
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+int refuse(const wchar_t* title, const wchar_t* className = L"RESTAURANT_HOST_WINDOW") {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = refusingProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = className;
+  RegisterClassW(&wc);
+  HWND window = CreateWindowExW(0, wc.lpszClassName, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 320, 200,
+                                nullptr, nullptr, wc.hInstance, nullptr);
+  if (!window) return 1;
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -161,8 +277,32 @@ int wmain(int argc, wchar_t** argv) {
                 client.bottom - client.top, dpiOf(window), outer.right - outer.left, outer.bottom - outer.top);
     return 0;
   }
+  if (command == L"refuse") return refuse(title);
+  if (command == L"shell-buttons") {
+    if (argc < 5) return 2;
+    return shellButtons(argv[2], _wtoi(argv[3]), static_cast<DWORD>(wcstoul(argv[4], nullptr, 10)));
+  }
+  if (command == L"hold") {
+    if (argc < 4) return 2;
+    HANDLE file = CreateFileW(argv[2], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 1;
+    const int status = refuse(argv[3], L"FileHolder");
+    CloseHandle(file);
+    return status;
+  }
   HWND window = findVisible(title);
   if (!window) return 1;
+  if (command == L"taskbar") return taskbar(window);
+  if (command == L"stop") {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+    if (!process) return 1;
+    TerminateProcess(process, 9);
+    WaitForSingleObject(process, 10000);
+    CloseHandle(process);
+    return 0;
+  }
   if (command == L"click") {
     if (argc < 5) return 2;
     POINT at{static_cast<LONG>(wcstol(argv[3], nullptr, 10)), static_cast<LONG>(wcstol(argv[4], nullptr, 10))};
