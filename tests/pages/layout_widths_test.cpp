@@ -713,7 +713,7 @@ class LayoutWidthsTest : public QObject {
     const QString notShown = unanswered(host.top());
     QVERIFY2(notShown.isEmpty(), qPrintable(notShown));
     saveShot(host, QString::fromLatin1(QTest::currentDataTag()));
-    QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("\n  ") + found.join(QStringLiteral("\n  "))));
+    QVERIFY2(found.isEmpty(), qPrintable(listed(found)));
   }
 
   // Each page opened maximised on full HD, then the window narrowed step by step to 601 px
@@ -747,7 +747,7 @@ class LayoutWidthsTest : public QObject {
       for (const QString& f : stillFindings(host, settled)) faults << step + QStringLiteral(": ") + f;
       saveShot(host, QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(" resized %1 %2x%3").arg(i).arg(size.width()).arg(size.height()));
     }
-    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("\n  ") + faults.join(QStringLiteral("\n  "))));
+    QVERIFY2(faults.isEmpty(), qPrintable(listed(faults)));
   }
 
   // Tab goes round every page: each stop shows the focus mark.
@@ -757,47 +757,35 @@ class LayoutWidthsTest : public QObject {
     QFETCH(int, page);
     const PageCase c = pageCases().at(page);
     PageHost host(QSize(1280, 720));
-    host.scope.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&host.scope));
+    QVERIFY(activate(host));
     std::function<bool()> settled;
     QVERIFY2(openSettled(host, c, settled), "the page did not settle");
     stillFindings(host, settled);
     const QStringList faults = focusRound(host.nav);
-    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("\n  ") + faults.join(QStringLiteral("\n  "))));
+    QVERIFY2(faults.isEmpty(), qPrintable(listed(faults)));
   }
 
   // Tab goes round every dialog and sheet: each stop shows the focus mark.
-  void dialogFocusMarks_data() {
-    QTest::addColumn<int>("dialog");
-    const QList<DialogCase> cases = dialogCases();
-    for (int i = 0; i < cases.size(); ++i) QTest::newRow(qPrintable(cases[i].name)) << i;
-  }
+  void dialogFocusMarks_data() { dialogRows(false); }
 
   void dialogFocusMarks() {
     QFETCH(int, dialog);
     PageHost host(QSize(1280, 720));
-    host.scope.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&host.scope));
+    QVERIFY(activate(host));
     QVERIFY2(openDialog(host, dialogCases().at(dialog)), "the dialog did not open");
     const QStringList faults = focusRound(host.nav);
-    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("\n  ") + faults.join(QStringLiteral("\n  "))));
+    QVERIFY2(faults.isEmpty(), qPrintable(listed(faults)));
   }
 
   // A dialog or sheet that opens for typing takes the first keystroke in its first field; the
   // answer's comment takes Enter as a new line.
-  void firstKeystroke_data() {
-    QTest::addColumn<int>("dialog");
-    const QList<DialogCase> cases = dialogCases();
-    for (int i = 0; i < cases.size(); ++i)
-      if (!cases[i].field.isEmpty()) QTest::newRow(qPrintable(cases[i].name)) << i;
-  }
+  void firstKeystroke_data() { dialogRows(true); }
 
   void firstKeystroke() {
     QFETCH(int, dialog);
     const DialogCase d = dialogCases().at(dialog);
     PageHost host(QSize(1280, 720));
-    host.scope.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&host.scope));
+    QVERIFY(activate(host));
     QVERIFY2(openDialog(host, d), "the dialog did not open");
     QCoreApplication::processEvents();  // a field that selects its text on the focus does so now
     QWidget* focused = QApplication::focusWidget();
@@ -830,6 +818,22 @@ class LayoutWidthsTest : public QObject {
              readsSettled(host.top()) && c.ready(host);
     };
     return waitUntil(settled, 10000);
+  }
+
+  static QString listed(const QStringList& faults) { return QStringLiteral("\n  ") + faults.join(QStringLiteral("\n  ")); }
+
+  // The keyboard's focus needs an active window.
+  static bool activate(PageHost& host) {
+    host.scope.activateWindow();
+    return QTest::qWaitForWindowActive(&host.scope);
+  }
+
+  // A row for each dialog case, or for those that open for typing.
+  static void dialogRows(bool typingOnly) {
+    QTest::addColumn<int>("dialog");
+    const QList<DialogCase> cases = dialogCases();
+    for (int i = 0; i < cases.size(); ++i)
+      if (!typingOnly || !cases[i].field.isEmpty()) QTest::newRow(qPrintable(cases[i].name)) << i;
   }
 
   bool openDialog(PageHost& host, const DialogCase& d) {
