@@ -6,7 +6,10 @@
 // no label or drop-down may cut its text without an ellipsis, nor with one after fewer than
 // a few of its characters ("#10…"), no button may be squeezed below the width its text
 // needs, and in a table or list every column lies on screen and its header's title and its
-// cells' texts fit or end in an ellipsis after more than a few characters.
+// cells' texts fit or end in an ellipsis after more than a few characters; no list shows
+// rows under the dashboard's round button. Each page is also opened maximised and resized
+// while it shows, and Tab goes round every page, dialog and sheet: each stop shows the focus
+// mark, and a dialog or sheet that opens for typing takes the first keystroke in its field.
 // LAYOUT_SCREENSHOT_DIR, when set, receives a PNG of each case.
 #include "fake_http_server.h"
 #include "pages/page_host.h"
@@ -20,6 +23,12 @@
 #include "presentation/pages/orders/home_page.h"
 #include "presentation/pages/orders/order_list_view.h"
 #include "presentation/pages/menus/menus_item_page.h"
+#include "presentation/pages/menus/menus_page.h"
+#include "presentation/pages/couriers/mandado_page.h"
+#include "presentation/pages/orders/order_actions.h"
+#include "presentation/pages/payments/benefits_page.h"
+#include "presentation/pages/payments/coupons_page.h"
+#include "presentation/ui/dialogs.h"
 #include "presentation/pages/menus/menus_schedules_page.h"
 #include "presentation/pages/menus/restaurant_menu_details_page.h"
 #include "presentation/pages/orders/order_detail_page.h"
@@ -28,7 +37,9 @@
 #include "presentation/ui/elided_label.h"
 #include "presentation/ui/fitting_table.h"
 #include "presentation/ui/label.h"
+#include "presentation/ui/theme.h"
 #include "presentation/widgets/eliding_combo_box.h"
+#include "presentation/widgets/lazy_column.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/speed_dial.h"
 
@@ -43,6 +54,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QNetworkProxy>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
@@ -391,10 +403,26 @@ void checkPopups(QWidget* window, QStringList& out) {
   }
 }
 
+// No list shows rows under a round button floating over it.
+void checkFloatingButtons(QWidget* window, QStringList& out) {
+  for (SpeedDial* dial : window->findChildren<SpeedDial*>()) {
+    if (!dial->isVisible() || !dial->parentWidget()) continue;
+    const QRect r = dial->buttonRect();
+    const QRect button(dial->parentWidget()->mapTo(window, r.topLeft()), r.size());
+    for (LazyColumn* list : window->findChildren<LazyColumn*>()) {
+      if (!list->isVisible()) continue;
+      const QRect shown = inWindow(list->viewport(), window);
+      if (shown.intersects(button))
+        out << QStringLiteral("under the round button %1: %2 %3").arg(rectText(button), pathOf(list, window), rectText(shown));
+    }
+  }
+}
+
 QStringList findings(QWidget* window) {
   QStringList out;
   walk(window, window, window, out);
   checkPopups(window, out);
+  checkFloatingButtons(window, out);
   return out;
 }
 
@@ -411,6 +439,48 @@ QString unanswered(QWidget* page) {
     if (v->isVisible() && v->showing() != ReadView::Showing::Content)
       out << pathOf(v, page) + QStringLiteral(" shows \"") + v->message() + QLatin1Char('"');
   return out.join(QStringLiteral("; "));
+}
+
+// The window's pixels around a widget, a few beyond its edges.
+QImage around(QWidget* w) {
+  QWidget* window = w->window();
+  const QRect r = QRect(w->mapTo(window, QPoint(0, 0)), w->size()).adjusted(-3, -3, 3, 3) & window->rect();
+  return window->grab(r).toImage();
+}
+
+// Presses Tab from the route's first stop round to it again. At each stop the focused widget
+// must be the route's own and look otherwise than it does without the focus.
+QStringList focusRound(Navigator* nav) {
+  QStringList out;
+  Route* route = nav->top();
+  QWidget* content = route ? route->content() : nullptr;
+  if (!content) return {QStringLiteral("no route")};
+  QList<QWidget*> seen;
+  for (int i = 0; i < 100; ++i) {
+    QWidget* from = QApplication::focusWidget();
+    QTest::keyClick(from ? from : nav, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QWidget* w = QApplication::focusWidget();
+    if ((w == nav || w == content) && seen.isEmpty()) break;  // a page without stops
+    if (!w || (w != content && !content->isAncestorOf(w))) {
+      out << QStringLiteral("Tab left the route for %1").arg(w ? nameOf(w) : QStringLiteral("nothing"));
+      break;
+    }
+    // Round to the first stop again; a stop that keeps the focus after Tab (a text of several
+    // lines taking it as a character) holds the keyboard there.
+    if (w == from && seen.size() > 1) out << QStringLiteral("Tab stays at %1").arg(pathOf(w, content));
+    if (seen.contains(w)) break;
+    seen << w;
+    const QImage marked = around(w);
+    w->clearFocus();
+    QCoreApplication::processEvents();
+    const QImage plain = around(w);
+    w->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    if (marked == plain)
+      out << QStringLiteral("no focus mark: %1 %2").arg(pathOf(w, content), rectText(inWindow(w, w->window())));
+  }
+  return out;
 }
 
 struct PageCase {
@@ -523,6 +593,63 @@ QList<PageCase> pageCases() {
   return cases;
 }
 
+// The dialogs and sheets, each opened over its page; `field`: the field one that opens for
+// typing takes the first keystroke in (its object name), empty for the others.
+struct DialogCase {
+  QString name;
+  QString page;
+  std::function<void(PageHost&)> open;
+  QString field;
+};
+
+template <typename P>
+P* topAs(PageHost& h) {
+  return qobject_cast<P*>(h.top());
+}
+
+QList<DialogCase> dialogCases() {
+  const QString order = QStringLiteral("1048576");
+  return {
+      {QStringLiteral("alert"), QStringLiteral("changepass"),
+       [](PageHost& h) {
+         muestraAlerta(h.top(), QStringLiteral("Cambio de password"),
+                       QStringLiteral("No se pudo cambiar la contraseña, posiblemente tu contraseña anterior esta incorrecta."));
+       }},
+      {QStringLiteral("confirmation"), QStringLiteral("benefits"),
+       [](PageHost& h) {
+         ui::ConfirmDialog d;
+         d.title = QStringLiteral("Eliminar beneficio");
+         d.message = QStringLiteral("Se eliminará este beneficio.");
+         d.confirmText = QStringLiteral("Eliminar");
+         ui::showConfirmDialog(h.top(), d, [](QPointer<QWidget>) {});
+       }},
+      {QStringLiteral("packaging"), QStringLiteral("home with an order selected"),
+       [order](PageHost& h) { topAs<HomePage>(h)->actions()->crearAgregarEmpaque(order); }, QStringLiteral("empaqueField")},
+      {QStringLiteral("accept"), QStringLiteral("home"),
+       [order](PageHost& h) { topAs<HomePage>(h)->actions()->crearEmergenteAceptar(order); }, QStringLiteral("answerText")},
+      {QStringLiteral("reject"), QStringLiteral("home"),
+       [order](PageHost& h) { topAs<HomePage>(h)->actions()->crearEmergenteRechazar(order); }, QStringLiteral("answerText")},
+      {QStringLiteral("order search"), QStringLiteral("home"),
+       [](PageHost& h) { topAs<HomePage>(h)->crearEmergenteBuscador(); }, QStringLiteral("folioField")},
+      {QStringLiteral("new benefit"), QStringLiteral("benefits"),
+       [](PageHost& h) { topAs<BenefitsPage>(h)->openEditor(nullptr); }, QStringLiteral("benefitText")},
+      {QStringLiteral("new address"), QStringLiteral("address"),
+       [](PageHost& h) { topAs<AddressPage>(h)->openAddAddress(); }, QStringLiteral("addressSearchField")},
+      {QStringLiteral("errand origin"), QStringLiteral("mandados"),
+       [](PageHost& h) { topAs<MandadoPage>(h)->openSearchSheet(true); }, QStringLiteral("searchField")},
+      {QStringLiteral("new coupon"), QStringLiteral("coupons"),
+       [](PageHost& h) { topAs<CouponsPage>(h)->openDetails(nullptr); }, QStringLiteral("couponCodeField")},
+      {QStringLiteral("new menu"), QStringLiteral("menus"),
+       [](PageHost& h) { topAs<MenusPage>(h)->openNewSheet(); }, QStringLiteral("sheetName")},
+  };
+}
+
+// The top route is a dialog or sheet, shown.
+bool dialogShown(PageHost& h) {
+  Route* r = h.nav->top();
+  return r && r->kind() != Route::Kind::Page && r->content() && r->content()->isVisible();
+}
+
 }  // namespace
 
 class LayoutWidthsTest : public QObject {
@@ -550,6 +677,9 @@ class LayoutWidthsTest : public QObject {
     });
     for (const char* key : {"backend_url", "image_url", "maker_url", "maps_url", "tiles_url", "card_service_url"})
       AppConfig::instance().setOverride(QString::fromLatin1(key), server_.baseUrl());
+    theme::applyApplicationStyle();  // as the logic's entry point does
+    // A field's caret shows for as long as it has the focus, not every other half second.
+    QApplication::setCursorFlashTime(0);
     shotsDir_ = qEnvironmentVariable("LAYOUT_SCREENSHOT_DIR");
     if (!shotsDir_.isEmpty()) QDir().mkpath(shotsDir_);
   }
@@ -577,31 +707,159 @@ class LayoutWidthsTest : public QObject {
     QFETCH(QSize, size);
     const PageCase c = pageCases().at(page);
     PageHost host(size);
+    std::function<bool()> settled;
+    QVERIFY2(openSettled(host, c, settled), "the page did not settle");
+    const QStringList found = stillFindings(host, settled);
+    const QString notShown = unanswered(host.top());
+    QVERIFY2(notShown.isEmpty(), qPrintable(notShown));
+    saveShot(host, QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY2(found.isEmpty(), qPrintable(listed(found)));
+  }
+
+  // Each page opened maximised on full HD, then the window narrowed step by step to 601 px
+  // and widened again while the page shows: at each step it is laid out as when opened there.
+  void resized_data() {
+    QTest::addColumn<int>("page");
+    const QList<PageCase> cases = pageCases();
+    for (int i = 0; i < cases.size(); ++i) QTest::newRow(qPrintable(cases[i].name)) << i;
+  }
+
+  void resized() {
+    QFETCH(int, page);
+    const PageCase c = pageCases().at(page);
+    PageHost host(QSize(1920, 1080));
+    std::function<bool()> settled;
+    QVERIFY2(openSettled(host, c, settled), "the page did not settle");
+    const QList<QSize> steps = {{1280, 720}, {800, 600}, {683, 768}, {601, 700},
+                                {683, 768},  {800, 600}, {1280, 720}, {1920, 1080}};
+    QStringList faults;
+    for (int i = 0; i < steps.size(); ++i) {
+      const QSize size = steps[i];
+      host.resize(size);
+      // What the new size set off (layout requests, deferred resizes) is done before the check.
+      for (int turn = 0; turn < 3; ++turn) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+      }
+      const QString step = QStringLiteral("%1 %2x%3").arg(i < 4 ? QStringLiteral("narrowed to") : QStringLiteral("widened to"))
+                               .arg(size.width())
+                               .arg(size.height());
+      for (const QString& f : stillFindings(host, settled)) faults << step + QStringLiteral(": ") + f;
+      saveShot(host, QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(" resized %1 %2x%3").arg(i).arg(size.width()).arg(size.height()));
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(listed(faults)));
+  }
+
+  // Tab goes round every page: each stop shows the focus mark.
+  void focusMarks_data() { resized_data(); }
+
+  void focusMarks() {
+    QFETCH(int, page);
+    const PageCase c = pageCases().at(page);
+    PageHost host(QSize(1280, 720));
+    QVERIFY(activate(host));
+    std::function<bool()> settled;
+    QVERIFY2(openSettled(host, c, settled), "the page did not settle");
+    stillFindings(host, settled);
+    const QStringList faults = focusRound(host.nav);
+    QVERIFY2(faults.isEmpty(), qPrintable(listed(faults)));
+  }
+
+  // Tab goes round every dialog and sheet: each stop shows the focus mark.
+  void dialogFocusMarks_data() { dialogRows(false); }
+
+  void dialogFocusMarks() {
+    QFETCH(int, dialog);
+    PageHost host(QSize(1280, 720));
+    QVERIFY(activate(host));
+    QVERIFY2(openDialog(host, dialogCases().at(dialog)), "the dialog did not open");
+    const QStringList faults = focusRound(host.nav);
+    QVERIFY2(faults.isEmpty(), qPrintable(listed(faults)));
+  }
+
+  // A dialog or sheet that opens for typing takes the first keystroke in its first field; the
+  // answer's comment takes Enter as a new line.
+  void firstKeystroke_data() { dialogRows(true); }
+
+  void firstKeystroke() {
+    QFETCH(int, dialog);
+    const DialogCase d = dialogCases().at(dialog);
+    PageHost host(QSize(1280, 720));
+    QVERIFY(activate(host));
+    QVERIFY2(openDialog(host, d), "the dialog did not open");
+    QCoreApplication::processEvents();  // a field that selects its text on the focus does so now
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY2(focused && focused->objectName() == d.field,
+             qPrintable(QStringLiteral("the focus is in %1").arg(focused ? nameOf(focused) : QStringLiteral("nothing"))));
+    auto text = [focused] {
+      if (auto* line = qobject_cast<QLineEdit*>(focused)) return line->text();
+      if (auto* plain = qobject_cast<QPlainTextEdit*>(focused)) return plain->toPlainText();
+      return QString();
+    };
+    QTest::keyClick(focused, Qt::Key_7);
+    QVERIFY2(text().contains(QLatin1Char('7')), qPrintable(text()));
+    if (qobject_cast<QPlainTextEdit*>(focused)) {
+      QTest::keyClick(focused, Qt::Key_Return);
+      QVERIFY2(text().endsWith(QLatin1Char('\n')), qPrintable(text()));
+      QVERIFY(dialogShown(host));
+    }
+  }
+
+ private:
+  // Opens the case and waits until its reads have answered and it is ready; `settled` then
+  // tells whether it still is.
+  bool openSettled(PageHost& host, const PageCase& c, std::function<bool()>& settled) {
     host.scope.setSocketServiceFactory([this] { return std::make_unique<SocketService>(engine_.baseUrl(), socketio::ClientOptions{}); });
     const int asked = int(server_.requests().size());
     c.open(host);
     const bool reads = !kStaticRoutes.contains(c.name);
-    auto settled = [&] {
+    settled = [this, &host, c, asked, reads] {
       return host.top() && host.top()->isVisible() && (!reads || server_.requests().size() > asked) &&
              readsSettled(host.top()) && c.ready(host);
     };
-    QVERIFY2(waitUntil(settled, 10000), "the page did not settle");
-    // Checked until the layout holds still; what is left after that is a fault.
+    return waitUntil(settled, 10000);
+  }
+
+  static QString listed(const QStringList& faults) { return QStringLiteral("\n  ") + faults.join(QStringLiteral("\n  ")); }
+
+  // The keyboard's focus needs an active window.
+  static bool activate(PageHost& host) {
+    host.scope.activateWindow();
+    return QTest::qWaitForWindowActive(&host.scope);
+  }
+
+  // A row for each dialog case, or for those that open for typing.
+  static void dialogRows(bool typingOnly) {
+    QTest::addColumn<int>("dialog");
+    const QList<DialogCase> cases = dialogCases();
+    for (int i = 0; i < cases.size(); ++i)
+      if (!typingOnly || !cases[i].field.isEmpty()) QTest::newRow(qPrintable(cases[i].name)) << i;
+  }
+
+  bool openDialog(PageHost& host, const DialogCase& d) {
+    const QList<PageCase> pages = pageCases();
+    const auto page = std::find_if(pages.cbegin(), pages.cend(), [&](const PageCase& c) { return c.name == d.page; });
+    std::function<bool()> settled;
+    if (page == pages.cend() || !openSettled(host, *page, settled)) return false;
+    d.open(host);
+    return waitUntil([&] { return dialogShown(host); }, 5000);
+  }
+
+  // Checked until the layout holds still; what is left after that is a fault.
+  static QStringList stillFindings(PageHost& host, const std::function<bool()>& settled) {
     QStringList found;
     waitUntil([&] {
       found = findings(&host.scope);
       return found.isEmpty() && settled();
     }, 3000);
-    const QString notShown = unanswered(host.top());
-    QVERIFY2(notShown.isEmpty(), qPrintable(notShown));
-    if (!shotsDir_.isEmpty())
-      host.scope.grab().save(shotsDir_ + QLatin1Char('/') +
-                             QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')) +
-                             QStringLiteral(".png"));
-    QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("\n  ") + found.join(QStringLiteral("\n  "))));
+    return found;
   }
 
- private:
+  void saveShot(PageHost& host, QString name) const {
+    if (shotsDir_.isEmpty()) return;
+    host.scope.grab().save(shotsDir_ + QLatin1Char('/') + name.replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral(".png"));
+  }
+
   std::optional<TempPreferences> prefsFile_;
   std::optional<FakePlatform> platform_;
   FakeHttpServer server_;

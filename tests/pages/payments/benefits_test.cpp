@@ -8,11 +8,14 @@
 #include "presentation/pages/payments/benefits_page.h"
 #include "presentation/pages/payments/create_benefits_page.h"
 #include "presentation/widgets/lazy_column.h"
+#include "presentation/widgets/network_image.h"
 #include "presentation/widgets/read_view.h"
 #include "presentation/widgets/swipe_row.h"
 #include "presentation/widgets/ticket_shape.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -282,6 +285,86 @@ class BenefitsTest : public QObject {
     }
     QCOMPARE(repo->deleted.size(), 2);
     QVERIFY(tickets(page).size() < 30);
+  }
+
+  // Each ticket holds its logo and cover, in every tab and after switching tabs: every picture
+  // shown lies inside its ticket, and a cover spans the ticket as its background.
+  void picturesStayInTheirTickets() {
+    BackendFake backend;
+    auto png = [](QSize size, QColor colour) {
+      QImage image(size, QImage::Format_RGB32);
+      image.fill(colour);
+      QByteArray bytes;
+      QBuffer buffer(&bytes);
+      buffer.open(QIODevice::WriteOnly);
+      image.save(&buffer, "PNG");
+      ScriptedReply r = ScriptedReply::json(200, bytes);
+      r.contentType = "image/png";
+      return r;
+    };
+    backend.on("/img/logo.png", [png](const RecordedRequest&) { return png({200, 200}, Qt::darkGreen); });
+    backend.on("/img/cover.png", [png](const RecordedRequest&) { return png({600, 240}, Qt::darkBlue); });
+    // As the stand-in has them: some with a cover, some without, one expired.
+    const QMap<std::string, QList<std::pair<int, bool>>> shown = {
+        {"user", {{20, true}, {3, false}}}, {"hotel", {{40, true}, {2, false}, {-3, false}}}, {"rider", {{45, false}}}};
+    backend.on("/benefits/getBenefits", [shown](const RecordedRequest& r) {
+      const std::string role = BackendFake::bodyOf(r).value("role", "");
+      nlohmann::json items = nlohmann::json::array();
+      int id = 41;
+      for (const auto& [days, cover] : shown.value(role)) {
+        nlohmann::json b = benefit(id++, QStringLiteral("TAQUERÍA EL FOGÓN"), QString::fromStdString(role), day(days));
+        b["image"] = "/img/logo.png";
+        b["cover"] = cover ? "/img/cover.png" : "";
+        items.push_back(b);
+      }
+      return ScriptedReply::json(200, list(items));
+    });
+    PageHost host({1280, 720});
+    host.nav->pushNamed(QStringLiteral("benefits"));
+    auto* page = qobject_cast<BenefitsPage*>(host.top());
+    auto settled = [&](int count) {
+      return waitUntil([&] {
+        if (!page->readView()->hasAnswered() || page->readView()->isReading()) return false;
+        int loaded = 0;
+        for (NetworkImage* image : page->findChildren<NetworkImage*>())
+          if (image->isVisible() && !image->image().isNull()) ++loaded;
+        return loaded >= count;
+      });
+    };
+    auto stray = [&] {
+      QStringList out;
+      for (NetworkImage* image : page->findChildren<NetworkImage*>()) {
+        if (!image->isVisible()) continue;
+        BenefitTicket* ticket = nullptr;
+        for (QWidget* p = image->parentWidget(); p && !ticket; p = p->parentWidget()) ticket = qobject_cast<BenefitTicket*>(p);
+        const QRect at(image->mapTo(page, QPoint(0, 0)), image->size());
+        if (!ticket || !ticket->isVisible() || !QRect(ticket->mapTo(page, QPoint(0, 0)), ticket->size()).contains(at))
+          out << QStringLiteral("%1 at (%2,%3 %4x%5)").arg(image->objectName()).arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height());
+        // The cover is the ticket's background, from near one edge to near the other: at
+        // both ends of its middle line the picture (blue here, washed out) shows, not the card.
+        if (ticket && image->objectName() == QLatin1String("benefitCover")) {
+          const QImage shot = ticket->grab().toImage();
+          const qreal dpr = shot.devicePixelRatio();
+          const QPoint c = image->mapTo(ticket, QPoint(0, image->height() / 2));
+          for (int x : {c.x() + 4, c.x() + image->width() - 4}) {
+            const QRgb px = shot.pixel(int(x * dpr), int(c.y() * dpr));
+            if (qBlue(px) - qRed(px) < 10 || image->width() < ticket->width() - 2 * 12 - 2)
+              out << QStringLiteral("cover not across its ticket at x %1 (%2)").arg(x).arg(QColor(px).name());
+          }
+        }
+      }
+      return out.join(QStringLiteral(", "));
+    };
+    QVERIFY(settled(4));
+    QVERIFY2(stray().isEmpty(), qPrintable(stray()));
+    for (int tab : {0, 2, 1, 0, 1}) {
+      const int before = backend.count("/benefits/getBenefits");
+      page->selectTab(tab);
+      QVERIFY(waitUntil([&] { return backend.count("/benefits/getBenefits") > before; }));
+      QVERIFY(settled(tab == 2 ? 1 : (tab == 0 ? 3 : 4)));
+      QCoreApplication::processEvents();
+      QVERIFY2(stray().isEmpty(), qPrintable(QStringLiteral("tab %1: %2").arg(tab).arg(stray())));
+    }
   }
 
   void readOutcomes_data() {

@@ -5,9 +5,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <algorithm>
@@ -82,6 +86,38 @@ void focusNextStop(QWidget* content, bool next) {
   target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
   for (QWidget* p = target->parentWidget(); p && p != content; p = p->parentWidget())
     if (auto* area = qobject_cast<QScrollArea*>(p)) area->ensureWidgetVisible(target);
+}
+
+// A field that takes text, and whether it can be typed into.
+bool isTextField(const QWidget* w, bool* editable) {
+  if (auto* line = qobject_cast<const QLineEdit*>(w))
+    *editable = !line->isReadOnly();
+  else if (auto* plain = qobject_cast<const QPlainTextEdit*>(w))
+    *editable = !plain->isReadOnly();
+  else if (auto* rich = qobject_cast<const QTextEdit*>(w))
+    *editable = !rich->isReadOnly();
+  else
+    return false;
+  return true;
+}
+
+// A dialog or sheet whose first job is typing opens with the focus in its first field, unless
+// it put the focus somewhere itself: read-only fields and switches (settings that have a value
+// already) may come before that field, an action or a choice may not.
+void focusFirstField(QWidget* content) {
+  const QWidget* focused = QApplication::focusWidget();
+  if (!content || (focused && focused != content && content->isAncestorOf(focused))) return;
+  if (QLayout* layout = content->layout()) layout->activate();
+  for (QWidget* stop : tabStops(content)) {
+    bool editable = false;
+    if (isTextField(stop, &editable)) {
+      if (!editable) continue;
+      stop->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+    auto* toggle = qobject_cast<QAbstractButton*>(stop);
+    if (!toggle || !toggle->isCheckable()) return;
+  }
 }
 
 // The barrier under a dialog route, holding the dialog's content.
@@ -315,12 +351,14 @@ RouteResult Navigator::pushNamedAndRemoveUntil(const QString& name, const std::f
 RouteResult Navigator::showDialog(QWidget* dialog, bool dismissible, const QString& name) {
   if (!dialog) return RouteResult::completed();
   Route* r = addRoute(Route::Kind::Dialog, dialog, name, {}, dismissible);
+  if (r->isCurrent()) focusFirstField(dialog);
   return RouteResult(r->result_);
 }
 
 RouteResult Navigator::showBottomSheet(QWidget* sheet, bool dismissible, double heightFactor, const QString& name) {
   if (!sheet) return RouteResult::completed();
   Route* r = addRoute(Route::Kind::BottomSheet, sheet, name, {}, dismissible, heightFactor);
+  if (r->isCurrent()) focusFirstField(sheet);
   return RouteResult(r->result_);
 }
 
@@ -400,6 +438,13 @@ void Navigator::relayout() {
 void Navigator::resizeEvent(QResizeEvent*) {
   for (Route* r : routes_)
     if (r->frame_) r->frame_->setGeometry(rect());
+  // A menu or a drop-down's list opened from a page would stay where the old layout had put
+  // its button, maybe past the window's new edge: it closes, as a click elsewhere closes it.
+  for (int i = 0; i < 8; ++i) {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup || !popup->parentWidget() || !isAncestorOf(popup->parentWidget())) break;
+    popup->close();
+  }
 }
 
 void Navigator::paintEvent(QPaintEvent*) {

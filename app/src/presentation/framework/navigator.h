@@ -150,7 +150,8 @@ class Navigator : public QWidget {
                                       const QVariant& argument = {});
 
   // A dialog route: `dialog` centred over the barrier. A dismissible one closes on a tap on
-  // the barrier and on the back action.
+  // the barrier and on the back action. A dialog or sheet whose first job is typing (its first
+  // stop a field, after read-only fields and switches) opens with the focus in that field.
   RouteResult showDialog(QWidget* dialog, bool dismissible = true, const QString& name = {});
   // A bottom sheet: `sheet` across the bottom, `heightFactor` of the navigator's height
   // (0 uses the sheet's own height). A dialog or sheet whose content has the QColor property

@@ -68,6 +68,7 @@ QToolButton* iconButton(const QString& symbol, const IconButtonStyle& s, const Q
   b->setIcon(QIcon(symbolIcon(symbol, s.iconSize, s.iconColor)));
   b->setIconSize(QSize(s.iconSize, s.iconSize));
   b->setFixedSize(s.size, s.size);
+  b->setProperty("focusRadius", s.radius);  // the focus ring follows a round button's edge
   b->setCursor(Qt::PointingHandCursor);
   if (!toolTip.isEmpty()) b->setToolTip(toolTip);
   QString sheet = QStringLiteral("QToolButton { background: %1; border: none; border-radius: %2px; }")
@@ -100,6 +101,7 @@ TapArea::TapArea(QWidget* parent) : QAbstractButton(parent), longPress_(new QTim
   setAttribute(Qt::WA_Hover);
   // Reached with Tab; a click leaves the focus where it was, as the plain areas it replaces did.
   setFocusPolicy(Qt::TabFocus);
+  setProperty("focusRadius", hoverRadius_);
   longPress_->setSingleShot(true);
   longPress_->setInterval(500);
   connect(longPress_, &QTimer::timeout, this, [this] {
@@ -116,6 +118,7 @@ TapArea::TapArea(std::function<void()> onTap, QWidget* parent) : TapArea(parent)
 void TapArea::setHoverColor(const QColor& color, int radius) {
   hover_ = color;
   hoverRadius_ = radius;
+  setProperty("focusRadius", radius);
   update();
 }
 
@@ -132,12 +135,6 @@ void TapArea::paintEvent(QPaintEvent*) {
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), hoverRadius_, hoverRadius_);
     p.fillPath(path, hover_);
-  }
-  // Its children cover most of it: the mark of the keyboard's focus goes round its edge.
-  if (theme::hasKeyFocus(this)) {
-    p.setPen(QPen(theme::focus, 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), hoverRadius_, hoverRadius_);
   }
 }
 

@@ -1,11 +1,18 @@
 #include "presentation/ui/theme.h"
 
-#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QChildEvent>
 #include <QFocusEvent>
+#include <QLineEdit>
+#include <QPainter>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QPointer>
-#include <QStyle>
+#include <QTextEdit>
+#include <QWidget>
+
+#include <algorithm>
 
 namespace theme {
 
@@ -15,8 +22,57 @@ namespace {
 
 const char kKeyFocus[] = "keyFocus";
 
-// Marks a button with "keyFocus" while the keyboard gave it the focus; the style sheet draws
-// the mark from that property.
+// Fields show the focus with their caret and their own look; everything else gets the ring.
+bool showsOwnFocus(const QWidget* w) {
+  return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+         qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
+}
+
+// The mark of the keyboard's focus: a ring along the inside of the focused widget's edge, a
+// child of it drawn over whatever it holds, so that it is clipped, scrolled and hidden with
+// it and shows whatever the widget paints (a drop-down, a slider, a card, a toggle).
+class FocusRing : public QWidget {
+ public:
+  explicit FocusRing(QWidget* target) : QWidget(target), target_(target) {
+    setObjectName(QStringLiteral("focusRing"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    target->installEventFilter(this);
+    setGeometry(target->rect());
+    raise();
+    show();
+  }
+  ~FocusRing() override {
+    if (target_) target_->removeEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == target_) {
+      if (event->type() == QEvent::Resize) setGeometry(target_->rect());
+      // A child added later would cover the ring.
+      if (event->type() == QEvent::ChildAdded && static_cast<QChildEvent*>(event)->child() != this) raise();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(focus, 2));
+    p.setBrush(Qt::NoBrush);
+    const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+    // A widget may name its corner radius (a round button); else the small one.
+    const QVariant own = target_ ? target_->property("focusRadius") : QVariant();
+    const qreal radius = std::min<qreal>(own.isValid() ? own.toReal() : radius::small, std::min(r.width(), r.height()) / 2);
+    p.drawRoundedRect(r, radius, radius);
+  }
+
+ private:
+  QPointer<QWidget> target_;
+};
+
+// Marks a widget with "keyFocus" while the keyboard gave it the focus, and puts the ring on it.
 class KeyFocusFollower : public QObject {
  public:
   using QObject::QObject;
@@ -24,20 +80,26 @@ class KeyFocusFollower : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     const auto type = event->type();
-    if (type == QEvent::FocusIn || type == QEvent::FocusOut)
-      if (auto* button = qobject_cast<QAbstractButton*>(watched)) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        const bool key = type == QEvent::FocusIn && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                                                     reason == Qt::ShortcutFocusReason);
-        if (button->property(kKeyFocus).toBool() != key) {
-          button->setProperty(kKeyFocus, key);
-          button->style()->unpolish(button);
-          button->style()->polish(button);
-          button->update();
-        }
+    if ((type == QEvent::FocusIn || type == QEvent::FocusOut) && watched->isWidgetType()) {
+      auto* widget = static_cast<QWidget*>(watched);
+      const auto reason = static_cast<QFocusEvent*>(event)->reason();
+      // A drop-down's open list takes the focus for a while and gives it back: the mark stays.
+      if (reason == Qt::PopupFocusReason) return QObject::eventFilter(watched, event);
+      const bool key = type == QEvent::FocusIn && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                                                   reason == Qt::ShortcutFocusReason);
+      if (widget->property(kKeyFocus).toBool() != key) widget->setProperty(kKeyFocus, key);
+      if (key && !showsOwnFocus(widget)) {
+        delete ring_;
+        ring_ = new FocusRing(widget);
+      } else if (ring_ && ring_->parentWidget() == widget) {
+        delete ring_;
       }
+    }
     return QObject::eventFilter(watched, event);
   }
+
+ private:
+  QPointer<FocusRing> ring_;
 };
 
 }  // namespace
@@ -94,13 +156,8 @@ QString controlsStyleSheet() {
 bool hasKeyFocus(const QWidget* widget) { return widget && widget->hasFocus() && widget->property(kKeyFocus).toBool(); }
 
 QString applicationStyleSheet() {
-  // Buttons: no focus rectangle of the platform's style; a ring in the focus colour once the
-  // keyboard reached them.
-  const QString buttons =
-      QStringLiteral("QAbstractButton { outline: none; }"
-                     "QAbstractButton[keyFocus=\"true\"] { outline: 2px solid %1; outline-radius: %2px; }")
-          .arg(css(focus))
-          .arg(radius::small);
+  // Buttons: no focus rectangle of the platform's style (the ring marks the keyboard's focus).
+  const QString buttons = QStringLiteral("QAbstractButton { outline: none; }");
   // A slim grey handle on a clear track; no step buttons at the ends.
   return buttons + controlsStyleSheet() + QStringLiteral(
              "QScrollBar:vertical { background: transparent; width: 8px; margin: 2px 1px 2px 1px; border: none; }"

@@ -155,8 +155,10 @@ inline constexpr int pill = 20;
 }  // namespace radius
 
 // The application's style sheet, set once when the logic starts: thin scroll bars without
-// arrow buttons, the controls' looks below, and a button's focus mark only while the keyboard put the focus there (Tab),
-// never after a click. Applying it also starts following how buttons get the focus.
+// arrow buttons and the controls' looks below. Applying it also starts following how widgets
+// get the focus: while the keyboard put it there (Tab, never a click), every widget but a text
+// field shows the focus mark, a ring in `focus` along its edge (round where the widget's
+// "focusRadius" property says so).
 QString applicationStyleSheet();
 // Its part for the controls that bring no look of their own: drop-downs and their open
 // lists, sliders, tooltips.

@@ -104,6 +104,10 @@ void LazyColumn::setPadding(const QMargins& padding) {
   layoutVisible();
 }
 
+void LazyColumn::setBottomInset(int px) {
+  if (viewportMargins().bottom() != px) setViewportMargins(0, 0, 0, std::max(0, px));
+}
+
 void LazyColumn::setSpacing(int spacing) {
   spacing_ = spacing;
   offsetsDirty_ = true;

@@ -79,6 +79,9 @@ class LazyColumn : public QAbstractScrollArea {
   void setLongPressDuration(int ms) { longPressMs_ = ms; }
   // Space around the rows and between two rows.
   void setPadding(const QMargins& padding);
+  // A band at the bottom of the column where no row is drawn (what floats over it stays clear).
+  void setBottomInset(int px);
+  int bottomInset() const { return viewportMargins().bottom(); }
   void setSpacing(int spacing);
 
   // The rows that are section headers, in increasing order.

@@ -308,6 +308,13 @@ bool HomePage::paneShowsLogo() const { return paneStack_->currentWidget() == pan
 void HomePage::buildActionButton() {
   fab_ = new SpeedDial(QStringLiteral("list"), this);
   fab_->setMargins(16, bar_->sizeHint().height() + 16);
+  // The list's rows stay clear of the round button.
+  QPointer<SpeedDial> dial(fab_);
+  list_->setFloatingButton([this, dial] {
+    if (!dial || dial->isHidden()) return QRect();
+    const QRect r = dial->buttonRect();
+    return QRect(mapTo(window(), r.topLeft()), r.size());
+  });
   fab_->addEntry(QStringLiteral(" Call Center   "), QStringLiteral("telephone"), [this] {
     async::fireAndForget(launchPhoneCall(prefs_.getCallCenter()), QStringLiteral("launchPhoneCall"));
     scheduleBuild();

@@ -154,6 +154,7 @@ OrderListView::OrderListView(QWidget* parent) : QWidget(parent) {
   ui::setLook(rowsArea_->viewport(), {OrderRow::styleSheet()});
   // Room below the last row, so it scrolls clear of the action button floating over the list.
   rowsArea_->setPadding(QMargins(0, 0, 0, 80));
+  rowsArea_->installEventFilter(this);
   rowsArea_->setRowBuilder([this](int index) { return makeRow(index); });
   rowsArea_->setRowUpdater([this](int index, QWidget* row) { return updateRow(index, row); });
   filler_ = new QWidget;
@@ -323,6 +324,31 @@ void OrderListView::applyPaymentPart() {
 
 void OrderListView::resizeEvent(QResizeEvent*) {
   if (owing_ && !blocked_) applyPaymentPart();
+  leaveRoomForButton();
+}
+
+void OrderListView::moveEvent(QMoveEvent*) { leaveRoomForButton(); }
+
+bool OrderListView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == rowsArea_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    leaveRoomForButton();
+  return QWidget::eventFilter(watched, event);
+}
+
+void OrderListView::setFloatingButton(std::function<QRect()> rectInWindow) {
+  floatingButton_ = std::move(rectInWindow);
+  leaveRoomForButton();
+}
+
+void OrderListView::leaveRoomForButton() {
+  const QRect button = floatingButton_ ? floatingButton_() : QRect();
+  int room = 0;
+  if (!button.isEmpty() && window()) {
+    const QRect area(rowsArea_->mapTo(window(), QPoint(0, 0)), rowsArea_->size());
+    if (button.left() <= area.right() && button.right() >= area.left() && button.top() <= area.bottom())
+      room = std::min(area.bottom() - button.top() + 1, area.height() / 2);
+  }
+  rowsArea_->setBottomInset(room);
 }
 
 QList<OrderRow*> OrderListView::rows() const {

@@ -18,6 +18,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class LazyColumn;
 class OrderRow;
 class QLabel;
@@ -56,6 +58,9 @@ class OrderListView : public QWidget {
   void setIndicatorBand(IndicatorBand* band);
   IndicatorBand* indicatorBand() const { return band_; }
   void setPaymentState(bool owing, bool blocked);
+  // Where a button floating over the list lies, in the window's coordinates (an empty
+  // rectangle while it shows none): the rows end above it wherever it covers them.
+  void setFloatingButton(std::function<QRect()> rectInWindow);
   // A tap on a row selects the order in place (true) or opens its detail (false).
   void setSelectInPlace(bool inPlace) { selectInPlace_ = inPlace; }
   bool selectInPlace() const { return selectInPlace_; }
@@ -98,8 +103,11 @@ class OrderListView : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent*) override;
+  void moveEvent(QMoveEvent*) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void leaveRoomForButton();
   void applyList(const QList<OrderModel>& orders);
   // The widget of row `index`: the row, or the swipe row around a pickup row.
   QWidget* makeRow(int index);
@@ -125,4 +133,5 @@ class OrderListView : public QWidget {
   bool owing_ = false;
   bool blocked_ = false;
   bool selectInPlace_ = false;
+  std::function<QRect()> floatingButton_;
 };

@@ -30,11 +30,13 @@ namespace {
 const QColor& kAmber = theme::palette::amber900;
 
 // A network picture that is darkened (black at 40 %) where it is drawn, for expired tickets.
-// A picture that lies behind text is washed out under a veil of white, so the text on it reads.
+// A picture that lies behind text (the cover) is the ticket's background: it fills its area,
+// as wide as the ticket is, washed out under a veil of white so the text on it reads; a logo
+// fits its box.
 class TicketPicture : public NetworkImage {
  public:
   explicit TicketPicture(bool dimmed, bool behindText = false) : dimmed_(dimmed), behindText_(behindText) {
-    setFit(Fit::Contain);
+    setFit(behindText ? Fit::Cover : Fit::Contain);
     setAttribute(Qt::WA_TransparentForMouseEvents);
   }
 
@@ -44,7 +46,9 @@ class TicketPicture : public NetworkImage {
     if ((!dimmed_ && !behindText_) || !hasImage()) return;
     QSizeF size = image().size();
     size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);
-    const QRectF target((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
+    const QRectF target = behindText_ ? QRectF(rect())
+                                      : QRectF((width() - size.width()) / 2, (height() - size.height()) / 2,
+                                               size.width(), size.height());
     QPainter p(this);
     if (dimmed_) p.fillRect(target, theme::shade(102));
     if (behindText_) {
@@ -159,7 +163,12 @@ BenefitTicket::BenefitTicket(const BenefitsModel& benefit, State state, QWidget*
     cover->setShape(NetworkImage::Shape::Rounded, 12);
     connect(cover, &NetworkImage::failed, cover, [] { debugPrint(QStringLiteral("El cover no pudo ser mostrado")); });
     cover->setUrl(NetworkImage::backendImageUrl(benefit.cover));
-    areaStack->addWidget(cover);
+    // Clear of the notches along both edges.
+    auto* coverHolder = new QWidget;
+    auto* coverRow = new QHBoxLayout(coverHolder);
+    coverRow->setContentsMargins(12, 0, 12, 0);
+    coverRow->addWidget(cover);
+    areaStack->addWidget(coverHolder);
   }
   areaStack->addWidget(front);
   areaStack->setCurrentWidget(front);  // in front of the cover

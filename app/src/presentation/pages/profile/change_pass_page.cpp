@@ -34,12 +34,23 @@ using namespace profile_ui;
 
 namespace {
 
-// Keeps the form at 70 % of the window's width.
+// Keeps the form at 70 % of the window's width, also while the window is resized.
 class FormColumn : public QWidget {
  public:
   QSize sizeHint() const override {
     const QWidget* w = window();
     return {int((w ? w->width() : 600) * 0.7), QWidget::sizeHint().height()};
+  }
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::Show)
+      if (QWidget* w = window(); w != this) w->installEventFilter(this);
+    return QWidget::event(e);
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Resize && watched == window()) updateGeometry();
+    return QWidget::eventFilter(watched, e);
   }
 };
 
