@@ -195,6 +195,23 @@ class OrderActionsTest : public QObject {
     }
   }
 
+  // The backend announced one order twice: one entry, gone with the answer on the detail page.
+  void twoEventsOfOneOrderAnsweredOnTheDetailPage() {
+    FakeBackend backend;
+    Stage stage(Place::DetailPage, backend, deliveryOrder(QStringLiteral("10110"), 0, false), true, *server_);
+    SocketService& socket = stage.socket();
+    QVERIFY(waitUntil([&] { return socket.client().isConnected(); }, 10000));
+    socket.restartPendingOrder();
+    server_->emitEvent(QStringLiteral("57-newOrder"), R"([{"data":{"order_id":10110}}])");
+    server_->emitEvent(QStringLiteral("57-newOrder"), R"([{"data":{"order_id":"10110"}}])");
+    server_->emitEvent(QStringLiteral("57-newOrder"), R"([{"data":{"order_id":10111}}])");
+    QVERIFY(waitUntil([&] { return pendingIds(socket).contains(QStringLiteral("10111")); }));
+    QCOMPARE(pendingIds(socket), (QStringList{"10110", "10111"}));
+    openAnswer(stage, Place::DetailPage, true);
+    QTest::mouseClick(stage.top()->findChild<QPushButton*>(QStringLiteral("answerSend")), Qt::LeftButton);
+    QTRY_COMPARE(pendingIds(socket), QStringList{"10111"});
+  }
+
   void anAnswerThatDidNotReachTheBackendKeepsTheOrderWaiting_data() {
     QTest::addColumn<Place>("place");
     QTest::addColumn<RequestOutcome>("outcome");
