@@ -327,6 +327,13 @@ async function reachDashboard() {
   return { program, rect, prefs };
 }
 
+// The dashboard with its real-time channel connected.
+async function reachListeningDashboard() {
+  const reached = await reachDashboard();
+  await waitFor('the channel', async () => (await channelClients()) >= 1, 30000, 500);
+  return reached;
+}
+
 async function skipLocationStep(rect) {
   await looksLike(rect.dpi === 96 ? 'location_step' : `location_step_${rect.dpi}dpi`, rect);
   await clickAt(rect, places.omitir);
@@ -403,8 +410,7 @@ test('start during an outage', async () => {
 // order 3 s into it) sounds within 10 s of its end, and one tap silences it. OUTAGE_ROUNDS
 // repeats it.
 test('order during an outage', async () => {
-  const { program, rect } = await reachDashboard();
-  await waitFor('the channel', async () => (await channelClients()) >= 1, 30000, 500);
+  const { program, rect } = await reachListeningDashboard();
   for (let round = 1; round <= Number(process.env.OUTAGE_ROUNDS || 1); round++) {
     try {
       await demo('/demo/outage', { seconds: 15 });
@@ -426,8 +432,7 @@ test('order during an outage', async () => {
 // The channel's server alone away while HTTP answers: the order made meanwhile sounds once it
 // is back.
 test('order during a channel gap', async () => {
-  const { program, rect } = await reachDashboard();
-  await waitFor('the channel', async () => (await channelClients()) >= 1, 30000, 500);
+  const { program, rect } = await reachListeningDashboard();
   try {
     await demo('/demo/channel', { mode: 'down' });
     await waitFor('the channel gone', async () => (await channelClients()) === 0, 10000, 300);
@@ -444,9 +449,8 @@ test('order during a channel gap', async () => {
 });
 
 // Two orders ring; the newest is accepted from its row: the other still rings until the tap.
-test('two orders, one accepted', async () => {
-  const { program, rect } = await reachDashboard();
-  await waitFor('the channel', async () => (await channelClients()) >= 1, 30000, 500);
+test('two orders ringing', async () => {
+  const { program, rect } = await reachListeningDashboard();
   const mark = recorder.mark();
   await newOrder();
   const second = await newOrder();
@@ -466,8 +470,7 @@ test('two orders, one accepted', async () => {
 // The only output goes while the alert rings and another becomes the default: the alert goes
 // on there within 5 s (wine plays through PulseAudio); the first one back, it follows it.
 test('output lost and back', async () => {
-  const { program, rect } = await reachDashboard();
-  await waitFor('the channel', async () => (await channelClients()) >= 1, 30000, 500);
+  const { program, rect } = await reachListeningDashboard();
   const mark = recorder.mark();
   await newOrder();
   await heard('the alert', mark, 20000);

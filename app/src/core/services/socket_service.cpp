@@ -203,12 +203,10 @@ void SocketService::followActiveOrders(const QList<ListedOrder>& orders) {
   }
 
   // What this read listed is known from now on; what it no longer lists is forgotten.
-  QSet<QString> listed;
-  listed.reserve(orders.size());
-  for (const ListedOrder& o : orders) listed.insert(o.id);
-  std::erase_if(announced_, [&](const QString& id) { return listed.contains(id); });
-  foundByRead_.intersect(listed);
-  listed_ = std::move(listed);
+  std::erase_if(announced_, [&](const QString& id) { return waitingById.contains(id); });
+  for (auto it = foundByRead_.begin(); it != foundByRead_.end();)
+    it = waitingById.contains(*it) ? std::next(it) : foundByRead_.erase(it);
+  listed_ = std::move(waitingById);
   if (changed) notifyListeners();
 }
 

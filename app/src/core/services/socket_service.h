@@ -5,6 +5,7 @@
 #include "core/socketio/socket_io_client.h"
 #include "core/async/change_notifier.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QVariantList>
@@ -64,7 +65,7 @@ class SocketService : public ChangeNotifier {
   // The ids of the last successful read (none before the first), the orders announced that no
   // read listed yet (oldest first, a bounded few), and those a read made pending: a late event
   // of one of them rings nothing more.
-  mutable std::optional<QSet<QString>> listed_;
+  mutable std::optional<QHash<QString, bool>> listed_;  // id -> still waiting
   mutable std::deque<QString> announced_;
   mutable QSet<QString> foundByRead_;
   bool everConnected_ = false;
