@@ -456,11 +456,16 @@ test('two orders ringing', async () => {
   const second = await newOrder();
   await heard('the alert', mark, 20000);
   await sleep(1500);  // the list shows both
-  await clickAt(rect, places.acceptOnRow);
-  await sleep(800);
-  await clickAt(rect, places.acceptInDialog);
-  await waitFor('the acceptance', async () => (await requests()).some((r) =>
-    r.path === '/order/restaurantResponseOrder' && r.body && String(r.body.order_id) === String(second.order_id)), 20000, 300);
+  const accepted = async () => (await requests()).some((r) =>
+    r.path === '/order/restaurantResponseOrder' && r.body && String(r.body.order_id) === String(second.order_id));
+  // The row's ACEPTAR, then the dialog's; again while the list was still moving under the tap.
+  for (let attempt = 0; attempt < 3 && !(await accepted()); attempt++) {
+    await clickAt(rect, places.acceptOnRow);
+    await sleep(1500);
+    await clickAt(rect, places.acceptInDialog);
+    await waitFor('the acceptance', accepted, 6000, 300).catch(() => {});
+  }
+  if (!(await accepted())) throw new Error('the newest order was not accepted');
   await sleep(1000);
   await heard('the alert for the other order', recorder.mark(), 5000);
   await tapSilences(rect);
@@ -471,6 +476,15 @@ test('two orders ringing', async () => {
 // on there within 5 s (wine plays through PulseAudio); the first one back, it follows it.
 test('output lost and back', async () => {
   const { program, rect } = await reachListeningDashboard();
+  try {
+    await outputLostAndBack(rect);
+  } catch (e) {
+    throw new Error(`${e.message}\n${program.output().slice(-1500)}`);
+  }
+  await closeProgram(program);
+});
+
+async function outputLostAndBack(rect) {
   const mark = recorder.mark();
   await newOrder();
   await heard('the alert', mark, 20000);
@@ -498,8 +512,7 @@ test('output lost and back', async () => {
     const spare = await moduleOf('spare_sink');
     if (spare) await pactl(pulse, 'unload-module', spare);
   }
-  await closeProgram(program);
-});
+}
 
 // Both photo pickers take the WebP pictures they offer, chosen in the system's file dialog:
 // the logo (cropped and sent as WebP) and a dish's photo (sent as it is); the stand-in keeps
