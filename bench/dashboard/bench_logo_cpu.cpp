@@ -9,6 +9,7 @@
 //   build/bench/dashboard/bench_logo_cpu [--seconds 10] [--runs 3] [--vs OTHER_BUNDLE_DIR]
 #include "support/child_process.h"
 #include "support/demo_backend.h"
+#include "support/x_display.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -49,36 +50,6 @@ std::optional<double> cpuSecondsOf(qint64 pid) {
 }
 
 void runFor(int ms) { waitUntil([] { return false; }, ms); }
-
-// An X display of our own: Xvfb on the first free number.
-class Display {
- public:
-  bool start() {
-    for (int n = 150; n < 200; ++n)
-      if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) && !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))) {
-        number_ = n;
-        break;
-      }
-    if (number_ < 0) return false;
-    endWithThisProcess(xvfb_);
-    xvfb_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    xvfb_.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number_), QStringLiteral("-noreset"), QStringLiteral("-screen"),
-                                         QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
-                                         QStringLiteral("tcp")});
-    return xvfb_.waitForStarted(5000) &&
-           waitUntil([&] { return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number_)); }, 10000);
-  }
-  ~Display() {
-    xvfb_.terminate();
-    if (!xvfb_.waitForFinished(3000)) xvfb_.kill();
-    xvfb_.waitForFinished(3000);
-  }
-  QString name() const { return QStringLiteral(":%1").arg(number_); }
-
- private:
-  int number_ = -1;
-  QProcess xvfb_;
-};
 
 struct Phases {
   double quiet = 0;    // share of one core, nothing waiting
@@ -212,7 +183,7 @@ class Bench {
   int seconds_ = 10;
   int runs_ = 0;
   QTemporaryDir dir_;
-  Display display_;
+  XDisplay display_;
   DemoBackend standIn_;
 };
 

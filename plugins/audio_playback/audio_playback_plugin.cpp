@@ -17,6 +17,12 @@
 //
 // The last call decides: a stop, dispose or newer play that comes while a play still waits for
 // its decode wins, and that play then answers without sounding.
+//
+// A looping play outlives its output: when there is none, when it cannot be opened, when it
+// fails (the device gone, the sound server restarted) or when the default output changes, the
+// sound is started again on the default output at each change of the system's outputs and
+// every 5 s, until it plays or is stopped. The play itself still answers "play_failed" when it
+// found no output.
 #include "plugins/native_plugins.h"
 
 #include "audio_playback/output_format.h"
@@ -31,6 +37,7 @@
 #include <QMediaDevices>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -53,6 +60,8 @@ struct Player {
   quint64 generation = 0;  // counts plays and stops: a late decode only starts the newest play
   QPointer<QAudioSink> sink;
   QPointer<PcmSource> source;
+  QString looping;       // the file of a looping play not stopped: it must sound
+  QByteArray deviceId;   // the output it sounds on
 };
 
 QHash<qint64, Player>& players() {
@@ -61,6 +70,28 @@ QHash<qint64, Player>& players() {
 }
 
 qint64 nextId = 1;
+
+void restartLooping();
+
+// While a looping play has no output: tried again every 5 s, and at each change of the outputs.
+QTimer& retryTimer() {
+  static QTimer* timer = [] {
+    auto* t = new QTimer(QCoreApplication::instance());
+    t->setInterval(5000);
+    QObject::connect(t, &QTimer::timeout, t, [] { restartLooping(); });
+    return t;
+  }();
+  return *timer;
+}
+
+void watchOutputs() {
+  static QMediaDevices* devices = [] {
+    auto* d = new QMediaDevices(QCoreApplication::instance());
+    QObject::connect(d, &QMediaDevices::audioOutputsChanged, d, [] { restartLooping(); });
+    return d;
+  }();
+  Q_UNUSED(devices);
+}
 
 void silence(Player& p) {
   if (QAudioSink* sink = p.sink) {
@@ -85,6 +116,7 @@ void watchSink(qint64 id, QAudioSink* sink) {
           auto it = players().find(id);
           if (!guard || it == players().end() || it->sink != guard) return;
           if (failed || (it->source && it->source->atEnd())) silence(*it);
+          if (failed && !it->looping.isEmpty()) retryTimer().start();
         },
         Qt::QueuedConnection);
   });
@@ -92,7 +124,7 @@ void watchSink(qint64 id, QAudioSink* sink) {
 
 std::optional<QString> startOutput(qint64 id, Player& p, const std::shared_ptr<const Pcm>& pcm) {
   const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-  if (device.isNull()) return QStringLiteral("no hay salida de audio");
+  if (device.isNull() || !audio_output::reachable(device)) return QStringLiteral("no hay salida de audio");
   auto* sink = new QAudioSink(device, pcm->format, QCoreApplication::instance());
   sink->setVolume(p.volume);
   auto* source = new PcmSource(pcm, p.loop, sink);
@@ -105,6 +137,7 @@ std::optional<QString> startOutput(qint64 id, Player& p, const std::shared_ptr<c
   watchSink(id, sink);
   p.sink = sink;
   p.source = source;
+  p.deviceId = device.id();
   return std::nullopt;
 }
 
@@ -126,27 +159,57 @@ void pcmFor(const QString& path, PcmCache::Done done) {
   });
 }
 
-void play(qint64 id, const QString& path, std::shared_ptr<engine::MethodResult> result) {
+// Plays the file from its start; `done` gets the failure, if any (none when a later call won).
+void start(qint64 id, const QString& path, std::function<void(std::optional<QString>)> done) {
   Player& p = players()[id];
   const quint64 generation = ++p.generation;
   silence(p);  // played again: from the beginning
-  pcmFor(path, [id, generation, result](std::shared_ptr<const Pcm> pcm, const QString& error) {
+  p.looping = p.loop ? path : QString();
+  if (p.loop) watchOutputs();
+  pcmFor(path, [id, generation, done](std::shared_ptr<const Pcm> pcm, const QString& error) {
     auto it = players().find(id);
-    if (it == players().end() || it->generation != generation) {
-      result->success();  // stopped, disposed or played again meanwhile
-      return;
-    }
+    if (it == players().end() || it->generation != generation) return done(std::nullopt);
     if (!pcm) {
       qWarning().noquote() << "audio: player" << id << "cannot decode:" << error;
-      result->error(QStringLiteral("play_failed"), error);
-      return;
+      it->looping.clear();  // a file that cannot be decoded will not be tried again
+      return done(error);
     }
     if (const auto failure = startOutput(id, *it, pcm)) {
       qWarning().noquote() << "audio: player" << id << "failed:" << *failure;
-      result->error(QStringLiteral("play_failed"), *failure);
-      return;
+      if (!it->looping.isEmpty()) retryTimer().start();
+      return done(*failure);
     }
-    result->success();
+    done(std::nullopt);
+  });
+}
+
+// Every looping play without a working output, or on another than the default one, starts
+// again on the default output.
+void restartLooping() {
+  const QByteArray defaultId = QMediaDevices::defaultAudioOutput().id();
+  bool waiting = false;
+  for (auto it = players().begin(); it != players().end(); ++it) {
+    if (it->looping.isEmpty()) continue;
+    if (it->sink && it->deviceId == defaultId && !defaultId.isEmpty()) continue;
+    if (defaultId.isEmpty()) {
+      waiting = true;  // nothing to play on yet
+      continue;
+    }
+    waiting = true;
+    const qint64 id = it.key();
+    start(id, it->looping, [id](std::optional<QString> failure) {
+      if (!failure) qInfo().noquote() << "audio: player" << id << "plays again";
+    });
+  }
+  if (!waiting) retryTimer().stop();
+}
+
+void play(qint64 id, const QString& path, std::shared_ptr<engine::MethodResult> result) {
+  start(id, path, [result](std::optional<QString> failure) {
+    if (failure)
+      result->error(QStringLiteral("play_failed"), *failure);
+    else
+      result->success();
   });
 }
 
@@ -201,6 +264,7 @@ void handle(const engine::MethodCall& call, const std::shared_ptr<engine::Method
     }
     p.loop = loop.toBool();
     if (p.source) p.source->setLoop(p.loop);
+    if (!p.loop) p.looping.clear();
     result.success();
   } else if (call.method == QLatin1String("setVolume")) {
     const auto volume = volumeFrom(args.value(QStringLiteral("volume")));
@@ -234,6 +298,7 @@ void handle(const engine::MethodCall& call, const std::shared_ptr<engine::Method
     play(id, file.absoluteFilePath(), resultPtr);
   } else if (call.method == QLatin1String("stop")) {
     ++p.generation;
+    p.looping.clear();
     silence(p);
     result.success();
   } else if (call.method == QLatin1String("dispose")) {

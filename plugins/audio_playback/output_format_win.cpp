@@ -54,4 +54,6 @@ std::optional<QAudioFormat> sharedModeFormat() {
   return format;
 }
 
+bool reachable(const QAudioDevice&) { return true; }
+
 }  // namespace audio_output

@@ -3,14 +3,12 @@
 // without a touch it reaches the dashboard once the platform is back, and the next new order
 // is heard on the null sink of a PulseAudio server of the test's own.
 #include "../plugins/pulse_fixture.h"
+#include "real_program.h"
 #include "support/child_process.h"
 #include "support/demo_backend.h"
 
-#include <QDateTime>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,12 +21,6 @@ namespace {
 
 constexpr int kOutageSeconds = 20;
 
-QByteArray sentence(const QByteArray& body) {
-  char sum = 0;
-  for (char c : body) sum ^= c;
-  return '$' + body + '*' + QByteArray::number(uchar(sum), 16).rightJustified(2, '0').toUpper() + "\r\n";
-}
-
 }  // namespace
 
 class StartOutageTest : public QObject {
@@ -37,36 +29,6 @@ class StartOutageTest : public QObject {
   PulseServer pulse_;
   std::unique_ptr<Recorder> recorder_;
   DemoBackend standIn_;
-
-  // A signed-in main account of restaurant 57 on the dashboard's tab, no start-up reminder due.
-  QString storedSession() {
-    const QString path = dir_.filePath(QStringLiteral("prefs.ini"));
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    QSettings s(path, QSettings::IniFormat);
-    const QList<std::pair<const char*, QVariant>> values{
-        {"restaurantId", 57}, {"userId", 301}, {"ciudadId", 3}, {"estatusrestaurante", true}, {"menuActivo", 1},
-        {"onborded", true}, {"lastShownMenuAndTiming", now}, {"lastShownHoliday", now}, {"lastCountHoliday", 2},
-        {"installTime", now}, {"nextTipsReminder", now + 30LL * 86400000}, {"lastNotificationId", 9999},
-        {"restaurantProfileImg", QStringLiteral("/images/restaurants/57/logo.png")},
-    };
-    for (const auto& [k, v] : values) s.setValue(QString::fromLatin1(k), v);
-    s.sync();
-    return path;
-  }
-
-  // Positions from a short NMEA log: the location service is on and the location step passes
-  // by itself (there is no one to press "OMITIR" here).
-  QString positions() {
-    const QString path = dir_.filePath(QStringLiteral("position.nmea"));
-    QFile nmea(path);
-    if (!nmea.open(QIODevice::WriteOnly)) return {};
-    for (int i = 0; i < 5; ++i) {
-      const QByteArray time = "1200" + QByteArray::number(i).rightJustified(2, '0') + ".00";
-      nmea.write(sentence("GPRMC," + time + ",A,1902.4840,N,09812.3780,W,0.0,0.0,010124,,,A"));
-      nmea.write(sentence("GPGGA," + time + ",1902.4840,N,09812.3780,W,1,08,0.9,2160.0,M,0.0,M,,"));
-    }
-    return path;
-  }
 
   // The channel's clients, asked with the event of an order nobody has (it changes nothing).
   int channelClients() {
@@ -104,31 +66,8 @@ class StartOutageTest : public QObject {
     clock.start();
 
     QProcess app;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QString base = standIn_.base();
-    const QList<std::pair<QString, QString>> vars{
-        {"QT_QPA_PLATFORM", "offscreen"},
-        {"RESTAURANT_PREFS_FILE", storedSession()},
-        {"XDG_RUNTIME_DIR", dir_.path()},
-        {"RESTAURANT_CACHE_DIR", dir_.filePath(QStringLiteral("cache"))},
-        {"RESTAURANT_NMEA_FILE", positions()},
-        {"RESTAURANT_BACKEND_URL", base},
-        {"RESTAURANT_IMAGE_URL", base},
-        {"RESTAURANT_MAKER_URL", base},
-        {"RESTAURANT_REACHABILITY_HOST", "localhost"},
-    };
-    for (const auto& [k, v] : vars) env.insert(k, v);
-    app.setProcessEnvironment(env);  // PULSE_SERVER: the test's own server
-    app.setProcessChannelMode(QProcess::MergedChannels);
-    app.setStandardOutputFile(dir_.filePath(QStringLiteral("app.log")));
-    endWithThisProcess(app);
-    app.start(QStringLiteral(BUNDLE_DIR "/restaurant"));
-    QVERIFY(app.waitForStarted(kHelperStartGuardMs));
-    auto log = [&] {
-      QFile f(dir_.filePath(QStringLiteral("app.log")));
-      f.open(QIODevice::ReadOnly);
-      return QString::fromUtf8(f.readAll().right(4000));
-    };
+    QVERIFY(host_testing::startProgram(app, QDir(dir_.path()), standIn_.base()));
+    auto log = [&] { return host_testing::logOf(QDir(dir_.path())); };
 
     // The start meets the outage: its check of the restaurant is refused.
     QVERIFY2(waitUntil([&] { return refusedAndAnswered(QStringLiteral("/restaurant/getRestaurantInfo")).first >= 1; }, 15000),
@@ -151,9 +90,7 @@ class StartOutageTest : public QObject {
     QVERIFY(standIn_.post(QStringLiteral("/demo/emit"), QJsonObject{{"event", "newOrder"}}));
     QVERIFY2(waitUntil([&] { return recorder_->peak(before, recorder_->mark()) > 0.05f; }, 20000), qPrintable(log()));
 
-    app.terminate();
-    if (!app.waitForFinished(10000)) app.kill();
-    app.waitForFinished(3000);
+    host_testing::endProgram(app);
   }
 };
 

@@ -87,7 +87,10 @@ class PulseServer {
     return up;
   }
 
-  ~PulseServer() {
+  ~PulseServer() { stop(); }
+
+  // The server ends (its clients lose their streams); start() brings it back on the same socket.
+  void stop() {
     if (process_.state() == QProcess::NotRunning) return;
     process_.terminate();
     if (!process_.waitForFinished(3000)) process_.kill();
@@ -102,6 +105,22 @@ class PulseServer {
     p.start(QStringLiteral("pactl"), QStringList{QStringLiteral("--server=") + server()} + args);
     if (!p.waitForFinished(testing_support::kHelperStartGuardMs)) return {};
     return p.exitCode() == 0 ? p.readAllStandardOutput() : QByteArray();
+  }
+
+  // Another null sink; and one taken away (its module unloaded), as a device that goes.
+  bool addSink(const QString& name) const {
+    return !pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"), QStringLiteral("sink_name=") + name,
+                   QStringLiteral("rate=48000"), QStringLiteral("channels=2")})
+                .isEmpty();
+  }
+  bool removeSink(const QString& name) const {
+    const QByteArray wanted = "sink_name=" + name.toUtf8();
+    for (const QByteArray& line : pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("modules")}).split('\n'))
+      if (line.contains(wanted + ' ') || line.endsWith(wanted)) {
+        pactl({QStringLiteral("unload-module"), QString::fromLatin1(line.split('\t').value(0))});
+        return true;
+      }
+    return false;
   }
 
   // The streams now playing into the sink that this process opened.
@@ -126,10 +145,11 @@ class PulseServer {
 // The null sink's monitor as 16-bit mono samples, as they arrive.
 class Recorder {
  public:
-  bool start(const PulseServer& server) {
+  // Records the monitor of `sink` (the server's own null sink unless told).
+  bool start(const PulseServer& server, const QString& sink = kSink) {
     testing_support::endWithThisProcess(process_);
     process_.start(QStringLiteral("parec"),
-                   {QStringLiteral("--server=") + server.server(), QStringLiteral("--device=%1.monitor").arg(kSink),
+                   {QStringLiteral("--server=") + server.server(), QStringLiteral("--device=%1.monitor").arg(sink),
                     QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(kRate),
                     QStringLiteral("--channels=1"), QStringLiteral("--raw"), QStringLiteral("--latency-msec=10")});
     if (!process_.waitForStarted(testing_support::kHelperStartGuardMs)) return false;

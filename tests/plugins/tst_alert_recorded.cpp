@@ -148,6 +148,42 @@ class AlertRecordedTest : public QObject {
     }
     qInfo().noquote() << "first sound after each play (ms):" << starts.join(QLatin1Char(' '));
   }
+
+  // A looping alert outlives its output: the only output gone and another made the default,
+  // the sound server restarted (after which Qt still lists the output that went), and no
+  // output at all when it starts, one added 2 s later. It sounds again within 5 s each time.
+  void theLoopOutlivesItsOutput() {
+    auto heardWithin = [&](int milliseconds) {
+      return testing_support::waitUntil([&] { return recorder_->peak(0, recorder_->mark()) > 0.05f; }, milliseconds);
+    };
+    auto recordOn = [&](const QString& sink) {
+      recorder_ = std::make_unique<Recorder>();
+      return recorder_->start(pulse_, sink);
+    };
+    await(SoundService::playSound());
+    QVERIFY(heardWithin(3000));
+
+    QVERIFY(pulse_.addSink(QStringLiteral("spare_sink")));
+    pulse_.pactl({QStringLiteral("set-default-sink"), QStringLiteral("spare_sink")});
+    QVERIFY(recordOn(QStringLiteral("spare_sink")));
+    QVERIFY(pulse_.removeSink(pulse_testing::kSink));
+    QVERIFY2(heardWithin(5500), "not heard on the new default output");
+
+    pulse_.stop();
+    QString why;
+    QVERIFY2(pulse_.start(&why), qPrintable(why));
+    QVERIFY(recordOn(pulse_testing::kSink));
+    QVERIFY2(heardWithin(8000), "not heard after the sound server restarted");
+
+    await(SoundService::stopSound());
+    QVERIFY(pulse_.removeSink(pulse_testing::kSink));
+    QVERIFY_THROWS_EXCEPTION(std::exception, await(SoundService::playSound()));
+    QTest::qWait(2000);
+    QVERIFY(pulse_.addSink(pulse_testing::kSink));
+    QVERIFY(recordOn(pulse_testing::kSink));
+    QVERIFY2(heardWithin(5500), "not heard once an output came");
+    await(SoundService::stopSound());
+  }
 };
 
 QTEST_MAIN(AlertRecordedTest)

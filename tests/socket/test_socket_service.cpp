@@ -101,6 +101,9 @@ class SocketServiceTest : public QObject {
   void namespaceDisconnectIsFollowed();
   void serverStopsAndStartsAgain();
   void deepEventsAreDroppedAndTheNextArrives();
+  void pendingListFollowsTheReads_data();
+  void pendingListFollowsTheReads();
+  void aReconnectionAfterALossAsksForARead();
 
  private:
   std::unique_ptr<testing_support::TempPreferences> prefs_;
@@ -148,22 +151,22 @@ void SocketServiceTest::eventsByNameAndPendingOrders() {
   QCOMPARE(emitThenSync(QStringLiteral("57-assignedOrder"), R"([{"data":{"order_id":7}}])"), 1);
   QCOMPARE(emitThenSync(QStringLiteral("57-closeOrder"), "[]"), 1);
   QCOMPARE(service.pendingOrders().size(), 1);
-  // The same order twice is two entries; a text id and a payload without "data" are kept.
-  emitThenSync(QStringLiteral("57-newOrder"), R"([{"data":{"order_id":7}}])");
+  // The same order twice is one entry (still notified); a text id and a payload without
+  // "data" are kept.
+  QCOMPARE(emitThenSync(QStringLiteral("57-newOrder"), R"([{"data":{"order_id":7}}])"), 1);
   emitThenSync(QStringLiteral("57-newOrder"), R"([{"data":{"order_id":"8"}}])");
   emitThenSync(QStringLiteral("57-newOrder"), R"([{"order_id":10}])");
-  QCOMPARE(service.pendingOrders().size(), 4);
-  QCOMPARE(service.pendingOrders().at(3), QVariant(QVariantMap()));
+  QCOMPARE(service.pendingOrders().size(), 3);
+  QCOMPARE(service.pendingOrders().at(2), QVariant(QVariantMap()));
 
   QSignalSpy changed(&service, &ChangeNotifier::changed);
   service.removePendingOrder(QStringLiteral("7"));
-  QCOMPARE(service.pendingOrders().size(), 3);
-  QCOMPARE(orderIdOf(service.pendingOrders().at(0)), QStringLiteral("7"));  // only the first went
-  QCOMPARE(orderIdOf(service.pendingOrders().at(1)), QStringLiteral("8"));
+  QCOMPARE(service.pendingOrders().size(), 2);
+  QCOMPARE(orderIdOf(service.pendingOrders().at(0)), QStringLiteral("8"));
   service.removePendingOrder(QStringLiteral("8"));
   service.removePendingOrder(QStringLiteral("999"));
   service.removePendingOrder(QString());  // the empty entry has no order id
-  QCOMPARE(service.pendingOrders().size(), 2);
+  QCOMPARE(service.pendingOrders().size(), 1);
   QCOMPARE(changed.count(), 4);  // notified also when nothing was removed
   service.restartPendingOrder();
   service.restartPendingOrder();
@@ -175,6 +178,7 @@ void SocketServiceTest::eventsByNameAndPendingOrders() {
                            "un rider cerro la orden"})
     QVERIFY2(printed.contains(QString::fromUtf8(line)), line);
   QCOMPARE(printed.count(QStringLiteral("acaba de caer una nueva orden")), 4);
+
   server.kill();
   QVERIFY(waitUntil([&] { return watch.disconnected.count() == 1; }));
   QVERIFY(console.lines().contains(QStringLiteral("Movil desconectado del socket")));
@@ -415,6 +419,100 @@ void SocketServiceTest::deepEventsAreDroppedAndTheNextArrives() {
   QCOMPARE(watch.connected.count(), 1);
   QCOMPARE(watch.disconnected.count(), 0);
   QCOMPARE(server.connectionCount(), 1);
+}
+
+// Steps, separated by ";": "e7" the event of order 7; "r 7w 8a" a successful read listing
+// order 7 waiting and 8 answered ("r" alone: nothing listed); "tap" the logo; "x7" order 7
+// answered here. Then the ids pending, and how many times the list grew (each rings).
+void SocketServiceTest::pendingListFollowsTheReads_data() {
+  QTest::addColumn<QString>("steps");
+  QTest::addColumn<QString>("pending");
+  QTest::addColumn<int>("rings");
+  QTest::newRow("the first read takes what already waits") << "r 1w 2a" << "" << 0;
+  QTest::newRow("an order only a read shows") << "r 1w; r 1w 2w" << "2" << 1;
+  QTest::newRow("...on the first read after the event") << "e5; r 5w" << "5" << 1;
+  QTest::newRow("already shown by its event") << "r; e5; r 5w" << "5" << 1;
+  QTest::newRow("shown by its event, found again after a tap") << "r; e5; r 5w; tap; r 5w" << "" << 1;
+  QTest::newRow("found by a read, its late event after a tap") << "r; r 5w; tap; e5" << "" << 1;
+  QTest::newRow("already listed before the tap") << "r 5w; e5; tap; r 5w" << "" << 1;
+  QTest::newRow("accepted elsewhere meanwhile") << "r; e5; r 5a" << "" << 1;
+  QTest::newRow("found and answered elsewhere") << "r; r 5w; r 5a" << "" << 1;
+  QTest::newRow("listed, then gone") << "r; e5; r 5w; r" << "" << 1;
+  QTest::newRow("the event ahead of the list") << "r; e5; r; r 6w" << "5 6" << 2;
+  QTest::newRow("two events of one order, answered here") << "r; e5; e5; x5" << "" << 1;
+  QTest::newRow("one of two answered here") << "r; e5; e6; x5" << "6" << 2;
+  QTest::newRow("one of two answered elsewhere") << "r; e5; r 5w 6w; r 5a 6w" << "6" << 2;
+  QTest::newRow("two missed orders, oldest first") << "r 1a; r 3w 2w 1a" << "2 3" << 1;
+}
+
+void SocketServiceTest::pendingListFollowsTheReads() {
+  QFETCH(QString, steps);
+  QFETCH(QString, pending);
+  QFETCH(int, rings);
+  FakeEngineServer server;
+  SocketService service(server.baseUrl(), fastOptions());
+  Watch watch(service);
+  QVERIFY(waitUntil([&] { return watch.connected.count() == 1; }));
+  int grew = 0;
+  qsizetype size = 0;
+  QObject::connect(&service, &ChangeNotifier::changed, &service, [&] {
+    if (service.pendingOrders().size() > size) ++grew;
+    size = service.pendingOrders().size();
+  });
+  for (const QString& raw : steps.split(QLatin1Char(';'))) {
+    const QString step = raw.trimmed();
+    if (step.startsWith(QLatin1Char('e'))) {
+      const int before = watch.changed.count();
+      server.send(QString::fromUtf8("42[\"57-newOrder\"," + newOrder(step.mid(1).toInt()).mid(1)));
+      QVERIFY(waitUntil([&] { return watch.changed.count() > before; }));
+    } else if (step.startsWith(QLatin1Char('r'))) {
+      QList<SocketService::ListedOrder> listed;
+      for (const QString& o : step.mid(1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        listed.append({o.chopped(1), o.endsWith(QLatin1Char('w'))});
+      service.followActiveOrders(listed);
+    } else if (step == QLatin1String("tap")) {
+      service.restartPendingOrder();
+    } else if (step.startsWith(QLatin1Char('x'))) {
+      service.removePendingOrder(step.mid(1));
+    }
+  }
+  QStringList ids;
+  for (const QVariant& entry : service.pendingOrders()) ids << orderIdOf(entry);
+  QCOMPARE(ids.join(QLatin1Char(' ')), pending);
+  QCOMPARE(grew, rings);
+}
+
+// The first connection reads nothing more; one after a loss asks for a read of what was missed,
+// until the next read.
+void SocketServiceTest::aReconnectionAfterALossAsksForARead() {
+  FakeEngineServer server;
+  SocketService service(server.baseUrl(), fastOptions());
+  Watch watch(service);
+  QVERIFY(waitUntil([&] { return watch.connected.count() == 1; }));
+  QVERIFY(service.isConnected());
+  QVERIFY(!service.missedEventsReadDue());
+  service.followActiveOrders({});
+  server.dropConnection();
+  QVERIFY(waitUntil([&] { return watch.disconnected.count() == 1; }));
+  QVERIFY(!service.isConnected());
+  QVERIFY(!service.missedEventsReadDue());
+  QVERIFY(waitUntil([&] { return watch.connected.count() == 2; }));
+  QVERIFY(service.missedEventsReadDue());
+  // The order made meanwhile rings once the read shows it.
+  QSignalSpy changed(&service, &ChangeNotifier::changed);
+  service.followActiveOrders({{QStringLiteral("12"), true}});
+  QVERIFY(!service.missedEventsReadDue());
+  QCOMPARE(changed.count(), 1);
+  QCOMPARE(service.pendingOrders().size(), 1);
+  // A read that changes nothing notifies nobody.
+  service.followActiveOrders({{QStringLiteral("12"), true}});
+  QCOMPARE(changed.count(), 1);
+  // Another restaurant stored: its first read is a baseline again.
+  storeRestaurant(58);
+  service.followActiveOrders({{QStringLiteral("40"), true}});
+  QVERIFY(service.pendingOrders().isEmpty());
+  service.followActiveOrders({{QStringLiteral("40"), true}, {QStringLiteral("41"), true}});
+  QCOMPARE(service.pendingOrders().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(SocketServiceTest)

@@ -140,11 +140,14 @@ async function startPulse() {
   return { server, clientConf };
 }
 
-// The sink's monitor as 16-bit mono samples, as they arrive.
-function record(pulse) {
+const pactl = (pulse, ...args) => run('pactl', ['--server=' + pulse.server, ...args]);
+
+// The sink's monitor (that of `device`, the e2e sink unless told) as 16-bit mono samples, as
+// they arrive.
+function record(pulse, device = sink) {
   const chunks = [];
   let bytes = 0;
-  const child = spawn('parec', ['--server=' + pulse.server, `--device=${sink}.monitor`, '--format=s16le',
+  const child = spawn('parec', ['--server=' + pulse.server, `--device=${device}.monitor`, '--format=s16le',
     `--rate=${rate}`, '--channels=1', '--raw', '--latency-msec=10'], { stdio: ['ignore', 'pipe', 'ignore'] });
   child.stdout.on('data', (d) => {
     chunks.push(d);
@@ -153,9 +156,9 @@ function record(pulse) {
   cleanups.push(() => child.kill('SIGKILL'));
   return {
     mark: () => bytes / 2,
-    // The loudest 50 ms window after a mark, as RMS of full scale.
-    loudestSince(mark) {
-      const all = Buffer.concat(chunks);
+    // The loudest 50 ms window after a mark (before `until`, when given), as RMS of full scale.
+    loudestSince(mark, until = Infinity) {
+      const all = Buffer.concat(chunks).subarray(0, Math.min(bytes, until * 2));
       const window = rate / 20;
       let loudest = 0;
       for (let start = mark; start + window <= all.length / 2; start += window) {
@@ -305,6 +308,22 @@ let pulse;
 let recorder;
 const bundleExe = () => path.join(opts.bundle, 'restaurant.exe');
 
+// The alert heard on the recorded sink from `mark` on, within `ms`.
+const heard = (what, mark, ms) => waitFor(what, async () => recorder.loudestSince(mark) > 0.05, ms, 200);
+// A tap on the rocking logo silences the alert, and it stays silent for 1.5 s.
+async function tapSilences(rect) {
+  await clickAt(rect, places.rockingLogo);
+  await waitFor('silence after the tap', async () => {
+    const now = recorder.mark();
+    return now > rate / 2 && recorder.loudestSince(now - rate / 2) < 0.004;
+  }, 3000, 200);
+  const from = recorder.mark();
+  await sleep(1500);
+  if (recorder.loudestSince(from) > 0.004) throw new Error('the alert came back after the tap');
+}
+const channelClients = async () => (await demo('/demo/emit', { event: 'closeOrder', order_id: 999999 })).clients;
+const newOrder = () => demo('/demo/emit', { event: 'newOrder', restaurant_id: 57 });
+
 const ordersRead = async (from = 0) =>
   (await requests()).slice(from).some((r) => r.path === '/order/getRestaurantOrders');
 
@@ -319,6 +338,13 @@ async function reachDashboard() {
   await skipLocationStep(rect);
   await waitFor('the orders read', () => ordersRead(), 60000, 300);
   return { program, rect, prefs };
+}
+
+// The dashboard with its real-time channel connected.
+async function reachListeningDashboard() {
+  const reached = await reachDashboard();
+  await waitFor('the channel', async () => (await channelClients()) >= 1, 30000, 500);
+  return reached;
 }
 
 async function skipLocationStep(rect) {
@@ -392,6 +418,114 @@ test('start during an outage', async () => {
     await demo('/demo/outage', { seconds: 0 });
   }
 });
+
+// Socket.IO replays nothing: an order made while the platform was away (a 15 s outage, the
+// order 3 s into it) sounds within 10 s of its end, and one tap silences it. OUTAGE_ROUNDS
+// repeats it.
+test('order during an outage', async () => {
+  const { program, rect } = await reachListeningDashboard();
+  for (let round = 1; round <= Number(process.env.OUTAGE_ROUNDS || 1); round++) {
+    try {
+      await demo('/demo/outage', { seconds: 15 });
+      const started = Date.now();
+      await sleep(3000);  // the scenario: the order comes 3 s into the outage
+      const emitted = await newOrder();
+      if (emitted.clients !== 0) throw new Error('the channel still had a client during the outage');
+      await sleep(Math.max(0, 15000 - (Date.now() - started)));
+      await heard(`round ${round}: the alert after the outage`, recorder.mark(), 10000);
+      console.log(`  round ${round}: heard ${((Date.now() - started) / 1000 - 15).toFixed(1)} s after the outage`);
+      await tapSilences(rect);
+    } finally {
+      await demo('/demo/outage', { seconds: 0 });
+    }
+  }
+  await closeProgram(program);
+});
+
+// The channel's server alone away while HTTP answers: the order made meanwhile sounds once it
+// is back.
+test('order during a channel gap', async () => {
+  const { program, rect } = await reachListeningDashboard();
+  try {
+    await demo('/demo/channel', { mode: 'down' });
+    await waitFor('the channel gone', async () => (await channelClients()) === 0, 10000, 300);
+    if ((await newOrder()).clients !== 0) throw new Error('the channel still had a client');
+    await sleep(2000);  // the scenario: the channel stays away a while
+    const mark = recorder.mark();
+    await demo('/demo/channel', { mode: 'up' });
+    await heard('the alert after the channel came back', mark, 15000);
+    await tapSilences(rect);
+  } finally {
+    await demo('/demo/channel', { mode: 'up' });
+  }
+  await closeProgram(program);
+});
+
+// Two orders ring; the newest is accepted from its row: the other still rings until the tap.
+test('two orders ringing', async () => {
+  const { program, rect } = await reachListeningDashboard();
+  const mark = recorder.mark();
+  await newOrder();
+  const second = await newOrder();
+  await heard('the alert', mark, 20000);
+  await sleep(1500);  // the list shows both
+  const accepted = async () => (await requests()).some((r) =>
+    r.path === '/order/restaurantResponseOrder' && r.body && String(r.body.order_id) === String(second.order_id));
+  // The row's ACEPTAR, then the dialog's; again while the list was still moving under the tap.
+  for (let attempt = 0; attempt < 3 && !(await accepted()); attempt++) {
+    await clickAt(rect, places.acceptOnRow);
+    await sleep(1500);
+    await clickAt(rect, places.acceptInDialog);
+    await waitFor('the acceptance', accepted, 6000, 300).catch(() => {});
+  }
+  if (!(await accepted())) throw new Error('the newest order was not accepted');
+  await sleep(1000);
+  await heard('the alert for the other order', recorder.mark(), 5000);
+  await tapSilences(rect);
+  await closeProgram(program);
+});
+
+// The only output goes while the alert rings and another becomes the default: the alert goes
+// on there within 5 s (wine plays through PulseAudio); the first one back, it follows it.
+test('output lost and back', async () => {
+  const { program, rect } = await reachListeningDashboard();
+  try {
+    await outputLostAndBack(rect);
+  } catch (e) {
+    throw new Error(`${e.message}\n${program.output().slice(-1500)}`);
+  }
+  await closeProgram(program);
+});
+
+async function outputLostAndBack(rect) {
+  const mark = recorder.mark();
+  await newOrder();
+  await heard('the alert', mark, 20000);
+  const moduleOf = async (name) => (await pactl(pulse, 'list', 'short', 'modules')).stdout.split('\n')
+    .find((l) => new RegExp(`sink_name=${name}( |$)`).test(l))?.split('\t')[0];
+  try {
+    await pactl(pulse, 'load-module', 'module-null-sink', 'sink_name=spare_sink', `rate=${rate}`, 'channels=2');
+    await pactl(pulse, 'set-default-sink', 'spare_sink');
+    recorder = record(pulse, 'spare_sink');
+    await pactl(pulse, 'unload-module', await moduleOf(sink));
+    await heard('the alert on the other output', 0, 8000);
+    await pactl(pulse, 'load-module', 'module-null-sink', `sink_name=${sink}`, `rate=${rate}`, 'channels=2');
+    await pactl(pulse, 'set-default-sink', sink);
+    recorder = record(pulse, sink);
+    await pactl(pulse, 'unload-module', await moduleOf('spare_sink'));
+    await heard('the alert on the output back', 0, 8000);
+    await tapSilences(rect);
+  } finally {
+    // The next cases record the e2e sink, the default again.
+    if (!(await moduleOf(sink))) {
+      await pactl(pulse, 'load-module', 'module-null-sink', `sink_name=${sink}`, `rate=${rate}`, 'channels=2');
+      recorder = record(pulse, sink);
+    }
+    await pactl(pulse, 'set-default-sink', sink);
+    const spare = await moduleOf('spare_sink');
+    if (spare) await pactl(pulse, 'unload-module', spare);
+  }
+}
 
 // Both photo pickers take the WebP pictures they offer, chosen in the system's file dialog:
 // the logo (cropped and sent as WebP) and a dish's photo (sent as it is); the stand-in keeps

@@ -98,6 +98,7 @@ struct Fakes {
   QList<int> randoms;  // drawn in order; the lower bound once they run out
   std::function<QCoro::Task<>()> clearNotifications;
   std::function<int(int failures)> retryDelayMs;  // the page's own schedule when empty
+  int channelDownReadMs = 20000;
 
   HomeDependencies deps() {
     HomeDependencies d;
@@ -114,6 +115,7 @@ struct Fakes {
     };
     d.clearNotifications = clearNotifications;
     d.retryDelayMs = retryDelayMs;
+    d.channelDownReadMs = channelDownReadMs;
     ShellServices s;
     s.isConnected = [] { return later(1, true, false); };
     auto usersProvider = d.users;

@@ -788,9 +788,92 @@ class DashboardTest : public QObject {
     // The list is read again and the row shows the backend's state: no more answer buttons.
     QVERIFY(waitUntil([&] { return d.fakes.script->count("getOrders") > reads; }));
     QVERIFY(waitUntil([&] { return r->aceptarButton()->isHidden() && r->rechazarButton()->isHidden(); }));
-    // The pending entry and the alert stay: nothing was answered from here.
+    // Answered elsewhere: the read takes its pending entry off, and the alert stops.
+    QVERIFY(waitUntil([&] { return d.socket().pendingOrders().isEmpty() && !page->isAlerting(); }));
+  }
+
+  void answeringOneOfTwoOrdersKeepsTheAlertForTheOther() {
+    DashboardHost d({500, 800});
+    QList<OrderModel> list{row(QStringLiteral("11"), QStringLiteral("Ana"), false, true),
+                           row(QStringLiteral("10"), QStringLiteral("Luis"), false, true)};
+    HomePage* page = d.openReady();
+    d.fakes.orders->orders = ok(list);
+    d.newOrder(10);
+    d.newOrder(11);
+    QVERIFY(waitUntil([&] { return page->listView()->rowCount() == 2 && d.socket().pendingOrders().size() == 2; }));
+    QVERIFY(waitUntil([&] { return home_alert::pending() == 0; }));
+    const int stops = audioCount(d.platform, "stop");
+    list[1].hotelAccepted = true;
+    QTest::mouseClick(page->listView()->rowFor(QStringLiteral("10"))->aceptarButton(), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return d.host.names().last() == QLatin1String("aceptar"); }));
+    d.fakes.orders->orders = ok(list);
+    QTest::mouseClick(topDialog(d.host)->findChild<QPushButton*>(QStringLiteral("answerSend")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return d.fakes.script->count(QStringLiteral("restaurantResponseOrder 10 1")) == 1; }));
+    QVERIFY(waitUntil([&] { return page->listView()->rowFor(QStringLiteral("10"))->aceptarButton()->isHidden(); }));
+    DashboardHost::settle(100);
     QCOMPARE(d.socket().pendingOrders().size(), 1);
     QVERIFY(page->isAlerting());
+    QCOMPARE(audioCount(d.platform, "stop"), stops);
+    // The second answered too: silence.
+    QTest::mouseClick(page->listView()->rowFor(QStringLiteral("11"))->aceptarButton(), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return d.host.names().last() == QLatin1String("aceptar"); }));
+    QTest::mouseClick(topDialog(d.host)->findChild<QPushButton*>(QStringLiteral("answerSend")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return !page->isAlerting() && audioCount(d.platform, "stop") > stops; }));
+  }
+
+  // Socket.IO replays nothing: an order made while the channel was down rings once the
+  // reconnection's read shows it, also while another page covers the dashboard; one already
+  // waiting at the start does not.
+  void anOrderMadeWhileTheChannelWasDownRingsAfterTheReconnection() {
+    DashboardHost d;
+    d.fakes.orders->orders = ok(QList<OrderModel>{row(QStringLiteral("5"), QStringLiteral("Ana"), false, true)});
+    HomePage* page = d.openReady();
+    DashboardHost::settle(100);
+    QVERIFY(!page->isAlerting());
+    QCOMPARE(audioCount(d.platform, "play"), 0);
+    d.host.nav->pushNamed(QStringLiteral("profile"));
+    DashboardHost::settle();
+    d.fakes.orders->orders = ok(QList<OrderModel>{row(QStringLiteral("6"), QStringLiteral("Luis"), false, true),
+                                                  row(QStringLiteral("5"), QStringLiteral("Ana"), false, true)});
+    const int connections = d.engine.connectionCount();
+    d.engine.dropConnection();
+    QVERIFY(waitUntil([&] { return d.engine.connectionCount() > connections; }));
+    QVERIFY(waitUntil([&] { return audioCount(d.platform, "play") >= 1; }));
+    QCOMPARE(d.socket().pendingOrders().size(), 1);
+    QCOMPARE(d.socket().pendingOrders().first().toMap().value("order_id").toString(), QStringLiteral("6"));
+    d.host.nav->pop();
+    QVERIFY(waitUntil([&] { return page->isAlerting(); }));
+    // One tap silences it, and the next read does not bring it back.
+    QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("rockingLogo")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return !page->isAlerting(); }));
+    const int reads = d.fakes.script->count("getOrders");
+    d.assignedOrder(5);
+    QVERIFY(waitUntil([&] { return d.fakes.script->count("getOrders") > reads; }));
+    DashboardHost::settle(100);
+    QVERIFY(!page->isAlerting());
+  }
+
+  // While the channel is down and the list answers, it is read at the channel's pace; a failed
+  // read's backoff holds instead; a channel that is up again ends it.
+  void whileTheChannelIsDownTheListIsReadAgain() {
+    DashboardHost d;
+    d.fakes.channelDownReadMs = 150;
+    d.fakes.retryDelayMs = [](int) { return 600000; };
+    HomePage* page = d.openReady();
+    // No connection from now on: the server takes the WebSocket and never opens the channel.
+    d.engine.openFrame.clear();
+    d.engine.dropConnection();
+    QVERIFY(waitUntil([&] { return !d.socket().isConnected(); }));
+    const int reads = d.fakes.script->count("getOrders");
+    d.fakes.orders->orders = ok(QList<OrderModel>{row(QStringLiteral("6"), QStringLiteral("Luis"), false, true)});
+    QVERIFY(waitUntil([&] { return d.fakes.script->count("getOrders") >= reads + 3; }));
+    QVERIFY(waitUntil([&] { return page->isAlerting(); }));
+    // A failed read: the backoff (here ten minutes) holds.
+    d.fakes.script->throws << QStringLiteral("getOrders");
+    QVERIFY(waitUntil([&] { return page->isRetrying(); }));
+    const int failed = d.fakes.script->count("getOrders");
+    DashboardHost::settle(500);
+    QCOMPARE(d.fakes.script->count("getOrders"), failed);
   }
 
   void theBarShowsTheTabOfThePageOnScreen() {

@@ -156,11 +156,11 @@ class OrderActionsTest : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("sent");
     QTest::addColumn<QStringList>("pendingAfter");
-    // Two new orders wait: 10110 and 10111.
+    // Two new orders wait: 10110 and 10111. Either place takes only the answered one off.
     QTest::newRow("pane accepts, empty comment") << Place::Dashboard << true << "" << "restaurantResponseOrder 10110 1 []"
-                                                 << QStringList{};
+                                                 << QStringList{"10111"};
     QTest::newRow("pane rejects") << Place::Dashboard << false << "Se terminó el pastor"
-                                  << "restaurantResponseOrder 10110 2 [Se terminó el pastor]" << QStringList{};
+                                  << "restaurantResponseOrder 10110 2 [Se terminó el pastor]" << QStringList{"10111"};
     QTest::newRow("detail accepts") << Place::DetailPage << true << "Recoger en 20 min"
                                     << "restaurantResponseOrder 10110 1 [Recoger en 20 min]" << QStringList{"10111"};
     QTest::newRow("detail rejects, empty reason") << Place::DetailPage << false << ""
@@ -195,7 +195,8 @@ class OrderActionsTest : public QObject {
     QCOMPARE(backend.orderRepo->script->callsOf(QStringLiteral("restaurantResponseOrder")), QStringList{sent});
     QTRY_COMPARE(pendingIds(stage.socket()), pendingAfter);
     if (place == Place::Dashboard) {
-      QCOMPARE(stage.stops, 1);
+      // The alert goes on for the other order: the dashboard's rebuild decides, not the answer.
+      QCOMPARE(stage.stops, 0);
       QCOMPARE(stage.refreshes, 1);
     } else {
       // The detail page reads its order again; the answered order loses its buttons.
@@ -203,6 +204,23 @@ class OrderActionsTest : public QObject {
       QTRY_VERIFY(!stage.view()->findChild<QPushButton*>(QStringLiteral("aceptar")));
       QCOMPARE(stage.view()->order().hotelAccepted, accept ? 1 : 2);
     }
+  }
+
+  // The backend announced one order twice: one entry, gone with the answer on the detail page.
+  void twoEventsOfOneOrderAnsweredOnTheDetailPage() {
+    FakeBackend backend;
+    Stage stage(Place::DetailPage, backend, deliveryOrder(QStringLiteral("10110"), 0, false), true, *server_);
+    SocketService& socket = stage.socket();
+    QVERIFY(waitUntil([&] { return socket.client().isConnected(); }, 10000));
+    socket.restartPendingOrder();
+    server_->emitEvent(QStringLiteral("57-newOrder"), R"([{"data":{"order_id":10110}}])");
+    server_->emitEvent(QStringLiteral("57-newOrder"), R"([{"data":{"order_id":"10110"}}])");
+    server_->emitEvent(QStringLiteral("57-newOrder"), R"([{"data":{"order_id":10111}}])");
+    QVERIFY(waitUntil([&] { return pendingIds(socket).contains(QStringLiteral("10111")); }));
+    QCOMPARE(pendingIds(socket), (QStringList{"10110", "10111"}));
+    openAnswer(stage, Place::DetailPage, true);
+    QTest::mouseClick(stage.top()->findChild<QPushButton*>(QStringLiteral("answerSend")), Qt::LeftButton);
+    QTRY_COMPARE(pendingIds(socket), QStringList{"10111"});
   }
 
   void anAnswerThatDidNotReachTheBackendKeepsTheOrderWaiting_data() {

@@ -45,6 +45,10 @@ function createDemoBackend(options = {}) {
   // own answers 500 and the real-time channel takes no connection. On the monotonic clock, which
   // DEMO_NOW leaves running.
   const outage = { until: 0 };
+  // The real-time channel alone (POST /demo/channel): "up"; "down", its server gone while HTTP
+  // answers (the WebSocket's connection is dropped); "refused", a proxy in front that refuses
+  // the WebSocket upgrade. Either of the last two drops the channel's clients.
+  const channel = { mode: 'up' };
   const inOutage = () => performance.now() < outage.until;
   const isDemoPath = (rawUrl) => /^\/demo(\/|$|\?)/.test(rawUrl || '');
   // Answers lost on the way (POST /demo/loseAnswers): the next `count` requests to a REST path
@@ -139,10 +143,18 @@ function createDemoBackend(options = {}) {
         else losing.delete(lost);
         return { ok: true, path: lost, count };
       },
+      '/demo/channel': (body) => {
+        const mode = body.str('mode', { max: 10 });
+        if (!['up', 'down', 'refused'].includes(mode)) throw new HttpError(400, '"mode" debe ser up, down o refused');
+        channel.mode = mode;
+        if (mode !== 'up') ctx.realtime.disconnectAll();
+        return { ok: true, mode, clients: ctx.realtime.clientCount() };
+      },
       '/demo/reset': () => {
         tiles.failNext = 0;
         outage.until = 0;
         losing = new Map();
+        channel.mode = 'up';
         images.clearUploads();
         ctx.state = fresh();
         ctx.requests = [];
@@ -249,6 +261,13 @@ function createDemoBackend(options = {}) {
     if (inOutage()) {
       socket.on('error', () => {});
       socket.end('HTTP/1.1 500 Internal Server Error\r\nConnection: close\r\nContent-Length: 0\r\n\r\n');
+      return;
+    }
+    if (channel.mode !== 'up') {
+      socket.on('error', () => {});
+      log(`${req.method} ${req.url} (canal: ${channel.mode})`);
+      if (channel.mode === 'down') socket.destroy();
+      else socket.end('HTTP/1.1 403 Forbidden\r\nConnection: close\r\nContent-Length: 0\r\n\r\n');
       return;
     }
     for (const l of upgradeListeners) l.call(server, req, socket, head);

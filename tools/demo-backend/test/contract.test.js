@@ -362,6 +362,28 @@ test('an outage answers 500 to everything but the demo controls and refuses the 
   assert.equal((await post(server, '/login', LOGIN)).status, 200);
 });
 
+test('the channel alone goes down or is refused while HTTP answers, until it is up again', async () => {
+  for (const mode of ['down', 'refused']) {
+    const before = await connect(server.url);
+    const dropped = new Promise((resolve) => before.once('disconnect', resolve));
+    const r = await post(server, '/demo/channel', { mode });
+    assert.equal(r.status, 200);
+    assert.equal(r.json.mode, mode);
+    await dropped;
+    before.close();
+    await assert.rejects(connect(server.url));
+    assert.equal((await post(server, '/login', LOGIN)).status, 200);
+    assert.equal((await post(server, '/demo/channel', { mode: 'up' })).status, 200);
+    (await connect(server.url)).close();
+  }
+  await post(server, '/demo/channel', { mode: 'refused' });
+  await post(server, '/demo/reset', {});
+  (await connect(server.url)).close();
+  for (const body of [{ mode: 'off' }, { mode: 1 }, {}]) {
+    assert.equal((await post(server, '/demo/channel', body)).status, 400, JSON.stringify(body));
+  }
+});
+
 test('SIGTERM ends the server cleanly, also with a client connected', async () => {
   const own = await startServer();
   const socket = await connect(own.url);

@@ -4,9 +4,16 @@
 #include "core/debug_print.h"
 #include "core/preferences/user_preferences_repository_impl.h"
 
+#include <QHash>
+#include <QSet>
 #include <QVariantMap>
 
+#include <algorithm>
+
 namespace {
+
+// Orders announced that no read listed yet: enough for any real burst, bounded for a long day.
+constexpr std::size_t kAnnouncedKept = 1000;
 
 const QString kNewOrder = QStringLiteral("-newOrder");
 const QString kAssignedOrder = QStringLiteral("-assignedOrder");
@@ -77,6 +84,9 @@ void SocketService::initConfig(const QString& baseAddress, socketio::ClientOptio
   connect(s, &socketio::SocketIoClient::eventArriving, this, [this] { followStoredRestaurant(); });
   connect(s, &socketio::SocketIoClient::connected, this, [this] {
     followStoredRestaurant();
+    // Socket.IO replays nothing: what happened while the channel was down must be read.
+    if (everConnected_) missedEventsReadDue_ = true;
+    everConnected_ = true;
     debugPrint(QStringLiteral("Movil conectado al socket"));
     notifyListeners();
   });
@@ -112,6 +122,27 @@ void SocketService::followStoredRestaurant() const {
   restaurantId_ = stored;
   self->listenTo(stored);
   pendingOrders_ = QVariantList();
+  forgetOrders();
+}
+
+void SocketService::forgetOrders() const {
+  listed_.reset();
+  announced_.clear();
+  foundByRead_.clear();
+}
+
+bool SocketService::isConnected() const { return socket_->isConnected(); }
+
+qsizetype SocketService::indexOfPending(const QString& orderId) const {
+  for (qsizetype i = 0; i < pendingOrders_.size(); ++i)
+    if (orderIdText(pendingOrders_.at(i)) == orderId) return i;
+  return -1;
+}
+
+void SocketService::rememberAnnounced(const QString& orderId) {
+  if (std::find(announced_.begin(), announced_.end(), orderId) != announced_.end()) return;
+  announced_.push_back(orderId);
+  if (announced_.size() > kAnnouncedKept) announced_.pop_front();
 }
 
 void SocketService::onNewOrder(const nlohmann::json& args) {
@@ -122,8 +153,61 @@ void SocketService::onNewOrder(const nlohmann::json& args) {
     const auto data = args.front().find("data");
     if (data != args.front().end()) entry = toVariant(*data);
   }
+  // One entry per order: a second event of an order already pending, or of one a read
+  // already made pending, rings nothing more.
+  if (const auto id = orderIdText(entry)) {
+    if (indexOfPending(*id) >= 0 || foundByRead_.contains(*id)) {
+      notifyListeners();
+      return;
+    }
+    if (!listed_ || !listed_->contains(*id)) rememberAnnounced(*id);
+  }
   pendingOrders_.append(entry);
   notifyListeners();
+}
+
+void SocketService::followActiveOrders(const QList<ListedOrder>& orders) {
+  followStoredRestaurant();
+  missedEventsReadDue_ = false;
+  QHash<QString, bool> waitingById;
+  waitingById.reserve(orders.size());
+  for (const ListedOrder& o : orders) waitingById.insert(o.id, o.waiting);
+  bool changed = false;
+
+  // Entries of orders answered (here, on another computer) or gone.
+  for (qsizetype i = pendingOrders_.size() - 1; i >= 0; --i) {
+    const auto id = orderIdText(pendingOrders_.at(i));
+    if (!id) continue;
+    const auto it = waitingById.constFind(*id);
+    const bool answered = it != waitingById.constEnd() && !it.value();
+    const bool gone = it == waitingById.constEnd() && listed_ && listed_->contains(*id);
+    if (answered || gone) {
+      pendingOrders_.removeAt(i);
+      changed = true;
+    }
+  }
+
+  // Orders nothing showed before, oldest first (the list comes newest first). The first read
+  // only takes what already waits: no event announced those.
+  if (listed_) {
+    for (auto o = orders.crbegin(); o != orders.crend(); ++o) {
+      if (!o->waiting || o->id.isEmpty() || listed_->contains(o->id)) continue;
+      if (std::find(announced_.begin(), announced_.end(), o->id) != announced_.end()) continue;
+      if (indexOfPending(o->id) >= 0) continue;
+      QVariantMap entry;
+      entry.insert(QStringLiteral("order_id"), o->id);
+      pendingOrders_.append(entry);
+      foundByRead_.insert(o->id);
+      changed = true;
+    }
+  }
+
+  // What this read listed is known from now on; what it no longer lists is forgotten.
+  std::erase_if(announced_, [&](const QString& id) { return waitingById.contains(id); });
+  for (auto it = foundByRead_.begin(); it != foundByRead_.end();)
+    it = waitingById.contains(*it) ? std::next(it) : foundByRead_.erase(it);
+  listed_ = std::move(waitingById);
+  if (changed) notifyListeners();
 }
 
 const QVariantList& SocketService::pendingOrders() const {
@@ -139,11 +223,6 @@ void SocketService::restartPendingOrder() {
 
 void SocketService::removePendingOrder(const QString& orderId) {
   followStoredRestaurant();
-  for (qsizetype i = 0; i < pendingOrders_.size(); ++i) {
-    if (orderIdText(pendingOrders_.at(i)) == orderId) {
-      pendingOrders_.removeAt(i);
-      break;
-    }
-  }
+  for (qsizetype i = indexOfPending(orderId); i >= 0; i = indexOfPending(orderId)) pendingOrders_.removeAt(i);
   notifyListeners();
 }

@@ -14,6 +14,8 @@ OrderModel OrderModelImpl::fromJson(const Json& json) {
   m.raduvereFee = amountText(json, "raduvere_fee", QStringLiteral("0.0"));
   m.walletPayment = amountText(json, "wallet_payment", QStringLiteral("0.0"));
   m.hotelAccepted = flag(json, "hotel_accepted");
+  const auto acceptance = json.find("hotel_accepted");
+  m.hotelRejected = acceptance != json.end() && acceptance->is_number() && acceptance->get<double>() == 2.0;
   m.delivery = flag(json, "delivery");
   m.assigned = flag(json, "assigned");
   m.paymentMethodId = valueText(json, "payment_method_id", QStringLiteral("0"));

@@ -17,6 +17,7 @@ struct OrderModel {
   QString raduvereFee = QStringLiteral("0.0");        // raduvere_fee
   QString walletPayment = QStringLiteral("0.0");      // wallet_payment
   bool hotelAccepted = false;                         // true only for accepted (1)
+  bool hotelRejected = false;                         // true only for rejected (2)
   bool delivery = false;                              // false: a pickup order
   bool assigned = false;                              // a courier has been assigned
   QString paymentMethodId = QStringLiteral("0");      // "0" means cash

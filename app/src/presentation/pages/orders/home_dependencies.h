@@ -33,6 +33,9 @@ struct HomeDependencies {
   // The wait before the list is read again by itself after its `failures`-th read in a row
   // that gave no list: 3 s, doubling up to a minute.
   std::function<int(int failures)> retryDelayMs;
+  // While the real-time channel is down and the list answers, the list is read again this
+  // often: a new order is then shown and heard without the channel.
+  int channelDownReadMs = 20000;
 
   // Fresh providers, the system clock, an unseeded general-purpose random source.
   static HomeDependencies real();

@@ -189,6 +189,12 @@ HomePage::HomePage(UserPreferencesRepositoryImpl& prefs, HomeDependencies deps, 
   retry_ = new QTimer(this);
   retry_->setSingleShot(true);
   connect(retry_, &QTimer::timeout, this, &HomePage::scheduleBuild);
+  channelDownRead_ = new QTimer(this);
+  channelDownRead_->setSingleShot(true);
+  connect(channelDownRead_, &QTimer::timeout, this, [this] {
+    channelDownReadDue_ = true;
+    scheduleBuild();
+  });
   createActions();
 
   auto* column = new QVBoxLayout(this);
@@ -344,6 +350,7 @@ void HomePage::start() {
   if (scope) {
     socket_ = &scope->socketService();
     connect(socket_, &ChangeNotifier::changed, this, &HomePage::scheduleBuild);
+    connect(socket_, &ChangeNotifier::changed, this, &HomePage::followChannel);
     payment_ = &scope->restaurantPaymentBloc();
     connect(payment_, &BlocBase::stateChanged, this, &HomePage::applyPayment);
     applyPayment();
@@ -392,8 +399,12 @@ void HomePage::build() {
     fab_->deleteLater();
     fab_ = nullptr;
   }
+  const bool catchUp = socket_->missedEventsReadDue() || channelDownReadDue_;
+  channelDownReadDue_ = false;
   if (isCovered()) {
     bodyDeferred_ = true;
+    // What the channel missed is read now: its orders sound over any page.
+    if (catchUp) list_->refresh(deps_.orders->getOrders(prefs_.getRestaurantId()));
     return;
   }
   bodyDeferred_ = false;
@@ -507,20 +518,40 @@ void HomePage::followListAnswer() {
   if (list_->readView()->showing() == ReadView::Showing::Content) {
     failedReads_ = 0;
     retry_->stop();
+    followChannel();
     return;
   }
+  // The failure's backoff holds instead of the channel's 20 s.
+  channelDownRead_->stop();
   if (released_ || retry_->isActive()) return;
   retry_->start(deps_.retryDelayMs(++failedReads_));
+}
+
+void HomePage::followChannel() {
+  // While the channel is down (and the list answers) nothing announces new orders: read again.
+  if (released_ || !socket_ || socket_->isConnected()) {
+    channelDownRead_->stop();
+    return;
+  }
+  if (!channelDownRead_->isActive() && list_->readView()->showing() == ReadView::Showing::Content)
+    channelDownRead_->start(deps_.channelDownReadMs);
 }
 
 void HomePage::followActiveOrders(const QList<OrderModel>& orders) {
   QSet<QString> active;
   active.reserve(orders.size());
-  for (const OrderModel& o : orders) active.insert(o.id);
+  QList<SocketService::ListedOrder> listed;
+  listed.reserve(orders.size());
+  for (const OrderModel& o : orders) {
+    active.insert(o.id);
+    listed.append({o.id, !o.hotelAccepted && !o.hotelRejected});
+  }
   // The pane follows the list: an order that left it (handed over, closed) leaves the pane.
   if (hasSelection() && !active.contains(selectedOrderId_)) dropSelection();
   // An order no longer active is never made ready again: its flag goes.
   prefs_.keepOrderReadyFlagsOf(active);
+  // The pending list follows the orders that still wait (it may notify: a rebuild follows).
+  if (socket_) socket_->followActiveOrders(listed);
 }
 
 bool HomePage::hasSelection() const { return !(selectedOrderId_.isEmpty() || selectedOrderId_ == QLatin1String("0")); }
@@ -585,6 +616,7 @@ void HomePage::leaveNavigator() {
   home_alert::release();
   searchDebounce_->stop();
   retry_->stop();
+  channelDownRead_->stop();
   if (shareMenu_) shareMenu_->close();
 }
 

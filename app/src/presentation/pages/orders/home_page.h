@@ -8,7 +8,10 @@
 // for while covered reads when the dashboard is uncovered. Views keep their previous answer
 // while a new read runs, and rows are updated in place. While the list shows no list (its
 // error text or a failure message) the page reads again by itself, 3 s after the first such
-// answer, backing off to a minute, until a list comes or the page goes.
+// answer, backing off to a minute, until a list comes or the page goes. While the channel is
+// down and the list answers, it reads every 20 s. After the channel's reconnection and at
+// those reads the list is read also while another page covers the dashboard: an order the
+// channel missed still sounds (the service makes it pending from the list).
 #pragma once
 
 #include "domain/models/order_detail_model.h"
@@ -102,6 +105,7 @@ class HomePage : public QWidget {
   // The pane shows the grey logo again, and the top bar no order's actions.
   void dropSelection();
   void followListAnswer();
+  void followChannel();
   void updateTitle();
   void updateReadyButton();
   void stopFile();
@@ -145,6 +149,8 @@ class HomePage : public QWidget {
   SpeedDial* fab_ = nullptr;
   QTimer* searchDebounce_ = nullptr;
   QTimer* retry_ = nullptr;  // the next read after one that gave no list
+  QTimer* channelDownRead_ = nullptr;  // the next read while the channel is down
+  bool channelDownReadDue_ = false;
   int failedReads_ = 0;
   QPointer<QMenu> shareMenu_;
 

@@ -44,7 +44,6 @@ const OrderActions::Policy& OrderActions::policyOf(Place place) {
       .handOverNeedsOpenOrder = false,
       .gapBelowHandOver = 16,  // the button's own room above the bottom bar
       .twoColumnsWhenWide = false,
-      .answerSilencesAndEmptiesPending = true,
       .rebuildReads = true,
   };
   static const Policy detailPage{
@@ -57,7 +56,6 @@ const OrderActions::Policy& OrderActions::policyOf(Place place) {
       .handOverNeedsOpenOrder = true,
       .gapBelowHandOver = 10,
       .twoColumnsWhenWide = true,
-      .answerSilencesAndEmptiesPending = false,
       .rebuildReads = false,
   };
   return place == Place::Dashboard ? dashboard : detailPage;
@@ -152,12 +150,8 @@ QCoro::Task<> sendAnswer(QPointer<OrderActions> self, std::shared_ptr<OrderProvi
     if (self->hooks().refresh) self->hooks().refresh();
     co_return;
   }
-  if (self->policy().answerSilencesAndEmptiesPending) {
-    if (self->hooks().stopFile) self->hooks().stopFile();
-    if (socket) socket->restartPendingOrder();
-  } else if (socket) {
-    socket->removePendingOrder(orderId);
-  }
+  // Only this order's entry: the alert goes on while another order waits.
+  if (socket) socket->removePendingOrder(orderId);
   if (self && self->hooks().refresh) self->hooks().refresh();
   if (dialog) Navigator::closeRouteOf(dialog);
 }

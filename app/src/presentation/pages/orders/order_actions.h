@@ -36,8 +36,6 @@ class OrderActions : public QObject {
     bool handOverNeedsOpenOrder;  // "ENTREGAR" only while the order is not finished
     int gapBelowHandOver;
     bool twoColumnsWhenWide;      // two columns side by side above kWideLayout pixels
-    // Answering an order, once the backend took the answer.
-    bool answerSilencesAndEmptiesPending;  // else only this order's pending entry goes
     // A rebuild of the page reads the order again (the dashboard) or shows what the page
     // holds (the detail page): after a packaging update, "¡ORDEN LISTA!" or a hand-over
     // whose dialog was closed meanwhile, only the former calls `refresh`.
