@@ -465,12 +465,15 @@ test('order during a channel gap', async () => {
 test('two orders ringing', async () => {
   const { program, rect } = await reachListeningDashboard();
   const mark = recorder.mark();
-  await newOrder();
+  const first = await newOrder();
   const second = await newOrder();
   await heard('the alert', mark, 20000);
   await sleep(1500);  // the list shows both
-  const accepted = async () => (await requests()).some((r) =>
-    r.path === '/order/restaurantResponseOrder' && r.body && String(r.body.order_id) === String(second.order_id));
+  // Whichever of the two the top row's ACEPTAR answers, the other one still waits.
+  const ours = [String(first.order_id), String(second.order_id)];
+  const answers = async () => (await requests()).filter((r) =>
+    r.path === '/order/restaurantResponseOrder' && r.body && ours.includes(String(r.body.order_id)));
+  const accepted = async () => (await answers()).length > 0;
   // The row's ACEPTAR, then the dialog's; again while the list was still moving under the tap.
   for (let attempt = 0; attempt < 3 && !(await accepted()); attempt++) {
     await clickAt(rect, places.acceptOnRow);
@@ -478,7 +481,11 @@ test('two orders ringing', async () => {
     await clickAt(rect, places.acceptInDialog);
     await waitFor('the acceptance', accepted, 6000, 300).catch(() => {});
   }
-  if (!(await accepted())) throw new Error('the newest order was not accepted');
+  const sent = await answers();
+  if (sent.length !== 1) {
+    await grab(rect, path.join(opts.out, 'two_orders_ringing.png'));
+    throw new Error(`${sent.length} of the two orders answered, not one (see two_orders_ringing.png)`);
+  }
   await sleep(1000);
   await heard('the alert for the other order', recorder.mark(), 5000);
   await tapSilences(rect);
