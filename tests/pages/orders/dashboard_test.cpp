@@ -699,6 +699,62 @@ class DashboardTest : public QObject {
     QVERIFY(waitUntil([&] { return page->selectedOrderId() == QLatin1String("62"); }));
   }
 
+  // Every notification of the channel rebuilds the dashboard: the focus that Tab gave to a row
+  // of the list, a button of the pane or the top bar's "¡ORDEN LISTA!" stays there, with its
+  // mark, and Tab goes on from there.
+  void theFocusSurvivesANotification_data() {
+    QTest::addColumn<QString>("stop");  // a row's order, or a button's name
+    QTest::newRow("list row") << "62";
+    QTest::newRow("pane button") << "entregar";
+    QTest::newRow("top bar button") << "ordenLista";
+  }
+  void theFocusSurvivesANotification() {
+    QFETCH(QString, stop);
+    theme::applyApplicationStyle();  // the focus mark
+    auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    DashboardHost d({1280, 720});
+    const bool pickup = stop == QLatin1String("entregar");
+    d.fakes.orders->orders = ok(QList<OrderModel>{row(QStringLiteral("61"), QStringLiteral("Ana"), true, !pickup),
+                                                  row(QStringLiteral("62"), QStringLiteral("Luis"), true, false)});
+    OrderDetailModel detail;
+    detail.id = QStringLiteral("61");
+    detail.hotelAccepted = 1;
+    detail.status = 1;
+    if (!pickup) detail.riderId = QStringLiteral("871");
+    d.fakes.orders->details.insert(QStringLiteral("61"), ok(detail));
+    HomePage* page = d.openReady();
+    d.host.scope.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d.host.scope));
+    page->selectOrder(QStringLiteral("61"), !pickup);
+    QVERIFY(waitUntil([&] { return page->isLoaded() && page->orderView()->order().id == QLatin1String("61"); }));
+    DashboardHost::settle();
+    const auto reached = [&] {
+      QWidget* f = QApplication::focusWidget();
+      if (!f) return false;
+      if (QWidget* r = page->listView()->rowFor(stop)) return r == f || r->isAncestorOf(f);
+      return f->objectName() == stop;
+    };
+    for (int i = 0; i < 60 && !reached(); ++i) {
+      QWidget* from = QApplication::focusWidget();
+      QTest::keyClick(from ? from : d.host.nav, Qt::Key_Tab);
+    }
+    QVERIFY2(reached(), "Tab never reaches the stop");
+    QVERIFY(QApplication::focusWidget()->property("keyFocus").toBool());
+    const int builds = page->buildCount();
+    const int details = d.fakes.script->count("getOrder ");
+    d.newOrder(63);
+    QVERIFY(waitUntil([&] {
+      return page->buildCount() > builds && d.fakes.script->count("getOrder ") > details && !page->paneReadView()->isReading() &&
+             !page->listView()->readView()->isReading();
+    }));
+    QCoreApplication::processEvents();
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY2(reached(), qPrintable(QStringLiteral("the focus went to %1").arg(focused ? focused->objectName() : QStringLiteral("nothing"))));
+    QVERIFY(focused->property("keyFocus").toBool());
+    QTest::keyClick(focused, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != focused && page->isAncestorOf(QApplication::focusWidget()));
+  }
+
   // A ready flag lasts as long as its order is in the active list the dashboard read; a list
   // that could not be read leaves every flag alone.
   void readyFlagsGoWithTheirOrders() {
