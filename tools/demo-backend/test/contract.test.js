@@ -507,10 +507,13 @@ test('DEMO_NOW stops the clock: the demo data is made relative to that instant, 
 test('installers are served from the downloads folder, and only plain names of it', async () => {
   const fs = require('fs');
   const os = require('os');
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'demo-downloads-'));
+  // The downloads folder, and beside it a file that a path leaving the folder would reach.
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'demo-downloads-'));
+  const dir = path.join(root, 'downloads');
+  fs.mkdirSync(dir);
   const name = 'Zorp_Raduvere_Comercios_Setup_v2.0.63.exe';
   fs.writeFileSync(path.join(dir, name), Buffer.from('MZ installer bytes'));
-  fs.writeFileSync(path.join(os.tmpdir(), 'outside.exe'), 'not served');
+  fs.writeFileSync(path.join(root, 'outside.exe'), 'not served');
   const withDownloads = await startServer(['--downloads', dir]);
   try {
     const res = await fetch(`${withDownloads.url}/descargas/comercios/${name}`);
@@ -520,7 +523,7 @@ test('installers are served from the downloads folder, and only plain names of i
       assert.equal((await fetch(`${withDownloads.url}/descargas/comercios/${other}`)).status, 404, other);
   } finally {
     await stopServer(withDownloads);
-    fs.rmSync(dir, { recursive: true, force: true });
+    fs.rmSync(root, { recursive: true, force: true });
   }
   // Without the folder nothing is served.
   assert.equal((await fetch(`${server.url}/descargas/comercios/${name}`)).status, 404);
