@@ -10,6 +10,8 @@
 #include "presentation/framework/navigator.h"
 #include "presentation/routes.h"
 #include "presentation/utils/shell_services.h"
+#include "presentation/widgets/network_image.h"
+#include "presentation/widgets/read_view.h"
 #include "support/screenshots.h"
 #include "support/test_support.h"
 
@@ -49,10 +51,20 @@ class PageHost {
   T* find(const QString& name) const {
     return nav->findChild<T*>(name);
   }
-  // Lets the page settle for `settleMs`, then compares what the host shows with its baseline
-  // (the empty text when it matches, else what differs).
+  // No read of the page runs, the work left for after the frame has run and every picture
+  // shown is decoded for the size it is shown at.
+  bool settled() const {
+    if (nav->hasPostFrameCallbacks()) return false;
+    const auto reads = scope.findChildren<ReadView*>();
+    if (std::any_of(reads.cbegin(), reads.cend(), [](const ReadView* v) { return v->isReading(); })) return false;
+    const auto pictures = scope.findChildren<NetworkImage*>();
+    return std::none_of(pictures.cbegin(), pictures.cend(), [](const NetworkImage* v) { return v->isVisible() && v->isDecoding(); });
+  }
+  // Lets the page settle for `settleMs` and until settled(), then compares what the host shows
+  // with its baseline (the empty text when it matches, else what differs).
   QString save(const Screenshots& shots, const QString& name, int settleMs = 150) {
     QTest::qWait(settleMs);
+    waitUntil([this] { return settled(); }, 30000);
     QCoreApplication::processEvents();
     return shots.check(&scope, name);
   }

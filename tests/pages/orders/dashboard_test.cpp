@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QScopeGuard>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -430,17 +431,18 @@ class DashboardTest : public QObject {
     ReadView* view = page->listView()->readView();
     QCOMPARE(view->showing(), ReadView::Showing::Content);
     // A slow read, then a fast one: the slow one answers last and is dropped.
-    d.fakes.script->nextDelays[QStringLiteral("getOrders")] = {300, 10};
+    const auto slow = d.fakes.script->holdNext(QStringLiteral("getOrders"));
     d.fakes.orders->orders = ok(rows(5));
     page->scheduleBuild();
     QVERIFY(waitUntil([&] { return view->isReading(); }));
     QCOMPARE(view->showing(), ReadView::Showing::Content);  // no spinner over the old rows
     QCOMPARE(page->listView()->rowCount(), 2);
-    DashboardHost::settle(20);
     d.fakes.orders->orders = ok(rows(7));
     page->scheduleBuild();
     QVERIFY(waitUntil([&] { return page->listView()->rowCount() == 7; }));
-    QVERIFY(waitUntil([&] { return !view->isReading(); }, 2000));
+    *slow = false;
+    QVERIFY(waitUntil([&] { return !view->isReading(); }));
+    QCoreApplication::processEvents();
     QCOMPARE(page->listView()->rowCount(), 7);
   }
 
@@ -1153,13 +1155,22 @@ class DashboardTest : public QObject {
     QCOMPARE(dialog->field()->placeholderText(), QStringLiteral("Folio de la orden..."));
     QTest::keyClicks(dialog->field(), QStringLiteral("a -"));
     QCOMPARE(dialog->field()->text(), QString());
+    // Keys typed less than a second apart search once, a second after the last one. (A machine
+    // that stalls a second between two keys searches in between, as it should: the count is
+    // judged only when every pause was shorter.)
+    QElapsedTimer sinceKey;
+    qint64 longestPause = 0;
     for (const char* key : {"1", "2", "3"}) {
+      if (sinceKey.isValid()) longestPause = std::max(longestPause, sinceKey.elapsed());
       QTest::keyClicks(dialog->field(), QString::fromLatin1(key));
+      sinceKey.start();
       QTest::qWait(300);
     }
-    QCOMPARE(d.fakes.script->count("getOrderFromRestaurant"), 0);
-    QVERIFY(waitUntil([&] { return d.fakes.script->count("getOrderFromRestaurant") == 1; }, 2000));
-    QCOMPARE(d.fakes.script->calls.filter("getOrderFromRestaurant"), QStringList{"getOrderFromRestaurant 123 57"});
+    if (longestPause < 900 && sinceKey.elapsed() < 900) QCOMPARE(d.fakes.script->count("getOrderFromRestaurant"), 0);
+    QVERIFY(waitUntil([&] { return d.fakes.script->calls.filter("getOrderFromRestaurant 123").size() == 1; }));
+    QVERIFY(sinceKey.elapsed() >= 900);  // a coarse timer may end up to 5 % early
+    if (longestPause < 900) QCOMPARE(d.fakes.script->count("getOrderFromRestaurant"), 1);
+    QCOMPARE(d.fakes.script->calls.filter("getOrderFromRestaurant").last(), QStringLiteral("getOrderFromRestaurant 123 57"));
     QVERIFY(waitUntil([&] { return dialog->results()->showing() == ReadView::Showing::Content; }));
     QCOMPARE(dialog->resultLine(), QStringLiteral("#123 - José Luis García Méndez"));
 

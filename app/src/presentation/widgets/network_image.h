@@ -42,6 +42,8 @@ class NetworkImage : public QWidget {
   void setDiskCache(bool use) { diskCache_ = use; }
 
   bool hasImage() const { return !image_.isNull(); }
+  // A decode for the view's box runs (the picture shown may still be one for another size).
+  bool isDecoding() const { return decoding_; }
   // The picture as decoded for the view's box (or as set).
   const QImage& image() const { return image_; }
   // The picture's own size, as its file gives it.
