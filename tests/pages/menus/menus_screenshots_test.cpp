@@ -212,7 +212,7 @@ class MenusScreenshotsTest : public QObject {
     return waitUntil([&] {
       const auto views = host.scope.findChildren<NetworkImage*>();
       return std::all_of(views.cbegin(), views.cend(), [&](const NetworkImage* v) {
-        return !v->isVisible() || !v->url().startsWith(server) || (v->hasImage() && !v->isDecoding());
+        return !v->isVisible() || !v->url().startsWith(server) || (v->hasImage() && !v->isLoading());
       });
     }, 30000);
   }

@@ -662,7 +662,7 @@ class DashboardTest : public QObject {
       d.fakes.orders->orders = ok(QList<OrderModel>{other});
       d.assignedOrder(61);
     } else {
-      d.fakes.script->delays.insert(QStringLiteral("closePickupOrder"), 150);
+      const auto gate = d.fakes.script->holdNext(QStringLiteral("closePickupOrder"));
       if (how == QLatin1String("archive failed"))
         d.fakes.orders->closePickup = failed<QString>(QStringLiteral("Error de servidor"));
       else if (how == QLatin1String("archive unanswered"))
@@ -675,10 +675,15 @@ class DashboardTest : public QObject {
       // At once, before any answer: the row and the pane both let it go.
       QVERIFY(waitUntil([&] { return page->paneShowsLogo(); }));
       QCOMPARE(page->selectedOrderId(), QStringLiteral("0"));
+      *gate = false;
     }
     QVERIFY(waitUntil([&] { return d.fakes.script->count("getOrders") > reads; }));
-    DashboardHost::settle(150);
     const bool kept = how.startsWith(QLatin1String("archive "));
+    // The list read again has answered, and a failure is told.
+    QVERIFY(waitUntil([&] {
+      return !page->listView()->readView()->isReading() && (!kept || d.host.names().last() == QLatin1String("alert"));
+    }));
+    QCoreApplication::processEvents();
     if (kept) {
       QCOMPARE(d.host.names().last(), QStringLiteral("alert"));
       QCOMPARE(topDialog(d.host)->findChild<QLabel*>(QStringLiteral("dialogMessage"))->text(),
@@ -736,11 +741,7 @@ class DashboardTest : public QObject {
       if (QWidget* r = page->listView()->rowFor(stop)) return r == f || r->isAncestorOf(f);
       return f->objectName() == stop;
     };
-    for (int i = 0; i < 60 && !reached(); ++i) {
-      QWidget* from = QApplication::focusWidget();
-      QTest::keyClick(from ? from : d.host.nav, Qt::Key_Tab);
-    }
-    QVERIFY2(reached(), "Tab never reaches the stop");
+    QVERIFY2(tabUntil(d.host.nav, reached), "Tab never reaches the stop");
     QVERIFY(QApplication::focusWidget()->property("keyFocus").toBool());
     const int builds = page->buildCount();
     const int details = d.fakes.script->count("getOrder ");

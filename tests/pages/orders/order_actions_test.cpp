@@ -572,12 +572,9 @@ class OrderActionsTest : public QObject {
     SocketService& socket = stage.socket();
     QVERIFY(waitUntil([&] { return socket.client().isConnected(); }, 10000));
     // Tab to the stop, as a keyboard user gets there.
-    for (int i = 0; i < 30 && !(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == stop); ++i) {
-      QWidget* from = QApplication::focusWidget();
-      QTest::keyClick(from ? from : stage.host.nav, Qt::Key_Tab);
-    }
+    QVERIFY2(tabUntil(stage.host.nav, [&] { return QApplication::focusWidget() && QApplication::focusWidget()->objectName() == stop; }),
+             "Tab never reaches the stop");
     QWidget* focused = QApplication::focusWidget();
-    QVERIFY2(focused && focused->objectName() == stop, "Tab never reaches the stop");
     QVERIFY(focused->property("keyFocus").toBool());
     const QPointer<QWidget> ready = stage.readyButton();
     const QPointer<QWidget> row = stage.view()->findChild<QWidget*>(QStringLiteral("itemCuerpo_EMPAQUE"));
