@@ -23,6 +23,7 @@ namespace testing_support {
 
 struct Script {
   QStringList calls;
+  int answered = 0;                            // calls that ended, in an answer or an error
   int delayMs = 1;                             // below 0: the answer at once, on the same turn
   QHash<QString, int> delays;                  // operation -> milliseconds, over delayMs
   QSet<QString> throws;                        // operations that end in an error, without an answer
@@ -78,6 +79,7 @@ QCoro::Task<T> scripted(std::shared_ptr<Script> s, QString operation, QString ca
   std::shared_ptr<bool> gate = s->takeGate(operation);
   if (const int ms = s->takeDelay(operation); ms >= 0) co_await async::delay(std::chrono::milliseconds(ms));
   co_await holding(gate);
+  ++s->answered;
   if (s->throws.contains(operation)) throw std::runtime_error(s->error.toStdString());
   if (s->unanswered.contains(operation)) throw http::TransportError(operation, 1, s->error);
   co_return value;
@@ -91,6 +93,7 @@ QCoro::Task<ApiResult<T>> scripted(std::shared_ptr<Script> s, QString operation,
   std::shared_ptr<bool> gate = s->takeGate(operation);
   if (const int ms = s->takeDelay(operation); ms >= 0) co_await async::delay(std::chrono::milliseconds(ms));
   co_await holding(gate);
+  ++s->answered;
   if (s->throws.contains(operation)) throw std::runtime_error(s->error.toStdString());
   if (s->unanswered.contains(operation)) throw http::TransportError(operation, 1, s->error);
   if (s->failures.contains(operation)) co_return ApiResult<T>::failure(s->failures.value(operation));

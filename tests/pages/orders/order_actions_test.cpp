@@ -372,9 +372,13 @@ class OrderActionsTest : public QObject {
     backend.orderRepo->empaque = ApiResult<bool>::success(true);
     openPackaging(stage);
     update = stage.top()->findChild<QPushButton*>(QStringLiteral("actualizarOrden"));
+    auto gate = backend.orderRepo->script->holdNext(QStringLiteral("restaurantAddingEmpaque"));
+    const int answered = backend.orderRepo->script->answered;
     QTest::mouseClick(update, Qt::LeftButton);
-    stage.host.nav->maybePop();
-    QTest::qWait(160);
+    QVERIFY(stage.host.nav->maybePop());
+    *gate = false;
+    QVERIFY(waitUntil([&] { return backend.orderRepo->script->answered > answered; }));
+    QCoreApplication::processEvents();
     QCOMPARE(stage.alert(), QString());
     QCOMPARE(value(stage, QStringLiteral("EMPAQUE")), QStringLiteral("$15.00"));
   }
