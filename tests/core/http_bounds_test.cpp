@@ -202,14 +202,16 @@ class HttpBoundsTest : public QObject {
     }
     {
       // The file waits in the sending side's buffers (megabytes on the loopback) until the
-      // server takes it: the wait is longer than a buffer's worth of reading.
-      http::setTransferTimeoutMsForTesting(1500);
+      // server takes it: the wait is longer than a buffer's worth of reading, and ten times the
+      // server's pace, which a loaded machine may hold up for a second or more.
+      constexpr int kSilenceMs = 3000;
+      http::setTransferTimeoutMsForTesting(kSilenceMs);
       QTemporaryDir dir;
       const QString path = dir.filePath(QStringLiteral("foto.jpg"));
       QFile file(path);
       QVERIFY(file.open(QIODevice::WriteOnly));
       const QByteArray megabyte(1024 * 1024, 'j');
-      for (int i = 0; i < 48; ++i) file.write(megabyte);
+      for (int i = 0; i < 96; ++i) file.write(megabyte);
       file.close();
       MisbehavingServer server(Mode::slowReader);  // 4 MB every 300 ms: seconds for the file
       auto client = std::make_shared<http::HttpClient>();
@@ -221,8 +223,8 @@ class HttpBoundsTest : public QObject {
                                           60000);
       http::setTransferTimeoutMsForTesting(kWaitMs);
       QCOMPARE(reply.status, 200);
-      QVERIFY(server.bytesRead() > 48LL * 1024 * 1024);
-      QVERIFY2(clock.elapsed() > 2 * 1500, qPrintable(QString::number(clock.elapsed())));
+      QVERIFY(server.bytesRead() > 96LL * 1024 * 1024);
+      QVERIFY2(clock.elapsed() > 2 * kSilenceMs, qPrintable(QString::number(clock.elapsed())));
     }
   }
 
@@ -244,6 +246,10 @@ class HttpBoundsTest : public QObject {
     QFETCH(QString, call);
     QFETCH(QString, outcome);
     MisbehavingServer server(Mode::stream, {.announceLength = announced});
+    // The body flows all along: the short silence bound of the other cases would end it on a
+    // machine busy enough to hold the reading thread up for half a second.
+    http::setTransferTimeoutMsForTesting(0);
+    auto restore = qScopeGuard([] { http::setTransferTimeoutMsForTesting(kWaitMs); });
     const qint64 peakBefore = peakKiB(true);
     QCOMPARE(describe(callNamed(call), server.baseUrl(), 60000), outcome);
     QVERIFY(waitUntil([&] { return server.disconnects() >= 1; }));

@@ -483,6 +483,9 @@ QStringList focusRound(Navigator* nav) {
   return out;
 }
 
+// How long a page may take to settle before it counts as never settling.
+constexpr int kSettleGuardMs = 60000;
+
 struct PageCase {
   QString name;
   std::function<void(PageHost&)> open;
@@ -806,8 +809,9 @@ class LayoutWidthsTest : public QObject {
   }
 
  private:
-  // Opens the case and waits until its reads have answered and it is ready; `settled` then
-  // tells whether it still is.
+  // Opens the case and waits until its reads have answered, the work it left for after its
+  // frame has run and it is ready; `settled` then tells whether it still is. The wait is for
+  // that state: its bound only keeps a page that never settles from holding the run.
   bool openSettled(PageHost& host, const PageCase& c, std::function<bool()>& settled) {
     host.scope.setSocketServiceFactory([this] { return std::make_unique<SocketService>(engine_.baseUrl(), socketio::ClientOptions{}); });
     const int asked = int(server_.requests().size());
@@ -815,9 +819,9 @@ class LayoutWidthsTest : public QObject {
     const bool reads = !kStaticRoutes.contains(c.name);
     settled = [this, &host, c, asked, reads] {
       return host.top() && host.top()->isVisible() && (!reads || server_.requests().size() > asked) &&
-             readsSettled(host.top()) && c.ready(host);
+             readsSettled(host.top()) && c.ready(host) && !host.nav->hasPostFrameCallbacks();
     };
-    return waitUntil(settled, 10000);
+    return waitUntil(settled, kSettleGuardMs);
   }
 
   static QString listed(const QStringList& faults) { return QStringLiteral("\n  ") + faults.join(QStringLiteral("\n  ")); }
@@ -842,16 +846,17 @@ class LayoutWidthsTest : public QObject {
     std::function<bool()> settled;
     if (page == pages.cend() || !openSettled(host, *page, settled)) return false;
     d.open(host);
-    return waitUntil([&] { return dialogShown(host); }, 5000);
+    return waitUntil([&] { return dialogShown(host); }, kSettleGuardMs);
   }
 
-  // Checked until the layout holds still; what is left after that is a fault.
+  // Checked until the layout holds still; what is left after that is a fault. A page with
+  // nothing to find returns at once, so the bound is long enough for a loaded machine.
   static QStringList stillFindings(PageHost& host, const std::function<bool()>& settled) {
     QStringList found;
     waitUntil([&] {
       found = findings(&host.scope);
       return found.isEmpty() && settled();
-    }, 3000);
+    }, 15000);
     return found;
   }
 

@@ -10,6 +10,8 @@
 #include "presentation/framework/navigator.h"
 #include "presentation/routes.h"
 #include "presentation/utils/shell_services.h"
+#include "presentation/widgets/network_image.h"
+#include "presentation/widgets/read_view.h"
 #include "support/screenshots.h"
 #include "support/test_support.h"
 
@@ -25,6 +27,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -49,10 +52,20 @@ class PageHost {
   T* find(const QString& name) const {
     return nav->findChild<T*>(name);
   }
-  // Lets the page settle for `settleMs`, then compares what the host shows with its baseline
-  // (the empty text when it matches, else what differs).
+  // No read of the page runs, the work left for after the frame has run and every picture
+  // shown has come in (or failed) and is decoded for the size it is shown at.
+  bool settled() const {
+    if (nav->hasPostFrameCallbacks()) return false;
+    const auto reads = scope.findChildren<ReadView*>();
+    if (std::any_of(reads.cbegin(), reads.cend(), [](const ReadView* v) { return v->isReading(); })) return false;
+    const auto pictures = scope.findChildren<NetworkImage*>();
+    return std::none_of(pictures.cbegin(), pictures.cend(), [](const NetworkImage* v) { return v->isVisible() && v->isLoading(); });
+  }
+  // Lets the page settle for `settleMs` and until settled(), then compares what the host shows
+  // with its baseline (the empty text when it matches, else what differs).
   QString save(const Screenshots& shots, const QString& name, int settleMs = 150) {
     QTest::qWait(settleMs);
+    waitUntil([this] { return settled(); }, 30000);
     QCoreApplication::processEvents();
     return shots.check(&scope, name);
   }
@@ -189,6 +202,16 @@ inline bool listRowsReadable(QComboBox* box, int hovered, QString* why) {
              .arg(QColor(pointed.background).name(), QString::number(plain.contrast), QColor(plain.background).name());
   return opened.contrast >= 100 && pointed.contrast >= 100 && plain.contrast >= 100 && pointed.background != plain.background &&
          QColor(plain.background) == Qt::white;
+}
+
+// Presses Tab, as a keyboard user does, until the focus is where `reached` says (at most
+// `presses` times); whether it got there.
+inline bool tabUntil(Navigator* nav, const std::function<bool()>& reached, int presses = 60) {
+  for (int i = 0; i < presses && !reached(); ++i) {
+    QWidget* from = QApplication::focusWidget();
+    QTest::keyClick(from ? from : nav, Qt::Key_Tab);
+  }
+  return reached();
 }
 
 // Where a widget lies in its window.

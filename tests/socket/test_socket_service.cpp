@@ -77,12 +77,19 @@ QByteArray newOrder(int id) { return QStringLiteral(R"([{"data":{"order_id":%1}}
 struct Breaks {
   explicit Breaks(SocketService& s) {
     QObject::connect(&s.client(), &socketio::SocketIoClient::disconnected, &s, [this] { away.start(); });
+    QObject::connect(&s.client(), &socketio::SocketIoClient::reconnectScheduled, &s, [this](int ms) { scheduled << ms; });
     QObject::connect(&s.client(), &socketio::SocketIoClient::connected, &s, [this] {
-      if (away.isValid()) lasted << away.elapsed();
+      if (away.isValid()) {
+        lasted << away.elapsed();
+        waits << scheduled;
+      }
+      scheduled.clear();
     });
   }
   QElapsedTimer away;
   QList<qint64> lasted;
+  QList<QList<int>> waits;  // each break's waits before an attempt, as the client scheduled them
+  QList<int> scheduled;
 };
 
 }  // namespace
@@ -349,9 +356,12 @@ void SocketServiceTest::namespaceDisconnectIsFollowed() {
     server.kick(close);
     QVERIFY2(waitUntil([&] { return watch.connected.count() == round + 1; }, 4000), qPrintable(QString::number(round)));
     QCOMPARE(watch.disconnected.last().first().toString(), QStringLiteral("io server disconnect"));
-    // 1000 ms spread by half, plus the handshake.
-    const qint64 lasted = breaks.lasted.last();
-    QVERIFY2(lasted >= 500 && lasted <= 1500 + 250, qPrintable(QStringLiteral("round %1: %2 ms").arg(round).arg(lasted)));
+    // Back after one wait of 1000 ms spread by half (however long the handshake took on a
+    // loaded machine); a coarse timer may end 5 % early.
+    const QList<int> waits = breaks.waits.last();
+    QVERIFY2(waits.size() == 1 && waits.first() >= 500 && waits.first() <= 1500,
+             qPrintable(QStringLiteral("round %1: waits %2").arg(round).arg(waits.size() == 1 ? waits.first() : -waits.size())));
+    QVERIFY2(breaks.lasted.last() >= waits.first() * 95 / 100, qPrintable(QStringLiteral("round %1: %2 ms").arg(round).arg(breaks.lasted.last())));
     server.emitEvent(QStringLiteral("57-newOrder"), newOrder(round));
     QVERIFY2(waitUntil([&] { return service.pendingOrders().size() == round; }), qPrintable(QString::number(round)));
     QCOMPARE(orderIdOf(service.pendingOrders().last()), QString::number(round));

@@ -19,6 +19,9 @@ TempPreferences::TempPreferences() {
 }
 
 TempPreferences::~TempPreferences() {
+  // Written while the folder is there: a write left for later would make the folder again
+  // once it is gone (the store makes the folders its file needs).
+  UserPreferencesRepositoryImpl::instance().flush();
   if (previousEnv_)
     qputenv("RESTAURANT_PREFS_FILE", *previousEnv_);
   else

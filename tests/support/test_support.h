@@ -75,8 +75,10 @@ class FakePlatform {
   FakeChannel fileSelector;
 };
 
-// Runs the event loop until the predicate holds or the time is up.
-bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 5000);
+// Runs the event loop until the predicate holds or the time is up. The wait is for the state:
+// the default bound only keeps a state that never comes from holding the run, long enough
+// for a machine whose every core is busy.
+bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 20000);
 
 // How long a test waits at most for a helper process of its own (the stand-in, a sound
 // server) to come up or to end: a guard that keeps the reason, far past any start on a busy

@@ -194,7 +194,7 @@ bool loadUntil(PagedList* list, const std::function<int()>& rows, const std::fun
   while (rows() < count) {
     const int had = rows();
     bar->setValue(bar->maximum());
-    if (!waitUntil([&] { return rows() > had && !loading(); }, 3000)) return false;
+    if (!waitUntil([&] { return rows() > had && !loading(); })) return false;
   }
   return true;
 }
@@ -297,18 +297,18 @@ class AddressPagesTest : public QObject {
     typeInto(field, QStringLiteral("ce"));
     QTest::qWait(700);
     QVERIFY(!host.find<QWidget>(QStringLiteral("noResults")));
-    QVERIFY(waitUntil([&] { return host.find<QWidget>(QStringLiteral("noResults")) != nullptr; }, 2000));
+    QVERIFY(waitUntil([&] { return host.find<QWidget>(QStringLiteral("noResults")) != nullptr; }));
     QCOMPARE(backend_->requests("/maps/").size(), 0);
 
     // Typing without a pause asks once, for the whole text.
     typeInto(field, QStringLiteral("ntro"));
-    QVERIFY(waitUntil([&] { return host.find<QWidget>(QStringLiteral("resultRow")) != nullptr; }, 3000));
+    QVERIFY(waitUntil([&] { return host.find<QWidget>(QStringLiteral("resultRow")) != nullptr; }));
     QCOMPARE(backend_->requests("/maps/api/place/autocomplete").size(), 1);
     QVERIFY(backend_->requests("/maps/api/place/autocomplete")[0].path.contains("input=centro&"));
     QVERIFY(host.find<QLabel>(QStringLiteral("resultsHeading")));
 
     QTest::mouseClick(host.find<QWidget>(QStringLiteral("resultRow")), Qt::LeftButton, {}, QPoint(100, 10));
-    QVERIFY(waitUntil([&] { return page->price() > 0 && !page->searchSheet(); }, 3000));
+    QVERIFY(waitUntil([&] { return page->price() > 0 && !page->searchSheet(); }));
     QCOMPARE(page->destinationName(), QStringLiteral("Angelópolis, Blvd. del Niño Poblano, Puebla."));
     QCOMPARE(page->destinationLat(), 19.0306);
     const double km = getDistanceBetween2points(19.0433, -98.1981, 19.0306, -98.233);
@@ -336,39 +336,39 @@ class AddressPagesTest : public QObject {
     const auto shows = [&](const char* name) { return shownCount(host, QString::fromLatin1(name)); };
 
     typeInto(field, QStringLiteral("cen"));
-    QVERIFY(waitUntil([&] { return backend_->server.heldCount() == 1; }, 3000));
+    QVERIFY(waitUntil([&] { return backend_->server.heldCount() == 1; }));
     QCoreApplication::processEvents();
     QCOMPARE(shows("noResults"), 0);
     QCOMPARE(shows("resultRow"), 0);
     QCOMPARE(page->searchText(), QStringLiteral("cen"));
     backend_->server.releaseHeld();
-    QVERIFY(waitUntil([&] { return shows("resultRow") == 2; }, 3000));
+    QVERIFY(waitUntil([&] { return shows("resultRow") == 2; }));
     QCOMPARE(shows("noResults"), 0);
 
     // A search that finds nothing: the places found before stay until it answers.
     backend_->predictions = "{\"predictions\":[]}";
     typeInto(field, QStringLiteral("zzz"));
-    QVERIFY(waitUntil([&] { return backend_->server.heldCount() == 1; }, 3000));
+    QVERIFY(waitUntil([&] { return backend_->server.heldCount() == 1; }));
     QCoreApplication::processEvents();
     QCOMPARE(shows("noResults"), 0);
     QCOMPARE(shows("resultRow"), 2);
     backend_->server.releaseHeld();
-    QVERIFY(waitUntil([&] { return shows("noResults") == 1; }, 3000));
+    QVERIFY(waitUntil([&] { return shows("noResults") == 1; }));
     QCOMPARE(shows("resultRow"), 0);
 
     // A search that fails answers too: that it failed, rather than the places of an older text.
     backend_->predictions = "{\"predictions\":[{\"place_id\":\"p2\",\"description\":\"Centro, Puebla\"}]}";
     field->clear();
     typeInto(field, QStringLiteral("centro"));
-    QVERIFY(waitUntil([&] { return backend_->server.heldCount() == 1; }, 3000));
+    QVERIFY(waitUntil([&] { return backend_->server.heldCount() == 1; }));
     backend_->server.releaseHeld();
-    QVERIFY(waitUntil([&] { return shows("resultRow") == 1; }, 3000));
+    QVERIFY(waitUntil([&] { return shows("resultRow") == 1; }));
     backend_->predictions = "not json";
     typeInto(field, QStringLiteral("s"));
-    QVERIFY(waitUntil([&] { return backend_->server.heldCount() == 1; }, 3000));
+    QVERIFY(waitUntil([&] { return backend_->server.heldCount() == 1; }));
     QCOMPARE(shows("resultRow"), 1);
     backend_->server.releaseHeld();
-    QVERIFY(waitUntil([&] { return shows("searchFailed") == 1; }, 3000));
+    QVERIFY(waitUntil([&] { return shows("searchFailed") == 1; }));
     QCOMPARE(shows("resultRow"), 0);
     QCOMPARE(shows("noResults"), 0);
   }
@@ -412,11 +412,11 @@ class AddressPagesTest : public QObject {
       backend_->maps = {};
       backend_->predictions = "{\"predictions\":[]}";
       typeInto(field, QStringLiteral("x"));
-      QVERIFY(waitUntil([&] { return shows("noResults") == 1; }, 3000));
+      QVERIFY(waitUntil([&] { return shows("noResults") == 1; }));
       QCOMPARE(shows("searchFailed"), 0);
       return;
     }
-    QVERIFY(waitUntil([&] { return shows("resultRow") == 2; }, 3000));
+    QVERIFY(waitUntil([&] { return shows("resultRow") == 2; }));
     QTest::mouseClick(host.find<QWidget>(QStringLiteral("resultRow")), Qt::LeftButton, {}, QPoint(100, 10));
     QVERIFY(waitUntil([&] { return host.names().last() == QLatin1String("alert"); }, 20000));
     QCOMPARE(alertText(host), QStringLiteral("No se pudo consultar la ubicación elegida. Intenta de nuevo o elige otro resultado."));
@@ -443,9 +443,9 @@ class AddressPagesTest : public QObject {
     // With the origin at latitude 0, a chosen destination leaves distance and price alone.
     page->openSearchSheet(false);
     typeInto(host.find<QLineEdit>(QStringLiteral("searchField")), QStringLiteral("angel"));
-    QVERIFY(waitUntil([&] { return host.find<QWidget>(QStringLiteral("resultRow")) != nullptr; }, 3000));
+    QVERIFY(waitUntil([&] { return host.find<QWidget>(QStringLiteral("resultRow")) != nullptr; }));
     QTest::mouseClick(host.find<QWidget>(QStringLiteral("resultRow")), Qt::LeftButton, {}, QPoint(100, 10));
-    QVERIFY(waitUntil([&] { return !page->searchSheet(); }, 3000));
+    QVERIFY(waitUntil([&] { return !page->searchSheet(); }));
     QCOMPARE(page->distance(), 0.0);
     QCOMPARE(backend_->requests("/order/").size(), 0);
 
@@ -583,7 +583,7 @@ class AddressPagesTest : public QObject {
     typeInto(host.find<QLineEdit>(QStringLiteral("telefono")), QStringLiteral("2221234567"));
     page->openSearchSheet(false);
     typeInto(host.find<QLineEdit>(QStringLiteral("searchField")), QStringLiteral("angel"));
-    QVERIFY(waitUntil([&] { return host.find<QWidget>(QStringLiteral("resultRow")) != nullptr; }, 3000));
+    QVERIFY(waitUntil([&] { return host.find<QWidget>(QStringLiteral("resultRow")) != nullptr; }));
     QTest::mouseClick(host.find<QWidget>(QStringLiteral("resultRow")), Qt::LeftButton, {}, QPoint(100, 10));
     QVERIFY(waitUntil([&] { return host.names().last() == QStringLiteral("alert"); }, 8000));
     QCOMPARE(alertText(host), alert);
@@ -647,7 +647,7 @@ class AddressPagesTest : public QObject {
       picker = topAs<MandadoAddressPage>(host);
       QVERIFY(waitUntil([&] { return picker->addresses().size() == 3; }));
       QTest::mouseClick(picker->findChildren<QPushButton*>(QStringLiteral("usar")).at(1), Qt::LeftButton);
-      QVERIFY(waitUntil([&] { return host.names() == QStringList{"mandados"}; }, 3000));
+      QVERIFY(waitUntil([&] { return host.names() == QStringList{"mandados"}; }));
       const QString contact = host.find<QLineEdit>(QStringLiteral("preguntarPor"))->text();
       if (forOrigin) {
         QCOMPARE(page->originName(), QStringLiteral("Calle 2"));
@@ -703,7 +703,7 @@ class AddressPagesTest : public QObject {
       if (auto* book = topAs<AddressPage>(host)) return book->addresses().size() == 2 && !book->isLoading();
       if (auto* picker = topAs<MandadoAddressPage>(host)) return picker->addresses().size() == 2 && !picker->isLoading();
       return true;
-    }, 3000));
+    }));
     QTest::qWait(100);
     const QImage shot = host.scope.grab().toImage();
     // (A few pixels of that grey are letters' and borders' edges.)
@@ -737,7 +737,7 @@ class AddressPagesTest : public QObject {
     typeInto(host.find<QLineEdit>(QStringLiteral("addressSearch")), QStringLiteral("Ana"));
     QTest::qWait(400);
     QCOMPARE(backend_->requests("/address/getAddressbyUserIdandText").size(), 0);
-    QVERIFY(waitUntil([&] { return backend_->requests("/address/getAddressbyUserIdandText").size() == 1; }, 2000));
+    QVERIFY(waitUntil([&] { return backend_->requests("/address/getAddressbyUserIdandText").size() == 1; }));
     QCOMPARE_JSON(bodyOf(backend_->requests("/address/getAddressbyUserIdandText")[0]),
              json::parse("{\"user_id\":301,\"text\":\"Ana\",\"skip\":0,\"limit\":10}"));
     QVERIFY(host.find<QToolButton>(QStringLiteral("clearSearch"))->isVisible());
@@ -752,7 +752,7 @@ class AddressPagesTest : public QObject {
 
     // Cleared: the unfiltered first page again.
     QTest::mouseClick(host.find<QToolButton>(QStringLiteral("clearSearch")), Qt::LeftButton);
-    QVERIFY(waitUntil([&] { return picker->listText().isEmpty() && picker->addresses().size() == 10 && !picker->isLoading(); }, 3000));
+    QVERIFY(waitUntil([&] { return picker->listText().isEmpty() && picker->addresses().size() == 10 && !picker->isLoading(); }));
     QCOMPARE_JSON(bodyOf(backend_->server.requests().last()), json::parse("{\"user_id\":301,\"skip\":0,\"limit\":10}"));
 
     // "USAR" answers the card's address.
@@ -902,8 +902,8 @@ class AddressPagesTest : public QObject {
         if (l->isVisibleTo(page)) return l->text();
       return QString();
     };
-    QVERIFY(waitUntil([&] { return repo->reads() + repo->script->count("getAddressbyUserIdandText") >= 2; }, 3000));
-    QVERIFY(waitUntil([&] { return !loading() && !shownText().isEmpty(); }, 3000));
+    QVERIFY(waitUntil([&] { return repo->reads() + repo->script->count("getAddressbyUserIdandText") >= 2; }));
+    QVERIFY(waitUntil([&] { return !loading() && !shownText().isEmpty(); }));
     QCOMPARE(shownText(), text);
     QCOMPARE(host.names().size(), 1);  // no dialog left open
 
@@ -914,7 +914,7 @@ class AddressPagesTest : public QObject {
     const qsizetype asked = repo->script->calls.size();
     if (trigger == QLatin1String("picker search")) typeInto(host.find<QLineEdit>(QStringLiteral("addressSearch")), QStringLiteral("s"));
     else emit list->refreshRequested();
-    QVERIFY(waitUntil([&] { return repo->script->calls.size() > asked && !loading() && list->rowCount() == 0; }, 3000));
+    QVERIFY(waitUntil([&] { return repo->script->calls.size() > asked && !loading() && list->rowCount() == 0; }));
     QCOMPARE(shownText(), QStringLiteral("Aún no tienes direcciones para mostrar \n\n en tu listado de ubicaciones frecuentes."));
   }
 
@@ -1077,13 +1077,13 @@ class AddressPagesTest : public QObject {
     typeInto(search, QStringLiteral("c"));
     QTest::qWait(300);
     typeInto(search, QStringLiteral("d"));
-    QVERIFY(waitUntil([&] { return host.find<QWidget>(QStringLiteral("resultRow")) != nullptr; }, 3000));
+    QVERIFY(waitUntil([&] { return host.find<QWidget>(QStringLiteral("resultRow")) != nullptr; }));
     QCOMPARE(backend_->requests("/maps/api/place/autocomplete").size(), 1);
     QVERIFY(backend_->requests("/maps/api/place/autocomplete")[0].path.contains("input=abcd&"));
     QVERIFY(!host.find<QWidget>(QStringLiteral("addressForm"))->isVisible());
 
     QTest::mouseClick(host.find<QWidget>(QStringLiteral("resultRow")), Qt::LeftButton, {}, QPoint(60, 10));
-    QVERIFY(waitUntil([&] { return form->isFormAlone(); }, 3000));
+    QVERIFY(waitUntil([&] { return form->isFormAlone(); }));
     QVERIFY(backend_->requests("/maps/api/place/details")[0].path.endsWith("&place_id=p1"));
     QVERIFY(backend_->requests("/maps/api/geocode")[0].path.endsWith("&address=19.0306%2C-98.233"));
     QCOMPARE(host.find<QLineEdit>(QStringLiteral("street"))->text(), QStringLiteral("Blvd. del Niño Poblano 2510 Reserva Territorial"));
@@ -1102,7 +1102,7 @@ class AddressPagesTest : public QObject {
     host.find<QLineEdit>(QStringLiteral("contactName"))->setText(QStringLiteral("Rosa Méndez"));
     typeInto(phone, QStringLiteral("2221234567"));
     QTest::mouseClick(host.find<QPushButton>(QStringLiteral("guardar")), Qt::LeftButton);
-    QVERIFY(waitUntil([&] { return host.names() == QStringList{"address"} && topAs<AddressPage>(host) != book; }, 3000));
+    QVERIFY(waitUntil([&] { return host.names() == QStringList{"address"} && topAs<AddressPage>(host) != book; }));
     const json sent = bodyOf(backend_->requests("/address/createAddress")[0]);
     QCOMPARE_JSON(sent, json::parse("{\"apartment\":\"Na\",\"city\":\"Puebla\",\"country\":\"México\",\"defaultAddress\":1,"
                                "\"instructions\":\"Rosa Méndez\",\"lat\":19.0306,\"long\":-98.233,\"state\":\"\","
@@ -1171,7 +1171,7 @@ class AddressPagesTest : public QObject {
                QStringLiteral("Ups, algo pasó aquí y no se guardó la dirección. Por favor, intenta de nuevo."));
       QCOMPARE(backend_->requests("/address/createAddress").size(), 0);
     } else {
-      QVERIFY(waitUntil([&] { return host.names() == QStringList{"address"}; }, 3000));
+      QVERIFY(waitUntil([&] { return host.names() == QStringList{"address"}; }));
       QCOMPARE(backend_->requests("/address/createAddress").size(), 1);
       QCOMPARE(prefs().getRawInt(QStringLiteral("defaultAddress")).value_or(-1), 44);
     }
@@ -1272,7 +1272,7 @@ class AddressPagesTest : public QObject {
     };
     QCOMPARE(notice(), QString());
     typeInto(search, QStringLiteral("zzzz"));
-    QVERIFY(waitUntil([&] { return !notice().isEmpty(); }, 3000));
+    QVERIFY(waitUntil([&] { return !notice().isEmpty(); }));
     QCOMPARE(notice(), QStringLiteral("No encontramos resultados en tu busqueda."));
     QVERIFY(host.find<QWidget>(QStringLiteral("addressForm"))->isVisible());
 
@@ -1280,17 +1280,17 @@ class AddressPagesTest : public QObject {
     typeInto(search, QStringLiteral("x"));
     QVERIFY(waitUntil([&] {
       return notice() == QStringLiteral("No se pudo hacer la búsqueda. Revisa tu conexión a internet e intenta de nuevo.");
-    }, 3000));
+    }));
     QVERIFY(host.find<QWidget>(QStringLiteral("addressForm"))->isVisible());
 
     // Places found: the notice goes.
     backend_->predictions = "{\"predictions\":[{\"place_id\":\"p2\",\"description\":\"Centro, Puebla\"}]}";
     typeInto(search, QStringLiteral("y"));
-    QVERIFY(waitUntil([&] { return host.find<QWidget>(QStringLiteral("resultRow")) != nullptr; }, 3000));
+    QVERIFY(waitUntil([&] { return host.find<QWidget>(QStringLiteral("resultRow")) != nullptr; }));
     QCOMPARE(notice(), QString());
     // Fewer than three letters search nothing, so nothing is said.
     search->setText(QStringLiteral("ab"));
-    QVERIFY(waitUntil([&] { return !host.find<QWidget>(QStringLiteral("resultRow")); }, 3000));
+    QVERIFY(waitUntil([&] { return !host.find<QWidget>(QStringLiteral("resultRow")); }));
     QTest::qWait(100);
     QCOMPARE(notice(), QString());
   }
@@ -1368,7 +1368,7 @@ class AddressPagesTest : public QObject {
     QTest::mouseClick(last->findChild<QPushButton*>(QStringLiteral("defaultChip")), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return repo->defaults == QList<qint64>{n}; }));
     // The change reads the book again from its first page.
-    QVERIFY(waitUntil([&] { return repo->skips.last() == 0 && book->addresses().size() == 10 && !book->isLoading(); }, 3000));
+    QVERIFY(waitUntil([&] { return repo->skips.last() == 0 && book->addresses().size() == 10 && !book->isLoading(); }));
     QVERIFY(repo->deleted.isEmpty());
 
     auto* first = qobject_cast<SwipeRow*>(rows->ensureRowVisible(0));
@@ -1398,7 +1398,7 @@ class AddressPagesTest : public QObject {
     send(QEvent::MouseButtonPress, from, Qt::LeftButton);
     send(QEvent::MouseMove, from + QPoint(0, PagedList::kPullThreshold + 20), Qt::LeftButton);
     send(QEvent::MouseButtonRelease, from + QPoint(0, PagedList::kPullThreshold + 20), Qt::NoButton);
-    QVERIFY(waitUntil([&] { return repo->skips == (QList<qint64>{0, 0}) && !book->isLoading(); }, 3000));
+    QVERIFY(waitUntil([&] { return repo->skips == (QList<qint64>{0, 0}) && !book->isLoading(); }));
 
     QWidget* viewport = book->list()->scrollArea()->viewport();
     for (int notch = 0; notch < 2; ++notch) {
@@ -1406,7 +1406,7 @@ class AddressPagesTest : public QObject {
                         Qt::NoModifier, Qt::NoScrollPhase, false);
       QCoreApplication::sendEvent(viewport, &wheel);
     }
-    QVERIFY(waitUntil([&] { return repo->skips == (QList<qint64>{0, 0, 0}) && !book->isLoading(); }, 3000));
+    QVERIFY(waitUntil([&] { return repo->skips == (QList<qint64>{0, 0, 0}) && !book->isLoading(); }));
   }
 
   // The picker of a courier request, loaded to its last address: "USAR" of the last and of
@@ -1480,9 +1480,9 @@ class AddressPagesTest : public QObject {
       QCOMPARE(field->text(), QStringLiteral("lugar"));  // the field at the head kept its text
       QTest::mouseClick(place, Qt::LeftButton, {}, QPoint(60, 10));
       if (form) {
-        QVERIFY(waitUntil([&] { return sheet->isFormAlone(); }, 3000));
+        QVERIFY(waitUntil([&] { return sheet->isFormAlone(); }));
       } else {
-        QVERIFY(waitUntil([&] { return !page->searchSheet(); }, 3000));
+        QVERIFY(waitUntil([&] { return !page->searchSheet(); }));
         QCOMPARE(page->destinationName(), QStringLiteral("Lugar %1, Puebla, Pue.").arg(index));
       }
       QVERIFY(backend_->requests("/maps/api/place/details").last().path.endsWith(

@@ -23,11 +23,12 @@ namespace testing_support {
 
 struct Script {
   QStringList calls;
+  int answered = 0;                            // calls that ended, in an answer or an error
   int delayMs = 1;                             // below 0: the answer at once, on the same turn
   QHash<QString, int> delays;                  // operation -> milliseconds, over delayMs
-  QHash<QString, std::deque<int>> nextDelays;  // operation -> its next calls' delays, one each, over the rest
   QSet<QString> throws;                        // operations that end in an error, without an answer
   QSet<QString> unanswered;                    // operations whose request gets no answer at all (a transport error)
+  QHash<QString, std::deque<std::shared_ptr<bool>>> gates;  // operation -> its next calls' holds (holdNext)
   QHash<QString, QString> failures;            // operation -> the failure message it answers
   QString error = QStringLiteral("sin respuesta");  // the text of those errors
 
@@ -45,25 +46,40 @@ struct Script {
       if (c == operation || c.startsWith(operation + QLatin1Char(' '))) out << c;
     return out;
   }
-  int takeDelay(const QString& operation) {
-    auto next = nextDelays.find(operation);
-    if (next != nextDelays.end() && !next->empty()) {
-      const int d = next->front();
-      next->pop_front();
-      return d;
-    }
-    return delays.value(operation, delayMs);
+  // The next call of `operation` keeps its request open, after its delay, until the answer is
+  // let go (`*gate = false`), as a server that holds a request: what a page shows meanwhile
+  // can be checked however slowly the test runs.
+  std::shared_ptr<bool> holdNext(const QString& operation) {
+    auto gate = std::make_shared<bool>(true);
+    gates[operation].push_back(gate);
+    return gate;
   }
+  std::shared_ptr<bool> takeGate(const QString& operation) {
+    auto it = gates.find(operation);
+    if (it == gates.end() || it->empty()) return {};
+    auto gate = it->front();
+    it->pop_front();
+    return gate;
+  }
+  int takeDelay(const QString& operation) const { return delays.value(operation, delayMs); }
 };
 
 // "[text]": an argument of a call line whose edges must show (empty, spaces).
 inline QString bracketed(const QString& s) { return QLatin1Char('[') + s + QLatin1Char(']'); }
 
+// While the call is held (Script::holdNext).
+inline QCoro::Task<> holding(std::shared_ptr<bool> gate) {
+  while (gate && *gate) co_await async::delay(std::chrono::milliseconds(5));
+}
+
 // Writes `call` down, waits the operation's delay, then ends in an error or gives `value`.
 template <typename T>
 QCoro::Task<T> scripted(std::shared_ptr<Script> s, QString operation, QString call, T value) {
   s->calls << call;
+  std::shared_ptr<bool> gate = s->takeGate(operation);
   if (const int ms = s->takeDelay(operation); ms >= 0) co_await async::delay(std::chrono::milliseconds(ms));
+  co_await holding(gate);
+  ++s->answered;
   if (s->throws.contains(operation)) throw std::runtime_error(s->error.toStdString());
   if (s->unanswered.contains(operation)) throw http::TransportError(operation, 1, s->error);
   co_return value;
@@ -74,7 +90,10 @@ QCoro::Task<T> scripted(std::shared_ptr<Script> s, QString operation, QString ca
 template <typename T>
 QCoro::Task<ApiResult<T>> scripted(std::shared_ptr<Script> s, QString operation, QString call, ApiResult<T> value) {
   s->calls << call;
+  std::shared_ptr<bool> gate = s->takeGate(operation);
   if (const int ms = s->takeDelay(operation); ms >= 0) co_await async::delay(std::chrono::milliseconds(ms));
+  co_await holding(gate);
+  ++s->answered;
   if (s->throws.contains(operation)) throw std::runtime_error(s->error.toStdString());
   if (s->unanswered.contains(operation)) throw http::TransportError(operation, 1, s->error);
   if (s->failures.contains(operation)) co_return ApiResult<T>::failure(s->failures.value(operation));

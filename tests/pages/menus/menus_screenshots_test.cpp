@@ -205,18 +205,23 @@ class MenusScreenshotsTest : public QObject {
   }
 
  private:
-  // Waits until every photo of the image server on the page has come in.
+  // Waits until every photo of the image server on the page has come in, decoded for the size
+  // it is shown at.
   bool photosIn(PageHost& host) {
     const QString server = images_.baseUrl();
     return waitUntil([&] {
       const auto views = host.scope.findChildren<NetworkImage*>();
       return std::all_of(views.cbegin(), views.cend(), [&](const NetworkImage* v) {
-        return !v->isVisible() || !v->url().startsWith(server) || v->hasImage();
+        return !v->isVisible() || !v->url().startsWith(server) || (v->hasImage() && !v->isLoading());
       });
-    }, 15000);
+    }, 30000);
   }
+  // Once the page has settled: its reads answered, the work left for after its frame done,
+  // its photos in.
   void shot(PageHost& host, const QString& name) {
     QTest::qWait(30);
+    QVERIFY2(waitUntil([&] { return host.settled(); }, 30000), "the page did not settle");
+    QVERIFY(photosIn(host));
     settleScreen();
     // What the window shows, as composed on screen.
     const QImage shown = host.scope.screen()->grabWindow(host.scope.winId()).toImage();

@@ -47,7 +47,7 @@ QStringList fieldErrors(QWidget* root) {
 }
 
 bool calledOnce(const std::shared_ptr<MenuState>& s, const QString& call) {
-  return waitUntil([&] { return s->calls.count(call) == 1; }, 3000);
+  return waitUntil([&] { return s->calls.count(call) == 1; });
 }
 
 template <typename Page>
@@ -305,15 +305,15 @@ class MenusTest : public QObject {
 
   void onlyTheNewestReadIsShown() {
     PageHost host;
-    state_->delays[QStringLiteral("getRestaurantMenuHeaders")] = 150;
+    const auto first = state_->holdNext(QStringLiteral("getRestaurantMenuHeaders"));
     auto* page = open(host, new MenusPage(prefs(), fakeRepositories(state_)), QStringLiteral("menus"));
-    QTest::qWait(20);
     // A later read with other data answers first; the late answer of the first is dropped.
     state_->categories.removeLast();
-    state_->delays[QStringLiteral("getRestaurantMenuHeaders")] = 10;
     page->refresh();
     QVERIFY(waitUntil([&] { return page->menu().size() == 2; }));
-    QTest::qWait(250);
+    *first = false;
+    QVERIFY(waitUntil([&] { return !page->readView()->isReading(); }));
+    QCoreApplication::processEvents();
     QCOMPARE(page->menu().size(), 2);
     QCOMPARE(page->list()->count(), 2);
     QCOMPARE(state_->callsOf(QStringLiteral("getRestaurantMenuHeaders")).size(), 2);
@@ -543,7 +543,8 @@ class MenusTest : public QObject {
     QFETCH(QString, sheet);
     QFETCH(QString, operation);
     QFETCH(bool, answered);
-    state_->delays[operation] = 150;
+    // The server holds the request open until the checks made meanwhile are done.
+    const auto gate = state_->holdNext(operation);
     if (!answered) state_->unanswered << operation;
     PageHost host;
     QWidget* page = nullptr;
@@ -584,13 +585,14 @@ class MenusTest : public QObject {
     QWidget* window = save->window();
     QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, save->mapTo(window, save->rect().center()));
     QVERIFY(waitUntil([&] { return !state_->callsOf(operation).isEmpty(); }));
+    QCOMPARE(state_->callsOf(operation).size(), 1);
+    QVERIFY(!save->isEnabled());
+    *gate = false;
     if (answered) {
       QVERIFY(waitUntil([&] { return host.top() == page; }));
       QCOMPARE(state_->callsOf(operation).size(), 1);
       return;
     }
-    QCOMPARE(state_->callsOf(operation).size(), 1);
-    QVERIFY(!save->isEnabled());
     QVERIFY(waitUntil([&] { return save->isEnabled(); }));
     QCOMPARE(host.names().last(), QStringLiteral("alert"));
     host.nav->pop();
@@ -1569,7 +1571,7 @@ class MenusTest : public QObject {
   void deleteConfirmationSendsOnce() {
     QFETCH(QString, page);
     QFETCH(QString, operation);
-    state_->delays[operation] = 150;
+    const auto gate = state_->holdNext(operation);  // the request open until the checks made meanwhile are done
     PageHost host;
     OpenPage p(host, page, state_);
     const QStringList shown = host.names();
@@ -1582,6 +1584,7 @@ class MenusTest : public QObject {
     doubleClick(confirm);
     QVERIFY(waitUntil([&] { return !state_->callsOf(operation).isEmpty(); }));
     QVERIFY(confirm && !confirm->isEnabled());
+    *gate = false;
     QVERIFY(waitUntil([&] { return host.names() == shown; }));
     QCOMPARE(state_->callsOf(operation).size(), 1);
   }
@@ -1593,7 +1596,7 @@ class MenusTest : public QObject {
     QImage picture(320, 240, QImage::Format_RGB32);
     picture.fill(QColor(40, 120, 200));
     QVERIFY(picture.save(photo, "PNG"));
-    state_->delays[QStringLiteral("uploadPhoto")] = 150;
+    const auto gate = state_->holdNext(QStringLiteral("uploadPhoto"));  // open until the checks made meanwhile are done
     PageHost host;
     auto* page = openPhotoPicked(host, photo);
     QVERIFY(page);
@@ -1602,6 +1605,7 @@ class MenusTest : public QObject {
     QVERIFY(waitUntil([&] { return !state_->callsOf(QStringLiteral("uploadPhoto")).isEmpty(); }));
     QVERIFY(!done->isEnabled());
     click(page, QStringLiteral("photoDone"));
+    *gate = false;
     QVERIFY(waitUntil([&] { return host.names() == QStringList{"menusitems"}; }));
     QCOMPARE(state_->callsOf(QStringLiteral("uploadPhoto")).size(), 1);
   }

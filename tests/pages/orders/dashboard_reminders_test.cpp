@@ -50,7 +50,7 @@ class RemindersTest : public QObject {
       return std::make_shared<StartupReminders>(page, fakes.deps(), prefs());
     }
     QString topName() const { return host.nav->top() ? host.nav->top()->name() : QString(); }
-    bool dialogShown(const QString& name) { return waitUntil([&] { return topName() == name; }, 2000); }
+    bool dialogShown(const QString& name) { return waitUntil([&] { return topName() == name; }); }
     void press(const QString& button) {
       QWidget* content = host.nav->top()->content();
       auto* b = content->findChild<QPushButton*>(button);

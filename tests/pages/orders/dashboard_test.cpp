@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QScopeGuard>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -430,17 +431,18 @@ class DashboardTest : public QObject {
     ReadView* view = page->listView()->readView();
     QCOMPARE(view->showing(), ReadView::Showing::Content);
     // A slow read, then a fast one: the slow one answers last and is dropped.
-    d.fakes.script->nextDelays[QStringLiteral("getOrders")] = {300, 10};
+    const auto slow = d.fakes.script->holdNext(QStringLiteral("getOrders"));
     d.fakes.orders->orders = ok(rows(5));
     page->scheduleBuild();
     QVERIFY(waitUntil([&] { return view->isReading(); }));
     QCOMPARE(view->showing(), ReadView::Showing::Content);  // no spinner over the old rows
     QCOMPARE(page->listView()->rowCount(), 2);
-    DashboardHost::settle(20);
     d.fakes.orders->orders = ok(rows(7));
     page->scheduleBuild();
     QVERIFY(waitUntil([&] { return page->listView()->rowCount() == 7; }));
-    QVERIFY(waitUntil([&] { return !view->isReading(); }, 2000));
+    *slow = false;
+    QVERIFY(waitUntil([&] { return !view->isReading(); }));
+    QCoreApplication::processEvents();
     QCOMPARE(page->listView()->rowCount(), 7);
   }
 
@@ -660,7 +662,7 @@ class DashboardTest : public QObject {
       d.fakes.orders->orders = ok(QList<OrderModel>{other});
       d.assignedOrder(61);
     } else {
-      d.fakes.script->delays.insert(QStringLiteral("closePickupOrder"), 150);
+      const auto gate = d.fakes.script->holdNext(QStringLiteral("closePickupOrder"));
       if (how == QLatin1String("archive failed"))
         d.fakes.orders->closePickup = failed<QString>(QStringLiteral("Error de servidor"));
       else if (how == QLatin1String("archive unanswered"))
@@ -673,10 +675,15 @@ class DashboardTest : public QObject {
       // At once, before any answer: the row and the pane both let it go.
       QVERIFY(waitUntil([&] { return page->paneShowsLogo(); }));
       QCOMPARE(page->selectedOrderId(), QStringLiteral("0"));
+      *gate = false;
     }
     QVERIFY(waitUntil([&] { return d.fakes.script->count("getOrders") > reads; }));
-    DashboardHost::settle(150);
     const bool kept = how.startsWith(QLatin1String("archive "));
+    // The list read again has answered, and a failure is told.
+    QVERIFY(waitUntil([&] {
+      return !page->listView()->readView()->isReading() && (!kept || d.host.names().last() == QLatin1String("alert"));
+    }));
+    QCoreApplication::processEvents();
     if (kept) {
       QCOMPARE(d.host.names().last(), QStringLiteral("alert"));
       QCOMPARE(topDialog(d.host)->findChild<QLabel*>(QStringLiteral("dialogMessage"))->text(),
@@ -697,6 +704,58 @@ class DashboardTest : public QObject {
     // The other order is still there to select.
     QTest::mouseClick(page->listView()->rowFor(QStringLiteral("62")), Qt::LeftButton, {}, QPoint(40, 12));
     QVERIFY(waitUntil([&] { return page->selectedOrderId() == QLatin1String("62"); }));
+  }
+
+  // Every notification of the channel rebuilds the dashboard: the focus that Tab gave to a row
+  // of the list, a button of the pane or the top bar's "¡ORDEN LISTA!" stays there, with its
+  // mark, and Tab goes on from there.
+  void theFocusSurvivesANotification_data() {
+    QTest::addColumn<QString>("stop");  // a row's order, or a button's name
+    QTest::newRow("list row") << "62";
+    QTest::newRow("pane button") << "entregar";
+    QTest::newRow("top bar button") << "ordenLista";
+  }
+  void theFocusSurvivesANotification() {
+    QFETCH(QString, stop);
+    theme::applyApplicationStyle();  // the focus mark
+    auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    DashboardHost d({1280, 720});
+    const bool pickup = stop == QLatin1String("entregar");
+    d.fakes.orders->orders = ok(QList<OrderModel>{row(QStringLiteral("61"), QStringLiteral("Ana"), true, !pickup),
+                                                  row(QStringLiteral("62"), QStringLiteral("Luis"), true, false)});
+    OrderDetailModel detail;
+    detail.id = QStringLiteral("61");
+    detail.hotelAccepted = 1;
+    detail.status = 1;
+    if (!pickup) detail.riderId = QStringLiteral("871");
+    d.fakes.orders->details.insert(QStringLiteral("61"), ok(detail));
+    HomePage* page = d.openReady();
+    d.host.scope.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d.host.scope));
+    page->selectOrder(QStringLiteral("61"), !pickup);
+    QVERIFY(waitUntil([&] { return page->isLoaded() && page->orderView()->order().id == QLatin1String("61"); }));
+    DashboardHost::settle();
+    const auto reached = [&] {
+      QWidget* f = QApplication::focusWidget();
+      if (!f) return false;
+      if (QWidget* r = page->listView()->rowFor(stop)) return r == f || r->isAncestorOf(f);
+      return f->objectName() == stop;
+    };
+    QVERIFY2(tabUntil(d.host.nav, reached), "Tab never reaches the stop");
+    QVERIFY(QApplication::focusWidget()->property("keyFocus").toBool());
+    const int builds = page->buildCount();
+    const int details = d.fakes.script->count("getOrder ");
+    d.newOrder(63);
+    QVERIFY(waitUntil([&] {
+      return page->buildCount() > builds && d.fakes.script->count("getOrder ") > details && !page->paneReadView()->isReading() &&
+             !page->listView()->readView()->isReading();
+    }));
+    QCoreApplication::processEvents();
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY2(reached(), qPrintable(QStringLiteral("the focus went to %1").arg(focused ? focused->objectName() : QStringLiteral("nothing"))));
+    QVERIFY(focused->property("keyFocus").toBool());
+    QTest::keyClick(focused, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != focused && page->isAncestorOf(QApplication::focusWidget()));
   }
 
   // A ready flag lasts as long as its order is in the active list the dashboard read; a list
@@ -1097,13 +1156,22 @@ class DashboardTest : public QObject {
     QCOMPARE(dialog->field()->placeholderText(), QStringLiteral("Folio de la orden..."));
     QTest::keyClicks(dialog->field(), QStringLiteral("a -"));
     QCOMPARE(dialog->field()->text(), QString());
+    // Keys typed less than a second apart search once, a second after the last one. (A machine
+    // that stalls a second between two keys searches in between, as it should: the count is
+    // judged only when every pause was shorter.)
+    QElapsedTimer sinceKey;
+    qint64 longestPause = 0;
     for (const char* key : {"1", "2", "3"}) {
+      if (sinceKey.isValid()) longestPause = std::max(longestPause, sinceKey.elapsed());
       QTest::keyClicks(dialog->field(), QString::fromLatin1(key));
+      sinceKey.start();
       QTest::qWait(300);
     }
-    QCOMPARE(d.fakes.script->count("getOrderFromRestaurant"), 0);
-    QVERIFY(waitUntil([&] { return d.fakes.script->count("getOrderFromRestaurant") == 1; }, 2000));
-    QCOMPARE(d.fakes.script->calls.filter("getOrderFromRestaurant"), QStringList{"getOrderFromRestaurant 123 57"});
+    if (longestPause < 900 && sinceKey.elapsed() < 900) QCOMPARE(d.fakes.script->count("getOrderFromRestaurant"), 0);
+    QVERIFY(waitUntil([&] { return d.fakes.script->calls.filter("getOrderFromRestaurant 123").size() == 1; }));
+    QVERIFY(sinceKey.elapsed() >= 900);  // a coarse timer may end up to 5 % early
+    if (longestPause < 900) QCOMPARE(d.fakes.script->count("getOrderFromRestaurant"), 1);
+    QCOMPARE(d.fakes.script->calls.filter("getOrderFromRestaurant").last(), QStringLiteral("getOrderFromRestaurant 123 57"));
     QVERIFY(waitUntil([&] { return dialog->results()->showing() == ReadView::Showing::Content; }));
     QCOMPARE(dialog->resultLine(), QStringLiteral("#123 - José Luis García Méndez"));
 

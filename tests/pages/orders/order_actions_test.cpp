@@ -9,9 +9,11 @@
 #include "presentation/pages/orders/order_detail_page.h"
 #include "presentation/pages/orders/order_view.h"
 #include "presentation/widgets/read_view.h"
+#include "presentation/ui/theme.h"
 #include "presentation/ui/top_bar.h"
 #include "sio_fixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkProxy>
@@ -370,9 +372,13 @@ class OrderActionsTest : public QObject {
     backend.orderRepo->empaque = ApiResult<bool>::success(true);
     openPackaging(stage);
     update = stage.top()->findChild<QPushButton*>(QStringLiteral("actualizarOrden"));
+    auto gate = backend.orderRepo->script->holdNext(QStringLiteral("restaurantAddingEmpaque"));
+    const int answered = backend.orderRepo->script->answered;
     QTest::mouseClick(update, Qt::LeftButton);
-    stage.host.nav->maybePop();
-    QTest::qWait(160);
+    QVERIFY(stage.host.nav->maybePop());
+    *gate = false;
+    QVERIFY(waitUntil([&] { return backend.orderRepo->script->answered > answered; }));
+    QCoreApplication::processEvents();
     QCOMPARE(stage.alert(), QString());
     QCOMPARE(value(stage, QStringLiteral("EMPAQUE")), QStringLiteral("$15.00"));
   }
@@ -547,6 +553,53 @@ class OrderActionsTest : public QObject {
     QVERIFY2(waitUntil([&] { return stage.host.names() == QStringList({"base", "home"}); }),
              qPrintable(stage.host.names().join(u' ')));
     QVERIFY(!stage.page());
+  }
+
+  // The detail page rebuilds at every notification of the channel: the focus that Tab gave
+  // to its top bar's button or to a row of the order stays there, with its mark, also when
+  // the row is made again (a new packaging charge).
+  void theFocusSurvivesARebuild_data() {
+    QTest::addColumn<QString>("stop");
+    QTest::addColumn<bool>("newCharge");
+    QTest::newRow("top bar button") << "ordenLista" << false;
+    QTest::newRow("row") << "itemCuerpo_EMPAQUE" << false;
+    QTest::newRow("row made again") << "itemCuerpo_EMPAQUE" << true;
+  }
+  void theFocusSurvivesARebuild() {
+    QFETCH(QString, stop);
+    QFETCH(bool, newCharge);
+    theme::applyApplicationStyle();  // the focus mark, as the logic's entry point sets it up (last here)
+    FakeBackend backend;
+    Stage stage(Place::DetailPage, backend, deliveryOrder(), true, *server_);
+    stage.host.scope.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&stage.host.scope));
+    SocketService& socket = stage.socket();
+    QVERIFY(waitUntil([&] { return socket.client().isConnected(); }, 10000));
+    // Tab to the stop, as a keyboard user gets there.
+    QVERIFY2(tabUntil(stage.host.nav, [&] { return QApplication::focusWidget() && QApplication::focusWidget()->objectName() == stop; }),
+             "Tab never reaches the stop");
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(focused->property("keyFocus").toBool());
+    const QPointer<QWidget> ready = stage.readyButton();
+    const QPointer<QWidget> row = stage.view()->findChild<QWidget*>(QStringLiteral("itemCuerpo_EMPAQUE"));
+    const int scrolled = stage.view()->findChild<QScrollArea*>()->verticalScrollBar()->value();
+    if (newCharge)
+      emit stage.actions()->packagingChanged(QStringLiteral("10110"), QStringLiteral("25.00"));
+    else
+      server_->emitEvent(QStringLiteral("57-newOrder"), R"([{"data":{"order_id":10111}}])");
+    // The top bar's button is made again at each notification, the row with a new charge.
+    QVERIFY(waitUntil([&] { return newCharge ? !row : !ready; }));
+    QCoreApplication::processEvents();
+    focused = QApplication::focusWidget();
+    QVERIFY2(focused && focused->objectName() == stop,
+             qPrintable(QStringLiteral("the focus went to %1").arg(focused ? focused->objectName() : QStringLiteral("nothing"))));
+    QVERIFY(stage.page()->isAncestorOf(focused));
+    QVERIFY(focused->property("keyFocus").toBool());
+    QCOMPARE(stage.view()->findChild<QScrollArea*>()->verticalScrollBar()->value(), scrolled);
+    if (newCharge) QVERIFY(focused->property("value").toString().contains(QStringLiteral("25")));
+    // Tab goes on from there.
+    QTest::keyClick(focused, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != focused && stage.page()->isAncestorOf(QApplication::focusWidget()));
   }
 
  private:

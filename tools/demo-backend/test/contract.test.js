@@ -2,9 +2,8 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { spawnSync } = require('child_process');
 const path = require('path');
-const { startServer, stopServer, post, requestLog, connect, nextEvent } = require('./helpers');
+const { startServer, stopServer, runServer, post, requestLog, connect, nextEvent } = require('./helpers');
 
 const LOGIN = { email: 'demo@zorpraduvere.com', password: 'demo1234', device_token: '', role: 'hotel', lat: '0', long: '0' };
 
@@ -22,9 +21,9 @@ async function activeOrders() {
 test('the start line names the loopback address and a host other than loopback is refused', async () => {
   assert.match(server.child.startLine, /^demo-backend listening on http:\/\/127\.0\.0\.1:\d+$/);
   assert.equal(server.stdout().split('\n').filter(Boolean).length, 1);
-  const refused = spawnSync(process.execPath, [path.join(__dirname, '..', 'server.js'), '--port', '0', '--host', '0.0.0.0'], { timeout: 10000 });
+  const refused = await runServer(['--port', '0', '--host', '0.0.0.0']);
   assert.notEqual(refused.status, 0);
-  assert.equal(refused.stdout.toString(), '');
+  assert.equal(refused.stdout, '');
 });
 
 test('login answers the account record, or 400 for a wrong password or an unknown e-mail', async () => {
@@ -498,19 +497,21 @@ test('DEMO_NOW stops the clock: the demo data is made relative to that instant, 
   assert.ok(first.every((c) => c < '2025-06-10T15:00:01'), first.join(' '));
   assert.ok(first.some((c) => c.startsWith('2025-06-')), first.join(' '));
   assert.deepEqual(await reviewsAt('2025-06-10T15:00:00Z'), first);
-  const refused = spawnSync(process.execPath, [path.join(__dirname, '..', 'server.js'), '--port', '0'],
-    { timeout: 10000, env: Object.assign({}, process.env, { DEMO_NOW: 'mañana' }) });
+  const refused = await runServer(['--port', '0'], { DEMO_NOW: 'mañana' });
   assert.equal(refused.status, 2);
-  assert.match(String(refused.stderr), /DEMO_NOW/);
+  assert.match(refused.stderr, /DEMO_NOW/);
 });
 
 test('installers are served from the downloads folder, and only plain names of it', async () => {
   const fs = require('fs');
   const os = require('os');
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'demo-downloads-'));
+  // The downloads folder, and beside it a file that a path leaving the folder would reach.
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'demo-downloads-'));
+  const dir = path.join(root, 'downloads');
+  fs.mkdirSync(dir);
   const name = 'Zorp_Raduvere_Comercios_Setup_v2.0.63.exe';
   fs.writeFileSync(path.join(dir, name), Buffer.from('MZ installer bytes'));
-  fs.writeFileSync(path.join(os.tmpdir(), 'outside.exe'), 'not served');
+  fs.writeFileSync(path.join(root, 'outside.exe'), 'not served');
   const withDownloads = await startServer(['--downloads', dir]);
   try {
     const res = await fetch(`${withDownloads.url}/descargas/comercios/${name}`);
@@ -520,7 +521,7 @@ test('installers are served from the downloads folder, and only plain names of i
       assert.equal((await fetch(`${withDownloads.url}/descargas/comercios/${other}`)).status, 404, other);
   } finally {
     await stopServer(withDownloads);
-    fs.rmSync(dir, { recursive: true, force: true });
+    fs.rmSync(root, { recursive: true, force: true });
   }
   // Without the folder nothing is served.
   assert.equal((await fetch(`${server.url}/descargas/comercios/${name}`)).status, 404);

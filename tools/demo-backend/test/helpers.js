@@ -6,6 +6,10 @@ const ioClient = require('socket.io-client');
 
 const SERVER = path.join(__dirname, '..', 'server.js');
 
+// How long a server may take to start before it counts as never starting: a guard far past
+// any start on a busy machine, not a timing.
+const START_GUARD_MS = 120000;
+
 // Starts the server on a free port and resolves once its start line is out.
 function startServer(args = [], env = {}) {
   return new Promise((resolve, reject) => {
@@ -16,7 +20,7 @@ function startServer(args = [], env = {}) {
     const timer = setTimeout(() => {
       child.kill('SIGKILL');
       reject(new Error(`no start line; stderr: ${err}`));
-    }, 10000);
+    }, START_GUARD_MS);
     child.stderr.on('data', (d) => { err += d; });
     child.stdout.on('data', (d) => {
       out += d;
@@ -42,12 +46,35 @@ function startServer(args = [], env = {}) {
 
 function stopServer(server) {
   return new Promise((resolve) => {
+    if (!server) {  // it never started: its test already failed for that
+      resolve(null);
+      return;
+    }
     if (server.child.exitCode !== null || server.child.signalCode !== null) {
       resolve(server.child.exitCode);
       return;
     }
     server.child.once('exit', (code) => resolve(code));
     server.child.kill('SIGTERM');
+  });
+}
+
+// Runs the server with `args` to its end and answers its exit status and output. Asynchronously:
+// a test that blocked its event loop meanwhile would find the connections it keeps alive to
+// another server closed under it.
+function runServer(args, env = {}) {
+  return new Promise((resolve) => {
+    const child = spawn(process.execPath, [SERVER, ...args],
+      { stdio: ['ignore', 'pipe', 'pipe'], env: Object.assign({}, process.env, env) });
+    let stdout = '';
+    let stderr = '';
+    child.stdout.on('data', (d) => { stdout += d; });
+    child.stderr.on('data', (d) => { stderr += d; });
+    const timer = setTimeout(() => child.kill('SIGKILL'), START_GUARD_MS);
+    child.on('close', (status) => {
+      clearTimeout(timer);
+      resolve({ status, stdout, stderr });
+    });
   });
 }
 
@@ -91,4 +118,4 @@ function nextEvent(socket, name, ms = 5000) {
   });
 }
 
-module.exports = { startServer, stopServer, post, requestLog, connect, nextEvent };
+module.exports = { startServer, stopServer, runServer, post, requestLog, connect, nextEvent };

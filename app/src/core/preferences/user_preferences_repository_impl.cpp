@@ -83,6 +83,10 @@ QCoro::Task<> UserPreferencesRepositoryImpl::initPrefs(QString path) {
   co_return;
 }
 
+void UserPreferencesRepositoryImpl::flush() {
+  if (settings_) settings_->sync();
+}
+
 QString UserPreferencesRepositoryImpl::filePath() const { return settings_ ? settings_->fileName() : QString(); }
 
 QSettings& UserPreferencesRepositoryImpl::store() const {

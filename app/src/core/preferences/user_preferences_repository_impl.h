@@ -25,6 +25,8 @@ class UserPreferencesRepositoryImpl : public QObject {
   // folder, or RESTAURANT_PREFS_FILE). A path given here wins; opening again reopens.
   QCoro::Task<> initPrefs(QString path = {});
   bool isOpen() const { return settings_ != nullptr; }
+  // Writes what waits for the disk now, rather than on a later turn.
+  void flush();
   QString filePath() const;
 
   qint64 getRestaurantId() const;

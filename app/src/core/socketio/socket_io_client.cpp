@@ -151,7 +151,9 @@ void SocketIoClient::lose(const QString& reason, bool retry) {
 
 void SocketIoClient::scheduleReconnect() {
   if (!options_.reconnection || closed_ || reconnectTimer_.isActive()) return;
-  reconnectTimer_.start(backoff_.duration());
+  const int delay = backoff_.duration();
+  reconnectTimer_.start(delay);
+  emit reconnectScheduled(delay);
 }
 
 }  // namespace socketio

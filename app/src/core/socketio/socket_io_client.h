@@ -54,6 +54,7 @@ class SocketIoClient : public QObject {
   void connected();                           // the server confirmed the namespace
   void disconnected(const QString& reason);   // only after connected()
   void eventArriving(const QString& name);    // just before an event's listeners run
+  void reconnectScheduled(int delayMs);       // the next attempt starts after this wait
 
  private:
   void startAttempt();

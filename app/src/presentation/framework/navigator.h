@@ -174,6 +174,8 @@ class Navigator : public QWidget {
 
   // Runs fn after the next frame has been drawn.
   void addPostFrameCallback(std::function<void()> fn);
+  // Callbacks wait for the next frame (tests: a page has settled once they ran).
+  bool hasPostFrameCallbacks() const { return !postFrame_.empty(); }
   // Runs fn after the next frame of the navigator that holds `context`, or on the next turn
   // when it has none (a page shown alone); never once `context` has gone.
   static void afterNextFrame(QWidget* context, std::function<void()> fn);

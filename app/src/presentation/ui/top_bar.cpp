@@ -76,7 +76,12 @@ void TopBar::addAction(QWidget* action) { actions_->addWidget(action); }
 
 void TopBar::clearActions() {
   while (QLayoutItem* item = actions_->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
+    if (QWidget* w = item->widget()) {
+      // Out of the tree at once (a focus keeper looks for its replacement there).
+      w->hide();
+      w->setParent(nullptr);
+      w->deleteLater();
+    }
     delete item;
   }
 }

@@ -100,6 +100,7 @@ void NetworkImage::setUrl(const QString& url) {
   natural_ = QSize();
   loadedEmitted_ = false;
   ++generation_;
+  fetching_ = false;
   update();
   if (url_.isEmpty()) return;
   if (diskCache_) {
@@ -136,6 +137,7 @@ void NetworkImage::setImage(const QImage& image) {
   url_.clear();
   file_.clear();
   ++generation_;
+  fetching_ = false;
   image_ = image;
   natural_ = image.size();
   update();
@@ -151,6 +153,7 @@ void NetworkImage::fetch() {
   const QString key = diskCache_ ? url_ : QStringLiteral("nocache:") + url_;
   auto& queue = waiting()[key];
   queue.append(QPointer<NetworkImage>(this));
+  fetching_ = true;
   if (queue.size() > 1) return;  // already on its way
 
   const QString url = url_;
@@ -181,6 +184,7 @@ void NetworkImage::fetch() {
 
 void NetworkImage::receive(const QString& url, const QByteArray& file) {
   if (url != url_) return;  // the view moved on to another address
+  fetching_ = false;
   if (file.isEmpty()) {
     emit failed();
     return;

@@ -42,6 +42,9 @@ class NetworkImage : public QWidget {
   void setDiskCache(bool use) { diskCache_ = use; }
 
   bool hasImage() const { return !image_.isNull(); }
+  // The picture is on its way or being decoded for the view's box (what shows may still be
+  // the placeholder, or the picture at another size).
+  bool isLoading() const { return fetching_ || decoding_; }
   // The picture as decoded for the view's box (or as set).
   const QImage& image() const { return image_; }
   // The picture's own size, as its file gives it.
@@ -79,6 +82,7 @@ class NetworkImage : public QWidget {
   QSize natural_;
   int generation_ = 0;  // a decode for an earlier address or file is dropped
   bool decoding_ = false;
+  bool fetching_ = false;
   bool loadedEmitted_ = false;
   QImage placeholder_;
   QColor background_ = Qt::transparent;

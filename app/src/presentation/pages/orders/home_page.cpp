@@ -20,6 +20,7 @@
 #include "presentation/pages/orders/order_view.h"
 #include "presentation/pages/orders/startup_reminders.h"
 #include "presentation/ui/dialogs.h"
+#include "presentation/ui/focus_keeper.h"
 #include "presentation/ui/layout.h"
 #include "presentation/ui/looks.h"
 #include "presentation/ui/theme.h"
@@ -596,7 +597,9 @@ void HomePage::refreshPane() {
 }
 
 void HomePage::updateReadyButton() {
+  ui::FocusKeeper keep(readyHolder_);  // the button re-made at every build keeps the focus
   if (readyButton_) {
+    keep.leaving(readyButton_);
     readyButton_->hide();
     readyButton_->setParent(nullptr);
     readyButton_->deleteLater();

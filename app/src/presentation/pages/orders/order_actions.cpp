@@ -441,7 +441,8 @@ QCoro::Task<> sendPackaging(QPointer<OrderActions> self, std::shared_ptr<OrderPr
     muestraAlerta(self->page(), QStringLiteral("Importante"), result.failure());
     co_return;
   }
-  if (!dialog) co_return;  // closed meanwhile: the success is not shown
+  // Closed meanwhile: the success is not shown (a closed dialog lives on until its deletion).
+  if (!Navigator::isRouteOpen(dialog)) co_return;
   Navigator::closeRouteOf(dialog);
   emit self->packagingChanged(orderId, twoDecimals(cents));
   if (self && self->policy().rebuildReads && self->hooks().refresh) self->hooks().refresh();

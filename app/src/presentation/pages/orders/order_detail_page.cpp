@@ -9,6 +9,7 @@
 #include "presentation/pages/orders/order_actions.h"
 #include "presentation/pages/orders/order_view.h"
 #include "presentation/ui/buttons.h"
+#include "presentation/ui/focus_keeper.h"
 #include "presentation/ui/layout.h"
 #include "presentation/widgets/navigation_bar_page.h"
 #include "presentation/widgets/read_view.h"
@@ -109,7 +110,11 @@ void OrderDetailPage::rebuild() {
 }
 
 void OrderDetailPage::updateTopBar() {
+  // Re-made at every notification: the keyboard's focus stays on it.
+  ui::FocusKeeper keep(topBar_);
+  if (readyButton_) keep.leaving(readyButton_);
   topBar_->clearActions();
+  readyButton_ = nullptr;
   if (!view_->hasOrder()) return;
   QWidget* button = actions_->orderReadyButton(view_->order(), loaded_, isRaduvere_);
   readyButton_ = button;

@@ -8,6 +8,7 @@
 #include "presentation/ui/buttons.h"
 #include "presentation/ui/dialogs.h"
 #include "presentation/ui/elided_label.h"
+#include "presentation/ui/focus_keeper.h"
 #include "presentation/ui/headings.h"
 #include "presentation/ui/label.h"
 #include "presentation/ui/layout.h"
@@ -20,6 +21,7 @@
 #include "presentation/widgets/network_image.h"
 
 #include <QFrame>
+#include <QScopeGuard>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -30,6 +32,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -378,6 +382,7 @@ bool OrderView::place(Block& block, const QString& key, const std::function<QWid
   if (block.widget && block.key == key) return false;
   if (!block.widget && !build) return false;
   if (block.widget) {
+    if (keeper_) keeper_->leaving(block.widget);
     // Out of the tree at once; deleted later, as the change may come from inside it.
     block.widget->hide();
     block.widget->setParent(nullptr);
@@ -390,6 +395,10 @@ bool OrderView::place(Block& block, const QString& key, const std::function<QWid
 
 void OrderView::render() {
   if (!actions_) return;
+  // A block made again, or the arrangement, keeps the keyboard's focus that was in it.
+  ui::FocusKeeper keep(this);
+  keeper_ = &keep;
+  const auto done = qScopeGuard([this] { keeper_ = nullptr; });
   const OrderActions::Policy& policy = actions_->policy();
   const OrderDetailModel& o = order_;
   bool changed = false;
@@ -450,6 +459,9 @@ bool OrderView::headerCrowds() const {
 }
 
 void OrderView::arrange() {
+  std::optional<ui::FocusKeeper> own;
+  if (!keeper_) own.emplace(this);
+  (keeper_ ? *keeper_ : *own).leaving(this);
   // Scroll positions survive a new arrangement of the same blocks.
   QList<int> offsets;
   for (const auto& s : scrolls_) offsets << (s ? s->verticalScrollBar()->value() : 0);

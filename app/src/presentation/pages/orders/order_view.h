@@ -15,6 +15,9 @@
 
 class QScrollArea;
 class QVBoxLayout;
+namespace ui {
+class FocusKeeper;
+}
 
 class OrderView : public QWidget {
   Q_OBJECT
@@ -101,4 +104,5 @@ class OrderView : public QWidget {
   Block title_, customer_, courier_, items_, payment_, handOver_;
   QWidget* arrangement_ = nullptr;
   QList<QPointer<QScrollArea>> scrolls_;
+  ui::FocusKeeper* keeper_ = nullptr;  // while render() runs
 };
